@@ -1,0 +1,28 @@
+# Test programs are Windows executables that CTest runs under Wine.
+enable_testing()
+
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(VAZ_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine-run.sh)
+
+# vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN])
+# One program per area; all output lands in the build's bin folder beside the
+# deliverables, so tests load the project's own DLLs the way the player does.
+function(vaz_add_test)
+  cmake_parse_arguments(T "NO_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE vaz_common ${T_LIBS})
+  if(T_NO_MAIN)
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main GTest::gmock)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${T_NAME}
+           COMMAND ${VAZ_WINE_RUN} ${CMAKE_BINARY_DIR} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+endfunction()

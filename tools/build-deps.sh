@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Cross-builds the third-party libraries as static x86-64 Windows libraries from
+# Debian's source packages, into a cache outside the repository.
+# The cache key covers this recipe and the source package versions, so a warm
+# machine skips the work and a changed recipe rebuilds.
+#   build-deps.sh                 build when the cache is cold
+#   build-deps.sh --print-prefix  print the install prefix (builds nothing)
+set -euo pipefail
+
+triple=x86_64-w64-mingw32
+cache=${VAZ_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vazplayer-deps}
+jobs=$(nproc)
+log() { printf '[deps] %s\n' "$*" >&2; }
+
+src_packages=(ffmpeg sqlite3 mpg123 opencore-amr minizip supertux)
+
+versions() {
+  local p
+  for p in "${src_packages[@]}"; do
+    printf '%s=%s\n' "$p" "$(apt-cache showsrc "$p" 2>/dev/null | awk '/^Version:/{print $2; exit}')"
+  done
+  dpkg-query -W -f='${Package}=${Version}\n' libz-mingw-w64-dev g++-mingw-w64-x86-64-posix 2>/dev/null
+}
+
+key=$( { cat "${BASH_SOURCE[0]}"; versions; } | sha256sum | cut -c1-16)
+prefix="$cache/$key"
+
+if [ "${1:-}" = --print-prefix ]; then echo "$prefix"; exit 0; fi
+if [ -f "$prefix/.complete" ]; then log "cache warm: $prefix"; exit 0; fi
+
+work="$cache/work-$key"
+dl="$cache/src"
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$dl" "$prefix/include" "$prefix/lib"
+export PATH="/usr/lib/ccache:$PATH"
+export CC="$triple-gcc-posix" CXX="$triple-g++-posix" AR="$triple-ar" RANLIB="$triple-ranlib"
+
+# Upstream tarball of a source package; Debian's packaging files are not needed.
+orig_tarball() {
+  local p=$1 v f
+  v=$(apt-cache showsrc "$p" | awk '/^Version:/{print $2; exit}')
+  v=${v#*:}; v=${v%-*}
+  f=$(ls "$dl/${p}_${v}".orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -n1 || true)
+  if [ -z "$f" ]; then
+    log "fetching source of $p"
+    # Missing signature or packaging files must not stop us: only the orig tarball is used.
+    (cd "$dl" && apt-get source --download-only -qq "$p" >/dev/null 2>&1) || true
+    f=$(ls "$dl/${p}_${v}".orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -n1 || true)
+  fi
+  [ -n "$f" ] || { log "no source tarball for $p"; exit 1; }
+  echo "$f"
+}
+
+unpack() { # package [tar member patterns...]
+  local p=$1; shift
+  local f; f=$(orig_tarball "$p")
+  mkdir -p "$work/$p"
+  tar -xf "$f" -C "$work/$p" --strip-components=1 --wildcards "$@"
+  echo "$work/$p"
+}
+
+build_zlib() {
+  log zlib
+  cp /usr/$triple/include/zlib.h /usr/$triple/include/zconf.h "$prefix/include/"
+  cp /usr/$triple/lib/libz.a "$prefix/lib/"
+}
+
+build_sqlite() {
+  log sqlite
+  local d; d=$(unpack sqlite3)
+  mkdir -p "$d/b" && cd "$d/b"
+  # The amalgamation is generated with host tools; only sqlite3.c is cross-compiled.
+  CC=gcc AR=ar RANLIB=ranlib ../configure --disable-tcl --disable-readline --disable-editline >/dev/null
+  CC=gcc make -j"$jobs" sqlite3.c >/dev/null
+  $CC -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -c sqlite3.c -o sqlite3.o
+  $AR rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+  cp sqlite3.h "$d/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp sqlite3.h "$prefix/include/"
+}
+
+build_minizip() {
+  log minizip
+  local d; d=$(unpack minizip)
+  mkdir -p "$prefix/include/minizip"
+  cd "$d"
+  local o=()
+  for s in ioapi unzip zip iowin32 mztools; do
+    $CC -O2 -I"$prefix/include" -c "$s.c" -o "$s.o"; o+=("$s.o")
+  done
+  $AR rcs "$prefix/lib/libminizip.a" "${o[@]}"
+  cp ioapi.h unzip.h zip.h iowin32.h mztools.h crypt.h "$prefix/include/minizip/"
+}
+
+build_squirrel() {
+  log "squirrel (3.1 tree of supertux)"
+  local d; d=$(unpack supertux '*/external/squirrel/*')
+  cd "$d/external/squirrel"
+  local lib
+  for lib in squirrel sqstdlib; do
+    local o=()
+    for s in "$lib"/*.cpp; do
+      local obj="${s%.cpp}.o"
+      $CXX -O2 -fno-strict-aliasing -D_SQ64 -Iinclude -c "$s" -o "$obj"; o+=("$obj")
+    done
+    $AR rcs "$prefix/lib/lib$lib.a" "${o[@]}"
+  done
+  mkdir -p "$prefix/include/squirrel"
+  cp include/*.h "$prefix/include/squirrel/"
+}
+
+build_amrnb() {
+  log opencore-amr
+  local d; d=$(unpack opencore-amr)
+  mkdir -p "$d/b" && cd "$d/b"
+  ../configure --host=$triple --prefix="$prefix" --disable-shared --enable-static \
+    --disable-amrwb-decoder --disable-examples >/dev/null
+  make -j"$jobs" >/dev/null && make install >/dev/null
+}
+
+build_mpg123() {
+  log mpg123
+  local d; d=$(unpack mpg123)
+  mkdir -p "$d/b" && cd "$d/b"
+  ../configure --host=$triple --prefix="$prefix" --disable-shared --enable-static \
+    --disable-components --enable-libmpg123 --with-cpu=x86-64 >/dev/null
+  make -j"$jobs" >/dev/null && make install >/dev/null
+}
+
+build_ffmpeg() {
+  log ffmpeg
+  local d; d=$(unpack ffmpeg)
+  local decoders=(
+    mpeg1video mpeg2video mpeg4 msmpeg4v1 msmpeg4v2 msmpeg4v3 h263 h264 hevc
+    vc1 wmv1 wmv2 wmv3 vp8 vp9 theora flv mjpeg
+    aac aac_latm mp1 mp1float mp2 mp2float mp3 mp3float ac3 eac3 dca vorbis opus flac
+    wmav1 wmav2 libopencore_amrnb
+    pcm_s16le pcm_s16be pcm_u8 pcm_s24le pcm_s24be pcm_s32le pcm_f32le pcm_f64le pcm_alaw pcm_mulaw
+    pcm_dvd pcm_bluray
+    adpcm_ms adpcm_ima_wav adpcm_ima_qt adpcm_swf adpcm_yamaha adpcm_g726
+  )
+  local parsers=(mpegvideo mpeg4video h263 h264 hevc vc1 vp8 vp9 mjpeg aac aac_latm
+    mpegaudio ac3 dca vorbis opus flac)
+  local join; join() { local IFS=,; echo "$*"; }
+  mkdir -p "$d/b" && cd "$d/b"
+  PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+  ../configure --prefix="$prefix" --enable-cross-compile --target-os=mingw32 --arch=x86_64 \
+    --cross-prefix=$triple- --cc="$CC" --cxx="$CXX" --pkg-config=pkg-config \
+    --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib" \
+    --enable-static --disable-shared --enable-gpl --enable-version3 \
+    --disable-autodetect --disable-programs --disable-doc --disable-network --disable-debug \
+    --disable-everything --enable-w32threads \
+    --enable-avcodec --enable-avutil --enable-avformat --enable-swscale --enable-postproc \
+    --enable-avfilter --disable-swresample --disable-avdevice \
+    --enable-libopencore-amrnb --enable-zlib \
+    --enable-decoder="$(join "${decoders[@]}")" \
+    --enable-parser="$(join "${parsers[@]}")" \
+    --enable-demuxer=asf --enable-protocol=file \
+    --enable-filter=yadif,buffer,buffersink,format,scale >/dev/null
+  make -j"$jobs" >/dev/null && make install >/dev/null
+}
+
+build_zlib
+build_sqlite
+build_minizip
+build_squirrel
+build_amrnb
+build_mpg123
+build_ffmpeg
+
+rm -rf "$work"
+touch "$prefix/.complete"
+log "built into $prefix"
