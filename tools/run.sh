@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds everything and starts the player under Wine
+# (on a virtual display when none is set). Extra arguments go to the player.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=${VAZ_BUILD_DIR:-$(cd "$here/.." && pwd)/build}
+"$here/setup.sh"
+[ -n "${DISPLAY:-}" ] && export VAZ_USE_DISPLAY=1
+exec "$here/wine-run.sh" "$build" "$build/bin/VazPlayer.exe" "$@"

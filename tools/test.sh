@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds everything and runs every test under Wine.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=${VAZ_BUILD_DIR:-$(cd "$here/.." && pwd)/build}
+"$here/setup.sh"
+cd "$build"
+ctest -j "${VAZ_TEST_JOBS:-$(nproc)}" --output-on-failure --timeout 900
