@@ -2,3 +2,5 @@
 #pragma once
 
 #include "platform/mfc/afxstr.h"
+#include "platform/mfc/afxobj.h"
+#include "platform/mfc/afxexcept.h"
