@@ -4,3 +4,4 @@
 #include "platform/mfc/afxstr.h"
 #include "platform/mfc/afxobj.h"
 #include "platform/mfc/afxexcept.h"
+#include "platform/mfc/afxfile.h"
