@@ -23,3 +23,5 @@ vaz_import(deps::postproc LIBS postproc DEPS deps::avutil)
 vaz_import(deps::avcodec  LIBS avcodec DEPS deps::avutil deps::amrnb deps::zlib ole32 user32)
 vaz_import(deps::avformat LIBS avformat DEPS deps::avcodec ws2_32 secur32)
 vaz_import(deps::avfilter LIBS avfilter DEPS deps::swscale deps::postproc deps::avformat)
+# Squirrel is built with 64-bit integers; its users must see the same types.
+set_property(TARGET deps::squirrel APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS _SQ64)

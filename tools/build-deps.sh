@@ -96,12 +96,9 @@ build_squirrel() {
   cd "$d/external/squirrel"
   local lib
   for lib in squirrel sqstdlib; do
-    local o=()
-    for s in "$lib"/*.cpp; do
-      local obj="${s%.cpp}.o"
-      $CXX -O2 -fno-strict-aliasing -D_SQ64 -Iinclude -c "$s" -o "$obj"; o+=("$obj")
-    done
-    $AR rcs "$prefix/lib/lib$lib.a" "${o[@]}"
+    printf '%s\n' "$lib"/*.cpp |
+      xargs -P "$jobs" -I{} $CXX -O2 -fno-strict-aliasing -D_SQ64 -Iinclude -c {} -o {}.o
+    $AR rcs "$prefix/lib/lib$lib.a" "$lib"/*.cpp.o
   done
   mkdir -p "$prefix/include/squirrel"
   cp include/*.h "$prefix/include/squirrel/"
@@ -112,7 +109,7 @@ build_amrnb() {
   local d; d=$(unpack opencore-amr)
   mkdir -p "$d/b" && cd "$d/b"
   ../configure --host=$triple --prefix="$prefix" --disable-shared --enable-static \
-    --disable-amrwb-decoder --disable-examples >/dev/null
+    --disable-amrnb-encoder --disable-examples >/dev/null
   make -j"$jobs" >/dev/null && make install >/dev/null
 }
 
@@ -121,7 +118,7 @@ build_mpg123() {
   local d; d=$(unpack mpg123)
   mkdir -p "$d/b" && cd "$d/b"
   ../configure --host=$triple --prefix="$prefix" --disable-shared --enable-static \
-    --disable-components --enable-libmpg123 --with-cpu=x86-64 >/dev/null
+    --enable-modules=no --with-audio=dummy --with-cpu=x86-64 >/dev/null
   make -j"$jobs" >/dev/null && make install >/dev/null
 }
 
@@ -158,13 +155,14 @@ build_ffmpeg() {
   make -j"$jobs" >/dev/null && make install >/dev/null
 }
 
-build_zlib
-build_sqlite
-build_minizip
-build_squirrel
-build_amrnb
-build_mpg123
-build_ffmpeg
+timed() { local t=$SECONDS; "$@"; log "$1 took $((SECONDS - t)) s"; }
+timed build_zlib
+timed build_sqlite
+timed build_minizip
+timed build_squirrel
+timed build_amrnb
+timed build_mpg123
+timed build_ffmpeg
 
 rm -rf "$work"
 touch "$prefix/.complete"
