@@ -5,3 +5,4 @@
 #include "platform/mfc/afxobj.h"
 #include "platform/mfc/afxexcept.h"
 #include "platform/mfc/afxfile.h"
+#include "platform/mfc/afxcoll.h"
