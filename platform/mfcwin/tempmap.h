@@ -1,0 +1,58 @@
+#pragma once
+// Per-thread temporary wrapper objects, made by FromHandle for handles that no
+// permanent object wraps. They live until the thread's next idle time
+// (AfxDeleteTempMaps); callers must not keep the pointers longer.
+#include <windows.h>
+
+#include <memory>
+#include <unordered_map>
+
+// Frees every temporary wrapper of the calling thread.
+void AfxDeleteTempMaps();
+
+namespace vaz_afx {
+
+void RegisterTempCleanup(void (*cleanup)());
+
+// T wraps its handle in the public member `member` of itself or its base B.
+template <class T, class B, class H, H B::*member>
+class TempMap {
+ public:
+  static T* FromHandle(H h) {
+    if (!h) return nullptr;
+    Map& map = Get();
+    auto it = map.find(h);
+    if (it != map.end()) return it->second.get();
+    auto obj = std::make_unique<T>();
+    static_cast<B&>(*obj).*member = h;
+    T* raw = obj.get();
+    map.emplace(h, std::move(obj));
+    return raw;
+  }
+  static void Remove(H h) {
+    Map& map = Get();
+    auto it = map.find(h);
+    if (it == map.end()) return;
+    static_cast<B&>(*it->second).*member = nullptr;
+    map.erase(it);
+  }
+
+ private:
+  using Map = std::unordered_map<H, std::unique_ptr<T>>;
+  static Map& Get() {
+    thread_local Map map;
+    thread_local bool registered = false;
+    if (!registered) {
+      registered = true;
+      RegisterTempCleanup(&Clear);
+    }
+    return map;
+  }
+  static void Clear() {
+    Map& map = Get();
+    for (auto& entry : map) static_cast<B&>(*entry.second).*member = nullptr;  // never destroy the handle
+    map.clear();
+  }
+};
+
+}  // namespace vaz_afx
