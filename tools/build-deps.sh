@@ -107,10 +107,17 @@ build_squirrel() {
 build_amrnb() {
   log opencore-amr
   local d; d=$(unpack opencore-amr)
-  mkdir -p "$d/b" && cd "$d/b"
-  ../configure --host=$triple --prefix="$prefix" --disable-shared --enable-static \
-    --disable-amrnb-encoder --disable-examples >/dev/null
-  make -j"$jobs" >/dev/null && make install >/dev/null
+  # Only the decoder is needed; compiled directly, as upstream's libtool build is slow.
+  local amr=opencore/codecs_v2/audio/gsm_amr nb=opencore/codecs_v2/audio/gsm_amr/amr_nb
+  cd "$d"
+  local skip='/(decoder_gsm_amr|pvgsmamrdecoder|bits2prm|copy|div_32|l_abs|r_fft|vad1|vad2)\.cpp$'
+  { echo amrnb/wrapper.cpp; ls "$nb"/dec/src/*.cpp "$nb"/common/src/*.cpp | grep -Ev "$skip"; } |
+    xargs -P "$jobs" -I{} $CXX -O2 -fno-exceptions -fno-rtti -DDISABLE_AMRNB_ENCODER \
+      -Ioscl -I"$nb/dec/src" -I"$nb/common/include" -I"$nb/dec/include" \
+      -I"$amr/common/dec/include" -I"$nb/enc/src" -c {} -o {}.o
+  $AR rcs "$prefix/lib/libopencore-amrnb.a" amrnb/wrapper.cpp.o "$nb"/dec/src/*.cpp.o "$nb"/common/src/*.cpp.o
+  mkdir -p "$prefix/include/opencore-amrnb"
+  cp amrnb/interf_dec.h "$prefix/include/opencore-amrnb/"
 }
 
 build_mpg123() {
