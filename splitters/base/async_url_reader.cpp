@@ -1,0 +1,162 @@
+#include "splitters/base/async_url_reader.h"
+
+#include <wininet.h>
+
+#include <cwchar>
+
+bool IsHttpAddress(LPCWSTR path)
+{
+    return path && _wcsnicmp(path, L"http://", 7) == 0;
+}
+
+namespace {
+// Closes WinINet handles on every way out of the download.
+struct NetHandle {
+    HINTERNET h = nullptr;
+    ~NetHandle() { if (h) InternetCloseHandle(h); }
+};
+struct FileHandle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    ~FileHandle() { if (h != INVALID_HANDLE_VALUE) CloseHandle(h); }
+};
+
+bool AppendAll(HANDLE file, const BYTE* data, DWORD count)
+{
+    DWORD written = 0;
+    return WriteFile(file, data, count, &written, nullptr) && written == count;
+}
+
+LONGLONG AnnouncedLength(HINTERNET url)
+{
+    WCHAR text[32] = {};
+    DWORD size = sizeof(text);
+    if (!HttpQueryInfoW(url, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
+        return 0;
+    return static_cast<LONGLONG>(_wcstoui64(text, nullptr, 10));
+}
+
+bool RequestRefused(HINTERNET url)
+{
+    DWORD status = 0, size = sizeof(status);
+    if (!HttpQueryInfoW(url, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        return false;
+    return status >= 400;
+}
+}
+
+CAsyncUrlReader::CAsyncUrlReader(LPCWSTR url, HRESULT* phr) : CAsyncFileReader(), CAMThread(phr)
+{
+    if (url && OpenPath(url)) {
+        // A local file of that name: read it as such.
+        if (phr)
+            *phr = S_OK;
+        return;
+    }
+    m_url = url ? url : L"";
+    if (Create())
+        CallWorker(kStart);
+    BOOL ok = !m_tempPath.IsEmpty() && OpenPath(m_tempPath);
+    if (phr)
+        *phr = ok ? S_OK : E_FAIL;
+}
+
+CAsyncUrlReader::~CAsyncUrlReader()
+{
+    // The worker closes its writer before replying; wait until it has ended.
+    if (ThreadExists()) {
+        CallWorker(kStop);
+        Close();
+    }
+    if (!m_tempPath.IsEmpty()) {
+        CloseAll();
+        DeleteFileW(m_tempPath);
+    }
+}
+
+STDMETHODIMP CAsyncUrlReader::Length(LONGLONG* total, LONGLONG* available)
+{
+    LONGLONG size = GetTotalLength();
+    if (total)
+        *total = m_url.IsEmpty() ? size : m_announced.load();
+    if (available)
+        *available = size;
+    return S_OK;
+}
+
+STDMETHODIMP_(LPCWSTR) CAsyncUrlReader::GetCurrentPath()
+{
+    return m_tempPath.IsEmpty() ? CAsyncFileReader::GetCurrentPath() : m_tempPath.GetString();
+}
+
+DWORD CAsyncUrlReader::ThreadProc()
+{
+    if (GetRequest() != kStart) {
+        Reply(static_cast<DWORD>(E_FAIL));
+        return static_cast<DWORD>(E_FAIL);
+    }
+    // Every failure of Download comes before its first reply.
+    if (FAILED(Download()))
+        Reply(static_cast<DWORD>(E_FAIL));
+    m_ended = true;
+    // Wait for the stop request.
+    while (GetRequest() != kStop)
+        Reply(static_cast<DWORD>(E_FAIL));
+    Reply(0);
+    return 0;
+}
+
+HRESULT CAsyncUrlReader::Download()
+{
+    NetHandle session, url;
+    session.h = InternetOpenW(L"", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (!session.h)
+        return E_FAIL;
+    DWORD timeout = kReceiveTimeoutMs;
+    InternetSetOptionW(session.h, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
+    url.h = InternetOpenUrlW(session.h, m_url, nullptr, 0,
+                             INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
+                                 INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD,
+                             1);
+    if (!url.h || RequestRefused(url.h))
+        return E_FAIL;
+    m_announced = AnnouncedLength(url.h);
+
+    WCHAR folder[MAX_PATH] = {}, name[MAX_PATH] = {};
+    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"ovr_temp", 0, name))
+        return E_FAIL;
+    FileHandle file;
+    file.h = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS, 0,
+                         nullptr);
+    if (file.h == INVALID_HANDLE_VALUE) {
+        DeleteFileW(name);
+        return E_FAIL;
+    }
+    m_tempPath = name;
+
+    BYTE block[kBlockSize];
+    DWORD got = 0;
+    LONGLONG received = 0;
+    BOOL read = InternetReadFile(url.h, block, kBlockSize, &got);
+    bool ok = read && AppendAll(file.h, block, got);
+    received += got;
+    Reply(S_OK);   // the constructor may open the file now
+    bool endOfData = !ok || got == 0;
+
+    while (!endOfData && !CheckRequest(nullptr)) {
+        got = 0;
+        if (!InternetReadFile(url.h, block, kBlockSize, &got)) {
+            // A receive timeout on a slow server is no error; the connection stays.
+            if (GetLastError() == ERROR_INTERNET_TIMEOUT)
+                continue;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!AppendAll(file.h, block, got))
+            break;
+        received += got;
+    }
+    // Nothing more will come: the source is complete at what was received.
+    m_announced = received;
+    return S_OK;
+}

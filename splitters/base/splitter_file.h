@@ -1,0 +1,52 @@
+// Positioned, cached byte and bit reader over an IAsyncReader: the reader
+// every container parser reads through. Hides whether the source is
+// complete, still growing or a live stream of unknown size.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+
+#include <cstdint>
+#include <vector>
+
+class CBaseSplitterFile {
+public:
+    CBaseSplitterFile(IAsyncReader* reader, HRESULT* phr, int cacheSize = 2048, bool requireRandomAccess = true,
+                      bool allowStreaming = false);
+    CBaseSplitterFile(const CBaseSplitterFile&) = delete;
+    CBaseSplitterFile& operator=(const CBaseSplitterFile&) = delete;
+
+    virtual HRESULT Read(BYTE* dest, int64_t count);
+    virtual void OnComplete() {}
+    virtual ~CBaseSplitterFile();
+    virtual void Seek(int64_t pos);
+
+    bool SetCacheSize(int64_t size);
+    int64_t GetLength(bool update = false);
+    int64_t GetAvailableLength();
+    int64_t GetPos() const { return m_pos - (m_bitCount >> 3); }
+    int64_t GetRemaining();
+    bool IsStreaming() const { return m_streaming; }
+    bool IsRandomAccess() const { return m_randomAccess; }
+
+    uint64_t ReadBitField(int n, bool peek = false);
+    HRESULT ReadByteRun(BYTE* dest, int64_t count);
+    void AlignToByte() { m_bitCount &= ~7; }
+    uint64_t ReadUeGolomb();
+    int64_t ReadSeGolomb();
+    bool FindMpegStartCode(BYTE& code, int64_t limit = INT64_MAX);
+
+protected:
+    IAsyncReader* m_reader = nullptr;
+    std::vector<BYTE> m_cache;
+    int64_t m_cachePos = 0, m_cacheLen = 0, m_cacheSize = 0;
+    bool m_streaming = false, m_randomAccess = false;
+    int64_t m_pos = 0, m_len = 0;
+    DWORD m_lenCheckTime;
+    int64_t m_startOffset = 0;
+    uint64_t m_bitBuffer = 0;
+    int m_bitCount = 0;
+
+private:
+    static constexpr DWORD kLengthRefreshMs = 1999;
+};
