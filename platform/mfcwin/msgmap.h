@@ -86,6 +86,7 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                        \
     typedef theClass ThisClass;                                            \
+    static_assert(sizeof(ThisClass) > 0);                                  \
     typedef baseClass TheBaseClass;                                        \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 

@@ -308,3 +308,8 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
 // Class used when Create is given no class name.
 extern const TCHAR* const AfxWndClassName;
+
+namespace vaz_afx {
+// Registers the common-control window classes once per process.
+void InitCommonControlsOnce();
+}  // namespace vaz_afx
