@@ -117,7 +117,8 @@ build_amrnb() {
       -I"$amr/common/dec/include" -I"$nb/enc/src" -c {} -o {}.o
   $AR rcs "$prefix/lib/libopencore-amrnb.a" amrnb/wrapper.cpp.o "$nb"/dec/src/*.cpp.o "$nb"/common/src/*.cpp.o
   mkdir -p "$prefix/include/opencore-amrnb"
-  cp amrnb/interf_dec.h "$prefix/include/opencore-amrnb/"
+  # FFmpeg's wrapper includes both interface headers, even with its encoder disabled.
+  cp amrnb/interf_dec.h amrnb/interf_enc.h "$prefix/include/opencore-amrnb/"
 }
 
 build_mpg123() {
@@ -163,12 +164,16 @@ build_ffmpeg() {
 }
 
 timed() { local t=$SECONDS; "$@"; log "$1 took $((SECONDS - t)) s"; }
+# Fetch first, one at a time; the builds below run side by side.
+for p in "${src_packages[@]}"; do orig_tarball "$p" >/dev/null; done
+
+# The small libraries are mostly configure-bound: build them side by side.
 timed build_zlib
-timed build_sqlite
-timed build_minizip
-timed build_squirrel
-timed build_amrnb
-timed build_mpg123
+pids=()
+for step in build_sqlite build_minizip build_squirrel build_amrnb build_mpg123; do
+  ( timed "$step" ) & pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
 timed build_ffmpeg
 
 rm -rf "$work"
