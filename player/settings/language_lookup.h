@@ -1,0 +1,12 @@
+#pragma once
+// The language document lookups the option pages make.
+#include <string>
+#include <vector>
+
+namespace OvMMPlayer::Option {
+
+bool LookupControlTexts(const wchar_t* path, std::vector<std::wstring>& texts, int kind);
+bool LookupTitle(const wchar_t* path, std::wstring& text);
+bool LookupAttribute(std::wstring& value, const wchar_t* path, const wchar_t* suffix, const wchar_t* name);
+
+}  // namespace OvMMPlayer::Option

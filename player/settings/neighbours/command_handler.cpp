@@ -1,0 +1,7 @@
+#include "player/settings/neighbours/command_handler.h"
+
+namespace OvMMPlayer {
+
+void CommandHandler::ShowCommandOSD(int) {}
+
+}  // namespace OvMMPlayer

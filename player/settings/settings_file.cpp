@@ -1,0 +1,87 @@
+#include "player/settings/settings_file.h"
+
+#include <comdef.h>
+#include <msxml2.h>
+
+#include <string>
+
+#if __has_include("framework/files/xml_text.h")
+#include "framework/files/xml_text.h"
+#else
+static std::wstring FormatXmlIndented(IXMLDOMDocument* d) { BSTR b = nullptr; d->get_xml(&b); std::wstring r = b ? b : L""; SysFreeString(b); return r; }  // TEMPORARY
+#endif
+#include "framework/system/folders.h"
+#include "platform/atl/atlbase.h"
+#include "player/settings/director.h"
+#include "player/settings/xml_stream.h"
+
+namespace OvMMPlayer::Option {
+
+namespace {
+
+// MSXML2.DOMDocument
+const CLSID kDomDocument = {0xF6D90F11, 0x9C73, 0x11D3, {0xB3, 0x2E, 0x00, 0xC0, 0x4F, 0x99, 0x0B, 0xB4}};
+
+void Check(HRESULT hr) {
+  if (FAILED(hr)) throw _com_error(hr);
+}
+
+CComPtr<IXMLDOMDocument> CreateDocument() {
+  CComPtr<IXMLDOMDocument> document;
+  Check(::CoCreateInstance(kDomDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                           reinterpret_cast<void**>(&document)));
+  Check(document->put_async(VARIANT_FALSE));
+  // Page and value lookups use XPath predicates.
+  if (CComQIPtr<IXMLDOMDocument2> document2{document})
+    document2->setProperty(CComBSTR(L"SelectionLanguage"), CComVariant(L"XPath"));
+  return document;
+}
+
+}  // namespace
+
+bool ExportSettingsFile(Director& director, const wchar_t* path) {
+  try {
+    CComPtr<IXMLDOMDocument> document = CreateDocument();
+    CComPtr<IXMLDOMElement> root;
+    Check(document->createElement(CComBSTR(L"xelo"), &root));
+    CComPtr<IXMLDOMNode> appended;
+    Check(document->appendChild(root, &appended));
+    {
+      XMLStream stream(document, root);
+      director.SaveStream(&stream);
+    }
+    const std::wstring text = FormatXmlIndented(document);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    Check(document->loadXML(CComBSTR(text.c_str()), &loaded));
+    if (loaded != VARIANT_TRUE) return false;
+    Check(document->save(CComVariant(path)));
+    return true;
+  } catch (const _com_error&) {
+    return false;
+  }
+}
+
+bool ImportSettingsFile(Director& director, const wchar_t* path) {
+  try {
+    CComPtr<IXMLDOMDocument> document = CreateDocument();
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    Check(document->load(CComVariant(path), &loaded));
+    if (loaded != VARIANT_TRUE) return false;
+    CComPtr<IXMLDOMElement> root;
+    if (FAILED(document->get_documentElement(&root)) || !root) return false;
+    XMLStream stream(document, root);
+    director.LoadStream(&stream);
+    return true;
+  } catch (const _com_error&) {
+    return false;
+  }
+}
+
+std::wstring GetConfigSettingsFilePath() { return GetDataFilePath(L"config") + L"\\VazPlayer.xfg"; }
+
+bool ExportSettingsToConfigFolder(Director& director) {
+  EnsureDirectory(GetDataFilePath(L"config").c_str());
+  return ExportSettingsFile(director, GetConfigSettingsFilePath().c_str());
+}
+
+}  // namespace OvMMPlayer::Option

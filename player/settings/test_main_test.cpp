@@ -1,0 +1,27 @@
+// Test program entry: the option keys live in a private copy of the current
+// user's hive. With --portable the program is set up as a portable copy (no
+// installation key) and runs only the Portable* tests; without it those are
+// skipped, because portable mode is settled once per process.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <cstring>
+#include <string>
+
+#include "framework/system/folders.h"
+#include "player/settings/test_support.h"
+
+int main(int argc, char** argv) {
+  bool portable = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--portable") == 0) portable = true;
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::GTEST_FLAG(filter) = portable ? "Portable*" : ::testing::GTEST_FLAG(filter) + "-Portable*";
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  OptionTest::UsePrivateCurrentUser();
+  if (portable) InitProgramFolder();
+  const int rc = RUN_ALL_TESTS();
+  OptionTest::ReleasePrivateCurrentUser();
+  CoUninitialize();
+  return rc;
+}

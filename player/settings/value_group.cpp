@@ -1,0 +1,77 @@
+#include "framework/system/registry.h"
+#include "platform/mfcwin/wnd.h"
+#include "player/settings/data_stream.h"
+#include "player/settings/page.h"
+#include "player/settings/page_handler.h"
+#include "player/settings/values.h"
+
+namespace OvMMPlayer::Option {
+
+ValueGroupBase::ValueGroupBase(int controlId, const wchar_t* key, int selected)
+    : Value(controlId, key, kTypeGroup), m_selected(selected) {}
+
+ValueGroupBase::~ValueGroupBase() {
+  for (Value* member : m_members) delete member;
+}
+
+Value* ValueGroupBase::GetMember(int index) const {
+  return index >= 0 && index < GetCount() ? m_members[index] : nullptr;
+}
+
+bool ValueGroupBase::Select(int index) {
+  if (index > GetCount() || index == m_selected) return false;
+  m_selected = index;
+  m_dirty = true;
+  return true;
+}
+
+void ValueGroupBase::LoadRegistry(CRegistry* registry) {
+  if (!registry || !registry->ValueExists(m_key)) return;
+  m_selected = registry->ReadInt(m_key, m_selected);
+}
+
+void ValueGroupBase::SaveRegistry(CRegistry* registry) {
+  if (!registry || (!m_dirty && registry->ValueExists(m_key))) return;
+  registry->WriteInt(m_key, m_selected);
+  m_dirty = false;
+}
+
+bool ValueGroupBase::LoadStream(DataStream* stream) {
+  if (!stream) return false;
+  m_selected = stream->ReadInt(m_key, 0);
+  return true;
+}
+
+bool ValueGroupBase::SaveStream(DataStream* stream) {
+  if (!stream) return false;
+  stream->WriteInt(m_key, m_selected);
+  return true;
+}
+
+void ValueGroupBase::ToControl(CWnd* control, const ControlTableRow* row) {
+  PageHandler* handler = m_owner ? m_owner->GetHandler() : nullptr;
+  if (!control || !row || !handler) return;
+  for (int i = 0; i < GetCount(); ++i)
+    if (CWnd* radio = handler->GetControl(m_members[i]->GetControlId()))
+      radio->SendMessage(BM_SETCHECK, i == m_selected ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void ValueGroupBase::FromControl(CWnd* control, const ControlTableRow* row) {
+  PageHandler* handler = m_owner ? m_owner->GetHandler() : nullptr;
+  if (!control || !row || !handler) return;
+  int checked = GetCount();
+  for (int i = 0; i < GetCount(); ++i) {
+    CWnd* radio = handler->GetControl(m_members[i]->GetControlId());
+    if (radio && radio->SendMessage(BM_GETCHECK) != 0) {
+      checked = i;
+      break;
+    }
+  }
+  Select(checked);
+}
+
+bool ValueGroupBase::SetDefault(const ValueTableRow* row) {
+  return row ? Select(static_cast<int>(row->defaultValue)) : false;
+}
+
+}  // namespace OvMMPlayer::Option
