@@ -26,3 +26,21 @@ function(vaz_add_test)
            COMMAND ${VAZ_WINE_RUN} ${CMAKE_BINARY_DIR} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
+
+# vaz_collect_sources(<lib_var> <test_var>): the .cpp files below the current
+# folder, split into library sources and *_test.cpp files; a DLL's own
+# dllmain.cpp stays out of the library.
+function(vaz_collect_sources lib_var test_var)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(_lib)
+  set(_tests)
+  foreach(_f ${_all})
+    if(_f MATCHES "_test\\.cpp$")
+      list(APPEND _tests ${_f})
+    elseif(NOT _f MATCHES "/dllmain\\.cpp$")
+      list(APPEND _lib ${_f})
+    endif()
+  endforeach()
+  set(${lib_var} ${_lib} PARENT_SCOPE)
+  set(${test_var} ${_tests} PARENT_SCOPE)
+endfunction()
