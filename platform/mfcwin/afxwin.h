@@ -2,6 +2,7 @@
 // Umbrella header of the class library's window half: application and
 // threads, windows and message maps, dialogs and data exchange, standard
 // controls, GDI and menus. Includes the non-GUI half (platform/mfc/afx.h).
+#include <winsock2.h>  // before windows.h, so socket users need no order
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
