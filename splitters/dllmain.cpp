@@ -1,13 +1,15 @@
-// DLL entry of ovs: remembers the module handle for registration and resources.
-#include <windows.h>
+// DLL entry of ovs: runs the application object, which attaches the class table.
+#include "splitters/module/splitter_app.h"
 
-HINSTANCE g_ovsModule = nullptr;
+namespace {
+CSplitterApp theApp;
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_ovsModule = instance;
-        DisableThreadLibraryCalls(instance);
-    }
+    if (reason == DLL_PROCESS_ATTACH)
+        return AfxDllProcessAttach(instance);
+    if (reason == DLL_PROCESS_DETACH)
+        AfxDllProcessDetach();
     return TRUE;
 }

@@ -7,6 +7,8 @@
 #include <oleauto.h>
 #include <strmif.h>
 
+#include "platform/dshow/extra_interfaces.h"   // IAMExtendedSeeking
+
 // Bags of named texts, binary resources and chapter marks.
 MIDL_INTERFACE("232FD5D2-4954-41E7-BF9B-09E1257B1A95")
 IDSMPropertyBag : public IPropertyBag2
@@ -47,21 +49,6 @@ IDSMChapterBag : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE SortChapters() = 0;
 };
 __CRT_UUID_DECL(IDSMChapterBag, 0x2D0EBE73, 0xBA82, 0x4E90, 0x85, 0x9B, 0xC7, 0xC4, 0x8E, 0xD3, 0x65, 0x0F)
-
-// Seeking by markers; not declared by the system headers of this tool chain.
-MIDL_INTERFACE("FA2AA8F9-8B62-11D0-A520-000000000000")
-IAMExtendedSeeking : public IDispatch
-{
-    virtual HRESULT STDMETHODCALLTYPE get_ExSeekCapabilities(long* capabilities) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_MarkerCount(long* count) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_CurrentMarker(long* marker) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetMarkerTime(long marker, double* seconds) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetMarkerName(long marker, BSTR* name) = 0;
-    virtual HRESULT STDMETHODCALLTYPE put_PlaybackSpeed(double speed) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_PlaybackSpeed(double* speed) = 0;
-};
-__CRT_UUID_DECL(IAMExtendedSeeking, 0xFA2AA8F9, 0x8B62, 0x11D0, 0xA5, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00)
-enum { AM_EXSEEK_CANSEEK = 1, AM_EXSEEK_CANSCAN = 2, AM_EXSEEK_MARKERSEEK = 4 };
 
 MIDL_INTERFACE("01A5BBD3-FE71-487C-A2EC-F585918A8724")
 IKeyFrameInfo : public IUnknown

@@ -1,0 +1,487 @@
+#include "splitters/base/splitter_filter.h"
+
+#include <algorithm>
+
+#include "splitters/base/async_file_reader.h"
+
+// ---- input pin (splitter form)
+
+CBaseSplitterInputPin::CBaseSplitterInputPin(CBaseSplitterFilter* filter, CCritSec* lock, HRESULT* phr)
+    : CBasePin(NAME("CBaseSplitterInputPin"), filter, lock, phr, L"Input", PINDIR_INPUT)
+{
+}
+
+CBaseSplitterInputPin::~CBaseSplitterInputPin()
+{
+    if (m_reader)
+        m_reader->Release();
+}
+
+CBaseSplitterFilter* CBaseSplitterInputPin::SplitterFilter() const
+{
+    return static_cast<CBaseSplitterFilter*>(m_pFilter);
+}
+
+STDMETHODIMP CBaseSplitterInputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    return CBasePin::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT CBaseSplitterInputPin::CheckConnect(IPin* pin)
+{
+    HRESULT hr = CBasePin::CheckConnect(pin);
+    if (FAILED(hr))
+        return hr;
+    IAsyncReader* reader = nullptr;
+    if (FAILED(pin->QueryInterface(IID_IAsyncReader, reinterpret_cast<void**>(&reader))) || !reader)
+        return E_NOINTERFACE;
+    reader->Release();
+    return S_OK;
+}
+
+HRESULT CBaseSplitterInputPin::BreakConnect()
+{
+    SplitterFilter()->ReleaseOutputPins();
+    if (m_reader)
+        m_reader->Release();
+    m_reader = nullptr;
+    return S_OK;
+}
+
+HRESULT CBaseSplitterInputPin::CompleteConnect(IPin* pin)
+{
+    CheckPointer(pin, E_POINTER);
+    if (pin != GetConnected() || !m_reader) {
+        IAsyncReader* reader = nullptr;
+        if (FAILED(pin->QueryInterface(IID_IAsyncReader, reinterpret_cast<void**>(&reader))) || !reader)
+            return E_NOINTERFACE;
+        if (m_reader)
+            m_reader->Release();
+        m_reader = reader;
+    }
+    return SplitterFilter()->CompleteInputConnection();
+}
+
+// ---- filter
+
+CBaseSplitterFilter::CBaseSplitterFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* phr, const CLSID& clsid)
+    : CBaseFilter(name, outer, this, clsid), CAMThread(phr), m_endFlush(FALSE, phr)
+{
+    if (phr)
+        *phr = S_OK;
+    m_input = std::make_unique<CBaseSplitterInputPin>(this, this, phr);
+}
+
+CBaseSplitterFilter::~CBaseSplitterFilter()
+{
+    {
+        CAutoLock lock(this);
+        if (ThreadExists()) {
+            CallWorker(kCmdExit);
+            Close();
+        }
+    }
+    m_activePins.clear();
+    m_input.reset();
+    m_outputs.clear();
+    m_retiredPins.clear();
+    if (m_syncReader)
+        m_syncReader->Release();
+    if (m_sourceReader)
+        m_sourceReader->Release();
+}
+
+STDMETHODIMP CBaseSplitterFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    *ppv = nullptr;
+    if (riid == IID_IFileSourceFilter) {
+        if (m_input)
+            return E_NOINTERFACE;
+        return GetInterface(static_cast<IFileSourceFilter*>(this), ppv);
+    }
+    if (riid == IID_IMediaSeeking)
+        return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
+    if (riid == IID_IAMOpenProgress)
+        return GetInterface(static_cast<IAMOpenProgress*>(this), ppv);
+    if (riid == __uuidof(IAMMediaContent))
+        return GetInterface(static_cast<IAMMediaContent*>(this), ppv);
+    if (riid == __uuidof(IAMExtendedSeeking))
+        return GetInterface(static_cast<IAMExtendedSeeking*>(this), ppv);
+    if (riid == __uuidof(IKeyFrameInfo))
+        return GetInterface(static_cast<IKeyFrameInfo*>(this), ppv);
+    if (riid == __uuidof(IBufferInfo))
+        return GetInterface(static_cast<IBufferInfo*>(this), ppv);
+    if (riid == IID_IPropertyBag)
+        return GetInterface(static_cast<IPropertyBag*>(this), ppv);
+    if (riid == IID_IPropertyBag2 || riid == __uuidof(IDSMPropertyBag))
+        return GetInterface(static_cast<IDSMPropertyBag*>(this), ppv);
+    if (riid == __uuidof(IDSMResourceBag))
+        return GetInterface(static_cast<IDSMResourceBag*>(this), ppv);
+    if (riid == __uuidof(IDSMChapterBag))
+        return GetInterface(static_cast<IDSMChapterBag*>(this), ppv);
+    if (riid == __uuidof(IBrokenFile))
+        return GetInterface(static_cast<IBrokenFile*>(this), ppv);
+    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+int CBaseSplitterFilter::GetPinCount()
+{
+    return static_cast<int>(m_outputs.size()) + (m_input ? 1 : 0);
+}
+
+CBasePin* CBaseSplitterFilter::GetPin(int n)
+{
+    CAutoLock lock(this);
+    int outputs = static_cast<int>(m_outputs.size());
+    if (n >= 0 && n < outputs)
+        return m_outputs[n].get();
+    if (n == outputs)
+        return m_input.get();
+    return nullptr;
+}
+
+// ---- state
+
+STDMETHODIMP CBaseSplitterFilter::Stop()
+{
+    CAutoLock lock(this);
+    BeginFlushAll();
+    if (ThreadExists()) {
+        CallWorker(kCmdExit);
+        Close();   // the thread has ended; nothing of it runs on
+    }
+    HRESULT hrFlush = EndFlushAll();
+    HRESULT hr = CBaseFilter::Stop();
+    if (hrFlush == E_FAIL)
+        return E_FAIL;
+    return FAILED(hr) ? hr : S_OK;
+}
+
+STDMETHODIMP CBaseSplitterFilter::Pause()
+{
+    CAutoLock lock(this);
+    FILTER_STATE was = m_State;
+    HRESULT hr = CBaseFilter::Pause();
+    if (FAILED(hr))
+        return hr;
+    if (was == State_Stopped)
+        Create();
+    return S_OK;
+}
+
+STDMETHODIMP CBaseSplitterFilter::Run(REFERENCE_TIME start)
+{
+    CAutoLock lock(this);
+    HRESULT hr = CBaseFilter::Run(start);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+// ---- pins
+
+HRESULT CBaseSplitterFilter::ReleaseOutputPins()
+{
+    SetDuration(0);
+    m_retiredPins.clear();
+    CAutoLock lock(this);
+    if (m_State != State_Stopped)
+        return VFW_E_NOT_STOPPED;
+    for (auto& pin : m_outputs) {
+        if (IPin* peer = pin->GetConnected()) {
+            peer->Disconnect();
+            pin->Disconnect();
+        }
+        m_retiredPins.push_back(std::move(pin));
+    }
+    m_outputs.clear();
+    IncrementPinVersion();
+    CAutoLock mapLock(&m_pinMapLock);
+    CAutoLock typeLock(&m_pendingTypeLock);
+    m_pinMap.clear();
+    m_pendingTypes.clear();
+    RemoveAllValues();
+    RemoveResources(0);
+    RemoveAllChapters();
+    if (m_syncReader)
+        m_syncReader->Release();
+    m_syncReader = nullptr;
+    return S_OK;
+}
+
+CStringW CBaseSplitterFilter::GetActivePartPath(IAsyncReader* reader)
+{
+    IFileHandle* fh = nullptr;
+    if (reader && SUCCEEDED(reader->QueryInterface(__uuidof(IFileHandle), reinterpret_cast<void**>(&fh))) && fh) {
+        CStringW path = fh->GetCurrentPath();
+        fh->Release();
+        return path;
+    }
+    return m_fileName;
+}
+
+CBaseSplitterOutputPin* CBaseSplitterFilter::FindOutputPin(DWORD track)
+{
+    CAutoLock lock(&m_pinMapLock);
+    auto it = m_pinMap.find(track);
+    return it == m_pinMap.end() ? nullptr : it->second;
+}
+
+HRESULT CBaseSplitterFilter::AttachOutputPin(DWORD track, std::unique_ptr<CBaseSplitterOutputPin> pin)
+{
+    if (!pin)
+        return E_INVALIDARG;
+    CAutoLock lock(&m_pinMapLock);
+    m_pinMap[track] = pin.get();
+    m_outputs.push_back(std::move(pin));
+    IncrementPinVersion();
+    return S_OK;
+}
+
+HRESULT CBaseSplitterFilter::RenumberOutputPin(DWORD from, DWORD to, const AM_MEDIA_TYPE* mt)
+{
+    CAutoLock lock(&m_pinMapLock);
+    auto it = m_pinMap.find(from);
+    if (it == m_pinMap.end())
+        return E_FAIL;
+    CBaseSplitterOutputPin* pin = it->second;
+    if (mt && pin->IsConnected() && pin->GetConnected()->QueryAccept(mt) != S_OK)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    m_pinMap.erase(it);
+    m_pinMap[to] = pin;
+    if (mt) {
+        CAutoLock typeLock(&m_pendingTypeLock);
+        m_pendingTypes[to] = CMediaType(*mt);
+    }
+    return S_OK;
+}
+
+REFERENCE_TIME CBaseSplitterFilter::GetMaxQueuedDuration()
+{
+    CAutoLock lock(&m_pinMapLock);
+    REFERENCE_TIME longest = 0;
+    for (auto& entry : m_pinMap)
+        if (entry.second->IsConnected())
+            longest = std::max(longest, entry.second->QueueDuration());
+    return longest;
+}
+
+HRESULT CBaseSplitterFilter::BeginFlushAll()
+{
+    m_flushing = true;
+    for (auto& pin : m_outputs)
+        pin->DeliverBeginFlush();
+    return S_OK;
+}
+
+HRESULT CBaseSplitterFilter::EndFlushAll()
+{
+    for (auto& pin : m_outputs)
+        if (pin->DeliverEndFlush() == E_FAIL)
+            return E_FAIL;
+    m_flushing = false;
+    m_endFlush.Set();
+    return S_OK;
+}
+
+bool CBaseSplitterFilter::WantsMoreData()
+{
+    std::vector<IBufferedPin*> active(m_activePins.begin(), m_activePins.end());
+    std::vector<IBufferedPin*> all;
+    for (auto& pin : m_outputs)
+        all.push_back(pin.get());
+    return ::WantsMoreData(active, all, m_priority);
+}
+
+void CBaseSplitterFilter::SetDuration(REFERENCE_TIME duration)
+{
+    CAutoLock lock(&m_durationLock);
+    m_duration = duration;
+}
+
+// ---- routing
+
+HRESULT CBaseSplitterFilter::RoutePacket(PacketPtr p, bool& noOutput, bool queue)
+{
+    noOutput = false;
+    CBaseSplitterOutputPin* pin = FindOutputPin(p->TrackNumber);
+    if (!pin || !pin->IsConnected()) {
+        noOutput = true;
+        return S_FALSE;
+    }
+    auto active = std::find(m_activePins.begin(), m_activePins.end(), pin);
+    if (active == m_activePins.end())
+        return S_FALSE;
+
+    if (p->rtStart != kNoTime) {
+        m_current = p->rtStart;
+        p->rtStart -= m_start;
+        p->rtStop -= m_start;
+    }
+    {
+        CAutoLock lock(&m_pendingTypeLock);
+        auto it = m_pendingTypes.find(p->TrackNumber);
+        if (it != m_pendingTypes.end()) {
+            p->SetMediaType(&it->second);
+            m_pendingTypes.erase(it);
+        }
+    }
+    DWORD track = p->TrackNumber;
+    bool sent = std::find(m_discontinuitySent.begin(), m_discontinuitySent.end(), track) != m_discontinuitySent.end();
+    if (!sent)
+        p->bDiscontinuity = TRUE;
+    bool discontinuity = p->bDiscontinuity != FALSE;
+
+    if (queue) {
+        HRESULT hr = pin->EnqueuePacket(std::move(p));
+        if (hr != S_OK) {
+            m_activePins.erase(std::find(m_activePins.begin(), m_activePins.end(), pin));
+            return m_activePins.empty() ? hr : S_OK;
+        }
+    } else {
+        pin->SendPacket(std::move(p));
+    }
+    if (discontinuity && !sent)
+        m_discontinuitySent.push_back(track);
+    return S_OK;
+}
+
+bool CBaseSplitterFilter::QueueEndOfStreamAll()
+{
+    if (m_alternativeCommandLoop) {
+        if (!CommandPending())
+            for (CBaseSplitterOutputPin* pin : m_activePins)
+                pin->EnqueuePacket(nullptr);
+        return true;
+    }
+    for (CBaseSplitterOutputPin* pin : m_activePins)
+        if (!CommandPending())
+            pin->EnqueuePacket(nullptr);
+    return true;
+}
+
+// ---- demultiplexing thread
+
+void CBaseSplitterFilter::ServeCommandsOnly()
+{
+    for (;;) {
+        DWORD cmd = GetRequest();
+        Reply(S_OK);
+        if (cmd == kCmdExit)
+            return;
+    }
+}
+
+DWORD CBaseSplitterFilter::ThreadProc()
+{
+    if (m_syncReader)
+        m_syncReader->SetAbortEvent(GetRequestHandle());
+    if (!PrepareDemux()) {
+        ServeCommandsOnly();
+        StopWorker();
+        return 0;
+    }
+    m_endFlush.Set();
+    m_flushing = false;
+
+    for (DWORD cmd = static_cast<DWORD>(-1);; cmd = GetRequest()) {
+        if (cmd == kCmdExit)
+            break;
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+        m_priority = 0;
+        m_start = m_newStart;
+        m_stop = m_newStop;
+        RepositionDemux(m_start);
+        if (cmd != static_cast<DWORD>(-1))
+            Reply(S_OK);   // the seeking caller goes on while this pass runs
+        m_endFlush.Wait();
+
+        m_activePins.clear();
+        for (auto& pin : m_outputs) {
+            if (m_flushing)
+                break;
+            if (pin->IsConnected() && pin->IsDownstreamActive()) {
+                m_activePins.push_back(pin.get());
+                pin->DeliverNewSegment(m_start, m_stop, m_rate);
+            }
+        }
+        do {
+            m_discontinuitySent.clear();
+        } while (!RunDemux());
+        QueueEndOfStreamAll();
+    }
+    Reply(S_OK);
+    StopWorker();
+    return 0;
+}
+
+// ---- opening
+
+void CBaseSplitterFilter::SetSyncReader(IAsyncReader* reader)
+{
+    if (m_syncReader)
+        m_syncReader->Release();
+    m_syncReader = nullptr;
+    if (reader)
+        reader->QueryInterface(__uuidof(ISyncReader), reinterpret_cast<void**>(&m_syncReader));
+}
+
+HRESULT CBaseSplitterFilter::CompleteInputConnection()
+{
+    IAsyncReader* reader = m_input ? m_input->Reader() : nullptr;
+    if (!reader)
+        return VFW_E_NOT_CONNECTED;
+    HRESULT hr = ReleaseOutputPins();
+    if (SUCCEEDED(hr))
+        hr = BuildOutputPins(reader);
+    if (FAILED(hr))
+        return hr;
+    SortChapters();
+    SetSyncReader(reader);
+    return S_OK;
+}
+
+HRESULT CBaseSplitterFilter::CreateSourceReader(LPCWSTR name, IAsyncReader** reader)
+{
+    std::vector<PartListEntry> parts;
+    HRESULT hr = S_OK;
+    CAsyncFileReader* r = CollectPartList(name, parts) ? new (std::nothrow) CAsyncFileReader(parts, &hr)
+                                                        : new (std::nothrow) CAsyncFileReader(name, &hr);
+    if (!r)
+        return E_OUTOFMEMORY;
+    r->NonDelegatingAddRef();
+    if (SUCCEEDED(hr))
+        hr = r->NonDelegatingQueryInterface(IID_IAsyncReader, reinterpret_cast<void**>(reader));
+    r->NonDelegatingRelease();
+    return hr;
+}
+
+STDMETHODIMP CBaseSplitterFilter::Load(LPCOLESTR name, const AM_MEDIA_TYPE*)
+{
+    CheckPointer(name, E_POINTER);
+    m_fileName = name;
+    IAsyncReader* reader = nullptr;
+    HRESULT hr = CreateSourceReader(name, &reader);
+    if (SUCCEEDED(hr))
+        hr = ReleaseOutputPins();
+    if (SUCCEEDED(hr))
+        hr = BuildOutputPins(reader);
+    if (FAILED(hr)) {
+        m_fileName.Empty();
+        if (reader)
+            reader->Release();
+        return hr;
+    }
+    SortChapters();
+    SetSyncReader(reader);
+    if (m_sourceReader)
+        m_sourceReader->Release();
+    m_sourceReader = reader;
+    return S_OK;
+}
+
+STDMETHODIMP CBaseSplitterFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE*)
+{
+    CheckPointer(name, E_POINTER);
+    return AMGetWideString(m_fileName, name);
+}

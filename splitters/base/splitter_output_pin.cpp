@@ -1,0 +1,389 @@
+#include "splitters/base/splitter_output_pin.h"
+
+#include <uuids.h>
+
+#include "splitters/base/splitter_filter.h"
+#include "splitters/util/dshow_utils.h"
+
+namespace {
+const GUID kSubtitleMajorType = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
+const GUID kCvdSubpicture = {0x7B57308F, 0x5154, 0x4C36, {0xB9, 0x03, 0x52, 0xFE, 0x76, 0xE1, 0x84, 0xFC}};
+const GUID kSvcdSubpicture = {0xDA5B82EE, 0x6BD2, 0x426F, {0xBF, 0x1E, 0x30, 0x11, 0x2D, 0xA7, 0x8A, 0xE1}};
+const GUID kVorbisSubtype = {0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 0xED, 0xD5, 0xC6, 0x3B}};
+const GUID kVorbisFormat = {0x6BDDFA7E, 0x9F22, 0x46A9, {0xAB, 0x5E, 0x88, 0x4E, 0xFF, 0x29, 0x4D, 0x9F}};
+const wchar_t kScriptRendererClsid[] = L"{48025243-2D39-11CE-875D-00608CB78066}";
+constexpr REFERENCE_TIME kOneSecond = 10000000;
+}
+
+CBaseSplitterOutputPin::CBaseSplitterOutputPin(const std::vector<CMediaType>& mts, LPCWSTR name,
+                                               CBaseFilter* filter, CCritSec* lock, HRESULT* phr)
+    : CBaseSplitterOutputPin(name, filter, lock, phr)
+{
+    try {
+        m_mts = mts;
+    } catch (const std::bad_alloc&) {
+        if (phr)
+            *phr = E_OUTOFMEMORY;
+    }
+}
+
+CBaseSplitterOutputPin::CBaseSplitterOutputPin(LPCWSTR name, CBaseFilter* filter, CCritSec* lock, HRESULT* phr)
+    : CBaseOutputPin(NAME("CBaseSplitterOutputPin"), filter, lock, phr, name), CAMThread(phr)
+{
+}
+
+CBaseSplitterOutputPin::~CBaseSplitterOutputPin()
+{
+    if (ThreadExists()) {
+        CallWorker(kCmdExit);
+        Close();
+    }
+}
+
+CBaseSplitterFilter* CBaseSplitterOutputPin::SplitterFilter() const
+{
+    return static_cast<CBaseSplitterFilter*>(m_pFilter);
+}
+
+IMediaSeeking* CBaseSplitterOutputPin::FilterSeeking() const
+{
+    return static_cast<IMediaSeeking*>(SplitterFilter());
+}
+
+STDMETHODIMP CBaseSplitterOutputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IMediaSeeking)
+        return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
+    if (riid == IID_IPropertyBag)
+        return GetInterface(static_cast<IPropertyBag*>(this), ppv);
+    if (riid == IID_IPropertyBag2 || riid == __uuidof(IDSMPropertyBag))
+        return GetInterface(static_cast<IDSMPropertyBag*>(this), ppv);
+    if (riid == __uuidof(IBitRateInfo))
+        return GetInterface(static_cast<IBitRateInfo*>(this), ppv);
+    return CBaseOutputPin::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT CBaseSplitterOutputPin::CheckMediaType(const CMediaType* mt)
+{
+    CAutoLock lock(&m_typesLock);
+    for (const CMediaType& t : m_mts)
+        if (t == *mt)
+            return S_OK;
+    return E_INVALIDARG;
+}
+
+HRESULT CBaseSplitterOutputPin::GetMediaType(int position, CMediaType* mt)
+{
+    CAutoLock filterLock(m_pLock);
+    CAutoLock lock(&m_typesLock);
+    if (position < 0)
+        return E_INVALIDARG;
+    if (position >= static_cast<int>(m_mts.size()))
+        return VFW_S_NO_MORE_ITEMS;
+    *mt = m_mts[position];
+    return S_OK;
+}
+
+HRESULT CBaseSplitterOutputPin::DecideBufferSize(IMemAllocator* alloc, ALLOCATOR_PROPERTIES* props)
+{
+    props->cBuffers = m_buffers;
+    props->cbBuffer = std::max<LONG>(static_cast<LONG>(m_mt.lSampleSize), 1);
+    if (m_mt.subtype == kVorbisSubtype && m_mt.formattype == kVorbisFormat)
+        props->cBuffers = std::max<LONG>(props->cBuffers, 2);
+    ALLOCATOR_PROPERTIES actual = {};
+    HRESULT hr = alloc->SetProperties(props, &actual);
+    if (FAILED(hr))
+        return hr;
+    return actual.cbBuffer < props->cbBuffer ? E_FAIL : S_OK;
+}
+
+HRESULT CBaseSplitterOutputPin::Active()
+{
+    CAutoLock lock(m_pLock);
+    if (IsConnected())
+        Create();
+    return CBaseOutputPin::Active();
+}
+
+HRESULT CBaseSplitterOutputPin::Inactive()
+{
+    CAutoLock lock(m_pLock);
+    // Wait until the thread has ended so it cannot touch the pin afterwards.
+    if (ThreadExists()) {
+        CallWorker(kCmdExit);
+        Close();
+    }
+    return CBaseOutputPin::Inactive();
+}
+
+void CBaseSplitterOutputPin::SetDeliveryThreadPriority(int priority)
+{
+    if (m_hThread)
+        SetThreadPriority(m_hThread, priority);
+}
+
+HRESULT CBaseSplitterOutputPin::DeliverBeginFlush()
+{
+    m_endFlush.Reset();
+    m_flushed = false;
+    m_flushing = true;
+    m_hrDeliver = S_FALSE;
+    m_queue.RemoveAll();
+    HRESULT hr = IsConnected() ? GetConnected()->BeginFlush() : S_OK;
+    if (FAILED(hr))
+        m_endFlush.Set();
+    return hr;
+}
+
+HRESULT CBaseSplitterOutputPin::DeliverEndFlush()
+{
+    if (!ThreadExists())
+        return S_FALSE;
+    HRESULT hr = IsConnected() ? GetConnected()->EndFlush() : S_OK;
+    m_hrDeliver = S_OK;
+    m_flushing = false;
+    m_flushed = true;
+    m_endFlush.Set();
+    return hr;
+}
+
+HRESULT CBaseSplitterOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
+{
+    m_lastDeliverTime = kNoTime;
+    if (m_flushing || !ThreadExists())
+        return S_FALSE;
+    HRESULT hr = CBaseOutputPin::DeliverNewSegment(start, stop, rate);
+    if (hr == S_OK)
+        NudgeScriptRenderer();
+    return hr;
+}
+
+HRESULT CBaseSplitterOutputPin::EnqueuePacket(PacketPtr p)
+{
+    if (!ThreadExists())
+        return S_FALSE;
+    CBaseSplitterFilter* filter = SplitterFilter();
+    while (m_hrDeliver == S_OK && (!filter->WantsMoreData() || m_queue.GetSize() > Buffering::kPinByteLimit))
+        Sleep(2);
+    HRESULT hr = m_hrDeliver;
+    if (hr != S_OK)
+        return hr;
+    m_queue.Add(std::move(p));
+    return m_hrDeliver;
+}
+
+bool CBaseSplitterOutputPin::IsSparseStream()
+{
+    const GUID& major = m_mt.majortype;
+    const GUID& sub = m_mt.subtype;
+    return major == MEDIATYPE_Text || major == MEDIATYPE_ScriptCommand || major == kSubtitleMajorType ||
+           sub == MEDIASUBTYPE_DVD_SUBPICTURE || sub == kCvdSubpicture || sub == kSvcdSubpicture;
+}
+
+HRESULT CBaseSplitterOutputPin::SetPinName(LPCWSTR name)
+{
+    CheckPointer(name, E_POINTER);
+    size_t n = wcslen(name) + 1;
+    auto* copy = new (std::nothrow) WCHAR[n];
+    if (!copy)
+        return E_OUTOFMEMORY;
+    wmemcpy(copy, name, n);
+    delete[] m_pName;
+    m_pName = copy;
+    return S_OK;
+}
+
+bool CBaseSplitterOutputPin::IsDownstreamActive()
+{
+    // Bounded walk: a graph is a chain of a few filters, never a cycle.
+    IPin* pin = GetConnected();
+    for (int depth = 0; pin && depth < 64; depth++) {
+        IStreamSwitcherInputPin* sw = nullptr;
+        if (SUCCEEDED(pin->QueryInterface(__uuidof(IStreamSwitcherInputPin), reinterpret_cast<void**>(&sw)))) {
+            bool active = sw->IsActiveInput();
+            sw->Release();
+            if (!active)
+                return false;
+        }
+        IPin* out = FindFirstPin(GetPinOwner(pin), PINDIR_OUTPUT);
+        IPin* next = nullptr;
+        if (!out || FAILED(out->ConnectedTo(&next)) || !next)
+            return true;
+        next->Release();   // the graph keeps the connection alive while we walk
+        pin = next;
+    }
+    return true;
+}
+
+void CBaseSplitterOutputPin::NudgeScriptRenderer()
+{
+    const CLSID target = GuidFromString(kScriptRendererClsid);
+    IPin* pin = GetConnected();
+    for (int depth = 0; pin && depth < 64; depth++) {
+        IBaseFilter* filter = GetPinOwner(pin);
+        if (GetFilterClsid(filter) == target) {
+            auto p = std::make_unique<Packet>();
+            p->TrackNumber = 0xFFFFFFFF;
+            p->rtStart = -1;
+            p->rtStop = 0;
+            static const BYTE kWideSpace[2] = {0x20, 0x00};
+            p->SetData(kWideSpace, 2);
+            EnqueuePacket(std::move(p));
+            return;
+        }
+        IPin* out = FindFirstPin(filter, PINDIR_OUTPUT);
+        IPin* next = nullptr;
+        if (!out || FAILED(out->ConnectedTo(&next)) || !next)
+            return;
+        next->Release();
+        pin = next;
+    }
+}
+
+DWORD CBaseSplitterOutputPin::ThreadProc()
+{
+    m_hrDeliver = S_OK;
+    m_flushing = false;
+    m_flushed = false;
+    m_endFlush.Set();
+    for (;;) {
+        Sleep(1);
+        if (CheckRequest(nullptr)) {
+            GetRequest();
+            Reply(S_OK);
+            return 0;
+        }
+        int count;
+        do {
+            PacketPtr p;
+            bool removed = false;
+            {
+                CAutoLock lock(&m_queue.Lock());
+                count = m_queue.GetCount();
+                if (count > 0) {
+                    p = m_queue.Remove();
+                    removed = true;
+                }
+            }
+            if (removed && m_hrDeliver == S_OK) {
+                m_flushed = false;
+                HRESULT hr = p ? SendPacket(std::move(p)) : CBaseOutputPin::DeliverEndOfStream();
+                m_endFlush.Wait();
+                // A failure seen during a flush came from the flush.
+                if (hr != S_OK && !m_flushed) {
+                    m_hrDeliver = hr;
+                    break;
+                }
+            }
+        } while (count >= 2);
+    }
+}
+
+void CBaseSplitterOutputPin::UpdateBitRate(const Packet& p)
+{
+    m_bytesSinceLast += p.GetDataSize();
+    if (p.rtStart == kNoTime)
+        return;
+    if (m_lastDeliverTime == kNoTime) {
+        m_lastDeliverTime = p.rtStart;
+        m_bytesSinceLast = 0;
+    }
+    if (m_lastDeliverTime + kOneSecond < p.rtStart) {
+        REFERENCE_TIME interval = p.rtStart - m_lastDeliverTime;
+        m_currentBitRate = static_cast<DWORD>(m_bytesSinceLast * 8 / (static_cast<double>(interval) / kOneSecond));
+        m_totalTime += interval;
+        m_totalBytes += m_bytesSinceLast;
+        m_averageBitRate = static_cast<DWORD>(m_totalBytes * 8 / (static_cast<double>(m_totalTime) / kOneSecond));
+        m_lastDeliverTime = p.rtStart;
+        m_bytesSinceLast = 0;
+    }
+}
+
+HRESULT CBaseSplitterOutputPin::SendPacket(PacketPtr p)
+{
+    if (p->GetDataSize() == 0)
+        return S_OK;
+    UpdateBitRate(*p);
+
+    double rate = 1.0;
+    if (p->rtStart != kNoTime && SUCCEEDED(FilterSeeking()->GetRate(&rate)) && rate > 0) {
+        p->rtStart = static_cast<REFERENCE_TIME>(p->rtStart / rate);
+        p->rtStop = static_cast<REFERENCE_TIME>(p->rtStop / rate);
+    }
+
+    IMediaSample* sample = nullptr;
+    HRESULT hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    LONG size = static_cast<LONG>(p->GetDataSize());
+    if (sample->GetSize() < size) {
+        // Grow the allocator once to 1.5 times this packet.
+        sample->Release();
+        sample = nullptr;
+        ALLOCATOR_PROPERTIES props = {}, actual = {};
+        if (FAILED(hr = m_pAllocator->GetProperties(&props)))
+            return hr;
+        props.cbBuffer = size * 3 / 2;
+        if (props.cBuffers > 1) {
+            if (!IsConnected())
+                return VFW_E_NOT_CONNECTED;
+            GetConnected()->BeginFlush();
+            GetConnected()->EndFlush();
+        }
+        if (FAILED(hr = m_pAllocator->Decommit()) || FAILED(hr = m_pAllocator->SetProperties(&props, &actual)) ||
+            FAILED(hr = m_pAllocator->Commit()))
+            return hr;
+        if (FAILED(hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0)))
+            return hr;
+    }
+
+    if (p->pmt) {
+        sample->SetMediaType(p->pmt);
+        p->bDiscontinuity = TRUE;
+        CAutoLock lock(&m_typesLock);
+        m_mts.assign(1, CMediaType(*p->pmt));
+    }
+
+    BYTE* data = nullptr;
+    if (FAILED(sample->GetPointer(&data)) || !data) {
+        sample->Release();
+        return S_OK;
+    }
+    memcpy(data, p->GetData(), size);
+    sample->SetActualDataLength(size);
+    bool timed = p->rtStart != kNoTime;
+    sample->SetTime(timed ? &p->rtStart : nullptr, timed ? &p->rtStop : nullptr);
+    sample->SetMediaTime(nullptr, nullptr);
+    sample->SetDiscontinuity(p->bDiscontinuity);
+    sample->SetSyncPoint(p->bSyncPoint);
+    sample->SetPreroll(timed && p->rtStart < 0);
+    hr = Deliver(sample);
+    sample->Release();
+    return hr;
+}
+
+// IMediaSeeking goes to the filter.
+STDMETHODIMP CBaseSplitterOutputPin::GetCapabilities(DWORD* caps) { return FilterSeeking()->GetCapabilities(caps); }
+STDMETHODIMP CBaseSplitterOutputPin::CheckCapabilities(DWORD* caps) { return FilterSeeking()->CheckCapabilities(caps); }
+STDMETHODIMP CBaseSplitterOutputPin::IsFormatSupported(const GUID* f) { return FilterSeeking()->IsFormatSupported(f); }
+STDMETHODIMP CBaseSplitterOutputPin::QueryPreferredFormat(GUID* f) { return FilterSeeking()->QueryPreferredFormat(f); }
+STDMETHODIMP CBaseSplitterOutputPin::GetTimeFormat(GUID* f) { return FilterSeeking()->GetTimeFormat(f); }
+STDMETHODIMP CBaseSplitterOutputPin::IsUsingTimeFormat(const GUID* f) { return FilterSeeking()->IsUsingTimeFormat(f); }
+STDMETHODIMP CBaseSplitterOutputPin::SetTimeFormat(const GUID* f) { return FilterSeeking()->SetTimeFormat(f); }
+STDMETHODIMP CBaseSplitterOutputPin::GetDuration(LONGLONG* d) { return FilterSeeking()->GetDuration(d); }
+STDMETHODIMP CBaseSplitterOutputPin::GetStopPosition(LONGLONG* s) { return FilterSeeking()->GetStopPosition(s); }
+STDMETHODIMP CBaseSplitterOutputPin::GetCurrentPosition(LONGLONG* c) { return FilterSeeking()->GetCurrentPosition(c); }
+STDMETHODIMP CBaseSplitterOutputPin::ConvertTimeFormat(LONGLONG* t, const GUID* tf, LONGLONG s, const GUID* sf)
+{
+    return FilterSeeking()->ConvertTimeFormat(t, tf, s, sf);
+}
+STDMETHODIMP CBaseSplitterOutputPin::SetPositions(LONGLONG* c, DWORD cf, LONGLONG* s, DWORD sf)
+{
+    return SplitterFilter()->ApplySeekPositions(reinterpret_cast<DWORD_PTR>(this), c, cf, s, sf);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetPositions(LONGLONG* c, LONGLONG* s) { return FilterSeeking()->GetPositions(c, s); }
+STDMETHODIMP CBaseSplitterOutputPin::GetAvailable(LONGLONG* e, LONGLONG* l) { return FilterSeeking()->GetAvailable(e, l); }
+STDMETHODIMP CBaseSplitterOutputPin::SetRate(double r) { return FilterSeeking()->SetRate(r); }
+STDMETHODIMP CBaseSplitterOutputPin::GetRate(double* r) { return FilterSeeking()->GetRate(r); }
+STDMETHODIMP CBaseSplitterOutputPin::GetPreroll(LONGLONG* p) { return FilterSeeking()->GetPreroll(p); }
