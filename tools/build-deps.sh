@@ -17,7 +17,7 @@ src_packages=(ffmpeg sqlite3 mpg123 opencore-amr minizip supertux)
 versions() {
   local p
   for p in "${src_packages[@]}"; do
-    printf '%s=%s\n' "$p" "$(apt-cache showsrc "$p" 2>/dev/null | awk '/^Version:/{print $2; exit}')"
+    printf '%s=%s\n' "$p" "$(apt-cache showsrc "$p" 2>/dev/null | awk '/^Version:/ && !v {v=$2} END {print v}')"
   done
   dpkg-query -W -f='${Package}=${Version}\n' libz-mingw-w64-dev g++-mingw-w64-x86-64-posix 2>/dev/null
 }
@@ -38,7 +38,7 @@ export CC="$triple-gcc-posix" CXX="$triple-g++-posix" AR="$triple-ar" RANLIB="$t
 # Upstream tarball of a source package; Debian's packaging files are not needed.
 orig_tarball() {
   local p=$1 v f
-  v=$(apt-cache showsrc "$p" | awk '/^Version:/{print $2; exit}')
+  v=$(apt-cache showsrc "$p" | awk '/^Version:/ && !v {v=$2} END {print v}')
   v=${v#*:}; v=${v%-*}
   f=$(ls "$dl/${p}_${v}".orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -n1 || true)
   if [ -z "$f" ]; then
