@@ -188,11 +188,11 @@ void CToolTipCtrl::FillToolInfo(TOOLINFOW& ti, CWnd* pWnd, UINT_PTR nIDTool) {
   ti = TOOLINFOW{};
   ti.cbSize = sizeof(ti);
   ti.hwnd = pWnd->GetSafeHwnd();
+  // No TTF_SUBCLASS: the owner hands mouse messages over with RelayEvent.
   if (nIDTool == 0) {  // the whole window is the tool
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.uFlags = TTF_IDISHWND;
     ti.uId = reinterpret_cast<UINT_PTR>(ti.hwnd);
   } else {
-    ti.uFlags = TTF_SUBCLASS;
     ti.uId = nIDTool;
   }
 }

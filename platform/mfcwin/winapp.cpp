@@ -9,6 +9,7 @@
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -80,6 +81,10 @@ int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 int CWinApp::Run() {
   if (!m_pMainWnd) ::PostQuitMessage(0);  // nothing to run without a main window
   return CWinThread::Run();
+}
+
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {

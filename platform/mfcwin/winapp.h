@@ -6,6 +6,9 @@
 
 // String resource with the application's title, when the program has one.
 #define AFX_IDS_APP_TITLE 0xE000
+// Standard application commands.
+#define ID_APP_ABOUT 0xE140
+#define ID_APP_EXIT 0xE141
 
 class CWinApp : public CWinThread {
   DECLARE_DYNAMIC(CWinApp)
@@ -47,6 +50,9 @@ class CWinApp : public CWinThread {
   HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
   HCURSOR LoadCursor(UINT nIDResource) const { return LoadCursor(MAKEINTRESOURCEW(nIDResource)); }
   HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursorW(nullptr, lpszCursorName); }
+
+  // ID_APP_EXIT: asks the main window to close.
+  afx_msg void OnAppExit();
 
   DECLARE_MESSAGE_MAP()
 };
