@@ -11,6 +11,11 @@ triple=x86_64-w64-mingw32
 cache=${VAZ_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vazplayer-deps}
 jobs=$(nproc)
 log() { printf '[deps] %s\n' "$*" >&2; }
+# Runs a build step with its output kept aside; shows the end of it on failure.
+quiet() {
+  local out; out=$(mktemp)
+  if "$@" >"$out" 2>&1; then rm -f "$out"; else tail -n 40 "$out" >&2; rm -f "$out"; return 1; fi
+}
 
 src_packages=(ffmpeg sqlite3 mpg123 opencore-amr minizip supertux)
 
@@ -70,9 +75,9 @@ build_sqlite() {
   local d; d=$(unpack sqlite3)
   mkdir -p "$d/b" && cd "$d/b"
   # The amalgamation is generated with host tools; only sqlite3.c is cross-compiled.
-  CC=gcc AR=ar RANLIB=ranlib ../configure --disable-tcl --disable-readline --disable-editline >/dev/null
-  CC=gcc make -j"$jobs" sqlite3.c >/dev/null
-  $CC -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -c sqlite3.c -o sqlite3.o
+  CC=gcc AR=ar RANLIB=ranlib quiet ../configure --disable-tcl --disable-readline --disable-editline
+  CC=gcc quiet make -j"$jobs" sqlite3.c
+  $CC -O2 -w -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -c sqlite3.c -o sqlite3.o
   $AR rcs "$prefix/lib/libsqlite3.a" sqlite3.o
   cp sqlite3.h "$d/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp sqlite3.h "$prefix/include/"
 }
@@ -84,7 +89,7 @@ build_minizip() {
   cd "$d"
   local o=()
   for s in ioapi unzip zip iowin32 mztools; do
-    $CC -O2 -I"$prefix/include" -c "$s.c" -o "$s.o"; o+=("$s.o")
+    $CC -O2 -w -I"$prefix/include" -c "$s.c" -o "$s.o"; o+=("$s.o")
   done
   $AR rcs "$prefix/lib/libminizip.a" "${o[@]}"
   cp ioapi.h unzip.h zip.h iowin32.h mztools.h crypt.h "$prefix/include/minizip/"
@@ -97,7 +102,7 @@ build_squirrel() {
   local lib
   for lib in squirrel sqstdlib; do
     printf '%s\n' "$lib"/*.cpp |
-      xargs -P "$jobs" -I{} $CXX -O2 -fno-strict-aliasing -D_SQ64 -Iinclude -c {} -o {}.o
+      xargs -P "$jobs" -I{} $CXX -O2 -w -fno-strict-aliasing -D_SQ64 -Iinclude -c {} -o {}.o
     $AR rcs "$prefix/lib/lib$lib.a" "$lib"/*.cpp.o
   done
   mkdir -p "$prefix/include/squirrel"
@@ -112,7 +117,7 @@ build_amrnb() {
   cd "$d"
   local skip='/(decoder_gsm_amr|pvgsmamrdecoder|bits2prm|copy|div_32|l_abs|r_fft|vad1|vad2)\.cpp$'
   { echo amrnb/wrapper.cpp; ls "$nb"/dec/src/*.cpp "$nb"/common/src/*.cpp | grep -Ev "$skip"; } |
-    xargs -P "$jobs" -I{} $CXX -O2 -fno-exceptions -fno-rtti -DDISABLE_AMRNB_ENCODER \
+    xargs -P "$jobs" -I{} $CXX -O2 -w -fno-exceptions -fno-rtti -DDISABLE_AMRNB_ENCODER \
       -Ioscl -I"$nb/dec/src" -I"$nb/common/include" -I"$nb/dec/include" \
       -I"$amr/common/dec/include" -I"$nb/enc/src" -c {} -o {}.o
   $AR rcs "$prefix/lib/libopencore-amrnb.a" amrnb/wrapper.cpp.o "$nb"/dec/src/*.cpp.o "$nb"/common/src/*.cpp.o
@@ -125,9 +130,9 @@ build_mpg123() {
   log mpg123
   local d; d=$(unpack mpg123)
   mkdir -p "$d/b" && cd "$d/b"
-  ../configure --host=$triple --prefix="$prefix" --disable-shared --enable-static \
-    --enable-modules=no --with-audio=dummy --with-cpu=x86-64 >/dev/null
-  make -j"$jobs" >/dev/null && make install >/dev/null
+  quiet ../configure --host=$triple --prefix="$prefix" --disable-shared --enable-static \
+    --enable-modules=no --with-audio=dummy --with-cpu=x86-64
+  quiet make -j"$jobs" && quiet make install
 }
 
 build_ffmpeg() {
@@ -147,7 +152,7 @@ build_ffmpeg() {
   local join; join() { local IFS=,; echo "$*"; }
   mkdir -p "$d/b" && cd "$d/b"
   PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
-  ../configure --prefix="$prefix" --enable-cross-compile --target-os=mingw32 --arch=x86_64 \
+  quiet ../configure --prefix="$prefix" --enable-cross-compile --target-os=mingw32 --arch=x86_64 \
     --cross-prefix=$triple- --cc="$CC" --cxx="$CXX" --pkg-config=pkg-config \
     --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib" \
     --enable-static --disable-shared --enable-gpl --enable-version3 \
@@ -159,8 +164,8 @@ build_ffmpeg() {
     --enable-decoder="$(join "${decoders[@]}")" \
     --enable-parser="$(join "${parsers[@]}")" \
     --enable-demuxer=asf --enable-protocol=file \
-    --enable-filter=yadif,buffer,buffersink,format,scale >/dev/null
-  make -j"$jobs" >/dev/null && make install >/dev/null
+    --enable-filter=yadif,buffer,buffersink,format,scale
+  quiet make -j"$jobs" && quiet make install
 }
 
 timed() { local t=$SECONDS; "$@"; log "$1 took $((SECONDS - t)) s"; }
