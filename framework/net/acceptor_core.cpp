@@ -329,8 +329,12 @@ bool AcceptorCore::PostRead(Socket* socket)
     DWORD received = 0;
     DWORD flags = 0;
     if (Queued(WSARecv(socket->handle_, &buffer, 1, &received, &flags, &context->overlapped,
-                       nullptr)))
+                       nullptr))) {
+        // A close that came while this receive was being posted may have missed it.
+        if (socket->closed_)
+            CancelRead(socket);
         return true;
+    }
     IOReadContext* expected = context;
     socket->read_.compare_exchange_strong(expected, nullptr);
     readContexts_->Put(context);

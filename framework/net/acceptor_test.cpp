@@ -1,6 +1,7 @@
 #include "framework/net/acceptor_test_support.h"
 #include "framework/threading/counting_window_test_support.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -124,7 +125,9 @@ TEST_F(AcceptorTest, LongSendsGoOutInBufferSizedPiecesInOrder)
     EXPECT_EQ(10000, socket->Send(data.data(), int(data.size())));
     EXPECT_EQ(data, client.ReceiveBytes(data.size()));
     ASSERT_TRUE(WaitFor([&] { return recorder.Sends().size() == 3; }));
-    EXPECT_EQ((std::vector<DWORD>{4096, 4096, 1808}), recorder.Sends());
+    auto sends = recorder.Sends(); // completions run on any runner, in any order
+    std::sort(sends.begin(), sends.end());
+    EXPECT_EQ((std::vector<DWORD>{1808, 4096, 4096}), sends);
     EXPECT_EQ(0, socket->Send(data.data(), 0));
 }
 
