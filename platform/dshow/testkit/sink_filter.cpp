@@ -68,6 +68,13 @@ class RecordingSink::Pin : public CBaseInputPin {
     return S_OK;
   }
 
+  STDMETHODIMP ReceiveMultiple(IMediaSample** samples, long n, long* done) override {
+    EnterCriticalSection(&m_sink->m_waitLock);
+    m_sink->m_batches.push_back(n);
+    LeaveCriticalSection(&m_sink->m_waitLock);
+    return CBaseInputPin::ReceiveMultiple(samples, n, done);
+  }
+
   STDMETHODIMP EndOfStream() override {
     CAutoLock lock(&m_receiveLock);
     HRESULT hr = CheckStreaming();
@@ -220,9 +227,17 @@ size_t RecordingSink::CountOf(SinkEvent::Kind kind) {
   return n;
 }
 
+std::vector<long> RecordingSink::Batches() {
+  EnterCriticalSection(&m_waitLock);
+  std::vector<long> copy = m_batches;
+  LeaveCriticalSection(&m_waitLock);
+  return copy;
+}
+
 void RecordingSink::Clear() {
   EnterCriticalSection(&m_waitLock);
   m_events.clear();
+  m_batches.clear();
   LeaveCriticalSection(&m_waitLock);
 }
 

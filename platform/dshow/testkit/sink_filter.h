@@ -58,6 +58,8 @@ class RecordingSink : public CBaseFilter {
   bool WaitForEndOfStream(DWORD timeoutMs);
   bool WaitForSamples(size_t count, DWORD timeoutMs);
   bool WaitForEvent(SinkEvent::Kind kind, size_t count, DWORD timeoutMs);
+  // Sizes of the ReceiveMultiple calls, in order.
+  std::vector<long> Batches();
   CMediaType ConnectedType();
   IPin* InputPin();
 
@@ -72,6 +74,7 @@ class RecordingSink : public CBaseFilter {
   CONDITION_VARIABLE m_changed;
   CRITICAL_SECTION m_waitLock;
   std::vector<SinkEvent> m_events;
+  std::vector<long> m_batches;
   Pin* m_pin = nullptr;
   CRendererPosPassThru* m_position = nullptr;
   std::function<HRESULT(const CMediaType&)> m_accept;
