@@ -106,6 +106,29 @@ TEST(AppTest, FailedInitInstanceSkipsTheLoop) {
   EXPECT_NE(7, code);
 }
 
+TEST(AppTest, LibraryAttachAndDetachRunInitAndExitInstance) {
+  TestApp& app = TheTestApp();
+  app.exitCalls = 0;
+  int inits = 0;
+  app.onInit = [&](TestApp*) {
+    ++inits;
+    return TRUE;
+  };
+  HINSTANCE self = ::GetModuleHandleW(nullptr);
+  EXPECT_TRUE(AfxDllProcessAttach(self));
+  EXPECT_EQ(1, inits);
+  EXPECT_EQ(self, AfxGetResourceHandle());
+  EXPECT_EQ(self, AfxGetInstanceHandle());
+  EXPECT_FALSE(app.m_bQuitWithMainWnd);  // the host's loop is not ours to end
+  AfxDllProcessDetach();
+  EXPECT_EQ(1, app.exitCalls);
+  app.onInit = [](TestApp*) { return FALSE; };
+  EXPECT_FALSE(AfxDllProcessAttach(self));  // a failed InitInstance fails the load
+  app.onInit = nullptr;
+  app.m_bQuitWithMainWnd = TRUE;
+  AfxSetResourceHandle(nullptr);
+}
+
 // Profile round trip in both stores; the registry key and INI file are this
 // program's own so parallel test programs do not meet.
 TEST(AppTest, ProfileRoundTripInRegistryAndIni) {

@@ -2,6 +2,7 @@
 #include "platform/mfcwin/afxwin.h"
 
 #include <cwchar>
+#include <type_traits>
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
   HWND hWndCtrl = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
@@ -73,30 +74,29 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     ::SetWindowTextW(hWndCtrl, value);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+namespace {
+// Integer exchange; T is int or UINT, parsed strictly with surrounding blanks.
+template <class T>
+void ExchangeInt(CDataExchange* pDX, int nIDC, T& value, LPCTSTR format, LPCTSTR complaint) {
   HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
   if (pDX->m_bSaveAndValidate) {
-    int parsed = 0;
-    if (!ParseInt(WindowText(hWndCtrl), true, parsed)) FailWith(pDX, L"Please enter an integer.");
+    T parsed = 0;
+    if (!ParseInt(WindowText(hWndCtrl), std::is_signed_v<T>, parsed)) FailWith(pDX, complaint);
     value = parsed;
   } else {
     wchar_t text[16];
-    swprintf(text, 16, L"%d", value);
+    swprintf(text, 16, format, value);
     ::SetWindowTextW(hWndCtrl, text);
   }
 }
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+  ExchangeInt(pDX, nIDC, value, L"%d", L"Please enter an integer.");
+}
 
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
-  HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) {
-    UINT parsed = 0;
-    if (!ParseInt(WindowText(hWndCtrl), false, parsed)) FailWith(pDX, L"Please enter a positive integer.");
-    value = parsed;
-  } else {
-    wchar_t text[16];
-    swprintf(text, 16, L"%u", value);
-    ::SetWindowTextW(hWndCtrl, text);
-  }
+  ExchangeInt(pDX, nIDC, value, L"%u", L"Please enter a positive integer.");
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {

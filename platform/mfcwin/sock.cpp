@@ -239,20 +239,23 @@ void CAsyncSocket::Close() {
   m_hSocket = INVALID_SOCKET;
 }
 
-BOOL CAsyncSocket::GetPeerName(CString& rPeerAddress, UINT& rPeerPort) {
+namespace {
+// getpeername or getsockname as text and port.
+BOOL NameOf(SOCKET s, int(WSAAPI* query)(SOCKET, sockaddr*, int*), CString& rAddress, UINT& rPort) {
   SOCKADDR_STORAGE storage{};
   int len = sizeof(storage);
-  if (!GetPeerName(reinterpret_cast<SOCKADDR*>(&storage), &len)) return FALSE;
-  rPeerAddress = AddressText(reinterpret_cast<SOCKADDR*>(&storage), rPeerPort);
+  if (query(s, reinterpret_cast<SOCKADDR*>(&storage), &len) == SOCKET_ERROR) return FALSE;
+  rAddress = AddressText(reinterpret_cast<SOCKADDR*>(&storage), rPort);
   return TRUE;
+}
+}  // namespace
+
+BOOL CAsyncSocket::GetPeerName(CString& rPeerAddress, UINT& rPeerPort) {
+  return NameOf(m_hSocket, &::getpeername, rPeerAddress, rPeerPort);
 }
 
 BOOL CAsyncSocket::GetSockName(CString& rSocketAddress, UINT& rSocketPort) {
-  SOCKADDR_STORAGE storage{};
-  int len = sizeof(storage);
-  if (!GetSockName(reinterpret_cast<SOCKADDR*>(&storage), &len)) return FALSE;
-  rSocketAddress = AddressText(reinterpret_cast<SOCKADDR*>(&storage), rSocketPort);
-  return TRUE;
+  return NameOf(m_hSocket, &::getsockname, rSocketAddress, rSocketPort);
 }
 
 void CAsyncSocket::OnReceive(int) {}

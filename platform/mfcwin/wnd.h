@@ -204,7 +204,6 @@ class CWnd : public CCmdTarget {
   BOOL SetMenu(CMenu* pMenu);
   CMenu* GetSystemMenu(BOOL bRevert) const;
   void DragAcceptFiles(BOOL bAccept = TRUE) { ::DragAcceptFiles(m_hWnd, bAccept); }
-  BOOL EnableToolTips(BOOL bEnable = TRUE) { return bEnable; }
   int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
   BOOL FlashWindow(BOOL bInvert) { return ::FlashWindow(m_hWnd, bInvert); }
   BOOL ShowScrollBar(UINT nBar, BOOL bShow = TRUE) { return ::ShowScrollBar(m_hWnd, nBar, bShow); }
