@@ -154,10 +154,10 @@ TEST_F(DirectorTest, FreshTreeCreatesOneRegistryKeyPerPage) {
   director.SaveRegistry();
   std::vector<std::wstring> expected;
   for (const PageExpect& e : kPages) expected.push_back(e.path);
+  expected.push_back(L"Root");  // the root page opens its own key like every page
   std::vector<std::wstring> keys = ListOptionKeys();
   std::sort(expected.begin(), expected.end());
   std::sort(keys.begin(), keys.end());
-  // The parents of nested keys are page keys themselves (General, Play, ...).
   EXPECT_EQ(expected, keys);
 }
 
@@ -191,7 +191,10 @@ TEST_F(DirectorTest, ApplyByFlagRunsMatchingRowsInPageAndRowOrder) {
   EXPECT_EQ((std::vector<std::wstring>{L"P3/a", L"P17/f"}), handler.calls);
   handler.calls.clear();
   director.ApplyByFlag(0x800);
-  EXPECT_EQ((std::vector<std::wstring>{L"P3/a", L"P3/b", L"P17/f"}), handler.calls);
+  EXPECT_EQ((std::vector<std::wstring>{L"P3/b"}), handler.calls);
+  handler.calls.clear();
+  director.ApplyByFlag(0x200);
+  EXPECT_EQ((std::vector<std::wstring>{L"P3/a", L"P3/c", L"P17/f"}), handler.calls);
 }
 
 TEST_F(DirectorTest, NotifyStateAppliesWithItsPhaseAndComesBackToTheUiThread) {

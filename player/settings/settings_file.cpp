@@ -22,6 +22,9 @@ namespace {
 // MSXML2.DOMDocument
 const CLSID kDomDocument = {0xF6D90F11, 0x9C73, 0x11D3, {0xB3, 0x2E, 0x00, 0xC0, 0x4F, 0x99, 0x0B, 0xB4}};
 
+// IXMLDOMDocument2, which the import library lacks.
+const IID kIidDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+
 void Check(HRESULT hr) {
   if (FAILED(hr)) throw _com_error(hr);
 }
@@ -32,7 +35,7 @@ CComPtr<IXMLDOMDocument> CreateDocument() {
                            reinterpret_cast<void**>(&document)));
   Check(document->put_async(VARIANT_FALSE));
   // Page and value lookups use XPath predicates.
-  if (CComQIPtr<IXMLDOMDocument2> document2{document})
+  if (CComQIPtr<IXMLDOMDocument2, &kIidDomDocument2> document2{document})
     document2->setProperty(CComBSTR(L"SelectionLanguage"), CComVariant(L"XPath"));
   return document;
 }

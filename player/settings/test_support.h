@@ -38,6 +38,7 @@ class TablePage : public Page {
 // Records every callback as "<page>/<key>" in call order.
 class RecordingHandler : public OvMMPlayer::PlayerHandler {
  public:
+  using PlayerHandler::PlayerHandler;
   int Record(Value* value) {
     calls.push_back(std::wstring(value->GetOwner()->GetName()) + L"/" + value->GetKey().GetString());
     phases.push_back(GetNotification());

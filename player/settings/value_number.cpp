@@ -104,7 +104,9 @@ void ValueInt::FromControl(CWnd* control, const ControlTableRow* row) {
       break;
     }
     case kCtrlSpin:
-      Set(SendInt(control, UDM_GETPOS));
+      // Shown with the 32-bit position, so read it back the same way; the
+      // 16-bit query carries an error flag in its high word.
+      Set(SendInt(control, UDM_GETPOS32));
       break;
     default:
       break;

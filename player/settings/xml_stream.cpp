@@ -71,7 +71,7 @@ DataStream* XMLStream::GetChild(int index) {
   if (index < 0 || index >= count) return nullptr;
   CComPtr<IXMLDOMNode> node;
   Check(nodes->get_item(index, &node));
-  CComQIPtr<IXMLDOMElement> element(node);
+  CComQIPtr<IXMLDOMElement, &IID_IXMLDOMElement> element(node);
   return element ? Adopt(element) : nullptr;
 }
 
@@ -82,7 +82,7 @@ DataStream* XMLStream::SelectOne(IXMLDOMNode* context, const wchar_t* path) {
   if (!nodes || FAILED(nodes->get_length(&count)) || count != 1) return nullptr;
   CComPtr<IXMLDOMNode> node;
   Check(nodes->get_item(0, &node));
-  CComQIPtr<IXMLDOMElement> element(node);
+  CComQIPtr<IXMLDOMElement, &IID_IXMLDOMElement> element(node);
   return element ? Adopt(element) : nullptr;
 }
 
