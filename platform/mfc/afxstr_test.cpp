@@ -195,3 +195,44 @@ TEST(CString, LoadStringFromResources)
     ASSERT_TRUE(a.LoadString(4101));
     EXPECT_STREQ("Loaded text", a);
 }
+
+TEST(CString, OnePointerSharedUntilWritten)
+{
+    static_assert(sizeof(CString) == sizeof(void*));
+    CString a(L"shared text");
+    CString b = a;
+    EXPECT_EQ(a.GetString(), b.GetString());  // one block for both
+    b.SetAt(0, L'S');
+    EXPECT_STREQ(L"shared text", a);
+    EXPECT_STREQ(L"Shared text", b);
+    EXPECT_NE(a.GetString(), b.GetString());
+
+    CString c = a;
+    c.GetBuffer(64)[0] = L'X';  // writing through the buffer never touches the copy
+    c.ReleaseBuffer();
+    EXPECT_STREQ(L"shared text", a);
+    EXPECT_STREQ(L"Xhared text", c);
+
+    // Text taken from the string itself, while it changes.
+    CString self(L"abc");
+    self += self;
+    self.Append(self.GetString() + 1, 2);
+    EXPECT_STREQ(L"abcabcbc", self);
+    self.Format(L"%s-%s", self.GetString(), L"x");
+    EXPECT_STREQ(L"abcabcbc-x", self);
+    self.AppendFormat(L"[%s]", self.GetString());
+    EXPECT_STREQ(L"abcabcbc-x[abcabcbc-x]", self);
+    self = self.Mid(3, 3);
+    EXPECT_STREQ(L"abc", self);
+
+    CString empty;
+    EXPECT_EQ(0, empty.GetLength());
+    EXPECT_STREQ(L"", empty.GetBuffer(0));
+    empty.ReleaseBuffer();
+    EXPECT_TRUE(empty.IsEmpty());
+    CString grown;
+    for (int i = 0; i < 1000; ++i) grown += L'x';
+    EXPECT_EQ(1000, grown.GetLength());
+    CString moved(std::move(grown));
+    EXPECT_EQ(1000, moved.GetLength());
+}
