@@ -48,7 +48,15 @@ CDialog::~CDialog() {
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   auto* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
-  return pDlg ? pDlg->OnInitDialog() : TRUE;
+  if (!pDlg) return TRUE;
+  try {
+    return pDlg->OnInitDialog();
+  } catch (CException* e) {
+    // Exceptions must not unwind through the system's dialog code.
+    e->Delete();
+    pDlg->EndDialog(-1);
+    return FALSE;
+  }
 }
 
 BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HINSTANCE hInst, HWND hWndParent) {

@@ -207,6 +207,27 @@ TEST(DialogTest, ModelessDialogLivesUntilDestroyedAndDeletesItself) {
   owner.DestroyWindow();
 }
 
+class ThrowingDialog : public CDialog {
+ public:
+  ThrowingDialog() : CDialog(IDD_TEST_SMALL) {}
+  CEdit missing;
+  BOOL exchanged = TRUE;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 4321, missing); }
+  BOOL OnInitDialog() override {
+    exchanged = UpdateData(FALSE);  // no control 4321: the exchange fails, nothing escapes
+    AfxThrowNotSupportedException();
+  }
+};
+
+TEST(DialogTest, ExceptionsInInitializationEndTheDialogInsteadOfEscaping) {
+  ThrowingDialog dlg;
+  EXPECT_EQ(-1, dlg.DoModal());
+  EXPECT_FALSE(dlg.exchanged);
+  EXPECT_EQ(nullptr, dlg.m_hWnd);
+}
+
 TEST(DialogTest, MissingTemplateFails) {
   CDialog dlg(4242);
   EXPECT_EQ(-1, dlg.DoModal());

@@ -238,6 +238,9 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     DoDataExchange(&dx);
     return TRUE;
   } catch (CUserException* e) {
+    e->Delete();  // the user has been told already
+    return FALSE;
+  } catch (CException* e) {
     e->Delete();
     return FALSE;
   }

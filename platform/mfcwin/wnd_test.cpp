@@ -490,3 +490,109 @@ TEST(MenuTest, PopupMenuItemsAndTemporaryWrappers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what each handler received, to check the cracking of parameters.
+class CrackWnd : public CWnd {
+ public:
+  std::vector<std::string> seen;
+  int timers = 0;
+
+ protected:
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point) { Log("ldown", nFlags, point); }
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point) { Log("rup", nFlags, point); }
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point) { Log("move", nFlags, point); }
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    Log("wheel" + std::to_string(zDelta), nFlags, pt);
+    return TRUE;
+  }
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    seen.push_back("key" + std::to_string(nChar) + "," + std::to_string(nRepCnt) + "," + std::to_string(nFlags));
+  }
+  afx_msg void OnMove(int x, int y) { seen.push_back("movewnd" + std::to_string(x) + "," + std::to_string(y)); }
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus) {
+    seen.push_back("show" + std::to_string(bShow) + "," + std::to_string(nStatus));
+  }
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    seen.push_back("activate" + std::to_string(nState) + "," + std::to_string(pWndOther == this) + "," +
+                   std::to_string(bMinimized));
+  }
+  afx_msg LRESULT OnNcHitTest(CPoint point) {
+    Log("hit", 0, point);
+    return HTCAPTION;
+  }
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    seen.push_back("cursor" + std::to_string(pWnd == this) + "," + std::to_string(nHitTest) + "," +
+                   std::to_string(message));
+    return TRUE;
+  }
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI) { lpMMI->ptMinTrackSize.x = 123; }
+  afx_msg void OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == 7 && ++timers == 2) KillTimer(7);
+  }
+  afx_msg void OnClose() { seen.push_back("close"); }  // keeps the window
+  void Log(const std::string& what, UINT flags, CPoint pt) {
+    seen.push_back(what + ":" + std::to_string(flags) + ":" + std::to_string(pt.x) + "," + std::to_string(pt.y));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CrackWnd, CWnd)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_MOVE()
+  ON_WM_SHOWWINDOW()
+  ON_WM_ACTIVATE()
+  ON_WM_NCHITTEST()
+  ON_WM_SETCURSOR()
+  ON_WM_GETMINMAXINFO()
+  ON_WM_TIMER()
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+TEST(MessageCrackingTest, HandlersGetSignedCoordinatesAndSplitParameters) {
+  CrackWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), L"crack", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+  wnd.seen.clear();
+  struct Case {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result;
+    const char* expected;
+  } cases[] = {
+      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(-5, 7), 0, "ldown:5:-5,7"},
+      {WM_RBUTTONUP, 0, MAKELPARAM(30, -2), 0, "rup:0:30,-2"},
+      {WM_MOUSEMOVE, MK_CONTROL, MAKELPARAM(1, 2), 0, "move:8:1,2"},
+      {WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-120)), MAKELPARAM(-100, 200), 1, "wheel-120:8:-100,200"},
+      {WM_KEYDOWN, VK_F5, MAKELPARAM(3, 0x4001), 0, "key116,3,16385"},
+      {WM_MOVE, 0, MAKELPARAM(-20, 40), 0, "movewnd-20,40"},
+      {WM_SHOWWINDOW, TRUE, SW_PARENTOPENING, 0, "show1,3"},
+      {WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 1), 0, 0, "activate2,0,1"},
+      {WM_NCHITTEST, 0, MAKELPARAM(-1, -1), HTCAPTION, "hit:0:-1,-1"},
+      {WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), 1, "cursor0,1,512"},
+      {WM_CLOSE, 0, 0, 0, "close"},
+  };
+  for (const Case& c : cases) {
+    wnd.seen.clear();
+    LRESULT r = wnd.SendMessage(c.msg, c.wParam, c.lParam);
+    ASSERT_EQ(1u, wnd.seen.size()) << c.expected;
+    EXPECT_EQ(c.expected, wnd.seen[0]);
+    EXPECT_EQ(c.result, r) << c.expected;
+  }
+  EXPECT_TRUE(::IsWindow(wnd.m_hWnd));  // OnClose without the base keeps it
+  MINMAXINFO mmi{};
+  wnd.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  EXPECT_EQ(123, mmi.ptMinTrackSize.x);
+  wnd.SetTimer(7, 10);
+  EXPECT_TRUE(PumpUntil([&] { return wnd.timers >= 2; }));
+  ::Sleep(50);
+  PumpUntil([] { return false; }, 50);
+  EXPECT_EQ(2, wnd.timers);  // killed from its own handler
+  wnd.DestroyWindow();
+}
+
+}  // namespace
