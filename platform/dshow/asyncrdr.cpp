@@ -79,7 +79,7 @@ STDMETHODIMP CAsyncOutputPin::RequestAllocator(IMemAllocator* pPreferred, ALLOCA
   return S_OK;
 }
 
-HRESULT CAsyncOutputPin::SampleRange(IMediaSample* pSample, LONGLONG* pllPos, LONG* plLength) {
+HRESULT CAsyncOutputPin::SampleRange(IMediaSample* pSample, LONGLONG* pllPos, LONG* plLength, BYTE** ppBuffer) {
   REFERENCE_TIME tStart, tStop;
   HRESULT hr = pSample->GetTime(&tStart, &tStop);
   if (FAILED(hr)) return hr;
@@ -98,17 +98,15 @@ HRESULT CAsyncOutputPin::SampleRange(IMediaSample* pSample, LONGLONG* pllPos, LO
   if (length > pSample->GetSize()) return E_INVALIDARG;
   *pllPos = pos;
   *plLength = static_cast<LONG>(length);
-  return S_OK;
+  return pSample->GetPointer(ppBuffer);
 }
 
 STDMETHODIMP CAsyncOutputPin::Request(IMediaSample* pSample, DWORD_PTR dwUser) {
   CheckPointer(pSample, E_POINTER);
   LONGLONG pos;
   LONG length;
-  HRESULT hr = SampleRange(pSample, &pos, &length);
-  if (FAILED(hr)) return hr;
   BYTE* buffer = nullptr;
-  hr = pSample->GetPointer(&buffer);
+  HRESULT hr = SampleRange(pSample, &pos, &length, &buffer);
   if (FAILED(hr)) return hr;
   return m_pIo->Request(pos, length, TRUE, buffer, pSample, dwUser);
 }
@@ -128,10 +126,8 @@ STDMETHODIMP CAsyncOutputPin::SyncReadAligned(IMediaSample* pSample) {
   CheckPointer(pSample, E_POINTER);
   LONGLONG pos;
   LONG length;
-  HRESULT hr = SampleRange(pSample, &pos, &length);
-  if (FAILED(hr)) return hr;
   BYTE* buffer = nullptr;
-  hr = pSample->GetPointer(&buffer);
+  HRESULT hr = SampleRange(pSample, &pos, &length, &buffer);
   if (FAILED(hr)) return hr;
   LONG actual = 0;
   hr = m_pIo->SyncReadAligned(pos, length, buffer, &actual, pSample);

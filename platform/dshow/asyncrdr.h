@@ -33,8 +33,8 @@ class CAsyncOutputPin : public IAsyncReader, public CBasePin {
   STDMETHODIMP Length(LONGLONG* pTotal, LONGLONG* pAvailable) override;
 
  protected:
-  // Byte range of a sample: its times are byte offsets times UNITS, clipped to the stream.
-  HRESULT SampleRange(IMediaSample* pSample, LONGLONG* pllPos, LONG* plLength);
+  // Byte range and buffer of a sample: its times are byte offsets times UNITS, clipped to the stream.
+  HRESULT SampleRange(IMediaSample* pSample, LONGLONG* pllPos, LONG* plLength, BYTE** ppBuffer);
   HRESULT InitAllocator(IMemAllocator** ppAlloc) { return CreateMemoryAllocator(ppAlloc); }
 
   CAsyncReader* m_pReader;

@@ -20,7 +20,6 @@ struct Chain {
   ComPtr<RecordingSink> sink;
 
   explicit Chain(PushSource::Config config = {}) {
-    if (config.subtype == GUID_NULL) config.subtype = MEDIASUBTYPE_VazTestA;
     source.Attach(PushSource::Create(config));
     transform.Attach(CopyTransform::Create());
     sink.Attach(RecordingSink::Create());
@@ -123,7 +122,6 @@ TEST(DShowGraph, RunsToEndOfStreamWithEveryFrameIntact) {
 
 TEST(DShowGraph, PausedGraphHoldsDataUntilRun) {
   PushSource::Config config;
-  config.subtype = MEDIASUBTYPE_VazTestA;
   config.frames = 10;
   Chain c(config);
   c.Build();
@@ -145,7 +143,6 @@ TEST(DShowGraph, PausedGraphHoldsDataUntilRun) {
 
 TEST(DShowGraph, SeekFlushesAndStartsANewSegment) {
   PushSource::Config config;
-  config.subtype = MEDIASUBTYPE_VazTestA;
   config.frames = 50;
   Chain c(config);
   c.sink->SetReceiveDelay(20);  // keep the stream running while we seek
@@ -225,7 +222,6 @@ TEST(DShowGraph, ReconnectsWithAnotherMediaType) {
 
 TEST(DShowGraph, InStreamTypeChangeReachesTheSink) {
   PushSource::Config config;
-  config.subtype = MEDIASUBTYPE_VazTestA;
   config.frames = 10;
   config.typeChangeAtFrame = 4;
   Chain c(config);
@@ -249,7 +245,6 @@ TEST(DShowGraph, InStreamTypeChangeReachesTheSink) {
 
 TEST(DShowGraph, RefusedInStreamTypeAbortsTheStream) {
   PushSource::Config config;
-  config.subtype = MEDIASUBTYPE_VazTestA;
   config.frames = 10;
   config.typeChangeAtFrame = 3;
   Chain c(config);

@@ -65,26 +65,35 @@ class IncrementInPlace : public CTransInPlaceFilter {
   bool SharesAllocator() { return !UsingDifferentAllocators(); }
 };
 
-PushSource::Config TestConfig(LONGLONG frames) {
-  PushSource::Config c;
-  c.subtype = MEDIASUBTYPE_VazTestA;
-  c.frames = frames;
-  return c;
-}
+// Push source straight into a TimingRenderer.
+struct RendererRig {
+  ComScope com;
+  Graph graph;
+  ComPtr<PushSource> source;
+  ComPtr<TimingRenderer> renderer;
+  explicit RendererRig(LONGLONG frames, REFERENCE_TIME frameDuration = 400000) {
+    PushSource::Config config;
+    config.frames = frames;
+    config.frameDuration = frameDuration;
+    source.Attach(PushSource::Create(config));
+    HRESULT hr = S_OK;
+    renderer = new TimingRenderer(&hr);
+  }
+  void Build() {
+    ASSERT_EQ(graph.Create(), S_OK);
+    ASSERT_EQ(graph.Add(source.Get(), L"Source"), S_OK);
+    ASSERT_EQ(graph.Add(renderer.Get(), L"Renderer"), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(source.Get(), renderer.Get()), S_OK);
+  }
+};
 
 }  // namespace
 
 TEST(DShowRenderer, DrawsEachFrameAtItsTimeAndCompletes) {
-  ComScope com;
-  Graph graph;
-  ASSERT_EQ(graph.Create(), S_OK);
-  ComPtr<PushSource> source;
-  source.Attach(PushSource::Create(TestConfig(10)));
-  HRESULT hr = S_OK;
-  ComPtr<TimingRenderer> renderer = new TimingRenderer(&hr);
-  ASSERT_EQ(graph.Add(source.Get(), L"Source"), S_OK);
-  ASSERT_EQ(graph.Add(renderer.Get(), L"Renderer"), S_OK);
-  ASSERT_EQ(graph.ConnectDirect(source.Get(), renderer.Get()), S_OK);
+  RendererRig rig(10);
+  rig.Build();
+  Graph& graph = rig.graph;
+  auto& renderer = rig.renderer;
 
   // Seeking through the renderer reaches the source.
   LONGLONG duration = 0;
@@ -112,16 +121,10 @@ TEST(DShowRenderer, DrawsEachFrameAtItsTimeAndCompletes) {
 }
 
 TEST(DShowRenderer, PauseCompletesWithTheFirstFrame) {
-  ComScope com;
-  Graph graph;
-  ASSERT_EQ(graph.Create(), S_OK);
-  ComPtr<PushSource> source;
-  source.Attach(PushSource::Create(TestConfig(5)));
-  HRESULT hr = S_OK;
-  ComPtr<TimingRenderer> renderer = new TimingRenderer(&hr);
-  ASSERT_EQ(graph.Add(source.Get(), L"Source"), S_OK);
-  ASSERT_EQ(graph.Add(renderer.Get(), L"Renderer"), S_OK);
-  ASSERT_EQ(graph.ConnectDirect(source.Get(), renderer.Get()), S_OK);
+  RendererRig rig(5);
+  rig.Build();
+  Graph& graph = rig.graph;
+  auto& renderer = rig.renderer;
 
   // Alone, the renderer's pause is intermediate until a frame arrives.
   FILTER_STATE fs;
@@ -129,7 +132,7 @@ TEST(DShowRenderer, PauseCompletesWithTheFirstFrame) {
   EXPECT_EQ(renderer->GetState(0, &fs), VFW_S_STATE_INTERMEDIATE);
   renderer->Stop();
 
-  hr = graph.Pause();
+  HRESULT hr = graph.Pause();
   EXPECT_TRUE(hr == S_OK || hr == S_FALSE);
   OAFilterState state;
   ASSERT_EQ(graph.WaitState(&state, 5000), S_OK);
@@ -144,18 +147,10 @@ TEST(DShowRenderer, PauseCompletesWithTheFirstFrame) {
 }
 
 TEST(DShowRenderer, StopReleasesAWaitingFrame) {
-  ComScope com;
-  Graph graph;
-  ASSERT_EQ(graph.Create(), S_OK);
-  PushSource::Config config = TestConfig(100);
-  config.frameDuration = 10000000;  // a second per frame
-  ComPtr<PushSource> source;
-  source.Attach(PushSource::Create(config));
-  HRESULT hr = S_OK;
-  ComPtr<TimingRenderer> renderer = new TimingRenderer(&hr);
-  ASSERT_EQ(graph.Add(source.Get(), L"Source"), S_OK);
-  ASSERT_EQ(graph.Add(renderer.Get(), L"Renderer"), S_OK);
-  ASSERT_EQ(graph.ConnectDirect(source.Get(), renderer.Get()), S_OK);
+  RendererRig rig(100, 10000000);  // a second per frame
+  rig.Build();
+  Graph& graph = rig.graph;
+  auto& renderer = rig.renderer;
   ASSERT_TRUE(SUCCEEDED(graph.Run()));  // S_FALSE: the renderer still waits for its first frame
   Sleep(300);
   DWORD start = GetTickCount();
@@ -168,8 +163,10 @@ TEST(DShowTransInPlace, ModifiesSamplesInTheSharedAllocator) {
   ComScope com;
   Graph graph;
   ASSERT_EQ(graph.Create(), S_OK);
+  PushSource::Config config;
+  config.frames = 8;
   ComPtr<PushSource> source;
-  source.Attach(PushSource::Create(TestConfig(8)));
+  source.Attach(PushSource::Create(config));
   HRESULT hr = S_OK;
   ComPtr<IncrementInPlace> inplace = new IncrementInPlace(&hr);
   ComPtr<RecordingSink> sink;

@@ -25,7 +25,7 @@ class PushSource : public CSource {
     REFERENCE_TIME frameDuration = 400000;  // 40 ms
     int keyFrameInterval = 5;
     long buffers = 3;
-    GUID subtype;
+    GUID subtype = MEDIASUBTYPE_VazTestA;
     LONGLONG typeChangeAtFrame = -1;  // attach a MEDIASUBTYPE_VazTestB type to this frame
   };
   static PushSource* Create(const Config& config);
