@@ -376,11 +376,13 @@ bool AcceptorCore::PostDisconnect(SOCKET handle)
 void AcceptorCore::CloseSocket(Socket* socket)
 {
     ScopedLock guard(manager_);
-    if (!manager_->Contains(socket))
+    if (!manager_->Contains(socket) || socket->releasing_)
         return;
     if (socket->closed_.exchange(1) == 0)
         CancelRead(socket);
     if (socket->pending_ <= 0) {
+        // OnClose may send or close again; that must not run it a second time.
+        socket->releasing_ = true;
         socket->OnClose();
         // Disconnected only now that nothing is outstanding on the handle.
         PostDisconnect(socket->handle_.exchange(INVALID_SOCKET));

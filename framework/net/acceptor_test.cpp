@@ -222,6 +222,29 @@ TEST_F(AcceptorTest, ServerSideCloseEndsTheClientAndTheHandleServesTheNextOne)
     ExpectHandlesRecycledWherePossible();
 }
 
+TEST_F(AcceptorTest, OnCloseThatSendsOrClosesAgainRunsOnce)
+{
+    StartServer();
+    std::atomic<int> sent{-1};
+    recorder.onClose = [&](TestSocket* socket) {
+        sent = socket->Send("bye", 3);
+        socket->Close();
+    };
+    Client client;
+    ASSERT_TRUE(client.Connect(port));
+    ASSERT_TRUE(WaitFor([&] { return recorder.ConnectCount() == 1; }));
+    client.Close();
+    ASSERT_TRUE(WaitFor([&] { return recorder.CloseCount() == 1; }));
+    EXPECT_EQ(0, sent.load());
+    recorder.onClose = nullptr;
+
+    Client next;
+    ASSERT_TRUE(next.Connect(port));
+    ASSERT_TRUE(next.SendText("<after/>"));
+    EXPECT_TRUE(WaitFor([&] { return recorder.ElementCount() == 1; }));
+    EXPECT_EQ(1u, recorder.CloseCount());
+}
+
 TEST_F(AcceptorTest, AFailedReplacementAcceptKeepsTheConnectionAndIsPostedAgain)
 {
     StartServer(2);

@@ -81,6 +81,8 @@ public:
 
     // Runs on the runner for each element, after it was recorded.
     std::function<void(TestSocket*, const XMLElement&)> onElement;
+    // Runs on whichever thread closes the connection, after it was recorded.
+    std::function<void(TestSocket*)> onClose;
 
 private:
     std::mutex mutex_;
@@ -95,7 +97,13 @@ private:
 class TestSocket : public XMLServerSocket<8192> {
 public:
     void OnConnect() override { Recorder::Current()->Connected(this, GetId(), GetHandle()); }
-    void OnClose() override { Recorder::Current()->Closed(GetId()); }
+    void OnClose() override
+    {
+        Recorder* r = Recorder::Current();
+        r->Closed(GetId());
+        if (r->onClose)
+            r->onClose(this);
+    }
     void OnSend(const char*, DWORD length) override { Recorder::Current()->Sent(length); }
     void OnXML(const XMLElement& element) override
     {
