@@ -1,20 +1,21 @@
 #include "framework/system/elevation.h"
 
 #include "framework/system/system_queries.h"
+#include "platform/mfcwin/winapp.h"
+#include "platform/mfcwin/wnd.h"
 
 #include <objbase.h>
 #include <cwchar>
 
 namespace {
 
-// The consent prompt needs an owner: a window of ours in front, else the one
-// under the pointer, else the desktop.
+// The consent prompt needs an owner: the main window, else the one under the
+// pointer, else the desktop.
 HWND ElevationOwner()
 {
-    HWND front = GetForegroundWindow();
-    DWORD pid = 0;
-    if (front && GetWindowThreadProcessId(front, &pid) && pid == GetCurrentProcessId())
-        return front;
+    if (CWnd* main = AfxGetMainWnd())
+        if (HWND hwnd = main->GetSafeHwnd())
+            return hwnd;
     POINT pt;
     if (GetCursorPos(&pt))
         if (HWND under = WindowFromPoint(pt))
