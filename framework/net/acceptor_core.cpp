@@ -240,24 +240,29 @@ void AcceptorCore::OnAccepted(bool ok, IOAcceptContext* context)
     --posted_;
     const SOCKET handle = context->socket;
     context->socket = INVALID_SOCKET;
-    if (!ok || stopping_) {
-        closesocket(handle);
-    } else {
+    Socket* socket = nullptr;
+    if (ok && !stopping_) {
         // Replace this accept; should that fail, the connection is still served
         // and the missing accept is posted again later.
         ReplenishAccepts();
-        Socket* socket = manager_->Attach(handle);
-        if (!socket) {
-            closesocket(handle);
-        } else {
+        ScopedLock guard(manager_);
+        // Checked under the registry lock: either the stop's CloseAll sees this
+        // socket, or this sees the stop.
+        if (!stopping_)
+            socket = manager_->Attach(handle);
+        if (socket) {
             socket->processor_ = this;
-            // Held across OnConnect so that a Close there cannot release the
-            // object before its first receive is posted.
+            // Held across OnConnect so that neither a Close there nor a send from
+            // another thread releases the object before its first receive is posted.
             ++socket->pending_;
-            socket->OnConnect();
-            PostRead(socket);
-            DropReference(socket);
         }
+    }
+    if (!socket) {
+        closesocket(handle);
+    } else {
+        socket->OnConnect();
+        PostRead(socket);
+        DropReference(socket);
     }
     acceptContexts_->Put(context);
 }
