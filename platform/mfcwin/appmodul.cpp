@@ -1,6 +1,7 @@
-// The program entry points the layer provides: linked only into programs that
-// define neither of their own. A library with an application object calls
-// AfxDllProcessAttach/AfxDllProcessDetach from its DllMain instead.
+// The program entry points the layer provides (object library
+// vaz_mfcwin_main, linked by programs that use them). A library with an
+// application object calls AfxDllProcessAttach/AfxDllProcessDetach from its
+// DllMain instead.
 #include "platform/mfcwin/afxwin.h"
 
 namespace {
