@@ -5,6 +5,7 @@
 
 #include "platform/mfc/afxstr.h"
 
+#include <winsock2.h>
 #include <windows.h>
 
 namespace KW::System::Net {

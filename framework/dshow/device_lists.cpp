@@ -1,0 +1,125 @@
+#include "framework/dshow/device_lists.h"
+
+#include "framework/dshow/filter_identity.h"
+#include "platform/atl/atlbase.h"
+#include "player/graph/moniker_helpers.h"
+
+#include <uuids.h>
+
+#include <map>
+
+namespace {
+
+constexpr GUID kBdaNetworkTunerCategory = {
+    0x71985F48, 0x1CA1, 0x11D3, {0x9C, 0xC8, 0x00, 0xC0, 0x4F, 0x79, 0x71, 0xE0}};
+
+// Calls f(moniker) for each device of the category; false without an
+// enumerator for it.
+template <class F>
+bool ForEachDevice(REFCLSID category, F f)
+{
+    CComPtr<ICreateDevEnum> devices;
+    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
+                                reinterpret_cast<void**>(&devices))) ||
+        !devices)
+        return false;
+    CComPtr<IEnumMoniker> monikers;
+    if (devices->CreateClassEnumerator(category, &monikers, 0) != S_OK || !monikers)
+        return false;
+    for (CComPtr<IMoniker> m; monikers->Next(1, &m, nullptr) == S_OK; m.Release())
+        f(m.p);
+    return true;
+}
+
+bool HasPropertyBag(IMoniker* m)
+{
+    CComPtr<IPropertyBag> bag;
+    return SUCCEEDED(m->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))) && bag;
+}
+
+// Display names of the audio renderers, highest merit first; among equal
+// merits the later device goes first.
+std::vector<CString> SortedAudioRenderers()
+{
+    std::multimap<DWORD, CString> byMerit;
+    ForEachDevice(CLSID_AudioRendererCategory, [&](IMoniker* m) {
+        if (!HasPropertyBag(m))
+            return;
+        std::wstring name;
+        if (!MonikerDisplayName(m, name) || name.empty())
+            return;
+        byMerit.emplace(MonikerFilterMerit(m), CString(name.c_str()));
+    });
+    std::vector<CString> names;
+    for (auto it = byMerit.rbegin(); it != byMerit.rend(); ++it)
+        names.push_back(it->second);
+    return names;
+}
+
+bool FillDeviceList(REFCLSID category, CStringArray& friendlyNames, CStringArray& displayNames)
+{
+    ForEachDevice(category, [&](IMoniker* m) {
+        CString friendly;
+        std::wstring display;
+        if (!HasPropertyBag(m) || !GetMonikerFriendlyName(m, friendly) || !MonikerDisplayName(m, display))
+            return;
+        friendlyNames.Add(friendly);
+        displayNames.Add(CString(display.c_str()));
+    });
+    return displayNames.GetSize() > 0;
+}
+
+} // namespace
+
+bool AudioRendererList::Load()
+{
+    Refresh();
+    return true;
+}
+
+void AudioRendererList::Refresh()
+{
+    entries_.clear();
+    for (const CString& display : SortedAudioRenderers()) {
+        CString friendly;
+        if (!GetFilterNameFromName(display, friendly))
+            friendly.Empty();
+        entries_.emplace_back(display, friendly);
+    }
+}
+
+CString AudioRendererList::GetDisplayName(int index) const
+{
+    return static_cast<unsigned>(index) < entries_.size() ? entries_[static_cast<size_t>(index)].first : CString();
+}
+
+CString AudioRendererList::GetFriendlyName(int index) const
+{
+    return static_cast<unsigned>(index) < entries_.size() ? entries_[static_cast<size_t>(index)].second : CString();
+}
+
+int AudioRendererList::IndexOf(const wchar_t* displayName) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == (displayName ? displayName : L""))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool FillAudioRendererNames(CStringArray& names)
+{
+    names.RemoveAll();
+    for (const CString& display : SortedAudioRenderers())
+        names.Add(display);
+    return names.GetSize() > 0;
+}
+
+bool FillBdaTunerList(CStringArray& friendlyNames, CStringArray& displayNames)
+{
+    return FillDeviceList(kBdaNetworkTunerCategory, friendlyNames, displayNames);
+}
+
+bool FillVideoInputDeviceList(CStringArray& friendlyNames, CStringArray& displayNames)
+{
+    return FillDeviceList(CLSID_VideoInputDeviceCategory, friendlyNames, displayNames);
+}

@@ -1,0 +1,209 @@
+#include "framework/dshow/filter_identity.h"
+
+#include "platform/atl/atlbase.h"
+#include "player/graph/moniker_helpers.h"
+
+#include <algorithm>
+
+#include <cwchar>
+#include <cwctype>
+#include <iterator>
+
+namespace {
+
+constexpr wchar_t kPrefix[] = L"@ext:";
+
+// Reads tokens: skips delimiters, takes the run up to the next one, and
+// moves one past the character that ended the run.
+class TokenCursor {
+public:
+    explicit TokenCursor(const CString& text) : text_(text) {}
+    CString Next(const wchar_t* delimiters)
+    {
+        const int n = text_.GetLength();
+        while (pos_ < n && wcschr(delimiters, text_[pos_]))
+            ++pos_;
+        const int start = pos_;
+        while (pos_ < n && !wcschr(delimiters, text_[pos_]))
+            ++pos_;
+        CString token = text_.Mid(start, pos_ - start);
+        if (pos_ < n)
+            ++pos_;
+        else
+            pos_ = n;
+        return token;
+    }
+    int Position() const { return pos_; }
+    void MoveTo(int pos) { pos_ = pos; }
+
+private:
+    const CString& text_;
+    int pos_ = 0;
+};
+
+CString GuidText(const GUID& guid)
+{
+    wchar_t buffer[64] = {};
+    return StringFromGUID2(guid, buffer, 64) > 0 ? CString(buffer) : CString();
+}
+
+bool TextToGuid(const CString& text, GUID* guid)
+{
+    return !text.IsEmpty() && SUCCEEDED(CLSIDFromString(const_cast<LPOLESTR>(text.GetString()), guid));
+}
+
+bool PathExists(const CString& path)
+{
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+constexpr GUID kOwnFilters[] = {
+    {0xA7054EDF, 0x944B, 0x4021, {0x90, 0x0A, 0x92, 0xF6, 0x35, 0x4B, 0x77, 0x84}},
+    {0x636B46DC, 0x32A8, 0x4985, {0xAB, 0xA4, 0xC2, 0x6C, 0x50, 0x43, 0x3B, 0xEB}},
+    {0x8AD12378, 0xACED, 0x41C3, {0xA6, 0xC8, 0xC1, 0xA4, 0x8B, 0xEE, 0x7B, 0x3F}},
+    {0x58E6D5EF, 0xCDF4, 0x4CF0, {0xB2, 0x1B, 0x36, 0x7A, 0x07, 0x1F, 0x39, 0xF4}},
+    {0x28DA95FA, 0x2C3C, 0x4F58, {0x8A, 0x34, 0xE9, 0xB8, 0xC6, 0x83, 0xF2, 0xC6}},
+    {0xE3FA1AAF, 0xBBF5, 0x4241, {0x94, 0x26, 0xB4, 0xA9, 0xA1, 0xBD, 0x0E, 0xB3}},
+    {0x2CF8BCB1, 0x9574, 0x4814, {0x90, 0xAE, 0xEA, 0xA6, 0xC4, 0x5A, 0x91, 0x38}},
+    {0x749BE95D, 0xF1F1, 0x4CCF, {0x9A, 0x12, 0xE0, 0x7D, 0x87, 0xC6, 0x61, 0x95}},
+    {0xD856F38D, 0xE12A, 0x4B85, {0x81, 0x2B, 0x27, 0xE7, 0x41, 0xE8, 0x81, 0x9F}},
+    {0x738808DD, 0x1208, 0x4E3C, {0x80, 0x52, 0xE4, 0x0D, 0xE8, 0x1C, 0xEA, 0x10}},
+};
+
+} // namespace
+
+bool ExternalFilterDesc::Parse(const wchar_t* text)
+{
+    if (!text || !*text)
+        return false;
+    const CString all(text);
+    TokenCursor cursor(all);
+    if (cursor.Next(L":") != L"@ext")
+        return false;
+    const int open = all.Find(L'"', cursor.Position());
+    const int close = open < 0 ? -1 : all.Find(L'"', open + 1);
+    if (close < 0)
+        return false;
+    const CString path = all.Mid(open + 1, close - open - 1);
+    cursor.MoveTo(std::min(close + 2, all.GetLength()));
+    if (path.IsEmpty() || !PathExists(path))
+        return false;
+
+    const CString name = cursor.Next(L":");
+    GUID clsid, mediaType;
+    if (!TextToGuid(cursor.Next(L"\\"), &clsid) || !TextToGuid(cursor.Next(L":"), &mediaType))
+        return false;
+
+    text_ = all;
+    path_ = path;
+    clsid_ = clsid;
+    mediaType_ = mediaType;
+    name_ = name;
+    merit_ = static_cast<int>(wcstol(cursor.Next(L":"), nullptr, 10));
+    flag_ = cursor.Next(L":").CompareNoCase(L"true") == 0;
+    return true;
+}
+
+bool ExternalFilterDesc::Format(const wchar_t* path, const wchar_t* name, const GUID& clsid, const GUID& mediaType,
+                                int merit, bool flag)
+{
+    const CString clsidText = GuidText(clsid);
+    const CString typeText = GuidText(mediaType);
+    if (clsidText.IsEmpty() || typeText.IsEmpty())
+        return false;
+    path_ = path ? path : L"";
+    name_ = name ? name : L"";
+    clsid_ = clsid;
+    mediaType_ = mediaType;
+    merit_ = merit;
+    flag_ = flag;
+    text_.Format(L"@ext:\"%s\":%s:%s\\%s:%d:%s", path_.GetString(), name_.GetString(), clsidText.GetString(),
+                 typeText.GetString(), merit, flag ? L"true" : L"false");
+    return true;
+}
+
+bool ExternalFilterDesc::GetClsid(CLSID* clsid) const
+{
+    if (IsEqualGUID(clsid_, GUID_NULL) || !clsid)
+        return false;
+    *clsid = clsid_;
+    return true;
+}
+
+bool IsExternalFilterName(const wchar_t* name)
+{
+    return name && wcsncmp(name, kPrefix, 5) == 0;
+}
+
+HRESULT ParseMonikerName(const wchar_t* displayName, IMoniker** moniker)
+{
+    if (!moniker)
+        return E_POINTER;
+    *moniker = nullptr;
+    CComPtr<IBindCtx> context;
+    HRESULT hr = CreateBindCtx(0, &context);
+    if (FAILED(hr))
+        return hr;
+    ULONG eaten = 0;
+    return MkParseDisplayName(context, displayName ? displayName : L"", &eaten, moniker);
+}
+
+bool GetMonikerClsid(IMoniker* moniker, CLSID* clsid)
+{
+    if (!moniker || !clsid)
+        return false;
+    CComPtr<IPropertyBag> bag;
+    if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))) &&
+        bag) {
+        CComVariant value;
+        if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR && value.bstrVal) {
+            CLSIDFromString(value.bstrVal, clsid);
+            return true;
+        }
+    }
+    CComPtr<IBaseFilter> filter;
+    if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&filter))) ||
+        !filter)
+        return false;
+    return SUCCEEDED(filter->GetClassID(clsid));
+}
+
+bool GetMonikerFriendlyName(IMoniker* moniker, CString& name)
+{
+    std::wstring text;
+    if (!MonikerFriendlyName(moniker, text))
+        return false;
+    name = text.c_str();
+    return true;
+}
+
+bool GetFilterClsidFromName(const wchar_t* name, CLSID* clsid)
+{
+    if (IsExternalFilterName(name)) {
+        ExternalFilterDesc desc;
+        return desc.Parse(name) && desc.GetClsid(clsid);
+    }
+    CComPtr<IMoniker> moniker;
+    return SUCCEEDED(ParseMonikerName(name, &moniker)) && moniker && GetMonikerClsid(moniker, clsid);
+}
+
+bool GetFilterNameFromName(const wchar_t* name, CString& friendlyName)
+{
+    if (IsExternalFilterName(name)) {
+        ExternalFilterDesc desc;
+        if (!desc.Parse(name))
+            return false;
+        friendlyName = desc.GetName();
+        return true;
+    }
+    CComPtr<IMoniker> moniker;
+    return SUCCEEDED(ParseMonikerName(name, &moniker)) && moniker && GetMonikerFriendlyName(moniker, friendlyName);
+}
+
+bool IsOwnSourceFilter(REFCLSID clsid)
+{
+    for (const GUID& own : kOwnFilters)
+        if (IsEqualGUID(own, clsid))
+            return true;
+    return false;
+}

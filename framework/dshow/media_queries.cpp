@@ -1,0 +1,174 @@
+#include "framework/dshow/media_queries.h"
+
+#include "platform/atl/atlbase.h"
+#include "player/graph/graph_find.h"
+
+#include <control.h>
+#include <d3d9.h>
+#include <gdiplus.h>
+#include <uuids.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+GUID FourCCGuid(const char (&code)[5])
+{
+    GUID g = {0, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    g.Data1 = static_cast<DWORD>(static_cast<BYTE>(code[0])) | (static_cast<DWORD>(static_cast<BYTE>(code[1])) << 8) |
+              (static_cast<DWORD>(static_cast<BYTE>(code[2])) << 16) |
+              (static_cast<DWORD>(static_cast<BYTE>(code[3])) << 24);
+    return g;
+}
+
+constexpr GUID kStreamSelectA = {0xF07E245F, 0x5A1F, 0x4D1E, {0x8B, 0xFF, 0xDC, 0x31, 0xD8, 0x4A, 0x55, 0xAB}};
+constexpr wchar_t kStreamSelectB[] = L"{55DA30FC-F16B-49fc-BAA5-AE59FC65F82D}";
+constexpr GUID kOwnMpegSource = {0x749BE95D, 0xF1F1, 0x4CCF, {0x9A, 0x12, 0xE0, 0x7D, 0x87, 0xC6, 0x61, 0x95}};
+
+constexpr GUID kSubtitleMajor = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
+constexpr GUID kSubtitleSubtypes[] = {
+    {0x87C0B230, 0x03A8, 0x4FDF, {0x80, 0x10, 0xB2, 0x7A, 0x58, 0x48, 0x20, 0x0D}},
+    {0x3020560F, 0x255A, 0x4DDC, {0x80, 0x6E, 0x6C, 0x5C, 0xC6, 0xDC, 0xD7, 0x0A}},
+    {0x326444F7, 0x686F, 0x47FF, {0xA4, 0xB2, 0xC8, 0xC9, 0x63, 0x07, 0xB4, 0xC2}},
+    {0x370689E7, 0xB226, 0x4F67, {0x97, 0x8D, 0xF1, 0x0B, 0xC1, 0xA9, 0xC6, 0xAE}},
+    {0x76C421C4, 0xDB89, 0x42EC, {0x93, 0x6E, 0xA9, 0xFB, 0xC1, 0x79, 0x47, 0x14}},
+    {0xB753B29A, 0x0A96, 0x45BE, {0x98, 0x5F, 0x68, 0x35, 0x1D, 0x9C, 0xAB, 0x90}},
+    {0xF7239E31, 0x9599, 0x4E43, {0x8D, 0xD5, 0xFB, 0xAF, 0x75, 0xCF, 0x37, 0xF1}},
+    {0x04EBA53E, 0x9330, 0x436C, {0x91, 0x33, 0x55, 0x3E, 0xC8, 0x70, 0x31, 0xDC}},
+};
+
+constexpr char kH264Codes[][5] = {"H264", "h264", "X264", "x264", "VSSH", "vssh", "DAVC", "davc",
+                                  "PAVC", "pavc", "AVC1", "avc1", "WVC1", "wvc1"};
+
+constexpr DWORD kNoPixelShader = 0xFFFF0000;
+std::atomic<DWORD> g_pixelShaderVersion{kNoPixelShader};
+
+// A size above a bare header, then the data, through one call shape.
+template <class Call>
+BYTE* FetchImage(Call call, long* size)
+{
+    long needed = 0;
+    if (FAILED(call(nullptr, &needed)) || needed <= static_cast<long>(sizeof(BITMAPINFOHEADER)))
+        return nullptr;
+    BYTE* buffer = new BYTE[static_cast<size_t>(needed)];
+    long got = needed;
+    if (FAILED(call(buffer, &got))) {
+        delete[] buffer;
+        return nullptr;
+    }
+    *size = needed;
+    return buffer;
+}
+
+} // namespace
+
+IBaseFilter* FindStreamSelectFilter(IFilterGraph* graph)
+{
+    if (IBaseFilter* f = FindFilterByClsid(kStreamSelectA, graph))
+        return f;
+    if (IBaseFilter* f = FindFilterByClsidString(kStreamSelectB, graph))
+        return f;
+    return FindFilterByClsid(kOwnMpegSource, graph);
+}
+
+bool IsH264MediaType(const AM_MEDIA_TYPE* type)
+{
+    if (!type || !IsEqualGUID(type->majortype, MEDIATYPE_Video))
+        return false;
+    for (const auto& code : kH264Codes)
+        if (IsEqualGUID(type->subtype, FourCCGuid(code)))
+            return true;
+    return false;
+}
+
+bool IsSubtitleMediaType(const AM_MEDIA_TYPE* type)
+{
+    if (!type)
+        return false;
+    if (IsEqualGUID(type->majortype, MEDIATYPE_Text) || IsEqualGUID(type->majortype, kSubtitleMajor))
+        return true;
+    for (const GUID& sub : kSubtitleSubtypes)
+        if (IsEqualGUID(type->subtype, sub))
+            return true;
+    return false;
+}
+
+CString GetGraphFilterNames(IFilterGraph* graph)
+{
+    CString text;
+    CComPtr<IEnumFilters> filters;
+    if (!graph || FAILED(graph->EnumFilters(&filters)) || !filters)
+        return text;
+    for (CComPtr<IBaseFilter> f; filters->Next(1, &f, nullptr) == S_OK; f.Release()) {
+        FILTER_INFO info = {};
+        if (FAILED(f->QueryFilterInfo(&info)))
+            continue;
+        if (info.pGraph)
+            info.pGraph->Release();
+        if (wcscmp(info.achName, L"Audio Relay") != 0) {
+            text += info.achName;
+            text += L"\r\n";
+        }
+    }
+    return text;
+}
+
+BYTE* GetCurrentImage(IUnknown* renderer, long* size)
+{
+    if (!renderer || !size)
+        return nullptr;
+    CComPtr<ISubtitlePresenterFrame> presenter;
+    if (SUCCEEDED(renderer->QueryInterface(IID_SubtitlePresenterBase, reinterpret_cast<void**>(&presenter))) &&
+        presenter) {
+        return FetchImage(
+            [&](BYTE* buffer, long* n) {
+                DWORD bytes = static_cast<DWORD>(*n);
+                HRESULT hr = presenter->GetCurrentFrame(buffer, &bytes);
+                *n = static_cast<long>(bytes);
+                return hr;
+            },
+            size);
+    }
+    CComPtr<IBasicVideo> video;
+    if (FAILED(renderer->QueryInterface(IID_IBasicVideo, reinterpret_cast<void**>(&video))) || !video)
+        return nullptr;
+    return FetchImage([&](BYTE* buffer, long* n) { return video->GetCurrentImage(n, reinterpret_cast<long*>(buffer)); },
+                      size);
+}
+
+int GetEncoderClsid(const wchar_t* mimeType, CLSID* clsid)
+{
+    UINT count = 0, bytes = 0;
+    if (Gdiplus::DllExports::GdipGetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0 || !mimeType)
+        return -1;
+    std::vector<BYTE> buffer(bytes);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::DllExports::GdipGetImageEncoders(count, bytes, codecs) != Gdiplus::Ok)
+        return -1;
+    for (UINT i = 0; i < count; ++i) {
+        if (codecs[i].MimeType && wcscmp(codecs[i].MimeType, mimeType) == 0) {
+            if (clsid)
+                *clsid = codecs[i].Clsid;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void DetectPixelShaderVersion(IDirect3D9* d3d)
+{
+    D3DCAPS9 caps = {};
+    if (d3d && SUCCEEDED(d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps)))
+        g_pixelShaderVersion.store(caps.PixelShaderVersion);
+}
+
+DWORD GetPixelShaderVersion()
+{
+    return g_pixelShaderVersion.load();
+}
+
+bool SupportsPixelShader20()
+{
+    return GetPixelShaderVersion() >= 0xFFFF0200u;
+}

@@ -1,0 +1,43 @@
+// Snapshot of the playing graph's filters for the context menu, without
+// the player's audio switcher. One per process through Singleton; used on
+// the interface thread only.
+#pragma once
+
+#include "platform/atl/atlbase.h"
+#include "platform/mfc/afxstr.h"
+
+#include <strmif.h>
+
+#include <vector>
+
+// The current playback graph with a reference for the caller, or null;
+// the graph director registers it.
+using CurrentGraphSource = IGraphBuilder* (*)();
+void SetCurrentGraphSource(CurrentGraphSource source);
+IGraphBuilder* GetCurrentGraph();
+
+// Modal property sheet of the object's pages, titled with the given title
+// or the filter's (or pin's) own name; every failure is swallowed.
+void ShowFilterPropertyPagesSafe(IUnknown* object, HWND window, const wchar_t* title);
+
+// {CEDB2890-53AE-4231-91A3-B0AAFCD1DBDE}
+inline constexpr GUID IID_IAudioSwitcherFilter = {
+    0xCEDB2890, 0x53AE, 0x4231, {0x91, 0xA3, 0xB0, 0xAA, 0xFC, 0xD1, 0xDB, 0xDE}};
+
+class RunningFilterInfo {
+public:
+    RunningFilterInfo() = default;
+    virtual ~RunningFilterInfo() = default;
+
+    void Refresh();
+    void Refresh(IFilterGraph* graph);
+    void Clear() { filters_.clear(); }
+    int GetCount() const { return static_cast<int>(filters_.size()); }
+    CString GetName(int index) const;
+    bool HasPropertyPages(int index) const;
+    void ShowPropertyPages(int index, HWND window) const;
+
+private:
+    IBaseFilter* At(int index) const;
+    std::vector<CComPtr<IBaseFilter>> filters_;
+};
