@@ -9,7 +9,7 @@ namespace KW::System::Net {
 
 namespace {
 
-constexpr DWORD kProbeWait = 1000;
+constexpr DWORD kProbeWait = 500; // loopback data arrives in far less
 
 template <class F>
 F LookUp(SOCKET s, GUID id)
