@@ -31,7 +31,13 @@ CWnd::CWnd(HWND hPlacement) { m_hWnd = hPlacement; }
 CWnd::~CWnd() {
   if (m_hWnd && vaz_afx::LookupPermanent(m_hWnd) == this) {
     if (::IsWindow(m_hWnd)) DestroyWindow();
-    if (m_hWnd) Detach();
+    // Still there (another thread's window): leave it working without us.
+    if (m_hWnd) {
+      if (m_pfnSuper && ::IsWindow(m_hWnd))
+        UnsubclassWindow();
+      else
+        Detach();
+    }
   }
 }
 

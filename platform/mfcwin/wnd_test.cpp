@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/mfcwin/afxcmn.h"
@@ -593,6 +594,25 @@ TEST(MessageCrackingTest, HandlersGetSignedCoordinatesAndSplitParameters) {
   PumpUntil([] { return false; }, 50);
   EXPECT_EQ(2, wnd.timers);  // killed from its own handler
   wnd.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SubclassTest, DestroyingTheObjectOnAnotherThreadLeavesTheWindowWorking) {
+  HWND h = MakeRawWindow();
+  std::thread other([h] {
+    CountingWnd wnd;
+    ASSERT_TRUE(wnd.SubclassWindow(h));
+    // wnd goes away here; the window belongs to the test's thread and stays.
+  });
+  other.join();
+  EXPECT_TRUE(::IsWindow(h));
+  EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(h));
+  EXPECT_EQ(99, ::SendMessageW(h, WM_PRIVATE + 1, 0, 0));  // the original procedure still answers
+  ::DestroyWindow(h);
+  EXPECT_EQ(1, g_original.ncDestroy);
 }
 
 }  // namespace
