@@ -347,6 +347,30 @@ TEST_F(AcceptorTest, StopWhileAHandlerWaitsForTheStoppingThreadDoesNotDeadlock)
     recorder.onElement = nullptr;
 }
 
+TEST(AcceptorConstructionTest, ADetachedSocketNeitherSendsNorCloses)
+{
+    TestSocket socket;
+    socket.Close();
+    EXPECT_EQ(0, socket.Send("x", 1));
+    EXPECT_EQ(0, socket.SendTo("x", 1, true));
+    EXPECT_EQ(INVALID_SOCKET, socket.GetHandle());
+}
+
+TEST(AcceptorConstructionTest, DestroyingARunningServerStopsIt)
+{
+    Recorder recorder;
+    Client client;
+    {
+        Acceptor<TestSocket> server(0, Loopback(), 10, 4, 100, 100, 100, 100, 100, 100, 0, 0);
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(client.Connect(server.GetListeningPort()));
+        ASSERT_TRUE(WaitFor([&] { return recorder.ConnectCount() == 1; }));
+    }
+    EXPECT_EQ(1u, recorder.CloseCount());
+    char byte;
+    EXPECT_LE(client.ReceiveOnce(&byte, 1), 0);
+}
+
 TEST(AcceptorConstructionTest, ABusyPortRaisesTheBindError)
 {
     Recorder recorder;
