@@ -346,3 +346,32 @@ TEST(DShowAsyncReader, StoppingFlushesAPullInProgress) {
   ASSERT_EQ(graph.RunToCompletion(10000), S_OK);
   EXPECT_EQ(sink->BytesRead(), 1 << 20);
 }
+
+TEST(DShowAsyncReader, FileSourceServesAFixtureToAPullConsumer) {
+  ComScope com;
+  std::wstring path = FixturePath(L"clip.avi");
+  ASSERT_FALSE(path.empty());
+  Graph graph;
+  ASSERT_EQ(graph.Create(), S_OK);
+  ComPtr<FileAsyncSource> source;
+  source.Attach(FileAsyncSource::Create());
+  ASSERT_EQ(source->GetPinCount(), 0);  // no pin before a file is loaded
+  ASSERT_EQ(source->Load(path.c_str(), nullptr), S_OK);
+  EXPECT_EQ(source->Load(path.c_str(), nullptr), E_UNEXPECTED);
+  LPOLESTR name = nullptr;
+  AM_MEDIA_TYPE mt;
+  ASSERT_EQ(source->GetCurFile(&name, &mt), S_OK);
+  EXPECT_EQ(path, name);
+  EXPECT_EQ(mt.subtype, MEDIASUBTYPE_Avi);
+  CoTaskMemFree(name);
+  FreeMediaType(mt);
+  ComPtr<PullSink> sink;
+  sink.Attach(PullSink::Create(3000, 3));
+  ASSERT_EQ(graph.Add(source.Get(), L"File"), S_OK);
+  ASSERT_EQ(graph.Add(sink.Get(), L"Puller"), S_OK);
+  ASSERT_EQ(graph.ConnectDirect(source.Get(), sink.Get()), S_OK);
+  ASSERT_EQ(graph.RunToCompletion(10000), S_OK);
+  std::vector<BYTE> file = ReadWholeFile(path);
+  EXPECT_EQ(sink->BytesRead(), static_cast<LONGLONG>(file.size()));
+  EXPECT_EQ(sink->Hash(), HashBytes(file.data(), file.size()));
+}

@@ -77,10 +77,16 @@ STDAPI GetInterface(LPUNKNOWN pUnk, void** ppv);
 #define ValidateWritePtr(p, cb) ((void)0)
 #define ValidateReadWritePtr(p, cb) ((void)0)
 
-// Debug-log macros compile to nothing in this build.
+// Debug-log macros compile to nothing in this build; another library's ASSERT wins.
+#ifndef DbgLog
 #define DbgLog(x) ((void)0)
+#endif
+#ifndef ASSERT
 #define ASSERT(x) ((void)0)
+#endif
+#ifndef DbgBreak
 #define DbgBreak(x) ((void)0)
+#endif
 
 // Copies a wide string into task memory (for QueryId and friends).
 HRESULT AMGetWideString(LPCWSTR psz, LPWSTR* ppszReturn);

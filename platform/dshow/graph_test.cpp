@@ -283,3 +283,20 @@ TEST(DShowGraph, SkippedSamplesReportAQualityChangeOnce) {
   auto samples = c.sink->Samples();
   EXPECT_EQ(samples.size(), 15u);
 }
+
+TEST(DShowGraph, RunChainReportsWhatTheSinkSaw) {
+  ComScope com;
+  PushSource::Config config;
+  config.frames = 6;
+  ComPtr<PushSource> source;
+  source.Attach(PushSource::Create(config));
+  ComPtr<CopyTransform> transform;
+  transform.Attach(CopyTransform::Create());
+  ComPtr<RecordingSink> sink;
+  sink.Attach(RecordingSink::Create());
+  RunReport report = RunChain({source.Get(), transform.Get()}, sink.Get(), kWait);
+  EXPECT_EQ(report.connect, S_OK);
+  EXPECT_EQ(report.run, S_OK);
+  EXPECT_EQ(report.code, EC_COMPLETE);
+  ExpectFrames(report.Samples(), 0, 6, 0);
+}

@@ -90,4 +90,30 @@ HRESULT Graph::RunToCompletion(DWORD timeoutMs, long* code) {
   return hr;
 }
 
+std::vector<SinkEvent> RunReport::Samples() const {
+  std::vector<SinkEvent> out;
+  for (const SinkEvent& e : events) {
+    if (e.kind == SinkEvent::Kind::Sample) out.push_back(e);
+  }
+  return out;
+}
+
+RunReport RunChain(std::initializer_list<IBaseFilter*> chain, RecordingSink* sink, DWORD timeoutMs) {
+  RunReport report;
+  Graph graph;
+  report.connect = graph.Create();
+  std::vector<IBaseFilter*> filters(chain);
+  filters.push_back(sink);
+  for (size_t i = 0; i < filters.size() && SUCCEEDED(report.connect); i++) {
+    wchar_t name[16];
+    swprintf(name, 16, L"Filter %u", static_cast<unsigned>(i));
+    report.connect = graph.Add(filters[i], name);
+  }
+  for (size_t i = 0; i + 1 < filters.size() && SUCCEEDED(report.connect); i++)
+    report.connect = graph.ConnectDirect(filters[i], filters[i + 1]);
+  if (SUCCEEDED(report.connect)) report.run = graph.RunToCompletion(timeoutMs, &report.code);
+  report.events = sink->Events();
+  return report;
+}
+
 }  // namespace vaz::dshow::testkit

@@ -5,7 +5,11 @@
 #include <dshow.h>
 #include <wrl/client.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+#include "platform/dshow/testkit/sink_filter.h"
 
 namespace vaz::dshow::testkit {
 
@@ -50,6 +54,20 @@ class Graph {
   ComPtr<IMediaSeeking> m_seeking;
   ComPtr<IMediaEventEx> m_events;
 };
+
+// What one run of a chain gave: the connection result, the run result, the final event
+// and everything the sink saw.
+struct RunReport {
+  HRESULT connect = E_FAIL;
+  HRESULT run = E_FAIL;
+  long code = 0;
+  std::vector<SinkEvent> events;
+  std::vector<SinkEvent> Samples() const;
+};
+
+// Puts chain... and sink in a new graph, connects each filter's first free output to the next
+// one's first free input (directly), runs to completion within timeoutMs and stops.
+RunReport RunChain(std::initializer_list<IBaseFilter*> chain, RecordingSink* sink, DWORD timeoutMs);
 
 // Keeps COM initialised for the scope of a test.
 class ComScope {
