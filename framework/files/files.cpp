@@ -61,8 +61,6 @@ bool ExtractResourceToFile(int id, const wchar_t* type, const wchar_t* path)
     DWORD wrote = 0;
     bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) && wrote == bytes.size();
     CloseHandle(file);
-    if (!ok)
-        DeleteFileW(path); // no half-written copy stays behind
     return ok;
 }
 
