@@ -23,22 +23,24 @@ class TempMap {
     Map& map = Get();
     auto it = map.find(h);
     if (it != map.end()) return it->second.get();
-    auto obj = std::make_unique<T>();
+    Ptr obj(new T);
     static_cast<B&>(*obj).*member = h;
     T* raw = obj.get();
     map.emplace(h, std::move(obj));
     return raw;
   }
-  static void Remove(H h) {
-    Map& map = Get();
-    auto it = map.find(h);
-    if (it == map.end()) return;
-    static_cast<B&>(*it->second).*member = nullptr;
-    map.erase(it);
-  }
+  static void Remove(H h) { Get().erase(h); }
 
  private:
-  using Map = std::unordered_map<H, std::unique_ptr<T>>;
+  // Wrappers never destroy the handle they borrowed, also at thread exit.
+  struct Release {
+    void operator()(T* obj) const {
+      static_cast<B&>(*obj).*member = nullptr;
+      delete obj;
+    }
+  };
+  using Ptr = std::unique_ptr<T, Release>;
+  using Map = std::unordered_map<H, Ptr>;
   static Map& Get() {
     thread_local Map map;
     thread_local bool registered = false;
@@ -48,11 +50,7 @@ class TempMap {
     }
     return map;
   }
-  static void Clear() {
-    Map& map = Get();
-    for (auto& entry : map) static_cast<B&>(*entry.second).*member = nullptr;  // never destroy the handle
-    map.clear();
-  }
+  static void Clear() { Get().clear(); }
 };
 
 }  // namespace vaz_afx

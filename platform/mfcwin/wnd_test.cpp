@@ -616,3 +616,25 @@ TEST(SubclassTest, DestroyingTheObjectOnAnotherThreadLeavesTheWindowWorking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiTest, TemporaryWrappersNeverDeleteBorrowedHandlesEvenAtThreadExit) {
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFont(100, L"Tahoma"));
+  HFONT hFont = font;
+  HDC screen = ::GetDC(nullptr);
+  std::thread([hFont, screen] {
+    CFont* temp = CFont::FromHandle(hFont);
+    EXPECT_EQ(hFont, static_cast<HFONT>(*temp));
+    CDC* dc = CDC::FromHandle(screen);
+    EXPECT_EQ(screen, dc->GetSafeHdc());
+    // No idle time and no AfxDeleteTempMaps: the thread just ends.
+  }).join();
+  LOGFONT lf{};
+  EXPECT_EQ(static_cast<int>(sizeof(lf)), ::GetObjectW(hFont, sizeof(lf), &lf));  // still alive
+  EXPECT_NE(0, ::GetDeviceCaps(screen, LOGPIXELSY));
+  ::ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
