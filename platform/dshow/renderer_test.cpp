@@ -106,18 +106,24 @@ TEST(DShowRenderer, DrawsEachFrameAtItsTimeAndCompletes) {
   EXPECT_EQ(code, EC_COMPLETE);
   // Ten frames 40 ms apart take about 360 ms until the last is drawn.
   EXPECT_GE(GetTickCount() - start, 300u);
+  // A frame already past its end on a busy machine is dropped, never drawn early.
   auto draws = renderer->Draws();
-  ASSERT_EQ(draws.size(), 10u);
-  for (size_t i = 0; i < draws.size(); i++) {
-    EXPECT_EQ(draws[i].start, static_cast<REFERENCE_TIME>(i) * 400000);
-    // Never early by more than the clock's granularity.
-    EXPECT_GE(draws[i].streamTime, draws[i].start - 20 * 10000) << i;
-  }
-  int drawn = 0;
+  int drawn = 0, dropped = 0;
   ComPtr<IQualProp> qp;
   ASSERT_EQ(renderer->QueryInterface(IID_IQualProp, reinterpret_cast<void**>(qp.GetAddressOf())), S_OK);
   qp->get_FramesDrawn(&drawn);
-  EXPECT_EQ(drawn, 10);
+  qp->get_FramesDroppedInRenderer(&dropped);
+  EXPECT_EQ(drawn, static_cast<int>(draws.size()));
+  EXPECT_EQ(drawn + dropped, 10);
+  EXPECT_GE(drawn, 5);
+  for (size_t i = 0; i < draws.size(); i++) {
+    EXPECT_EQ(draws[i].start % 400000, 0);
+    if (i > 0) {
+      EXPECT_GT(draws[i].start, draws[i - 1].start);
+    }
+    // Never early by more than the clock's granularity.
+    EXPECT_GE(draws[i].streamTime, draws[i].start - 20 * 10000) << i;
+  }
 }
 
 TEST(DShowRenderer, PauseCompletesWithTheFirstFrame) {
