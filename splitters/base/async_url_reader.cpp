@@ -15,6 +15,16 @@ struct NetHandle {
     HINTERNET h = nullptr;
     ~NetHandle() { if (h) InternetCloseHandle(h); }
 };
+// Whoever takes the handle first closes it: the worker at its end, or the
+// destructor to wake a read that waits on a stalled server.
+struct ConnectionCloser {
+    std::atomic<HINTERNET>& handle;
+    ~ConnectionCloser()
+    {
+        if (HINTERNET h = handle.exchange(nullptr))
+            InternetCloseHandle(h);
+    }
+};
 struct FileHandle {
     HANDLE h = INVALID_HANDLE_VALUE;
     ~FileHandle() { if (h != INVALID_HANDLE_VALUE) CloseHandle(h); }
@@ -64,6 +74,9 @@ CAsyncUrlReader::~CAsyncUrlReader()
 {
     // The worker closes its writer before replying; wait until it has ended.
     if (ThreadExists()) {
+        m_stopping = true;
+        if (HINTERNET h = m_connection.exchange(nullptr))
+            InternetCloseHandle(h);
         CallWorker(kStop);
         Close();
     }
@@ -107,19 +120,21 @@ DWORD CAsyncUrlReader::ThreadProc()
 
 HRESULT CAsyncUrlReader::Download()
 {
-    NetHandle session, url;
+    NetHandle session;
     session.h = InternetOpenW(L"", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!session.h)
         return E_FAIL;
-    DWORD timeout = kReceiveTimeoutMs;
-    InternetSetOptionW(session.h, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
-    url.h = InternetOpenUrlW(session.h, m_url, nullptr, 0,
-                             INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
-                                 INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD,
-                             1);
-    if (!url.h || RequestRefused(url.h))
+    HINTERNET url = InternetOpenUrlW(session.h, m_url, nullptr, 0,
+                                     INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
+                                         INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD,
+                                     1);
+    if (!url)
         return E_FAIL;
-    m_announced = AnnouncedLength(url.h);
+    m_connection = url;
+    ConnectionCloser closer{m_connection};
+    if (RequestRefused(url))
+        return E_FAIL;
+    m_announced = AnnouncedLength(url);
 
     WCHAR folder[MAX_PATH] = {}, name[MAX_PATH] = {};
     if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"ovr_temp", 0, name))
@@ -136,7 +151,7 @@ HRESULT CAsyncUrlReader::Download()
     BYTE block[kBlockSize];
     DWORD got = 0;
     LONGLONG received = 0;
-    BOOL read = InternetReadFile(url.h, block, kBlockSize, &got);
+    BOOL read = InternetReadFile(url, block, kBlockSize, &got);
     bool ok = read && AppendAll(file.h, block, got);
     received += got;
     Reply(S_OK);   // the constructor may open the file now
@@ -144,19 +159,14 @@ HRESULT CAsyncUrlReader::Download()
 
     while (!endOfData && !CheckRequest(nullptr)) {
         got = 0;
-        if (!InternetReadFile(url.h, block, kBlockSize, &got)) {
-            // A receive timeout on a slow server is no error; the connection stays.
-            if (GetLastError() == ERROR_INTERNET_TIMEOUT)
-                continue;
-            break;
-        }
-        if (got == 0)
-            break;
+        if (!InternetReadFile(m_connection.load(), block, kBlockSize, &got) || got == 0)
+            break;   // end of data, an error, or the connection closed by a stop
         if (!AppendAll(file.h, block, got))
             break;
         received += got;
     }
     // Nothing more will come: the source is complete at what was received.
-    m_announced = received;
+    if (!m_stopping)
+        m_announced = received;
     return S_OK;
 }

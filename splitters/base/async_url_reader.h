@@ -7,13 +7,14 @@
 #include "platform/dshow/wxutil.h"
 #include "splitters/base/async_file_reader.h"
 
+#include <wininet.h>
+
 // True when the path begins with "http://" in any case.
 bool IsHttpAddress(LPCWSTR path);
 
 class CAsyncUrlReader : public CAsyncFileReader, public CAMThread {
 public:
     static constexpr DWORD kBlockSize = 4096;
-    static constexpr DWORD kReceiveTimeoutMs = 1000;
 
     enum Request : DWORD { kStop = 0, kStart = 1 };
 
@@ -36,4 +37,6 @@ private:
     CStringW m_tempPath;
     std::atomic<LONGLONG> m_announced{0};
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<HINTERNET> m_connection{nullptr};
 };

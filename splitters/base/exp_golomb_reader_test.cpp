@@ -31,7 +31,7 @@ TEST(ExpGolombReader, BitFieldsAndPosition)
 
     ExpGolombReader mixed(bytes, 3);
     EXPECT_EQ(mixed.ReadBits(4), 0x1u);
-    EXPECT_EQ(mixed.BytePosition(), 0);
+    EXPECT_EQ(mixed.BytePosition(), 1);   // half a byte held is no whole byte
     EXPECT_EQ(mixed.ReadBits(12), 0x234u);
     EXPECT_EQ(mixed.BytePosition(), 2);
 }

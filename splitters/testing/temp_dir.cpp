@@ -1,0 +1,52 @@
+#include "splitters/testing/temp_dir.h"
+
+#include <shellapi.h>
+
+namespace testing_support {
+
+TempDir::TempDir()
+{
+    static LONG counter = 0;
+    WCHAR base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    WCHAR name[MAX_PATH];
+    swprintf(name, MAX_PATH, L"%lssplitters_tests_%lu_%ld", base, GetCurrentProcessId(),
+             InterlockedIncrement(&counter));
+    m_path = name;
+    CreateDirectoryW(m_path.c_str(), nullptr);
+}
+
+TempDir::~TempDir()
+{
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((m_path + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW((m_path + L"\\" + fd.cFileName).c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(m_path.c_str());
+}
+
+std::wstring TempDir::Write(const wchar_t* name, const std::vector<BYTE>& bytes) const
+{
+    std::wstring path = File(name);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    if (!bytes.empty())
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    return path;
+}
+
+std::vector<BYTE> Bytes(size_t count, BYTE first)
+{
+    std::vector<BYTE> v(count);
+    for (size_t i = 0; i < count; i++)
+        v[i] = static_cast<BYTE>(first + i);
+    return v;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,25 @@
+// A folder of its own per test program run, removed with its files.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::wstring& Path() const { return m_path; }
+    std::wstring File(const wchar_t* name) const { return m_path + L"\\" + name; }
+    std::wstring Write(const wchar_t* name, const std::vector<BYTE>& bytes) const;
+
+private:
+    std::wstring m_path;
+};
+
+std::vector<BYTE> Bytes(size_t count, BYTE first = 0);   // first, first+1, ...
+
+}  // namespace testing_support
