@@ -439,90 +439,84 @@ public:
     T* m_pData;
 };
 
-// Owner of a heap object; copying hands the object over, as with ATL.
-template <typename T> class CAutoPtr {
+namespace vaz_auto {
+
+// Owns what m_p points to; Array picks delete[] over delete.
+template <typename T, bool Array> class Owner {
 public:
-    CAutoPtr() noexcept : m_p(nullptr) {}
-    explicit CAutoPtr(T* p) noexcept : m_p(p) {}
-    CAutoPtr(CAutoPtr& o) noexcept : m_p(o.Detach()) {}
-    CAutoPtr(CAutoPtr&& o) noexcept : m_p(o.Detach()) {}
-    template <typename U> CAutoPtr(CAutoPtr<U>& o) noexcept : m_p(o.Detach()) {}
-    ~CAutoPtr() { Free(); }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() { Free(); }
+
+    operator T*() const noexcept { return m_p; }
+    void Attach(T* p) noexcept
+    {
+        if (p != m_p) {
+            Free();
+            m_p = p;
+        }
+    }
+    T* Detach() noexcept
+    {
+        T* r = m_p;
+        m_p = nullptr;
+        return r;
+    }
+    void Free() noexcept
+    {
+        if constexpr (Array) delete[] m_p;
+        else delete m_p;
+        m_p = nullptr;
+    }
+
+    T* m_p;
+
+protected:
+    explicit Owner(T* p = nullptr) noexcept : m_p(p) {}
+};
+
+}  // namespace vaz_auto
+
+// Owner of a heap object; copying hands the object over, as with ATL.
+template <typename T> class CAutoPtr : public vaz_auto::Owner<T, false> {
+    using Base = vaz_auto::Owner<T, false>;
+
+public:
+    CAutoPtr() noexcept = default;
+    explicit CAutoPtr(T* p) noexcept : Base(p) {}
+    CAutoPtr(CAutoPtr& o) noexcept : Base(o.Detach()) {}
+    CAutoPtr(CAutoPtr&& o) noexcept : Base(o.Detach()) {}
+    template <typename U> CAutoPtr(CAutoPtr<U>& o) noexcept : Base(o.Detach()) {}
 
     CAutoPtr& operator=(CAutoPtr& o) noexcept
     {
-        if (this != std::addressof(o)) Attach(o.Detach());
+        if (this != &o) this->Attach(o.Detach());
         return *this;
     }
     CAutoPtr& operator=(CAutoPtr&& o) noexcept
     {
-        if (this != std::addressof(o)) Attach(o.Detach());
+        if (this != &o) this->Attach(o.Detach());
         return *this;
     }
     template <typename U> CAutoPtr& operator=(CAutoPtr<U>& o) noexcept
     {
-        Attach(o.Detach());
+        this->Attach(o.Detach());
         return *this;
     }
 
-    operator T*() const noexcept { return m_p; }
-    T* operator->() const noexcept { return m_p; }
-    void Attach(T* p) noexcept
-    {
-        if (p != m_p) {
-            delete m_p;
-            m_p = p;
-        }
-    }
-    T* Detach() noexcept
-    {
-        T* r = m_p;
-        m_p = nullptr;
-        return r;
-    }
-    void Free() noexcept
-    {
-        delete m_p;
-        m_p = nullptr;
-    }
-
-    T* m_p;
+    T* operator->() const noexcept { return this->m_p; }
 };
 
 // Owner of a heap array (new T[n]).
-template <typename T> class CAutoVectorPtr {
+template <typename T> class CAutoVectorPtr : public vaz_auto::Owner<T, true> {
 public:
-    CAutoVectorPtr() noexcept : m_p(nullptr) {}
-    explicit CAutoVectorPtr(T* p) noexcept : m_p(p) {}
-    CAutoVectorPtr(const CAutoVectorPtr&) = delete;
-    CAutoVectorPtr& operator=(const CAutoVectorPtr&) = delete;
-    ~CAutoVectorPtr() { Free(); }
+    CAutoVectorPtr() noexcept = default;
+    explicit CAutoVectorPtr(T* p) noexcept : vaz_auto::Owner<T, true>(p) {}
 
-    operator T*() const noexcept { return m_p; }
     bool Allocate(size_t n)
     {
-        Free();
-        m_p = new (std::nothrow) T[n];
-        return m_p != nullptr;
+        this->Free();
+        this->m_p = new (std::nothrow) T[n];
+        return this->m_p != nullptr;
     }
-    void Attach(T* p) noexcept
-    {
-        if (p != m_p) {
-            delete[] m_p;
-            m_p = p;
-        }
-    }
-    T* Detach() noexcept
-    {
-        T* r = m_p;
-        m_p = nullptr;
-        return r;
-    }
-    void Free() noexcept
-    {
-        delete[] m_p;
-        m_p = nullptr;
-    }
-
-    T* m_p;
 };

@@ -72,7 +72,10 @@ public:
     static bool CompareElements(const CAutoPtr<E>& a, const CAutoPtr<E>& b) { return a.m_p == b.m_p; }
 };
 
-template <typename E, typename ETraits = CElementTraits<E>> class CAtlArray {
+template <typename E, typename ETraits = CElementTraits<E>>
+class CAtlArray : public vaz_coll::VecArray<E, typename ETraits::INARGTYPE, size_t> {
+    using Base = vaz_coll::VecArray<E, typename ETraits::INARGTYPE, size_t>;
+
 public:
     using INARGTYPE = typename ETraits::INARGTYPE;
     using OUTARGTYPE = typename ETraits::OUTARGTYPE;
@@ -81,126 +84,54 @@ public:
     CAtlArray(const CAtlArray&) = delete;
     CAtlArray& operator=(const CAtlArray&) = delete;
 
-    size_t GetCount() const { return m_v.size(); }
-    bool IsEmpty() const { return m_v.empty(); }
+    size_t GetCount() const { return this->m_v.size(); }
     // New elements are value-initialised (zero for plain data).
     bool SetCount(size_t nNewSize, int nGrowBy = -1)
     {
-        m_v.resize(nNewSize);
+        this->m_v.resize(nNewSize);
         return true;
     }
-    void RemoveAll() { m_v.clear(); }
-    void FreeExtra() { m_v.shrink_to_fit(); }
-
-    const E& GetAt(size_t i) const { return m_v.at(i); }
-    E& GetAt(size_t i) { return m_v.at(i); }
-    void SetAt(size_t i, INARGTYPE e) { m_v.at(i) = e; }
-    const E& operator[](size_t i) const { return m_v.at(i); }
-    E& operator[](size_t i) { return m_v.at(i); }
-    const E* GetData() const { return m_v.data(); }
-    E* GetData() { return m_v.data(); }
-
+    using Base::Add;
     size_t Add()
     {
-        m_v.emplace_back();
-        return m_v.size() - 1;
+        this->m_v.emplace_back();
+        return this->m_v.size() - 1;
     }
-    size_t Add(INARGTYPE e)
-    {
-        m_v.push_back(e);
-        return m_v.size() - 1;
-    }
-    size_t Append(const CAtlArray& src)
-    {
-        size_t old = m_v.size();
-        std::vector<E> copy(src.m_v);
-        m_v.insert(m_v.end(), copy.begin(), copy.end());
-        return old;
-    }
-    void Copy(const CAtlArray& src)
-    {
-        if (&src != this) m_v = src.m_v;
-    }
-    // Inserting past the end grows the array first.
-    void InsertAt(size_t i, INARGTYPE e, size_t nCount = 1)
-    {
-        E copy = e;  // e may live inside this array
-        if (i > m_v.size()) m_v.resize(i);
-        m_v.insert(m_v.begin() + i, nCount, copy);
-    }
-    void InsertArrayAt(size_t i, const CAtlArray* src)
-    {
-        std::vector<E> copy(src->m_v);
-        if (i > m_v.size()) m_v.resize(i);
-        m_v.insert(m_v.begin() + i, copy.begin(), copy.end());
-    }
-    void RemoveAt(size_t i, size_t nCount = 1)
-    {
-        if (i >= m_v.size()) return;
-        if (nCount > m_v.size() - i) nCount = m_v.size() - i;
-        m_v.erase(m_v.begin() + i, m_v.begin() + i + nCount);
-    }
-
-private:
-    std::vector<E> m_v;
+    void InsertArrayAt(size_t i, const CAtlArray* src) { this->InsertArray_(i, src); }
 };
 
-template <typename E, typename ETraits = CElementTraits<E>> class CAtlList {
-    using L = vaz_coll::LinkedList<E>;
+template <typename E, typename ETraits = CElementTraits<E>>
+class CAtlList : public vaz_coll::PosList<E, typename ETraits::INARGTYPE> {
+    using Base = vaz_coll::PosList<E, typename ETraits::INARGTYPE>;
+    using L = typename Base::L;
 
 public:
     using INARGTYPE = typename ETraits::INARGTYPE;
 
     explicit CAtlList(UINT nBlockSize = 10) {}
+    CAtlList(const CAtlList&) = delete;
+    CAtlList& operator=(const CAtlList&) = delete;
 
-    size_t GetCount() const { return m_l.Count(); }
-    bool IsEmpty() const { return m_l.Count() == 0; }
+    size_t GetCount() const { return this->m_l.Count(); }
+    bool IsEmpty() const { return this->m_l.Count() == 0; }
+    void RemoveHeadNoReturn() { this->m_l.Remove(this->m_l.Head()); }
+    void RemoveTailNoReturn() { this->m_l.Remove(this->m_l.Tail()); }
 
-    E& GetHead() { return m_l.Head()->value; }
-    const E& GetHead() const { return m_l.Head()->value; }
-    E& GetTail() { return m_l.Tail()->value; }
-    const E& GetTail() const { return m_l.Tail()->value; }
-    E RemoveHead() { return Take_(m_l.Head()); }
-    E RemoveTail() { return Take_(m_l.Tail()); }
-    void RemoveHeadNoReturn() { m_l.Remove(m_l.Head()); }
-    void RemoveTailNoReturn() { m_l.Remove(m_l.Tail()); }
-
-    POSITION AddHead() { return L::Pos(m_l.InsertBefore(m_l.Head())); }
-    POSITION AddHead(INARGTYPE e) { return L::Pos(m_l.InsertBefore(m_l.Head(), e)); }
-    POSITION AddTail() { return L::Pos(m_l.InsertBefore(nullptr)); }
-    POSITION AddTail(INARGTYPE e) { return L::Pos(m_l.InsertBefore(nullptr, e)); }
-    void AddHeadList(const CAtlList* list)
-    {
-        for (auto* n = list->m_l.Tail(); n; n = n->prev) AddHead(n->value);
-    }
-    void AddTailList(const CAtlList* list)
-    {
-        for (auto* n = list->m_l.Head(); n; n = n->next) AddTail(n->value);
-    }
-    void RemoveAll() { m_l.RemoveAll(); }
-
-    POSITION GetHeadPosition() const { return L::Pos(m_l.Head()); }
-    POSITION GetTailPosition() const { return L::Pos(m_l.Tail()); }
-    // Returns the element at pos and moves pos on (null after the last).
-    E& GetNext(POSITION& pos) { return Step_(pos, true); }
-    const E& GetNext(POSITION& pos) const { return const_cast<CAtlList*>(this)->Step_(pos, true); }
-    E& GetPrev(POSITION& pos) { return Step_(pos, false); }
-    const E& GetPrev(POSITION& pos) const { return const_cast<CAtlList*>(this)->Step_(pos, false); }
-    E& GetAt(POSITION pos) { return L::At(pos)->value; }
-    const E& GetAt(POSITION pos) const { return L::At(pos)->value; }
-    void SetAt(POSITION pos, INARGTYPE e) { L::At(pos)->value = e; }
-    void RemoveAt(POSITION pos) { m_l.Remove(L::At(pos)); }
-    POSITION InsertBefore(POSITION pos, INARGTYPE e) { return pos ? L::Pos(m_l.InsertBefore(L::At(pos), e)) : AddHead(e); }
-    POSITION InsertAfter(POSITION pos, INARGTYPE e) { return pos ? L::Pos(m_l.InsertAfter(L::At(pos), e)) : AddTail(e); }
+    using Base::AddHead;
+    using Base::AddTail;
+    POSITION AddHead() { return L::Pos(this->m_l.InsertBefore(this->m_l.Head())); }
+    POSITION AddTail() { return L::Pos(this->m_l.InsertBefore(nullptr)); }
+    void AddHeadList(const CAtlList* list) { this->AddHeadList_(*list); }
+    void AddTailList(const CAtlList* list) { this->AddTailList_(*list); }
     void MoveToHead(POSITION pos)
     {
-        m_l.Unlink(L::At(pos));
-        m_l.Relink(L::At(pos), m_l.Head());
+        this->m_l.Unlink(L::At(pos));
+        this->m_l.Relink(L::At(pos), this->m_l.Head());
     }
     void MoveToTail(POSITION pos)
     {
-        m_l.Unlink(L::At(pos));
-        m_l.Relink(L::At(pos), nullptr);
+        this->m_l.Unlink(L::At(pos));
+        this->m_l.Relink(L::At(pos), nullptr);
     }
     void SwapElements(POSITION a, POSITION b)
     {
@@ -211,25 +142,9 @@ public:
     // First element equal to e after startAfter (null: from the head).
     POSITION Find(const E& e, POSITION startAfter = nullptr) const
     {
-        return L::Pos(m_l.Find([&](const E& x) { return ETraits::CompareElements(x, e); }, L::At(startAfter)));
+        return this->Find_([&](const E& x) { return ETraits::CompareElements(x, e); }, startAfter);
     }
-    POSITION FindIndex(size_t i) const { return L::Pos(m_l.Index(i)); }
-
-private:
-    E Take_(typename L::Node* n)
-    {
-        E v = std::move(n->value);
-        m_l.Remove(n);
-        return v;
-    }
-    E& Step_(POSITION& pos, bool forward)
-    {
-        auto* n = L::At(pos);
-        pos = L::Pos(forward ? n->next : n->prev);
-        return n->value;
-    }
-
-    L m_l;
+    POSITION FindIndex(size_t i) const { return this->FindIndex_(i); }
 };
 
 // List owning its objects: AddTail(CAutoPtr&) takes the object over,

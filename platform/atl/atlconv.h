@@ -36,49 +36,29 @@ inline std::string ToNarrow(const wchar_t* s, int len, UINT cp)
     return out;
 }
 
+inline std::wstring Copy(const wchar_t* s, int, UINT) { return s ? s : L""; }
+
+// Holds the converted text of s; a null s gives a null pointer.
+template <typename To, typename From, std::basic_string<To> (*Convert)(const From*, int, UINT)> class Holder {
+public:
+    explicit Holder(const From* s, UINT cp = CP_ACP) : m_null(s == nullptr), m_s(Convert(s, -1, cp)) {}
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    operator To*() const { return m_null ? nullptr : const_cast<To*>(m_s.c_str()); }
+    int Length() const { return static_cast<int>(m_s.size()); }
+
+private:
+    bool m_null;
+    std::basic_string<To> m_s;
+};
+
 }  // namespace vaz_conv
 
-// Wide to multi-byte in the given code page.
-class CW2A {
-public:
-    explicit CW2A(LPCWSTR s, UINT cp = CP_ACP) : m_null(s == nullptr), m_s(vaz_conv::ToNarrow(s, -1, cp)) {}
-    CW2A(const CW2A&) = delete;
-    CW2A& operator=(const CW2A&) = delete;
-    operator LPSTR() const { return m_null ? nullptr : const_cast<LPSTR>(m_s.c_str()); }
-    int Length() const { return static_cast<int>(m_s.size()); }
-
-private:
-    bool m_null;
-    std::string m_s;
-};
-
-// Multi-byte in the given code page to wide.
-class CA2W {
-public:
-    explicit CA2W(LPCSTR s, UINT cp = CP_ACP) : m_null(s == nullptr), m_s(vaz_conv::ToWide(s, -1, cp)) {}
-    CA2W(const CA2W&) = delete;
-    CA2W& operator=(const CA2W&) = delete;
-    operator LPWSTR() const { return m_null ? nullptr : const_cast<LPWSTR>(m_s.c_str()); }
-    int Length() const { return static_cast<int>(m_s.size()); }
-
-private:
-    bool m_null;
-    std::wstring m_s;
-};
-
-// TCHAR is wchar_t in this build, so the T-forms to/from wide are copies.
-class CW2W {
-public:
-    explicit CW2W(LPCWSTR s, UINT = CP_ACP) : m_null(s == nullptr), m_s(s ? s : L"") {}
-    CW2W(const CW2W&) = delete;
-    CW2W& operator=(const CW2W&) = delete;
-    operator LPWSTR() const { return m_null ? nullptr : const_cast<LPWSTR>(m_s.c_str()); }
-
-private:
-    bool m_null;
-    std::wstring m_s;
-};
-
+// Wide to multi-byte, multi-byte to wide, in the given code page.
+using CW2A = vaz_conv::Holder<char, wchar_t, vaz_conv::ToNarrow>;
+using CA2W = vaz_conv::Holder<wchar_t, char, vaz_conv::ToWide>;
+// TCHAR is wchar_t in this build, so the T-forms to and from wide copy.
+using CW2W = vaz_conv::Holder<wchar_t, wchar_t, vaz_conv::Copy>;
 using CT2W = CW2W;
 using CW2T = CW2W;
 using CT2CW = CW2W;

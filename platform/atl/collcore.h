@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // Opaque iteration handle of lists and maps; null ends a walk.
 struct VazPositionTag;
@@ -93,6 +95,136 @@ private:
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     size_t m_count = 0;
+};
+
+// The POSITION-walked list both libraries offer; InArg is how elements are
+// passed in (a const reference, a value, or a transferring CAutoPtr&).
+template <typename E, typename InArg> class PosList {
+protected:
+    using L = LinkedList<E>;
+
+public:
+    E& GetHead() { return m_l.Head()->value; }
+    const E& GetHead() const { return m_l.Head()->value; }
+    E& GetTail() { return m_l.Tail()->value; }
+    const E& GetTail() const { return m_l.Tail()->value; }
+    E RemoveHead() { return Take_(m_l.Head()); }
+    E RemoveTail() { return Take_(m_l.Tail()); }
+    POSITION AddHead(InArg e) { return L::Pos(m_l.InsertBefore(m_l.Head(), e)); }
+    POSITION AddTail(InArg e) { return L::Pos(m_l.InsertBefore(nullptr, e)); }
+    void RemoveAll() { m_l.RemoveAll(); }
+
+    POSITION GetHeadPosition() const { return L::Pos(m_l.Head()); }
+    POSITION GetTailPosition() const { return L::Pos(m_l.Tail()); }
+    // Returns the element at pos and moves pos on (null after the last).
+    E& GetNext(POSITION& pos) { return Step_(pos, true); }
+    const E& GetNext(POSITION& pos) const { return const_cast<PosList*>(this)->Step_(pos, true); }
+    E& GetPrev(POSITION& pos) { return Step_(pos, false); }
+    const E& GetPrev(POSITION& pos) const { return const_cast<PosList*>(this)->Step_(pos, false); }
+    E& GetAt(POSITION pos) { return L::At(pos)->value; }
+    const E& GetAt(POSITION pos) const { return L::At(pos)->value; }
+    void SetAt(POSITION pos, InArg e) { L::At(pos)->value = e; }
+    void RemoveAt(POSITION pos) { m_l.Remove(L::At(pos)); }
+    // A null position inserts at the head (before) or the tail (after).
+    POSITION InsertBefore(POSITION pos, InArg e) { return L::Pos(m_l.InsertBefore(pos ? L::At(pos) : m_l.Head(), e)); }
+    POSITION InsertAfter(POSITION pos, InArg e) { return L::Pos(m_l.InsertAfter(pos ? L::At(pos) : m_l.Tail(), e)); }
+
+protected:
+    // First element after startAfter (null: from the head) that eq accepts.
+    template <typename Eq> POSITION Find_(Eq eq, POSITION startAfter) const
+    {
+        return L::Pos(m_l.Find(eq, L::At(startAfter)));
+    }
+    POSITION FindIndex_(size_t i) const { return L::Pos(m_l.Index(i)); }
+    void AddHeadList_(const PosList& o)
+    {
+        for (auto* n = o.m_l.Tail(); n; n = n->prev) AddHead(n->value);
+    }
+    void AddTailList_(const PosList& o)
+    {
+        for (auto* n = o.m_l.Head(); n; n = n->next) AddTail(n->value);
+    }
+
+    L m_l;
+
+private:
+    E Take_(typename L::Node* n)
+    {
+        E v = std::move(n->value);
+        m_l.Remove(n);
+        return v;
+    }
+    E& Step_(POSITION& pos, bool forward)
+    {
+        auto* n = L::At(pos);
+        pos = L::Pos(forward ? n->next : n->prev);
+        return n->value;
+    }
+};
+
+// The growable array both libraries offer, with their index type.
+template <typename E, typename InArg, typename Index> class VecArray {
+public:
+    bool IsEmpty() const { return m_v.empty(); }
+    void RemoveAll() { m_v.clear(); }
+    void FreeExtra() { m_v.shrink_to_fit(); }
+
+    const E& GetAt(Index i) const { return m_v.at(i); }
+    E& GetAt(Index i) { return m_v.at(i); }
+    void SetAt(Index i, InArg e) { m_v.at(i) = e; }
+    const E& operator[](Index i) const { return m_v.at(i); }
+    E& operator[](Index i) { return m_v.at(i); }
+    const E* GetData() const { return m_v.data(); }
+    E* GetData() { return m_v.data(); }
+
+    Index Add(InArg e)
+    {
+        m_v.push_back(e);
+        return static_cast<Index>(m_v.size() - 1);
+    }
+    // Returns the index of the first appended element.
+    Index Append(const VecArray& src)
+    {
+        Index old = static_cast<Index>(m_v.size());
+        std::vector<E> copy(src.m_v);
+        m_v.insert(m_v.end(), copy.begin(), copy.end());
+        return old;
+    }
+    void Copy(const VecArray& src)
+    {
+        if (&src != this) m_v = src.m_v;
+    }
+    // Inserting past the end grows the array first.
+    void InsertAt(Index i, InArg e, Index nCount = 1)
+    {
+        if (nCount <= 0 || !Valid_(i)) return;
+        E copy = e;  // e may live inside this array
+        if (static_cast<size_t>(i) > m_v.size()) m_v.resize(i);
+        m_v.insert(m_v.begin() + i, static_cast<size_t>(nCount), copy);
+    }
+    // Removes up to nCount elements from i on.
+    void RemoveAt(Index i, Index nCount = 1)
+    {
+        if (nCount <= 0 || !Valid_(i) || static_cast<size_t>(i) >= m_v.size()) return;
+        size_t n = std::min(static_cast<size_t>(nCount), m_v.size() - i);
+        m_v.erase(m_v.begin() + i, m_v.begin() + i + n);
+    }
+
+protected:
+    void InsertArray_(Index i, const VecArray* src)
+    {
+        if (!src || src->m_v.empty() || !Valid_(i)) return;
+        std::vector<E> copy(src->m_v);
+        if (static_cast<size_t>(i) > m_v.size()) m_v.resize(i);
+        m_v.insert(m_v.begin() + i, copy.begin(), copy.end());
+    }
+    static bool Valid_(Index i)
+    {
+        if constexpr (std::is_signed_v<Index>) return i >= 0;
+        else return true;
+    }
+
+    std::vector<E> m_v;
 };
 
 // Chained hash table: bin = hash % bins; a new entry goes to the front of

@@ -159,38 +159,70 @@ void Raise(HRESULT hr, IDispatch* disp, IErrorInfo* perr)
     else _com_issue_errorex(hr, disp, IID_IDispatch);
 }
 
-// Raw calls leave the error object of a failed call for GetErrorInfo.
-void KeepErrorInfo(IErrorInfo* perr)
+// Raw calls leave the error object of a failed call for GetErrorInfo; the
+// others raise it.
+HRESULT Finish(HRESULT hr, IDispatch* disp, IErrorInfo* perr, bool raise)
 {
-    if (!perr) return;
-    ::SetErrorInfo(0, perr);
-    perr->Release();
+    if (raise && FAILED(hr)) {
+        Raise(hr, disp, perr);
+    } else if (perr) {
+        if (!raise) ::SetErrorInfo(0, perr);
+        perr->Release();
+    }
+    return hr;
 }
 
-WORD PutFlags(VARTYPE vt)
+HRESULT PropGet(IDispatch* disp, DISPID id, VARTYPE vtProp, void* pvProp, bool raise)
 {
-    return (vt == VT_DISPATCH || vt == VT_UNKNOWN) ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
+    IErrorInfo* perr = nullptr;
+    HRESULT hr = Invoke(disp, id, DISPATCH_PROPERTYGET, vtProp, pvProp, nullptr, nullptr, &perr);
+    return Finish(hr, disp, perr, raise);
+}
+
+HRESULT PropPut(IDispatch* disp, DISPID id, VARTYPE vtProp, va_list* args, bool raise)
+{
+    const wchar_t info[2] = {static_cast<wchar_t>(vtProp), 0};
+    WORD flags = (vtProp == VT_DISPATCH || vtProp == VT_UNKNOWN) ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
+    IErrorInfo* perr = nullptr;
+    HRESULT hr = Invoke(disp, id, flags, VT_EMPTY, nullptr, info, args, &perr);
+    return Finish(hr, disp, perr, raise);
+}
+
+HRESULT Method(IDispatch* disp, DISPID id, WORD wFlags, VARTYPE vtRet, void* pvRet, const wchar_t* info,
+               va_list* args, bool raise)
+{
+    IErrorInfo* perr = nullptr;
+    HRESULT hr = Invoke(disp, id, wFlags, vtRet, pvRet, info, args, &perr);
+    return Finish(hr, disp, perr, raise);
 }
 
 }  // namespace
 
 HRESULT WINAPI _com_dispatch_raw_propget(IDispatch* disp, DISPID id, VARTYPE vtProp, void* pvProp) throw()
 {
-    IErrorInfo* perr = nullptr;
-    HRESULT hr = Invoke(disp, id, DISPATCH_PROPERTYGET, vtProp, pvProp, nullptr, nullptr, &perr);
-    KeepErrorInfo(perr);
-    return hr;
+    return PropGet(disp, id, vtProp, pvProp, false);
+}
+
+HRESULT WINAPI _com_dispatch_propget(IDispatch* disp, DISPID id, VARTYPE vtProp, void* pvProp)
+{
+    return PropGet(disp, id, vtProp, pvProp, true);
 }
 
 HRESULT __cdecl _com_dispatch_raw_propput(IDispatch* disp, DISPID id, VARTYPE vtProp, ...) throw()
 {
     va_list args;
     va_start(args, vtProp);
-    const wchar_t info[2] = {static_cast<wchar_t>(vtProp), 0};
-    IErrorInfo* perr = nullptr;
-    HRESULT hr = Invoke(disp, id, PutFlags(vtProp), VT_EMPTY, nullptr, info, &args, &perr);
+    HRESULT hr = PropPut(disp, id, vtProp, &args, false);
     va_end(args);
-    KeepErrorInfo(perr);
+    return hr;
+}
+
+HRESULT __cdecl _com_dispatch_propput(IDispatch* disp, DISPID id, VARTYPE vtProp, ...)
+{
+    va_list args;
+    va_start(args, vtProp);
+    HRESULT hr = PropPut(disp, id, vtProp, &args, true);
+    va_end(args);
     return hr;
 }
 
@@ -199,30 +231,8 @@ HRESULT __cdecl _com_dispatch_raw_method(IDispatch* disp, DISPID id, WORD wFlags
 {
     va_list args;
     va_start(args, pwParamInfo);
-    IErrorInfo* perr = nullptr;
-    HRESULT hr = Invoke(disp, id, wFlags, vtRet, pvRet, pwParamInfo, &args, &perr);
+    HRESULT hr = Method(disp, id, wFlags, vtRet, pvRet, pwParamInfo, &args, false);
     va_end(args);
-    KeepErrorInfo(perr);
-    return hr;
-}
-
-HRESULT WINAPI _com_dispatch_propget(IDispatch* disp, DISPID id, VARTYPE vtProp, void* pvProp)
-{
-    IErrorInfo* perr = nullptr;
-    HRESULT hr = Invoke(disp, id, DISPATCH_PROPERTYGET, vtProp, pvProp, nullptr, nullptr, &perr);
-    if (FAILED(hr)) Raise(hr, disp, perr);
-    return hr;
-}
-
-HRESULT __cdecl _com_dispatch_propput(IDispatch* disp, DISPID id, VARTYPE vtProp, ...)
-{
-    va_list args;
-    va_start(args, vtProp);
-    const wchar_t info[2] = {static_cast<wchar_t>(vtProp), 0};
-    IErrorInfo* perr = nullptr;
-    HRESULT hr = Invoke(disp, id, PutFlags(vtProp), VT_EMPTY, nullptr, info, &args, &perr);
-    va_end(args);
-    if (FAILED(hr)) Raise(hr, disp, perr);
     return hr;
 }
 
@@ -231,9 +241,7 @@ HRESULT __cdecl _com_dispatch_method(IDispatch* disp, DISPID id, WORD wFlags, VA
 {
     va_list args;
     va_start(args, pwParamInfo);
-    IErrorInfo* perr = nullptr;
-    HRESULT hr = Invoke(disp, id, wFlags, vtRet, pvRet, pwParamInfo, &args, &perr);
+    HRESULT hr = Method(disp, id, wFlags, vtRet, pvRet, pwParamInfo, &args, true);
     va_end(args);
-    if (FAILED(hr)) Raise(hr, disp, perr);
     return hr;
 }

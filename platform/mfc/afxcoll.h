@@ -4,13 +4,43 @@
 
 #include "platform/mfc/afxtempl.h"
 
-class CStringArray : public CArray<CString, const CString&> {};
-class CPtrArray : public CArray<void*, void*> {};
-class CDWordArray : public CArray<DWORD, DWORD> {};
-class CUIntArray : public CArray<UINT, UINT> {};
-class CByteArray : public CArray<BYTE, BYTE> {};
-class CStringList : public CList<CString, const CString&> {};
-class CPtrList : public CList<void*, void*> {};
-class CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {};
-class CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*> {};
-class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {};
+class CStringArray : public CArray<CString, const CString&> {
+public:
+    using CArray::CArray;
+};
+class CPtrArray : public CArray<void*, void*> {
+public:
+    using CArray::CArray;
+};
+class CDWordArray : public CArray<DWORD, DWORD> {
+public:
+    using CArray::CArray;
+};
+class CUIntArray : public CArray<UINT, UINT> {
+public:
+    using CArray::CArray;
+};
+class CByteArray : public CArray<BYTE, BYTE> {
+public:
+    using CArray::CArray;
+};
+class CStringList : public CList<CString, const CString&> {
+public:
+    using CList::CList;
+};
+class CPtrList : public CList<void*, void*> {
+public:
+    using CList::CList;
+};
+class CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {
+public:
+    using CMap::CMap;
+};
+class CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*> {
+public:
+    using CMap::CMap;
+};
+class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {
+public:
+    using CMap::CMap;
+};

@@ -174,3 +174,27 @@ TEST(CMap, StringMapsAndManyEntries)
     EXPECT_TRUE(ptrs.Lookup(&a, out));
     EXPECT_EQ(&b, out);
 }
+
+namespace {
+struct Item {
+    int id;
+};
+}  // namespace
+
+TEST(CTypedPtrList, TypedWalks)
+{
+    Item a{1}, b{2};
+    CTypedPtrList<CPtrList, Item*> list;
+    list.AddTail(&a);
+    list.AddTail(&b);
+    int sum = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;) sum += list.GetNext(pos)->id;
+    EXPECT_EQ(3, sum);
+    EXPECT_EQ(&a, list.RemoveHead());
+    EXPECT_EQ(2, list.GetHead()->id);
+
+    CTypedPtrArray<CPtrArray, Item*> arr;
+    arr.Add(&b);
+    EXPECT_EQ(2, arr[0]->id);
+    EXPECT_EQ(&b, arr.GetAt(0));
+}

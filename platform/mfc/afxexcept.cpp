@@ -3,6 +3,7 @@
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
+IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
 namespace {
@@ -23,6 +24,13 @@ CString SystemMessage(DWORD code)
     if (buf) ::LocalFree(buf);
     text.TrimRight();
     return text;
+}
+
+// Messages of the exceptions that stand for one system error.
+BOOL FixedMessage(DWORD code, LPTSTR out, UINT max, PUINT pnHelpContext)
+{
+    if (pnHelpContext) *pnHelpContext = 0;
+    return CopyMessage(SystemMessage(code), out, max);
 }
 
 }  // namespace
@@ -49,14 +57,17 @@ CString CException::GetErrorMessage() const
 
 BOOL CMemoryException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext) *pnHelpContext = 0;
-    return CopyMessage(SystemMessage(ERROR_NOT_ENOUGH_MEMORY), lpszError, nMaxError);
+    return FixedMessage(ERROR_NOT_ENOUGH_MEMORY, lpszError, nMaxError, pnHelpContext);
 }
 
 BOOL CNotSupportedException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext) *pnHelpContext = 0;
-    return CopyMessage(SystemMessage(ERROR_NOT_SUPPORTED), lpszError, nMaxError);
+    return FixedMessage(ERROR_NOT_SUPPORTED, lpszError, nMaxError, pnHelpContext);
+}
+
+BOOL CInvalidArgException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
+{
+    return FixedMessage(ERROR_INVALID_PARAMETER, lpszError, nMaxError, pnHelpContext);
 }
 
 int CFileException::OsErrorToException(LONG lOsError)
@@ -127,4 +138,9 @@ void AfxThrowMemoryException()
 void AfxThrowNotSupportedException()
 {
     throw new CNotSupportedException();
+}
+
+void AfxThrowInvalidArgException()
+{
+    throw new CInvalidArgException();
 }

@@ -213,6 +213,19 @@ TEST_F(FileTest, StdioLongLinesAndBinaryMode)
     EXPECT_STREQ(L"\xD55C", line);
 }
 
+TEST_F(FileTest, StdioTextModeEndsAtCtrlZ)
+{
+    CString path = Path(L"ctrlz.txt");
+    WriteBytes(path, "one\r\ntwo\x1Ahidden\r\n");
+    CStdioFile f(path, CFile::modeRead | CFile::typeText);
+    CString line;
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_STREQ(L"one", line);
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_STREQ(L"two", line);
+    EXPECT_FALSE(f.ReadString(line));
+}
+
 TEST_F(FileTest, StdioTextModeRejectsWideCharacters)
 {
     CString path = Path(L"wide.txt");

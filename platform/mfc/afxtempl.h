@@ -37,143 +37,76 @@ template <typename TYPE, typename ARG_TYPE> inline BOOL CompareElements(const TY
     return *a == *b;
 }
 
-template <typename TYPE, typename ARG_TYPE = const TYPE&> class CArray : public CObject {
+template <typename TYPE, typename ARG_TYPE = const TYPE&>
+class CArray : public CObject, public vaz_coll::VecArray<TYPE, ARG_TYPE, INT_PTR> {
+    using Base = vaz_coll::VecArray<TYPE, ARG_TYPE, INT_PTR>;
+
 public:
     CArray() = default;
 
-    INT_PTR GetSize() const { return static_cast<INT_PTR>(m_v.size()); }
+    INT_PTR GetSize() const { return static_cast<INT_PTR>(this->m_v.size()); }
     INT_PTR GetCount() const { return GetSize(); }
-    BOOL IsEmpty() const { return m_v.empty(); }
     INT_PTR GetUpperBound() const { return GetSize() - 1; }
-    void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1) { m_v.resize(nNewSize > 0 ? nNewSize : 0); }
-    void FreeExtra() { m_v.shrink_to_fit(); }
-    void RemoveAll() { m_v.clear(); }
-
-    const TYPE& GetAt(INT_PTR i) const { return m_v.at(i); }
-    TYPE& GetAt(INT_PTR i) { return m_v.at(i); }
-    void SetAt(INT_PTR i, ARG_TYPE e) { m_v.at(i) = e; }
-    TYPE& ElementAt(INT_PTR i) { return m_v.at(i); }
-    const TYPE& ElementAt(INT_PTR i) const { return m_v.at(i); }
-    const TYPE& operator[](INT_PTR i) const { return m_v.at(i); }
-    TYPE& operator[](INT_PTR i) { return m_v.at(i); }
-    const TYPE* GetData() const { return m_v.data(); }
-    TYPE* GetData() { return m_v.data(); }
-
+    void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1) { this->m_v.resize(nNewSize > 0 ? nNewSize : 0); }
+    TYPE& ElementAt(INT_PTR i) { return this->m_v.at(i); }
+    const TYPE& ElementAt(INT_PTR i) const { return this->m_v.at(i); }
     void SetAtGrow(INT_PTR i, ARG_TYPE e)
     {
-        if (i >= GetSize()) m_v.resize(i + 1);
-        m_v.at(i) = e;
-    }
-    INT_PTR Add(ARG_TYPE e)
-    {
-        m_v.push_back(e);
-        return GetSize() - 1;
-    }
-    INT_PTR Append(const CArray& src)
-    {
-        INT_PTR old = GetSize();
-        if (&src == this) {
-            std::vector<TYPE> copy(m_v);
-            m_v.insert(m_v.end(), copy.begin(), copy.end());
-        } else {
-            m_v.insert(m_v.end(), src.m_v.begin(), src.m_v.end());
-        }
-        return old;
-    }
-    void Copy(const CArray& src)
-    {
-        if (&src != this) m_v = src.m_v;
-    }
-    // Inserting past the end grows the array first.
-    void InsertAt(INT_PTR i, ARG_TYPE e, INT_PTR nCount = 1)
-    {
-        if (nCount <= 0) return;
         TYPE copy = e;  // e may live inside this array
-        if (i >= GetSize()) m_v.resize(i);
-        m_v.insert(m_v.begin() + i, static_cast<size_t>(nCount), copy);
+        if (i >= GetSize()) this->m_v.resize(i + 1);
+        this->m_v.at(i) = copy;
     }
-    void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray)
-    {
-        if (!pNewArray || pNewArray->IsEmpty()) return;
-        std::vector<TYPE> copy(pNewArray->m_v);
-        if (nStartIndex >= GetSize()) m_v.resize(nStartIndex);
-        m_v.insert(m_v.begin() + nStartIndex, copy.begin(), copy.end());
-    }
-    void RemoveAt(INT_PTR i, INT_PTR nCount = 1)
-    {
-        if (i < 0 || nCount <= 0 || i >= GetSize()) return;
-        nCount = std::min(nCount, GetSize() - i);
-        m_v.erase(m_v.begin() + i, m_v.begin() + i + nCount);
-    }
-
-private:
-    std::vector<TYPE> m_v;
+    using Base::InsertAt;
+    void InsertAt(INT_PTR nStartIndex, const CArray* pNewArray) { this->InsertArray_(nStartIndex, pNewArray); }
 };
 
-template <typename TYPE, typename ARG_TYPE = const TYPE&> class CList : public CObject {
-    using L = vaz_coll::LinkedList<TYPE>;
+template <typename TYPE, typename ARG_TYPE = const TYPE&>
+class CList : public CObject, public vaz_coll::PosList<TYPE, ARG_TYPE> {
+    using Base = vaz_coll::PosList<TYPE, ARG_TYPE>;
 
 public:
     explicit CList(INT_PTR nBlockSize = 10) {}
 
-    INT_PTR GetCount() const { return static_cast<INT_PTR>(m_l.Count()); }
+    INT_PTR GetCount() const { return static_cast<INT_PTR>(this->m_l.Count()); }
     INT_PTR GetSize() const { return GetCount(); }
-    BOOL IsEmpty() const { return m_l.Count() == 0; }
-
-    TYPE& GetHead() { return m_l.Head()->value; }
-    const TYPE& GetHead() const { return m_l.Head()->value; }
-    TYPE& GetTail() { return m_l.Tail()->value; }
-    const TYPE& GetTail() const { return m_l.Tail()->value; }
-    TYPE RemoveHead() { return Take_(m_l.Head()); }
-    TYPE RemoveTail() { return Take_(m_l.Tail()); }
-    POSITION AddHead(ARG_TYPE e) { return L::Pos(m_l.InsertBefore(m_l.Head(), e)); }
-    POSITION AddTail(ARG_TYPE e) { return L::Pos(m_l.InsertBefore(nullptr, e)); }
-    void AddHead(const CList* pNewList)
-    {
-        for (auto* n = pNewList->m_l.Tail(); n; n = n->prev) AddHead(n->value);
-    }
-    void AddTail(const CList* pNewList)
-    {
-        for (auto* n = pNewList->m_l.Head(); n; n = n->next) AddTail(n->value);
-    }
-    void RemoveAll() { m_l.RemoveAll(); }
-
-    POSITION GetHeadPosition() const { return L::Pos(m_l.Head()); }
-    POSITION GetTailPosition() const { return L::Pos(m_l.Tail()); }
-    // Returns the element at pos and moves pos on (null after the last).
-    TYPE& GetNext(POSITION& pos) { return Step_(pos, true); }
-    const TYPE& GetNext(POSITION& pos) const { return const_cast<CList*>(this)->Step_(pos, true); }
-    TYPE& GetPrev(POSITION& pos) { return Step_(pos, false); }
-    const TYPE& GetPrev(POSITION& pos) const { return const_cast<CList*>(this)->Step_(pos, false); }
-    TYPE& GetAt(POSITION pos) { return L::At(pos)->value; }
-    const TYPE& GetAt(POSITION pos) const { return L::At(pos)->value; }
-    void SetAt(POSITION pos, ARG_TYPE e) { L::At(pos)->value = e; }
-    void RemoveAt(POSITION pos) { m_l.Remove(L::At(pos)); }
-    POSITION InsertBefore(POSITION pos, ARG_TYPE e) { return pos ? L::Pos(m_l.InsertBefore(L::At(pos), e)) : AddHead(e); }
-    POSITION InsertAfter(POSITION pos, ARG_TYPE e) { return pos ? L::Pos(m_l.InsertAfter(L::At(pos), e)) : AddTail(e); }
+    BOOL IsEmpty() const { return this->m_l.Count() == 0; }
+    using Base::AddHead;
+    using Base::AddTail;
+    void AddHead(const CList* pNewList) { this->AddHeadList_(*pNewList); }
+    void AddTail(const CList* pNewList) { this->AddTailList_(*pNewList); }
 
     // First element equal to value after startAfter (null: from the head).
     POSITION Find(ARG_TYPE value, POSITION startAfter = nullptr) const
     {
-        return L::Pos(m_l.Find([&](const TYPE& e) { return CompareElements(&e, &value); }, L::At(startAfter)));
+        return this->Find_([&](const TYPE& e) { return CompareElements(&e, &value); }, startAfter);
     }
-    POSITION FindIndex(INT_PTR nIndex) const { return nIndex < 0 ? nullptr : L::Pos(m_l.Index(nIndex)); }
+    POSITION FindIndex(INT_PTR nIndex) const { return nIndex < 0 ? nullptr : this->FindIndex_(nIndex); }
+};
 
-private:
-    TYPE Take_(typename L::Node* n)
-    {
-        TYPE v = std::move(n->value);
-        m_l.Remove(n);
-        return v;
-    }
-    TYPE& Step_(POSITION& pos, bool forward)
-    {
-        auto* n = L::At(pos);
-        pos = L::Pos(forward ? n->next : n->prev);
-        return n->value;
-    }
+// Lists and arrays of typed pointers over CPtrList / CPtrArray-like bases.
+template <typename BASE_CLASS, typename TYPE> class CTypedPtrList : public BASE_CLASS {
+public:
+    explicit CTypedPtrList(INT_PTR nBlockSize = 10) : BASE_CLASS(nBlockSize) {}
+    TYPE& GetHead() { return reinterpret_cast<TYPE&>(BASE_CLASS::GetHead()); }
+    TYPE GetHead() const { return static_cast<TYPE>(BASE_CLASS::GetHead()); }
+    TYPE& GetTail() { return reinterpret_cast<TYPE&>(BASE_CLASS::GetTail()); }
+    TYPE GetTail() const { return static_cast<TYPE>(BASE_CLASS::GetTail()); }
+    TYPE RemoveHead() { return static_cast<TYPE>(BASE_CLASS::RemoveHead()); }
+    TYPE RemoveTail() { return static_cast<TYPE>(BASE_CLASS::RemoveTail()); }
+    TYPE& GetNext(POSITION& pos) { return reinterpret_cast<TYPE&>(BASE_CLASS::GetNext(pos)); }
+    TYPE GetNext(POSITION& pos) const { return static_cast<TYPE>(BASE_CLASS::GetNext(pos)); }
+    TYPE& GetPrev(POSITION& pos) { return reinterpret_cast<TYPE&>(BASE_CLASS::GetPrev(pos)); }
+    TYPE GetPrev(POSITION& pos) const { return static_cast<TYPE>(BASE_CLASS::GetPrev(pos)); }
+    TYPE& GetAt(POSITION pos) { return reinterpret_cast<TYPE&>(BASE_CLASS::GetAt(pos)); }
+    TYPE GetAt(POSITION pos) const { return static_cast<TYPE>(BASE_CLASS::GetAt(pos)); }
+};
 
-    L m_l;
+template <typename BASE_CLASS, typename TYPE> class CTypedPtrArray : public BASE_CLASS {
+public:
+    TYPE GetAt(INT_PTR i) const { return static_cast<TYPE>(BASE_CLASS::GetAt(i)); }
+    TYPE& ElementAt(INT_PTR i) { return reinterpret_cast<TYPE&>(BASE_CLASS::ElementAt(i)); }
+    TYPE operator[](INT_PTR i) const { return static_cast<TYPE>(BASE_CLASS::GetAt(i)); }
+    TYPE& operator[](INT_PTR i) { return reinterpret_cast<TYPE&>(BASE_CLASS::ElementAt(i)); }
 };
 
 template <typename KEY, typename ARG_KEY, typename VALUE, typename ARG_VALUE> class CMap : public CObject {
