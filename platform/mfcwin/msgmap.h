@@ -141,6 +141,9 @@ struct AFX_MSGMAP {
 #define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                 \
   AFX_ENTRY_(AfxEntryNotify, code, id, idLast, nullptr,              \
              p_->memberFxn(a_.nID, static_cast<NMHDR*>(a_.pExtra), a_.pResult); return TRUE;)
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)             \
+  AFX_ENTRY_(AfxEntryNotify, code, id, idLast, nullptr,              \
+             return p_->memberFxn(a_.nID, static_cast<NMHDR*>(a_.pExtra), a_.pResult);)
 #define ON_NOTIFY_REFLECT(code, memberFxn)                           \
   AFX_ENTRY_(AfxEntryReflectNotify, code, 0, 0, nullptr,             \
              p_->memberFxn(static_cast<NMHDR*>(a_.pExtra), a_.pResult); return TRUE;)
