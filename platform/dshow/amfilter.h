@@ -19,8 +19,8 @@ struct AMOVIESETUP_PIN {
   BOOL bMany;
   const CLSID* clsConnectsToFilter;
   const WCHAR* strConnectsToPin;
-  UINT nTypes;
-  const AMOVIESETUP_MEDIATYPE* lpTypes;
+  UINT nMediaTypes;
+  const AMOVIESETUP_MEDIATYPE* lpMediaType;
 };
 typedef AMOVIESETUP_PIN *PAMOVIESETUP_PIN, *LPAMOVIESETUP_PIN;
 static_assert(sizeof(AMOVIESETUP_PIN) == sizeof(REGFILTERPINS), "layout must match REGFILTERPINS");

@@ -40,8 +40,8 @@ HRESULT MapFilter(IFilterMapper2* fm2, IFilterMapper* fm1, const CLSID& clsid, c
         hr = fm1->RegisterPin(clsid, pinName, pin.bRendered, pin.bOutput, pin.bZero, pin.bMany,
                               pin.clsConnectsToFilter ? *pin.clsConnectsToFilter : GUID_NULL,
                               const_cast<LPWSTR>(pin.strConnectsToPin));
-        for (UINT t = 0; SUCCEEDED(hr) && t < pin.nTypes; t++) {
-          hr = fm1->RegisterPinType(clsid, pinName, *pin.lpTypes[t].clsMajorType, *pin.lpTypes[t].clsMinorType);
+        for (UINT t = 0; SUCCEEDED(hr) && t < pin.nMediaTypes; t++) {
+          hr = fm1->RegisterPinType(clsid, pinName, *pin.lpMediaType[t].clsMajorType, *pin.lpMediaType[t].clsMinorType);
         }
       }
     }
