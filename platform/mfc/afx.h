@@ -6,3 +6,4 @@
 #include "platform/mfc/afxexcept.h"
 #include "platform/mfc/afxfile.h"
 #include "platform/mfc/afxcoll.h"
+#include "platform/mfc/afxfind.h"
