@@ -638,3 +638,33 @@ TEST(GdiTest, TemporaryWrappersNeverDeleteBorrowedHandlesEvenAtThreadExit) {
 }
 
 }  // namespace
+
+namespace {
+
+class OwnerDrawButton : public CButton {
+ public:
+  int draws = 0;
+  UINT lastAction = 0;
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override {
+    ++draws;
+    lastAction = lpDrawItemStruct->itemAction;
+  }
+};
+
+TEST(ReflectionTest, OwnerDrawMessagesReachTheControlsDrawItem) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+  OwnerDrawButton button;
+  ASSERT_TRUE(button.Create(L"o", WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 40, 20), &parent, 33));
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_BUTTON;
+  dis.CtlID = 33;
+  dis.hwndItem = button.m_hWnd;
+  dis.itemAction = ODA_DRAWENTIRE;
+  EXPECT_EQ(TRUE, parent.SendMessage(WM_DRAWITEM, 33, reinterpret_cast<LPARAM>(&dis)));
+  EXPECT_EQ(1, button.draws);
+  EXPECT_EQ(static_cast<UINT>(ODA_DRAWENTIRE), button.lastAction);
+  parent.DestroyWindow();
+}
+
+}  // namespace
