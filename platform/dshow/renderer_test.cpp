@@ -194,3 +194,25 @@ TEST(DShowTransInPlace, ModifiesSamplesInTheSharedAllocator) {
     EXPECT_EQ(samples[i].hash, HashBytes(frame.data(), frame.size())) << i;
   }
 }
+
+TEST(DShowRenderer, SeekWhileAFrameWaitsFlushesItAndGoesOn) {
+  RendererRig rig(20, 2000000);  // 200 ms per frame
+  rig.Build();
+  ASSERT_TRUE(SUCCEEDED(rig.graph.Run()));
+  Sleep(250);  // frame 1 or 2 is waiting for its time
+  LONGLONG pos = 18 * 2000000;
+  DWORD start = GetTickCount();
+  ASSERT_EQ(rig.graph.Seeking()->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, nullptr,
+                                              AM_SEEKING_NoPositioning),
+            S_OK);
+  EXPECT_LT(GetTickCount() - start, 2000u);
+  long code = 0;
+  ASSERT_EQ(rig.graph.WaitForCompletion(10000, &code), S_OK);
+  rig.graph.Stop();
+  // Frames 18 and 19 come after the seek, restamped from zero.
+  auto draws = rig.renderer->Draws();
+  ASSERT_GE(draws.size(), 2u);
+  EXPECT_EQ(draws[draws.size() - 2].start, 0);
+  EXPECT_EQ(draws.back().start, 2000000);
+  EXPECT_LE(draws.size(), 5u);
+}
