@@ -246,6 +246,12 @@ bool Remember(void* context, const wchar_t* path)
 
 TEST_F(Files, FileDialogCancelIsFalseAndATypedNameGetsTheExtension)
 {
+    // The dialog moves the current folder to where the file was chosen.
+    struct KeepCurrentFolder {
+        wchar_t saved[MAX_PATH];
+        KeepCurrentFolder() { GetCurrentDirectoryW(MAX_PATH, saved); }
+        ~KeepCurrentFolder() { SetCurrentDirectoryW(saved); }
+    } keep;
     std::wstring chosen;
     {
         DialogDriver cancel(L"", IDCANCEL);

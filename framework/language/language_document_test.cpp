@@ -2,6 +2,7 @@
 
 #include "framework/files/files.h"
 #include "framework/system/system_queries.h"
+#include "framework/text/file_types.h"
 #include "framework/threading/singleton.h"
 #include "platform/msxml/msxml2ptr.h"
 
@@ -225,7 +226,12 @@ const wchar_t* const kBuiltInPaths[] = {
     L"//snapshot_dialog", L"//codec_helper_dialog", L"//subtitle_notifier", L"//xelo_wizard", L"//login_dialog",
     L"//common", L"//defcodes", L"//defcodes/error", L"//defcodes/fail", L"//defcodes/normal",
     L"//defcodes/confirm", L"//about", L"//subtitle_upload_dialog", L"//osd", L"//tooltip", L"//ravelo",
-    L"//update", L"//common/day", L"//common/hour", L"//common/min", L"//common/sec", L"//common/all_file",
+    L"//update",
+    // time texts
+    L"//common/day", L"//common/hour", L"//common/min", L"//common/sec",
+    // media and subtitle file dialog filters
+    L"//common/all_media_file", L"//common/video_file", L"//common/audio_file", L"//common/all_file",
+    L"//common/all_subtitle", L"//common/file",
 };
 
 TEST(BuiltInDocument, IsWrittenOutLoadsAndHoldsEveryPathRead)
@@ -246,9 +252,15 @@ TEST(BuiltInDocument, IsWrittenOutLoadsAndHoldsEveryPathRead)
         EXPECT_EQ(std::wstring(doc->GetdocumentElement()->GettagName()), L"configuration");
         LanguageText text;
         text.SetDocument(doc);
-        for (const wchar_t* path : kBuiltInPaths) {
+        std::vector<std::wstring> paths(std::begin(kBuiltInPaths), std::end(kBuiltInPaths));
+        // The description of every file-association row.
+        for (int row = 0; row < GetAssocExtensionCount(); ++row)
+            if (CString path = GetAssocDescriptionPath(row); !path.IsEmpty())
+                paths.emplace_back(path.GetString());
+        EXPECT_GT(paths.size(), std::size(kBuiltInPaths) + 50);
+        for (const std::wstring& path : paths) {
             std::wstring title;
-            EXPECT_TRUE(text.SelectTitle(path, title)) << path;
+            EXPECT_TRUE(text.SelectTitle(path.c_str(), title)) << path;
             EXPECT_FALSE(title.empty()) << path;
         }
         text.SetDocument(nullptr);
