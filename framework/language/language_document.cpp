@@ -22,6 +22,20 @@ IUnknown* Identity(IUnknown* object)
     return identity;
 }
 
+// The lookup paths read the same in XPath and in the older selection
+// patterns; XPath rejects a malformed path with an error, where some
+// pattern translators fault.
+void UseXPath(IXMLDOMDocument* document)
+{
+    try {
+        MSXML2::IXMLDOMDocument2Ptr doc2(static_cast<IUnknown*>(document));
+        if (doc2)
+            doc2->setProperty(L"SelectionLanguage", L"XPath");
+    } catch (const _com_error&) {
+        // a document without the property selects as it always did
+    }
+}
+
 IXMLDOMNodeListPtr Select(IXMLDOMDocument* document, const std::wstring& path)
 {
     IXMLDOMDocumentPtr doc(static_cast<MSXML2::IXMLDOMDocument*>(document));
@@ -83,8 +97,10 @@ void LanguageDocumentHolder::SetDocument(IXMLDOMDocument* document)
         return;
     if (Identity(document) == Identity(document_))
         return;
-    if (document)
+    if (document) {
         document->AddRef();
+        UseXPath(document);
+    }
     IXMLDOMDocument* old = document_;
     document_ = document;
     if (old)

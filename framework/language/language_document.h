@@ -24,7 +24,8 @@ public:
     LanguageDocumentHolder& operator=(const LanguageDocumentHolder&) = delete;
 
     // Keeps the document unless it is the held object already (by COM
-    // identity); an empty reference empties the holder.
+    // identity); an empty reference empties the holder. A kept document is
+    // switched to XPath selection.
     void SetDocument(IXMLDOMDocument* document);
     // Raises _com_error(E_POINTER) on an empty holder; callers test first.
     void ReleaseLanguageDocument();

@@ -95,11 +95,11 @@ TEST_P(Language, TextsByPath)
     EXPECT_EQ(text_.GetText(L"//common/missing"), L"");
     EXPECT_EQ(text_.GetText(L""), L"");
     EXPECT_EQ(text_.GetText(nullptr), L"");
-    // Wine's pattern translator faults on malformed patterns, so a path the
-    // selection rejects is only tried with XPath.
-    if (GetParam()) {
-        EXPECT_EQ(text_.GetText(L"//[[bad"), L""); // rejected: no error
-    }
+    // Rejected by the selection: no error. (Wine's pattern translator would
+    // fault on it; the holder switches its document to XPath.)
+    EXPECT_EQ(text_.GetText(L"//[[bad"), L"");
+    EXPECT_EQ(text_.GetText(L"//option/lang///common/title"), L"");
+    EXPECT_EQ(std::wstring(_bstr_t(doc_->getProperty(L"SelectionLanguage"))), L"XPath");
 
     std::wstring out = L"old";
     EXPECT_TRUE(text_.SelectTitle(L"//general/notitle", out)); // no title: empty, found
