@@ -1,6 +1,7 @@
 #include "framework/files/files.h"
 
 #include "framework/system/system_queries.h"
+#include "framework/testutil/program_copy.h"
 #include "platform/msxml/msxml2ptr.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,7 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        dir_ = fs::path(temp) / (L"vaz_files_" + std::to_wstring(GetCurrentProcessId()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = ProgramCopy::FreshTempFolder(L"vaz_files_");
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;

@@ -73,11 +73,7 @@ protected:
     {
         if (ProgramCopy::IsCopy())
             GTEST_SKIP();
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = fs::path(temp) / (L"vaz_tvdb_" + std::to_wstring(GetCurrentProcessId()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = ProgramCopy::FreshTempFolder(L"vaz_tvdb_");
     }
     void TearDown() override { fs::remove_all(folder_); }
     fs::path folder_;

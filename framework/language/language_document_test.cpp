@@ -2,6 +2,7 @@
 
 #include "framework/files/files.h"
 #include "framework/system/system_queries.h"
+#include "framework/testutil/program_copy.h"
 #include "framework/text/file_types.h"
 #include "framework/threading/singleton.h"
 #include "platform/msxml/msxml2ptr.h"
@@ -238,11 +239,7 @@ TEST(BuiltInDocument, IsWrittenOutLoadsAndHoldsEveryPathRead)
 {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        fs::path dir = fs::path(temp) / (L"vaz_lang_" + std::to_wstring(GetCurrentProcessId()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::path dir = ProgramCopy::FreshTempFolder(L"vaz_lang_");
         fs::path file = dir / L"lang" / L"korean.xml";
         ASSERT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", file.c_str()));
 

@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempRoot(const wchar_t* tag)
-{
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    return fs::path(temp) / (std::wstring(tag) + std::to_wstring(GetCurrentProcessId()));
-}
-
 void WriteBytes(const fs::path& p, const std::string& bytes)
 {
     fs::create_directories(p.parent_path());
@@ -108,9 +101,7 @@ class FolderHelpers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = TempRoot(L"vaz_folders_");
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = ProgramCopy::FreshTempFolder(L"vaz_folders_");
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
@@ -255,8 +246,7 @@ protected:
     {
         if (ProgramCopy::IsCopy())
             GTEST_SKIP();
-        root_ = TempRoot(L"vaz_prog_");
-        fs::remove_all(root_);
+        root_ = ProgramCopy::FreshTempFolder(L"vaz_prog_");
     }
     void TearDown() override { fs::remove_all(root_); }
 

@@ -19,6 +19,19 @@ inline std::wstring Env(const wchar_t* name)
     return n > 0 && n < 1024 ? std::wstring(buffer, n) : std::wstring();
 }
 
+// An empty folder of this test program under the temporary folder:
+// <temp>\<tag><process id>.
+inline std::filesystem::path FreshTempFolder(const wchar_t* tag)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::filesystem::path folder = std::filesystem::path(temp) / (std::wstring(tag) + std::to_wstring(GetCurrentProcessId()));
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
 // True inside a copy started by Run.
 inline bool IsCopy() { return !Env(L"VAZ_CHILD_OUT").empty(); }
 inline std::wstring Mode() { return Env(L"VAZ_CHILD_MODE"); }
