@@ -32,33 +32,6 @@ enum : int {
   kEnd,
 };
 
-NMUPDOWN g_lastSpin;
-int g_spinNotices = 0;
-
-INT_PTR CALLBACK DialogProc(HWND, UINT msg, WPARAM, LPARAM lParam) {
-  if (msg == WM_NOTIFY) {
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header->code == UDN_DELTAPOS) {
-      g_lastSpin = *reinterpret_cast<NMUPDOWN*>(lParam);
-      ++g_spinNotices;
-    }
-    return TRUE;
-  }
-  return msg == WM_INITDIALOG;
-}
-
-class DialogHandler : public PageHandler {
- public:
-  explicit DialogHandler(HWND dialog) : m_dialog(dialog) {}
-  CWnd* GetControl(int id) override {
-    HWND control = ::GetDlgItem(m_dialog, id);
-    return control ? CWnd::FromHandle(control) : nullptr;
-  }
-
- private:
-  HWND m_dialog;
-};
-
 class SkinHost : public CWnd, public KW::Window::UI::XWidgetHost {
  public:
   KW::Window::UI::XWindow* FindWidget(const wchar_t* name) override {
@@ -80,11 +53,6 @@ class View : public CPlayView {
   }
 };
 
-HWND Child(HWND parent, const wchar_t* cls, DWORD style, int id, const wchar_t* text = L"") {
-  return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
 ControlTableRow Ctl(int kind, const wchar_t* skin = nullptr, const wchar_t* box = nullptr) {
   return ControlTableRow{kind, skin, box, nullptr};
 }
@@ -92,34 +60,25 @@ ControlTableRow Ctl(int kind, const wchar_t* skin = nullptr, const wchar_t* box 
 class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&icc);
-    struct {
-      DLGTEMPLATE t;
-      WORD menu, cls, title;
-    } tmpl = {};
-    tmpl.t.style = WS_POPUP;  // never shown
-    tmpl.t.cx = 200;
-    tmpl.t.cy = 200;
-    dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &tmpl.t, nullptr, DialogProc, 0);
+    dialog = dlg.Get();
     ASSERT_NE(nullptr, dialog);
-    Child(dialog, L"BUTTON", BS_AUTOCHECKBOX, kCheck);
-    Child(dialog, L"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, kRadio0);
-    Child(dialog, L"BUTTON", BS_AUTORADIOBUTTON, kRadio1);
-    Child(dialog, L"BUTTON", BS_AUTORADIOBUTTON, kRadio2);
-    HWND combo = Child(dialog, L"COMBOBOX", CBS_DROPDOWNLIST, kCombo);
+    dlg.Add(L"BUTTON", BS_AUTOCHECKBOX, kCheck);
+    dlg.Add(L"BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, kRadio0);
+    dlg.Add(L"BUTTON", BS_AUTORADIOBUTTON, kRadio1);
+    dlg.Add(L"BUTTON", BS_AUTORADIOBUTTON, kRadio2);
+    HWND combo = dlg.Add(L"COMBOBOX", CBS_DROPDOWNLIST, kCombo);
     for (const wchar_t* item : {L"zero", L"one", L"two"}) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    Child(dialog, L"EDIT", 0, kEdit);
-    HWND slider = Child(dialog, TRACKBAR_CLASSW, TBS_HORZ, kSlider);
+    dlg.Add(L"EDIT", 0, kEdit);
+    HWND slider = dlg.Add(TRACKBAR_CLASSW, TBS_HORZ, kSlider);
     SendMessageW(slider, TBM_SETRANGEMAX, FALSE, 200);
-    Child(dialog, TRACKBAR_CLASSW, TBS_VERT, kVSlider);
-    HWND spin = Child(dialog, UPDOWN_CLASSW, 0, kSpin);
+    dlg.Add(TRACKBAR_CLASSW, TBS_VERT, kVSlider);
+    HWND spin = dlg.Add(UPDOWN_CLASSW, 0, kSpin);
     SendMessageW(spin, UDM_SETRANGE32, 0, 1000);
-    Child(dialog, L"LISTBOX", 0, kList);
-    Child(dialog, L"BUTTON", BS_PUSHBUTTON, kButton);
-    ASSERT_TRUE(color.SubclassWindow(Child(dialog, L"BUTTON", BS_PUSHBUTTON, kColor)));
-    Child(dialog, TRACKBAR_CLASSW, TBS_HORZ, kRangeSlider);
-    Child(dialog, L"BUTTON", BS_GROUPBOX, kGroupBox);
+    dlg.Add(L"LISTBOX", 0, kList);
+    dlg.Add(L"BUTTON", BS_PUSHBUTTON, kButton);
+    ASSERT_TRUE(color.SubclassWindow(dlg.Add(L"BUTTON", BS_PUSHBUTTON, kColor)));
+    dlg.Add(TRACKBAR_CLASSW, TBS_HORZ, kRangeSlider);
+    dlg.Add(L"BUTTON", BS_GROUPBOX, kGroupBox);
 
     handler = std::make_unique<DialogHandler>(dialog);
     std::vector<ControlTableRow> controls = {
@@ -143,14 +102,9 @@ class ControlsTest : public ::testing::Test {
     page = nullptr;
     director.DeletePages();
     color.UnsubclassWindow();
-    if (dialog) DestroyWindow(dialog);
   }
-  LRESULT Send(int id, UINT msg, WPARAM w = 0, LPARAM l = 0) { return SendDlgItemMessageW(dialog, id, msg, w, l); }
-  std::wstring Text(int id) {
-    wchar_t buffer[256] = {};
-    GetDlgItemTextW(dialog, id, buffer, 256);
-    return buffer;
-  }
+  LRESULT Send(int id, UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg.Send(id, msg, w, l); }
+  std::wstring Text(int id) { return dlg.Text(id); }
   void ReadBack(int index) {
     Value* v = page->GetValue(index);
     v->FromControl(handler->GetControl(v->GetControlId()), page->GetControlRow(v->GetControlId()));
@@ -158,6 +112,7 @@ class ControlsTest : public ::testing::Test {
   template <class T>
   T* Get(int index) { return static_cast<T*>(page->GetValue(index)); }
 
+  HiddenDialog dlg;
   HWND dialog = nullptr;
   CColorButton color;
   std::unique_ptr<DialogHandler> handler;
@@ -168,7 +123,7 @@ class ControlsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ControlsTest, ValuesShowInTheirControls) {
-  g_spinNotices = 0;
+  HiddenDialog::spinNotices = 0;
   Send(kSpin, UDM_SETPOS32, 0, 100);
   page->RefreshControls();
   EXPECT_EQ(BST_CHECKED, Send(kCheck, BM_GETCHECK));
@@ -182,10 +137,10 @@ TEST_F(ControlsTest, ValuesShowInTheirControls) {
   EXPECT_EQ(40, Send(kSlider, TBM_GETPOS));
   EXPECT_EQ(70, Send(kVSlider, TBM_GETPOS));  // vertical: 100 at the top
   EXPECT_EQ(250, Send(kSpin, UDM_GETPOS32));
-  ASSERT_EQ(1, g_spinNotices);
-  EXPECT_EQ(250, g_lastSpin.iPos);
-  EXPECT_EQ(150, g_lastSpin.iDelta);
-  EXPECT_EQ(kSpin, static_cast<int>(g_lastSpin.hdr.idFrom));
+  ASSERT_EQ(1, HiddenDialog::spinNotices);
+  EXPECT_EQ(250, HiddenDialog::lastSpin.iPos);
+  EXPECT_EQ(150, HiddenDialog::lastSpin.iDelta);
+  EXPECT_EQ(kSpin, static_cast<int>(HiddenDialog::lastSpin.hdr.idFrom));
   EXPECT_EQ(3, Send(kList, LB_GETCOUNT));
   wchar_t item[8] = {};
   Send(kList, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(item));
@@ -243,8 +198,8 @@ TEST_F(ControlsTest, DependentControlsFollowTheValue) {
 }
 
 TEST_F(ControlsTest, SkinWidgetsMirrorTheValues) {
-  SkinHost skin, box;
-  View view(&skin, &box);
+  SkinHost skin, controlBox;
+  View view(&skin, &controlBox);
   RecordingHandler player(&view);
   director.SetPlayerHandler(&player);
   Get<ValueInt>(2)->Set(5);  // beyond the three combo items
@@ -255,7 +210,7 @@ TEST_F(ControlsTest, SkinWidgetsMirrorTheValues) {
   EXPECT_FALSE(Get<ValueInt>(2)->IsDirty());
   EXPECT_STREQ(L"zero", skin.comboText.GetText());
   EXPECT_TRUE(skin.check.GetCheck());
-  EXPECT_TRUE(box.check.GetCheck());
+  EXPECT_TRUE(controlBox.check.GetCheck());
   EXPECT_EQ(45, skin.volume.GetPos());
   director.SetPlayerHandler(nullptr);
 }

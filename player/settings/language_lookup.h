@@ -8,5 +8,7 @@ namespace OvMMPlayer::Option {
 bool LookupControlTexts(const wchar_t* path, std::vector<std::wstring>& texts, int kind);
 bool LookupTitle(const wchar_t* path, std::wstring& text);
 bool LookupAttribute(std::wstring& value, const wchar_t* path, const wchar_t* suffix, const wchar_t* name);
+// The language "type" word of a control kind; empty for kinds without one.
+const wchar_t* ControlKindName(int kind);
 
 }  // namespace OvMMPlayer::Option

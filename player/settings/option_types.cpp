@@ -9,12 +9,4 @@ const wchar_t* GetValueTypeName(int typeCode) {
   return kWords[typeCode - kTypeString];
 }
 
-const wchar_t* GetControlKindName(int kind) {
-  static const wchar_t* const kWords[] = {L"check",  L"radio", L"button", L"",      L"combo",
-                                          L"groupbox", L"text", L"edit",  L"slider", L"spin",
-                                          L"page"};
-  if (kind < 0 || kind > kCtrlPage) return L"";
-  return kWords[kind];
-}
-
 }  // namespace OvMMPlayer::Option

@@ -83,8 +83,5 @@ struct ControlTableRow {
 // Word of a value type code ("string", "boolean", ...); null for any other code.
 const wchar_t* GetValueTypeName(int typeCode);
 
-// Language "type" word of a control kind; empty for kinds without one.
-const wchar_t* GetControlKindName(int kind);
-
 }  // namespace Option
 }  // namespace OvMMPlayer

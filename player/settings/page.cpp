@@ -204,9 +204,11 @@ void Page::LoadDefaults() {
     if (!control) continue;
     const wchar_t* own = row->languagePath;
     const wchar_t* relative = own ? own : control->languagePath;
-    if (!relative) continue;
+    // An absolute control path appended to the page node names no element,
+    // so such a control has no default; the malformed expression is not sent.
+    if (!relative || IsAbsoluteLanguagePath(relative)) continue;
     CString path = base + relative;
-    CString filter = CString(L"[@type=\"") + GetControlKindName(static_cast<int>(control->kind)) + L"\"]";
+    CString filter = CString(L"[@type=\"") + ControlKindName(static_cast<int>(control->kind)) + L"\"]";
     path.MakeLower();
     filter.MakeLower();
     std::wstring text;

@@ -5,11 +5,7 @@
 
 #include <string>
 
-#if __has_include("framework/files/xml_text.h")
-#include "framework/files/xml_text.h"
-#else
-static std::wstring FormatXmlIndented(IXMLDOMDocument* d) { BSTR b = nullptr; d->get_xml(&b); std::wstring r = b ? b : L""; SysFreeString(b); return r; }  // TEMPORARY
-#endif
+#include "framework/files/files.h"
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
 #include "player/settings/director.h"

@@ -2,6 +2,7 @@
 // Shared pieces of the option model tests: a page with tables given by the
 // test, a recording player handler, an options window with handlers.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -84,6 +85,33 @@ class TestFrame : public CDlgSettingFrame {
 
  private:
   std::vector<std::pair<int, std::unique_ptr<TreeHandler>>> m_tops;
+};
+
+// A hidden dialog (never shown) that test controls are created in.
+class HiddenDialog {
+ public:
+  HiddenDialog();
+  ~HiddenDialog();
+  HWND Add(const wchar_t* cls, DWORD style, int id, const wchar_t* text = L"");
+  HWND Get() const { return m_dialog; }
+  LRESULT Send(int id, UINT msg, WPARAM w = 0, LPARAM l = 0) const;
+  std::wstring Text(int id) const;
+  // The last up-down notification the dialog received, and how many came.
+  static NMUPDOWN lastSpin;
+  static int spinNotices;
+
+ private:
+  HWND m_dialog = nullptr;
+};
+
+// The dialog side of a page over a HiddenDialog.
+class DialogHandler : public PageHandler {
+ public:
+  explicit DialogHandler(HWND dialog) : m_dialog(dialog) {}
+  CWnd* GetControl(int id) override;
+
+ private:
+  HWND m_dialog;
 };
 
 // Attaches a test page as a child of the root and appends it to the page list.

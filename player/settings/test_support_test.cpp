@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/atl/atlbase.h"
+#include "platform/mfcwin/wnd.h"
 #include "player/settings/page_factory.h"
 
 namespace OptionTest {
@@ -37,6 +38,60 @@ TreeHandler* TestFrame::TopHandler(int pageIndex) {
   for (auto& [page, handler] : m_tops)
     if (page == pageIndex) return handler.get();
   return nullptr;
+}
+
+NMUPDOWN HiddenDialog::lastSpin;
+int HiddenDialog::spinNotices = 0;
+
+namespace {
+
+INT_PTR CALLBACK HiddenDialogProc(HWND, UINT msg, WPARAM, LPARAM lParam) {
+  if (msg == WM_NOTIFY) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->code == UDN_DELTAPOS) {
+      HiddenDialog::lastSpin = *reinterpret_cast<NMUPDOWN*>(lParam);
+      ++HiddenDialog::spinNotices;
+    }
+    return TRUE;
+  }
+  return msg == WM_INITDIALOG;
+}
+
+}  // namespace
+
+HiddenDialog::HiddenDialog() {
+  INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  struct {
+    DLGTEMPLATE t;
+    WORD menu, cls, title;
+  } tmpl = {};
+  tmpl.t.style = WS_POPUP;
+  tmpl.t.cx = 200;
+  tmpl.t.cy = 200;
+  m_dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &tmpl.t, nullptr, HiddenDialogProc, 0);
+}
+
+HiddenDialog::~HiddenDialog() {
+  if (m_dialog) DestroyWindow(m_dialog);
+}
+
+HWND HiddenDialog::Add(const wchar_t* cls, DWORD style, int id, const wchar_t* text) {
+  return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, m_dialog,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+LRESULT HiddenDialog::Send(int id, UINT msg, WPARAM w, LPARAM l) const { return SendDlgItemMessageW(m_dialog, id, msg, w, l); }
+
+std::wstring HiddenDialog::Text(int id) const {
+  wchar_t buffer[256] = {};
+  GetDlgItemTextW(m_dialog, id, buffer, 256);
+  return buffer;
+}
+
+CWnd* DialogHandler::GetControl(int id) {
+  HWND control = ::GetDlgItem(m_dialog, id);
+  return control ? CWnd::FromHandle(control) : nullptr;
 }
 
 namespace {
