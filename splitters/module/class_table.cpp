@@ -2,6 +2,8 @@
 
 #include <uuids.h>
 
+#include "splitters/avi/avi_splitter.h"
+
 namespace {
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
 
@@ -54,8 +56,8 @@ const AMOVIESETUP_FILTER kWmSetup = {&kWmParser, L"MORVA WM Parser", kMerit, 3, 
 // filter class (CreateFilterObject<CAviSourceFilter> and so on).
 const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA Bass Source", &kBassSource, nullptr, nullptr, &kBassSetup},
-    {L"MORVA AVI Splitter", &kAviSplitter, nullptr, nullptr, &kAviSplitterSetup},
-    {L"MORVA AVI Source", &kAviSource, nullptr, nullptr, &kAviSourceSetup},
+    {L"MORVA AVI Splitter", &kAviSplitter, CreateFilterObject<CAviSplitterFilter>, nullptr, &kAviSplitterSetup},
+    {L"MORVA AVI Source", &kAviSource, CreateFilterObject<CAviSourceFilter>, nullptr, &kAviSourceSetup},
     {L"MORVA OGG Source", &kOggSource, nullptr, nullptr, &kOggSetup},
     {L"MORVA FLV Source", &kFlvSource, nullptr, nullptr, &kFlvSetup},
     {L"MORVA MKV Source", &kMkvSource, nullptr, nullptr, &kMkvSetup},
