@@ -1,6 +1,7 @@
 #include "framework/text/media_files.h"
 
 #include "framework/text/file_types.h"
+#include "framework/text/ui_text_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,19 @@ TEST(MediaFiles, TablesHaveTheirShape)
 
 TEST(MediaFiles, ExtensionMaps)
 {
+    UiTextFixture texts;
     CMapStringToString map;
     map.SetAt(L"stale", L"x");
     FillExtensionMap(map, true);
     EXPECT_EQ(map.GetCount(), 57);
     CString value;
     EXPECT_TRUE(map.Lookup(L"avi", value));
+    EXPECT_STREQ(value, L"AVI movie");
     EXPECT_TRUE(map.Lookup(L"gas", value));
+    EXPECT_STREQ(value, L"GAS sound");
+    // The audio row of .ogg comes later and wins.
+    EXPECT_TRUE(map.Lookup(L"ogg", value));
+    EXPECT_STREQ(value, L"OGG sound");
     EXPECT_FALSE(map.Lookup(L".avi", value));
     EXPECT_FALSE(map.Lookup(L"stale", value));
 
@@ -99,6 +106,7 @@ TEST(MediaFiles, ExtensionMaps)
 
 TEST(MediaFiles, MediaFilterParts)
 {
+    UiTextFixture texts;
     CString filter(L"old");
     BuildMediaFileFilter(filter);
     const auto pieces = Pieces(filter);
@@ -114,12 +122,17 @@ TEST(MediaFiles, MediaFilterParts)
     ASSERT_EQ(audio.size(), 15u);
     EXPECT_STREQ(audio.front(), L"*.MPGA");
     EXPECT_STREQ(audio.back(), L"*.GAS");
+    EXPECT_STREQ(pieces[0], L"Media");
+    EXPECT_STREQ(pieces[2], L"Video");
+    EXPECT_STREQ(pieces[4], L"Audio");
+    EXPECT_STREQ(pieces[6], L"All files");
     EXPECT_STREQ(pieces[7], L"*.*");
     EXPECT_TRUE(filter.Right(6) == L"|*.*||");
 }
 
 TEST(MediaFiles, SubtitleFilterParts)
 {
+    UiTextFixture texts;
     CString filter;
     BuildSubtitleFileFilter(filter);
     const auto pieces = Pieces(filter);
@@ -128,6 +141,8 @@ TEST(MediaFiles, SubtitleFilterParts)
     ASSERT_EQ(patterns.size(), 11u);
     EXPECT_STREQ(patterns[0], L"*.srt");
     EXPECT_STREQ(patterns[10], L"*.ssf");
+    EXPECT_STREQ(pieces[0], L"All subtitle files");
+    EXPECT_STREQ(pieces[2], L"All files");
     EXPECT_TRUE(filter.Right(6) == L"|*.*||");
 }
 

@@ -1,7 +1,9 @@
 #include "framework/text/ui_text.h"
 
-// TEMPORARY until the language text service lands.
-CString GetUiText(const wchar_t*)
+#include "framework/language/language_document.h"
+#include "framework/threading/singleton.h"
+
+CString GetUiText(const wchar_t* path)
 {
-    return CString();
+    return CString(Singleton<LanguageText>::Instance()->GetText(path).c_str());
 }

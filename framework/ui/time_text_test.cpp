@@ -1,5 +1,7 @@
 #include "framework/ui/time_text.h"
 
+#include "framework/text/ui_text_test_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +23,23 @@ TEST(TimeText, Hms)
     CString kept(L"kept");
     EXPECT_FALSE(FormatHms(kept, -1));
     EXPECT_STREQ(kept, L"kept");
+}
+
+TEST(TimeText, DurationTable)
+{
+    UiTextFixture texts;
+    struct Case {
+        int seconds;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, L"00s"}, {59, L"59s"}, {60, L"01m 00s"}, {3600, L"01h 00s"}, {90061, L"01d 01h 01m 01s"}, {86400, L"01d 00s"},
+    };
+    for (const auto& c : cases) {
+        CString t(L"old");
+        EXPECT_TRUE(FormatDuration(c.seconds, t));
+        EXPECT_STREQ(t, c.text);
+    }
 }
 
 TEST(TimeText, DurationParts)
