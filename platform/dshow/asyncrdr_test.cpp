@@ -275,7 +275,7 @@ TEST(DShowAsyncReader, FeedsTheSystemWaveParser) {
 TEST(DShowAsyncReader, FeedsTheSystemAviSplitter) {
   if (!HostHasGstPlugin(L"libgstavi.so")) GTEST_SKIP() << "host lacks the GStreamer avi plugin";
   ParserRun run;
-  ASSERT_EQ(run.Build(L"clip.avi", CLSID_AviSplitter, MEDIATYPE_Video), S_OK);
+  ASSERT_EQ(run.Build(L"clip_raw.avi", CLSID_AviSplitter, MEDIATYPE_Video), S_OK);
   ASSERT_EQ(run.graph.RunToCompletion(15000, &run.code), S_OK);
   // 25 frames of the one-second clip, with rising times.
   auto samples = run.sink->Samples();
