@@ -6,6 +6,7 @@
 
 #include "framework/system/current_objects.h"
 #include "player/settings/neighbours/play_view.h"
+#include "player/settings/option_lifecycle.h"
 #include "player/settings/settings_file.h"
 #include "player/settings/test_support.h"
 
@@ -231,4 +232,47 @@ TEST_F(DirectorTest, NotifyStateAppliesWithItsPhaseAndComesBackToTheUiThread) {
   ASSERT_EQ(2u, handler.phases.size());
   EXPECT_EQ(0x1600u, handler.phases[1]);
   SetPlayView(nullptr);
+}
+
+TEST_F(DirectorTest, ReloadBuildsANewTreeAndLoadsItAgain) {
+  RecordingHandler handler;
+  Director director(&frame);
+  ASSERT_TRUE(LoadOptionTree(director, &handler));
+  EXPECT_EQ(&handler, director.GetPlayerHandler());
+  EXPECT_EQ(22u, ListOptionKeys().size());
+  ClearOptionKeys();
+  ASSERT_TRUE(ReloadOptionTree(director, &handler));
+  EXPECT_EQ(21, director.GetPageCount());
+  EXPECT_EQ(director.GetPage(0), frame.TopHandler(0)->GetPage());
+  EXPECT_EQ(22u, ListOptionKeys().size());  // loaded from the registry again
+  SaveOptionTree(director);
+  EXPECT_EQ(22u, ListOptionKeys().size());
+}
+
+TEST_F(DirectorTest, ValuesAreReachedThroughTheCurrentPlayView) {
+  Director director(&frame);
+  AddTestPage(director, std::make_unique<TablePage>(L"P0", &director, nullptr,
+                                                    std::vector<ValueTableRow>{Row(kTypeInt, L"a", 5)}));
+  EXPECT_EQ(nullptr, GetOptionValue(0, 0));
+  CPlayView view;
+  SetPlayView(&view, &director);
+  EXPECT_EQ(director.GetValue(0, 0), GetOptionValue(0, 0));
+  EXPECT_EQ(nullptr, GetOptionValue(0, 1));
+  EXPECT_EQ(nullptr, GetOptionValue(1, 0));
+  SetPlayView(nullptr);
+  EXPECT_EQ(nullptr, GetOptionValue(0, 0));
+}
+
+TEST_F(DirectorTest, OptionsWindowExportsAndImportsItsDirectorsTree) {
+  Director director(&frame);
+  ASSERT_TRUE(director.BuildPages());
+  TablePage* page = AddTestPage(director, std::make_unique<TablePage>(L"Extra", &director, nullptr,
+                                                                      std::vector<ValueTableRow>{Row(kTypeInt, L"a", 5)}));
+  const std::wstring path = TempFolder() + L"\\window.xfg";
+  static_cast<ValueInt*>(page->GetValue(0))->Set(6);
+  frame.ExportSettings(path.c_str());
+  static_cast<ValueInt*>(page->GetValue(0))->Set(1);
+  EXPECT_TRUE(frame.ImportSettings(path.c_str()));
+  EXPECT_EQ(6, static_cast<ValueInt*>(page->GetValue(0))->Get());
+  EXPECT_FALSE(frame.ImportSettings((path + L".missing").c_str()));
 }

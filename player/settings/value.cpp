@@ -3,6 +3,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "framework/system/registry.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
 
@@ -48,6 +49,12 @@ bool Value::IsEnabled() const {
 
 void Value::CommitToOwner() {
   if (m_owner) m_owner->CommitValue(this);
+}
+
+bool Value::HasStoredEntry(const CRegistry* registry) const { return registry && registry->ValueExists(m_key); }
+
+bool Value::NeedsSaving(const CRegistry* registry) const {
+  return registry && (m_dirty || !registry->ValueExists(m_key));
 }
 
 CString EscapeLineBreaks(const CString& text) {

@@ -51,6 +51,9 @@ class Value {
  protected:
   // A change read from the settings file is stored at once.
   void CommitToOwner();
+  // Registry loads take only stored entries; saves skip clean stored ones.
+  bool HasStoredEntry(const CRegistry* registry) const;
+  bool NeedsSaving(const CRegistry* registry) const;
 
   int m_controlId;
   bool m_dirty = false;

@@ -31,12 +31,12 @@ bool ValueBool::FromString(const wchar_t* text) {
 }
 
 void ValueBool::LoadRegistry(CRegistry* registry) {
-  if (!registry || !registry->ValueExists(m_key)) return;
+  if (!HasStoredEntry(registry)) return;
   m_value = registry->ReadBool(m_key, m_value) != 0;
 }
 
 void ValueBool::SaveRegistry(CRegistry* registry) {
-  if (!registry || (!m_dirty && registry->ValueExists(m_key))) return;
+  if (!NeedsSaving(registry)) return;
   registry->WriteBool(m_key, m_value);
   m_dirty = false;
 }

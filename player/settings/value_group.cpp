@@ -26,12 +26,12 @@ bool ValueGroupBase::Select(int index) {
 }
 
 void ValueGroupBase::LoadRegistry(CRegistry* registry) {
-  if (!registry || !registry->ValueExists(m_key)) return;
+  if (!HasStoredEntry(registry)) return;
   m_selected = registry->ReadInt(m_key, m_selected);
 }
 
 void ValueGroupBase::SaveRegistry(CRegistry* registry) {
-  if (!registry || (!m_dirty && registry->ValueExists(m_key))) return;
+  if (!NeedsSaving(registry)) return;
   registry->WriteInt(m_key, m_selected);
   m_dirty = false;
 }

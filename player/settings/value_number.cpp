@@ -39,12 +39,12 @@ bool ValueInt::Set(int value) { return Store(m_value, value, m_dirty); }
 bool ValueInt::FromString(const wchar_t* text) { return Set(LeadingInteger(text)); }
 
 void ValueInt::LoadRegistry(CRegistry* registry) {
-  if (!registry || !registry->ValueExists(m_key)) return;
+  if (!HasStoredEntry(registry)) return;
   m_value = registry->ReadInt(m_key, m_value);
 }
 
 void ValueInt::SaveRegistry(CRegistry* registry) {
-  if (!registry || (!m_dirty && registry->ValueExists(m_key))) return;
+  if (!NeedsSaving(registry)) return;
   registry->WriteInt(m_key, m_value);
   m_dirty = false;
 }
@@ -142,12 +142,12 @@ ValueColor::ValueColor(int controlId, const wchar_t* key, COLORREF value)
 bool ValueColor::Set(COLORREF value) { return Store(m_value, value, m_dirty); }
 
 void ValueColor::LoadRegistry(CRegistry* registry) {
-  if (!registry || !registry->ValueExists(m_key)) return;
+  if (!HasStoredEntry(registry)) return;
   m_value = registry->ReadColor(m_key, m_value);
 }
 
 void ValueColor::SaveRegistry(CRegistry* registry) {
-  if (!registry || (!m_dirty && registry->ValueExists(m_key))) return;
+  if (!NeedsSaving(registry)) return;
   registry->WriteColor(m_key, m_value);
   m_dirty = false;
 }
@@ -180,12 +180,12 @@ ValuePercent::ValuePercent(int controlId, const wchar_t* key, int value)
 bool ValuePercent::Set(int value) { return Store(m_value, Clamp(value), m_dirty); }
 
 void ValuePercent::LoadRegistry(CRegistry* registry) {
-  if (!registry || !registry->ValueExists(m_key)) return;
+  if (!HasStoredEntry(registry)) return;
   m_value = Clamp(registry->ReadInt(m_key, m_value));
 }
 
 void ValuePercent::SaveRegistry(CRegistry* registry) {
-  if (!registry || (!m_dirty && registry->ValueExists(m_key))) return;
+  if (!NeedsSaving(registry)) return;
   registry->WriteInt(m_key, m_value);
   m_dirty = false;
 }

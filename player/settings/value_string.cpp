@@ -21,12 +21,12 @@ bool ValueString::FromString(const wchar_t* text) {
 }
 
 void ValueString::LoadRegistry(CRegistry* registry) {
-  if (!registry || !registry->ValueExists(m_key)) return;
+  if (!HasStoredEntry(registry)) return;
   m_text = registry->ReadString(m_key, m_text).c_str();
 }
 
 void ValueString::SaveRegistry(CRegistry* registry) {
-  if (!registry || (!m_dirty && registry->ValueExists(m_key))) return;
+  if (!NeedsSaving(registry)) return;
   registry->WriteString(m_key, m_text);
   m_dirty = false;
 }
