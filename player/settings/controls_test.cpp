@@ -222,3 +222,12 @@ TEST_F(ControlsTest, APageWithoutItsDialogShowsNothing) {
   page->ApplyTexts();
   EXPECT_EQ(BST_UNCHECKED, Send(kCheck, BM_GETCHECK));
 }
+
+TEST(PageHandlerTest, SeenAsAWindowOnlyWhenItIsOne) {
+  struct WindowHandler : CWnd, PageHandler {} windowHandler;
+  PageHandler plain;
+  EXPECT_EQ(static_cast<CWnd*>(&windowHandler), static_cast<PageHandler&>(windowHandler).AsWnd());
+  EXPECT_EQ(nullptr, plain.AsWnd());
+  EXPECT_EQ(nullptr, plain.GetControl(1));
+  EXPECT_EQ(nullptr, plain.GetSubHandler(1));
+}
