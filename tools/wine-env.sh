@@ -17,8 +17,8 @@ vaz_alsa_conf() {
     [ -f /usr/share/alsa/alsa.conf ] && echo '</usr/share/alsa/alsa.conf>'
     echo 'pcm.!default { type null }'
     echo 'ctl.!default { type hw card 0 }'
-  } > "$ALSA_CONFIG_PATH.tmp"
-  mv "$ALSA_CONFIG_PATH.tmp" "$ALSA_CONFIG_PATH"
+  } > "$ALSA_CONFIG_PATH.$$"
+  mv -f "$ALSA_CONFIG_PATH.$$" "$ALSA_CONFIG_PATH" # parallel tests may race here: last one wins
 }
 
 # Xvfb on a fixed display of its own, started once and shared by parallel tests.
