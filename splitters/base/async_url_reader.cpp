@@ -45,6 +45,37 @@ LONGLONG AnnouncedLength(HINTERNET url)
     return static_cast<LONGLONG>(_wcstoui64(text, nullptr, 10));
 }
 
+// Connect, request and send step by step so the receive time-out is in
+// place on the request before its connection opens.
+HINTERNET OpenRequest(HINTERNET session, LPCWSTR address, NetHandle& connection)
+{
+    WCHAR host[256] = {}, path[2048] = {};
+    URL_COMPONENTSW parts = {};
+    parts.dwStructSize = sizeof(parts);
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = 256;
+    parts.lpszUrlPath = path;
+    parts.dwUrlPathLength = 2048;
+    if (!InternetCrackUrlW(address, 0, 0, &parts))
+        return nullptr;
+    HINTERNET connect = InternetConnectW(session, host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 1);
+    if (!connect)
+        return nullptr;
+    connection.h = connect;
+    HINTERNET request = HttpOpenRequestW(connect, L"GET", path[0] ? path : L"/", nullptr, nullptr, nullptr,
+                                         INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
+                                             INTERNET_FLAG_RELOAD,
+                                         1);
+    DWORD timeout = CAsyncUrlReader::kReceiveTimeoutMs;
+    if (request)
+        InternetSetOptionW(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
+    if (request && !HttpSendRequestW(request, nullptr, 0, nullptr, 0)) {
+        InternetCloseHandle(request);
+        request = nullptr;
+    }
+    return request;
+}
+
 bool RequestRefused(HINTERNET url)
 {
     DWORD status = 0, size = sizeof(status);
@@ -120,14 +151,11 @@ DWORD CAsyncUrlReader::ThreadProc()
 
 HRESULT CAsyncUrlReader::Download()
 {
-    NetHandle session;
+    NetHandle session, connection;   // closed after the request (declared first, closed last)
     session.h = InternetOpenW(L"", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!session.h)
         return E_FAIL;
-    HINTERNET url = InternetOpenUrlW(session.h, m_url, nullptr, 0,
-                                     INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
-                                         INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD,
-                                     1);
+    HINTERNET url = OpenRequest(session.h, m_url, connection);
     if (!url)
         return E_FAIL;
     m_connection = url;
@@ -159,8 +187,14 @@ HRESULT CAsyncUrlReader::Download()
 
     while (!endOfData && !CheckRequest(nullptr)) {
         got = 0;
-        if (!InternetReadFile(m_connection.load(), block, kBlockSize, &got) || got == 0)
-            break;   // end of data, an error, or the connection closed by a stop
+        if (!InternetReadFile(m_connection.load(), block, kBlockSize, &got)) {
+            // A stalled server: look for a stop request, then wait on.
+            if (GetLastError() == ERROR_INTERNET_TIMEOUT)
+                continue;
+            break;   // an error, or the connection closed by a stop
+        }
+        if (got == 0)
+            break;   // end of data
         if (!AppendAll(file.h, block, got))
             break;
         received += got;

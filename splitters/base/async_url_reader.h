@@ -16,6 +16,8 @@ class CAsyncUrlReader : public CAsyncFileReader, public CAMThread {
 public:
     static constexpr DWORD kBlockSize = 4096;
 
+    static constexpr DWORD kReceiveTimeoutMs = 500;   // reads wake up to see a stop request
+
     enum Request : DWORD { kStop = 0, kStart = 1 };
 
     CAsyncUrlReader(LPCWSTR url, HRESULT* phr);

@@ -46,6 +46,11 @@ public:
     ~CTestContainer() override;
 
     HRESULT BuildOutputPins(IAsyncReader* reader) override;
+    bool CollectPartList(LPCWSTR, std::vector<PartListEntry>& parts) override
+    {
+        parts = partList;
+        return !parts.empty();
+    }
     bool PrepareDemux() override { return m_prepare; }
     void RepositionDemux(REFERENCE_TIME start) override;
     bool RunDemux() override;
@@ -54,6 +59,7 @@ public:
     std::atomic<REFERENCE_TIME> lastReposition{-1};
     std::atomic<int> packetsRouted{0};
     bool m_prepare = true;
+    std::vector<PartListEntry> partList;   // when set, Load reads these parts as one stream
     using CBaseSplitterFilter::m_alternativeCommandLoop;
 
 private:
