@@ -194,51 +194,53 @@ HRESULT CBaseSplitterOutputPin::SetPinName(LPCWSTR name)
     return S_OK;
 }
 
-bool CBaseSplitterOutputPin::IsDownstreamActive()
+// Calls visit for each input pin downstream of this one, following each
+// filter's first output pin, until visit returns false or the chain ends.
+template <class Visit>
+static void WalkDownstream(IPin* pin, Visit visit)
 {
-    // Bounded walk: a graph is a chain of a few filters, never a cycle.
-    IPin* pin = GetConnected();
+    // Bounded: a graph is a chain of a few filters, never a cycle.
     for (int depth = 0; pin && depth < 64; depth++) {
-        IStreamSwitcherInputPin* sw = nullptr;
-        if (SUCCEEDED(pin->QueryInterface(__uuidof(IStreamSwitcherInputPin), reinterpret_cast<void**>(&sw)))) {
-            bool active = sw->IsActiveInput();
-            sw->Release();
-            if (!active)
-                return false;
-        }
+        if (!visit(pin))
+            return;
         IPin* out = FindFirstPin(GetPinOwner(pin), PINDIR_OUTPUT);
         IPin* next = nullptr;
         if (!out || FAILED(out->ConnectedTo(&next)) || !next)
-            return true;
+            return;
         next->Release();   // the graph keeps the connection alive while we walk
         pin = next;
     }
-    return true;
+}
+
+bool CBaseSplitterOutputPin::IsDownstreamActive()
+{
+    bool active = true;
+    WalkDownstream(GetConnected(), [&active](IPin* pin) {
+        IStreamSwitcherInputPin* sw = nullptr;
+        if (SUCCEEDED(pin->QueryInterface(__uuidof(IStreamSwitcherInputPin), reinterpret_cast<void**>(&sw)))) {
+            active = sw->IsActiveInput();
+            sw->Release();
+        }
+        return active;
+    });
+    return active;
 }
 
 void CBaseSplitterOutputPin::NudgeScriptRenderer()
 {
     const CLSID target = GuidFromString(kScriptRendererClsid);
-    IPin* pin = GetConnected();
-    for (int depth = 0; pin && depth < 64; depth++) {
-        IBaseFilter* filter = GetPinOwner(pin);
-        if (GetFilterClsid(filter) == target) {
-            auto p = std::make_unique<Packet>();
-            p->TrackNumber = 0xFFFFFFFF;
-            p->rtStart = -1;
-            p->rtStop = 0;
-            static const BYTE kWideSpace[2] = {0x20, 0x00};
-            p->SetData(kWideSpace, 2);
-            EnqueuePacket(std::move(p));
-            return;
-        }
-        IPin* out = FindFirstPin(filter, PINDIR_OUTPUT);
-        IPin* next = nullptr;
-        if (!out || FAILED(out->ConnectedTo(&next)) || !next)
-            return;
-        next->Release();
-        pin = next;
-    }
+    WalkDownstream(GetConnected(), [this, &target](IPin* pin) {
+        if (GetFilterClsid(GetPinOwner(pin)) != target)
+            return true;
+        auto p = std::make_unique<Packet>();
+        p->TrackNumber = 0xFFFFFFFF;
+        p->rtStart = -1;
+        p->rtStop = 0;
+        static const BYTE kWideSpace[2] = {0x20, 0x00};
+        p->SetData(kWideSpace, 2);
+        EnqueuePacket(std::move(p));
+        return false;
+    });
 }
 
 DWORD CBaseSplitterOutputPin::ThreadProc()
