@@ -10,7 +10,7 @@ namespace {
 constexpr DWORD kForegroundBudgetMs = 1000;
 constexpr DWORD kPassIntervalMs = 500;
 // Passes in a row that find nothing new in a file of unchanged size before the rebuild is done.
-constexpr int kIdlePassesToFinish = 3;
+constexpr int kIdlePassesToFinish = 6;
 // H.264 chunks larger than this are not searched for an IDR slice.
 constexpr DWORD kMaxKeyTestBytes = 16 << 20;
 
