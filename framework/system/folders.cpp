@@ -326,6 +326,9 @@ bool OpenFolderInExplorer(const wchar_t* path, bool explore)
         }
         CoTaskMemFree(local);
     }
+    // Only folders: a file or program path handed here must never be run by the shell.
+    if (!DirectoryExists(folder.c_str()))
+        return false;
     HINSTANCE result = ShellExecuteW(nullptr, explore ? L"explore" : L"open", folder.c_str(), nullptr, nullptr,
                                      SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;

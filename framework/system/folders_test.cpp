@@ -146,6 +146,16 @@ TEST_F(FolderHelpers, DirectoryExistsAndSizes)
     EXPECT_TRUE(DirectoryExists(docs.c_str()));
 }
 
+TEST_F(FolderHelpers, OpenFolderInExplorerRefusesAnythingButAFolder)
+{
+    // These return before the shell is asked, so no window opens.
+    WriteBytes(dir_ / L"tool.exe", "MZ");
+    EXPECT_FALSE(OpenFolderInExplorer((dir_ / L"tool.exe").c_str(), false));
+    EXPECT_FALSE(OpenFolderInExplorer((dir_ / L"missing").c_str(), true));
+    EXPECT_FALSE(OpenFolderInExplorer(L"", false));
+    EXPECT_FALSE(OpenFolderInExplorer(nullptr, false));
+}
+
 TEST_F(FolderHelpers, FullPathsAndTextFiles)
 {
     wchar_t cwd[MAX_PATH];
