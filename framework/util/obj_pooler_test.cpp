@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -35,7 +36,7 @@ TEST(Stack, ZeroCapacityRefusesEveryPush)
 }
 
 struct Record {
-    static inline int alive = 0;
+    static inline std::atomic<int> alive{0}; // objects are built on the callers' threads
     int value = 5;
     Record() { ++alive; }
     ~Record() { --alive; }
