@@ -13,6 +13,7 @@
 #include "splitters/avi/testing/avi_writer.h"
 #include "splitters/module/class_table.h"
 #include "splitters/testing/temp_dir.h"
+#include "splitters/testing/splitter_rig.h"
 
 using namespace avitest;
 using namespace vaz::dshow::testkit;
@@ -30,54 +31,16 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
     return done();
 }
 
-struct Rig {
+struct Rig : testing_support::SplitterRig<CAviSplitterFilter> {
     explicit Rig(CAviSplitterFilter* f = nullptr)
+        : SplitterRig([f]() -> CAviSplitterFilter* {
+              HRESULT hr = S_OK;
+              return f ? f : new CAviSourceFilter(nullptr, &hr);
+          })
     {
-        HRESULT hr = S_OK;
-        filter = f ? f : new CAviSourceFilter(nullptr, &hr);
-        filter->NonDelegatingAddRef();
-        EXPECT_EQ(graph.Create(), S_OK);
     }
-    ~Rig()
-    {
-        graph.Stop();
-        for (RecordingSink* s : sinks)
-            s->Release();
-        filter->NonDelegatingRelease();
-    }
-    IBaseFilter* Filter() { return static_cast<IBaseFilter*>(filter); }
-    HRESULT Load(const std::wstring& path)
-    {
-        IFileSourceFilter* fs = Query<IFileSourceFilter>(IID_IFileSourceFilter);
-        if (!fs)
-            return E_NOINTERFACE;
-        HRESULT hr = fs->Load(path.c_str(), nullptr);
-        fs->Release();
-        return hr;
-    }
-    void Connect()
-    {
-        ASSERT_EQ(graph.Add(Filter(), L"avi"), S_OK);
-        for (size_t i = 0; i < filter->OutputPinCount(); i++) {
-            RecordingSink* sink = RecordingSink::Create();
-            sinks.push_back(sink);
-            std::wstring name = L"sink " + std::to_wstring(i);
-            ASSERT_EQ(graph.Add(sink, name.c_str()), S_OK);
-            ASSERT_EQ(graph.ConnectDirect(Filter(), sink), S_OK);
-        }
-    }
-    template <class I> I* Query(REFIID iid)
-    {
-        I* p = nullptr;
-        Filter()->QueryInterface(iid, reinterpret_cast<void**>(&p));
-        return p;
-    }
+    void Connect() { SplitterRig::Connect(L"avi"); }
     IMediaSeeking* Seeking() { return static_cast<IMediaSeeking*>(filter); }
-
-    ComScope com;
-    Graph graph;
-    CAviSplitterFilter* filter;
-    std::vector<RecordingSink*> sinks;
 };
 
 std::vector<SinkEvent> AfterLastSegment(RecordingSink* sink, SinkEvent* segment = nullptr)

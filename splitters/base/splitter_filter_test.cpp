@@ -8,6 +8,7 @@
 #include "platform/dshow/testkit/async_sources.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "platform/dshow/testkit/sink_filter.h"
+#include "splitters/testing/splitter_rig.h"
 
 using namespace testcontainer;
 using namespace vaz::dshow::testkit;
@@ -17,55 +18,16 @@ using Ev = SinkEvent::Kind;
 namespace {
 constexpr REFERENCE_TIME kStep = 400000;
 
-struct Rig {
+struct Rig : testing_support::SplitterRig<CTestContainer> {
     explicit Rig(bool sourceForm = true)
+        : SplitterRig([sourceForm] {
+              HRESULT hr = E_FAIL;
+              return new CTestContainer(nullptr, &hr, sourceForm);
+          })
     {
-        HRESULT hr = E_FAIL;
-        container = new CTestContainer(nullptr, &hr, sourceForm);
-        container->NonDelegatingAddRef();
-        EXPECT_EQ(graph.Create(), S_OK);
     }
-    ~Rig()
-    {
-        graph.Stop();
-        for (RecordingSink* s : sinks)
-            s->Release();
-        container->NonDelegatingRelease();
-    }
-    IBaseFilter* Filter() { return static_cast<IBaseFilter*>(container); }
-    HRESULT Load(const std::wstring& path)
-    {
-        IFileSourceFilter* fs = nullptr;
-        HRESULT hr = Filter()->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&fs));
-        if (FAILED(hr))
-            return hr;
-        hr = fs->Load(path.c_str(), nullptr);
-        fs->Release();
-        return hr;
-    }
-    // Adds the container and one sink per output pin, connected.
-    void Connect()
-    {
-        ASSERT_EQ(graph.Add(Filter(), L"container"), S_OK);
-        for (size_t i = 0; i < container->OutputPinCount(); i++) {
-            RecordingSink* sink = RecordingSink::Create();
-            sinks.push_back(sink);
-            std::wstring name = L"sink " + std::to_wstring(i);
-            ASSERT_EQ(graph.Add(sink, name.c_str()), S_OK);
-            ASSERT_EQ(graph.ConnectDirect(Filter(), sink), S_OK);
-        }
-    }
-    template <class I> I* Query(REFIID iid)
-    {
-        I* p = nullptr;
-        Filter()->QueryInterface(iid, reinterpret_cast<void**>(&p));
-        return p;
-    }
-
-    ComScope com;
-    Graph graph;
-    CTestContainer* container;
-    std::vector<RecordingSink*> sinks;
+    void Connect() { SplitterRig::Connect(L"container"); }
+    CTestContainer*& container = filter;
 };
 
 std::vector<Track> TwoTracks()
