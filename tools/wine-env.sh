@@ -21,18 +21,30 @@ vaz_alsa_conf() {
   mv -f "$ALSA_CONFIG_PATH.$$" "$ALSA_CONFIG_PATH" # parallel tests may race here: last one wins
 }
 
-# Xvfb on a fixed display of its own, started once and shared by parallel tests.
+# One Xvfb per build folder, shared by parallel tests. A socket or lock left by a
+# server that was killed must not count, so the server's pid is kept and checked;
+# -displayfd lets the server pick a free display number itself.
 vaz_xvfb() {
-  local n=${VAZ_XVFB_DISPLAY:-95}
-  export DISPLAY=":$n"
-  [ -S "/tmp/.X11-unix/X$n" ] && return
+  local state="$VAZ_BUILD/xvfb.state" n pid
+  mkdir -p "$VAZ_BUILD"
   (
     flock 8
-    if [ ! -S "/tmp/.X11-unix/X$n" ]; then
-      setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
-      for _ in $(seq 1 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+    if [ -f "$state" ]; then
+      read -r n pid < "$state" || true
+      if [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then exit 0; fi
     fi
-  ) 8>"/tmp/.vaz-xvfb-$n.lock"
+    local fifo="$VAZ_BUILD/xvfb.fd.$$"
+    rm -f "$fifo"; mkfifo "$fifo"
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 8>&- >/dev/null 2>&1 < /dev/null &
+    pid=$!
+    n=$(timeout 30 head -n1 "$fifo" || true)
+    rm -f "$fifo"
+    if [ -z "$n" ]; then echo "wine-env: Xvfb did not start" >&2; exit 1; fi
+    for _ in $(seq 1 200); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+    echo "$n $pid" > "$state"
+  ) 8>"$VAZ_BUILD/.xvfb.lock" || return 1
+  read -r n pid < "$state"
+  export DISPLAY=":$n"
 }
 
 # Create the prefix once (serialised), with a fixed Windows version.
