@@ -1,6 +1,6 @@
 #include "player/settings/director.h"
 
-#include "player/settings/neighbours/filter_codec_pool.h"
+#include "player/graph/filter_codec_pool.h"
 #include "player/settings/neighbours/player_handler.h"
 #include "player/settings/neighbours/settings_frame.h"
 #include "player/settings/page_factory.h"

@@ -1,4 +1,4 @@
-#include "player/settings/neighbours/filter_codec_pool.h"
+#include "player/graph/filter_codec_pool.h"
 
 #include "framework/threading/singleton.h"
 

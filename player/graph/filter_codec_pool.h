@@ -1,4 +1,7 @@
 #pragma once
+
+#include "framework/dshow/filter_identity.h"
+
 // The filter configuration store as the option Director drives it: loaded and
 // saved in its file form after every whole load and save of the options.
 class FilterCodecPool {
@@ -9,5 +12,3 @@ class FilterCodecPool {
   virtual bool Load(bool fromRegistry);
   virtual bool Save(bool toRegistry);
 };
-
-FilterCodecPool* GetFilterCodecPool();

@@ -1,0 +1,17 @@
+// Settings of the web service that the user's configuration may override.
+#pragma once
+
+#include <string>
+
+namespace OvMMPlayer::Web {
+
+// Registry key (under HKEY_CURRENT_USER) and value holding the key of the query
+// scrambler; it must match the service's, so it is configuration, not code.
+inline constexpr wchar_t kWebSettingsKey[] = L"Software\\MORVA\\VazPlayer\\Web";
+inline constexpr wchar_t kScramblerKeyValue[] = L"QueryScramblerKey";
+inline constexpr char kDefaultScramblerKey[] = "q7Vd2!mR#kX9zT4@wL6p";
+
+// The configured key when it is 20 printable ASCII characters, else the default.
+std::string GetScramblerKey();
+
+} // namespace OvMMPlayer::Web
