@@ -107,8 +107,9 @@ TEST_F(Devices, AudioRenderersByMeritLaterFirstAmongEquals)
     EXPECT_EQ(list.IndexOf(display), high);
     CString upper(display);
     upper.MakeUpper();
-    if (upper != display)
+    if (upper != display) {
         EXPECT_NE(list.IndexOf(upper), high);
+    }
     EXPECT_EQ(list.IndexOf(L"no such device"), -1);
     EXPECT_STREQ(list.GetDisplayName(-1), L"");
     EXPECT_STREQ(list.GetFriendlyName(list.GetCount()), L"");

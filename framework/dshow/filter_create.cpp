@@ -29,6 +29,37 @@ bool HasDirection(IPin* pin, PIN_DIRECTION direction)
     return SUCCEEDED(pin->QueryDirection(&d)) && d == direction;
 }
 
+// The filter's pin list from its start; a filter that gives none fails.
+HRESULT OpenPins(IBaseFilter* filter, CComPtr<IEnumPins>& pins)
+{
+    HRESULT hr = filter->EnumPins(&pins);
+    if (FAILED(hr) || !pins)
+        return FAILED(hr) ? hr : E_FAIL;
+    pins->Reset();
+    return S_OK;
+}
+
+// The first pin the predicate takes, in the filter's order.
+template <class Predicate> HRESULT FindPin(IBaseFilter* filter, IPin** pin, Predicate take)
+{
+    if (!filter)
+        return E_INVALIDARG;
+    if (!pin)
+        return E_POINTER;
+    *pin = nullptr;
+    CComPtr<IEnumPins> pins;
+    HRESULT hr = OpenPins(filter, pins);
+    if (FAILED(hr))
+        return hr;
+    for (CComPtr<IPin> p; pins->Next(1, &p, nullptr) == S_OK; p.Release()) {
+        if (take(p)) {
+            *pin = p.Detach();
+            return S_OK;
+        }
+    }
+    return E_FAIL;
+}
+
 } // namespace
 
 HRESULT CreateFilterByClsid(REFCLSID clsid, IBaseFilter** filter)
@@ -61,46 +92,13 @@ HRESULT CreateFilterFromLibraries(REFCLSID clsid, IBaseFilter** filter, const wc
 
 HRESULT GetPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin, int index)
 {
-    if (!filter)
-        return E_INVALIDARG;
-    if (!pin)
-        return E_POINTER;
-    *pin = nullptr;
-    CComPtr<IEnumPins> pins;
-    HRESULT hr = filter->EnumPins(&pins);
-    if (FAILED(hr) || !pins)
-        return FAILED(hr) ? hr : E_FAIL;
-    pins->Reset();
     int count = 0;
-    for (CComPtr<IPin> p; pins->Next(1, &p, nullptr) == S_OK; p.Release()) {
-        if (!HasDirection(p, direction))
-            continue;
-        if (count++ == index) {
-            *pin = p.Detach();
-            return S_OK;
-        }
-    }
-    return E_FAIL;
+    return FindPin(filter, pin, [&](IPin* p) { return HasDirection(p, direction) && count++ == index; });
 }
 
 HRESULT GetUnconnectedPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin)
 {
-    if (!filter)
-        return E_INVALIDARG;
-    if (!pin)
-        return E_POINTER;
-    *pin = nullptr;
-    CComPtr<IEnumPins> pins;
-    HRESULT hr = filter->EnumPins(&pins);
-    if (FAILED(hr) || !pins)
-        return FAILED(hr) ? hr : E_FAIL;
-    for (CComPtr<IPin> p; pins->Next(1, &p, nullptr) == S_OK; p.Release()) {
-        if (HasDirection(p, direction) && !IsConnected(p)) {
-            *pin = p.Detach();
-            return S_OK;
-        }
-    }
-    return E_FAIL;
+    return FindPin(filter, pin, [&](IPin* p) { return HasDirection(p, direction) && !IsConnected(p); });
 }
 
 HRESULT ConnectFiltersDirect(IGraphBuilder* graph, IBaseFilter* upstream, IBaseFilter* downstream)
@@ -108,20 +106,18 @@ HRESULT ConnectFiltersDirect(IGraphBuilder* graph, IBaseFilter* upstream, IBaseF
     if (!upstream || !downstream)
         return E_POINTER;
     CComPtr<IEnumPins> outputs;
-    HRESULT hr = upstream->EnumPins(&outputs);
-    if (FAILED(hr) || !outputs)
-        return FAILED(hr) ? hr : E_FAIL;
-    outputs->Reset();
+    HRESULT hr = OpenPins(upstream, outputs);
+    if (FAILED(hr))
+        return hr;
 
     HRESULT last = E_FAIL;
     for (CComPtr<IPin> out; outputs->Next(1, &out, nullptr) == S_OK; out.Release()) {
         if (!HasDirection(out, PINDIR_OUTPUT) || IsConnected(out))
             continue;
         CComPtr<IEnumPins> inputs;
-        hr = downstream->EnumPins(&inputs);
-        if (FAILED(hr) || !inputs)
-            return FAILED(hr) ? hr : E_FAIL;
-        inputs->Reset();
+        hr = OpenPins(downstream, inputs);
+        if (FAILED(hr))
+            return hr;
         for (CComPtr<IPin> in; inputs->Next(1, &in, nullptr) == S_OK; in.Release()) {
             if (!HasDirection(in, PINDIR_INPUT) || IsConnected(in))
                 continue;

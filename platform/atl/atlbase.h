@@ -133,7 +133,11 @@ public:
 // CComPtr that queries for T when given any other interface; the interface
 // identifier is __uuidof(T) unless given.
 template <typename T, const IID* piid = nullptr> class CComQIPtr : public CComPtr<T> {
-    static const IID& Iid_() { return piid ? *piid : __uuidof(T); }
+    static const IID& Iid_()
+    {
+        if constexpr (piid == nullptr) return __uuidof(T);
+        else return *piid;
+    }
 
 public:
     CComQIPtr() noexcept = default;
