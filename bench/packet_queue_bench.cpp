@@ -144,7 +144,7 @@ int main(int argc, char** argv)
         Peaks p;
         if (!RunScenario(s, &p))
             return bench::CannotRun("the test container did not play in a graph");
-        table.Row(s.name, "");
+        table.Row(s.name, "", "");
         for (int i = 0; i < 2; ++i)
             table.Row(bench::Format("  pin %d%s", i + 1, i == 0 || s.secondStalled ? ", stalled" : ", fast"),
                       bench::Format("%d packets, %s", p.count[i], bench::Megabytes(p.bytes[i]).c_str()));
