@@ -3,10 +3,11 @@
 // messages to every overlay client.
 #pragma once
 
-#include "platform/mfc/afxstr.h"
-
+// Winsock before anything that pulls in windows.h.
 #include <winsock2.h>
 #include <windows.h>
+
+#include "platform/mfc/afxstr.h"
 
 namespace KW::System::Net {
 class SocketProcessor;

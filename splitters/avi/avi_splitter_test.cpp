@@ -96,8 +96,9 @@ void ExpectPacketTable(Rig& rig, const Layout& l, bool checkSync = true)
         for (size_t i = 0; i < want.size(); i++) {
             EXPECT_EQ(got[i].size, long(want[i]->data.size())) << i;
             EXPECT_EQ(got[i].hash, HashBytes(want[i]->data.data(), want[i]->data.size())) << i;
-            if (checkSync)
+            if (checkSync) {
                 EXPECT_EQ(got[i].syncPoint, l.streams[s].type == Fourcc("auds") || want[i]->key) << i;
+            }
             EXPECT_NEAR(double(got[i].start), double(REFERENCE_TIME(i) * kFrame), 2.0) << i;
             EXPECT_EQ(got[i].stop, got[i].start + 1) << i;
         }

@@ -157,6 +157,45 @@ TEST(SplitterFilter, SeekFlushesOnceAndRestartsAtTheNewStart)
     EXPECT_EQ(rig.graph.Stop(), S_OK);
 }
 
+// Packets the container cannot stamp reach the sink without times, and a seek
+// shifts only the stamped ones onto the new segment.
+TEST(SplitterFilter, UntimedPacketsStayUntimedAcrossASeek)
+{
+    TempDir dir;
+    Rig rig;
+    std::vector<Track> one = {{1, kVideo, 4096}};
+    auto records = Interleaved(one, 40, 32);
+    for (size_t i = 0; i < records.size(); i++)
+        if (i % 2)
+            records[i].flags |= kUntimed;
+    ASSERT_EQ(rig.Load(dir.Write(L"untimed.vztc", Serialize(one, 40 * kStep, records))), S_OK);
+    rig.Connect();
+    ASSERT_EQ(rig.graph.Pause(), S_OK);
+    RecordingSink* sink = rig.sinks[0];
+    ASSERT_TRUE(sink->WaitForEvent(Ev::EndOfStream, 1, 10000));
+
+    auto check = [](const std::vector<SinkEvent>& samples, int first) {
+        ASSERT_EQ(samples.size(), size_t(40 - first));
+        for (size_t k = 0; k < samples.size(); k++) {
+            int i = first + int(k);
+            EXPECT_EQ(samples[k].hasTime, i % 2 == 0) << i;
+            EXPECT_FALSE(samples[k].preroll) << i;
+            if (i % 2 == 0) {
+                EXPECT_EQ(samples[k].start, (i - first) * kStep) << i;
+            }
+        }
+    };
+    check(SamplesAfterLastSegment(sink), 0);
+
+    LONGLONG target = 20 * kStep;
+    ASSERT_EQ(rig.graph.Seeking()->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr,
+                                               AM_SEEKING_NoPositioning),
+              S_OK);
+    ASSERT_TRUE(sink->WaitForEvent(Ev::EndOfStream, 2, 10000));
+    check(SamplesAfterLastSegment(sink), 20);
+    EXPECT_EQ(rig.graph.Stop(), S_OK);
+}
+
 TEST(SplitterFilter, QueueStopsAtTheBufferingLimitAndStopUnblocks)
 {
     TempDir dir;

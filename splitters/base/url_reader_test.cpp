@@ -1,5 +1,6 @@
-#include "splitters/base/async_url_reader.h"
+// The test server's Winsock header must come before windows.h.
 #include "splitters/testing/http_server.h"
+#include "splitters/base/async_url_reader.h"
 #include "splitters/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

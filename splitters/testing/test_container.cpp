@@ -127,7 +127,7 @@ HRESULT CTestContainer::BuildOutputPins(IAsyncReader* reader)
         if (!Get(*m_file, track) || !Get(*m_file, flags) || !Get(*m_file, start) || !Get(*m_file, stop) ||
             !Get(*m_file, len))
             break;
-        m_index.push_back({offset, (flags & kNoTime) ? kNoTime : start});
+        m_index.push_back({offset, (flags & kUntimed) ? kNoTime : start});
         m_file->Seek(m_file->GetPos() + len);
     }
     SetDuration(duration);
@@ -160,8 +160,8 @@ bool CTestContainer::RunDemux()
         p->bSyncPoint = (flags & kSync) != 0;
         p->bAppendable = (flags & kAppendable) != 0;
         p->bDiscontinuity = (flags & kDiscontinuity) != 0;
-        p->rtStart = (flags & kNoTime) ? kNoTime : start;
-        p->rtStop = (flags & kNoTime) ? kNoTime : stop;
+        p->rtStart = (flags & kUntimed) ? kNoTime : start;
+        p->rtStop = (flags & kUntimed) ? kNoTime : stop;
         p->SetCount(len);
         if (len && m_file->Read(p->GetData(), len) != S_OK)
             break;

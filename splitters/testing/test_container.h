@@ -17,7 +17,7 @@ extern const GUID MEDIASUBTYPE_TestVideo;
 extern const GUID MEDIASUBTYPE_TestAudio;
 
 enum Kind : BYTE { kVideo = 0, kAudio = 1, kText = 2 };
-enum Flags : BYTE { kSync = 1, kAppendable = 2, kDiscontinuity = 4, kNoTime = 8 };
+enum Flags : BYTE { kSync = 1, kAppendable = 2, kDiscontinuity = 4, kUntimed = 8 };
 
 struct Track {
     DWORD number;
