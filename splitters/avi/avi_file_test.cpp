@@ -35,12 +35,6 @@ struct Opened {
     std::unique_ptr<CAviFile> file;
 };
 
-std::wstring Save(const TempDir& dir, const wchar_t* name, const std::vector<BYTE>& bytes)
-{
-    std::wstring path = dir.File(name);
-    WriteFileBytes(path, bytes);
-    return path;
-}
 }
 
 TEST(AviFile, ChunkIndexMatchesWhatWasWrittenForEveryIndexLayout)
@@ -60,7 +54,7 @@ TEST(AviFile, ChunkIndexMatchesWhatWasWrittenForEveryIndexLayout)
         Layout l = TwoStreamClip(40, 4, c.index);
         l.avixFrom = c.avixFrom;
         Written w = Write(l);
-        Opened o(Save(dir, L"index.avi", w.bytes));
+        Opened o(dir.Write(L"index.avi", w.bytes));
         ASSERT_EQ(o.result, S_OK);
         CAviFile& f = *o.file;
         EXPECT_FALSE(f.m_needsRebuild);
@@ -108,7 +102,7 @@ TEST(AviFile, MissingOrThinIndexAsksForARebuild)
                  {"10 key frames", 50, 5, IndexKind::Idx1Relative, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Opened o(Save(dir, L"thin.avi", Write(TwoStreamClip(c.frames, c.gop, c.index)).bytes));
+        Opened o(dir.Write(L"thin.avi", Write(TwoStreamClip(c.frames, c.gop, c.index)).bytes));
         ASSERT_EQ(o.result, S_OK);
         EXPECT_EQ(o.file->m_needsRebuild, c.rebuild);
         EXPECT_EQ(o.file->Stream(0)->chunks.empty(), c.rebuild);
@@ -120,7 +114,7 @@ TEST(AviFile, MissingOrThinIndexAsksForARebuild)
     std::erase_if(audio.chunks, [](const ChunkSpec& c) { return c.stream == 0; });
     for (ChunkSpec& c : audio.chunks)
         c.stream = 0;
-    Opened o(Save(dir, L"audio.avi", Write(audio).bytes));
+    Opened o(dir.Write(L"audio.avi", Write(audio).bytes));
     ASSERT_EQ(o.result, S_OK);
     EXPECT_TRUE(o.file->m_needsRebuild);
 }
@@ -156,7 +150,7 @@ TEST(AviFile, TimingPaddingAndHeaderRepair)
     l.streams[1].strf = WaveFormat(0x55, 2, 44100, 1152, 16000);
     l.streams[1].scale = 1;
     l.streams[1].rate = 128000;
-    Opened o(Save(dir, L"mp3.avi", Write(l).bytes));
+    Opened o(dir.Write(L"mp3.avi", Write(l).bytes));
     ASSERT_EQ(o.result, S_OK);
     EXPECT_EQ(o.file->Stream(1)->strh.dwScale, 1152u);
     EXPECT_EQ(o.file->Stream(1)->strh.dwRate, 44100u);
@@ -170,7 +164,7 @@ TEST(AviFile, FormsListsInfoTagsAndNames)
     Layout l = TwoStreamClip(20, 2, IndexKind::Idx1Relative);
     l.streams[0].name = "Camera";
     l.info = {{"INAM", "A title"}, {"IART", "Someone"}, {"IXYZ", "unknown"}};
-    Opened o(Save(dir, L"info.avi", Write(l).bytes));
+    Opened o(dir.Write(L"info.avi", Write(l).bytes));
     ASSERT_EQ(o.result, S_OK);
     EXPECT_EQ(o.file->m_info.size(), 2u);
     EXPECT_EQ(o.file->m_info[AviCode("INAM")], "A title");
@@ -178,7 +172,7 @@ TEST(AviFile, FormsListsInfoTagsAndNames)
 
     // A zero-size INFO list at the end runs to the end of the file.
     l.zeroSizeInfoAtEnd = true;
-    Opened z(Save(dir, L"zero.avi", Write(l).bytes));
+    Opened z(dir.Write(L"zero.avi", Write(l).bytes));
     ASSERT_EQ(z.result, S_OK);
     EXPECT_EQ(z.file->m_info[AviCode("IART")], "Someone");
     EXPECT_EQ(z.file->Stream(0)->chunks.size(), 20u);
@@ -186,7 +180,7 @@ TEST(AviFile, FormsListsInfoTagsAndNames)
     // A zero-size movi list hides the index behind it: the file is rebuilt.
     Layout m = TwoStreamClip(20, 2, IndexKind::Idx1Relative);
     m.zeroSizeMovi = true;
-    Opened zm(Save(dir, L"zeromovi.avi", Write(m).bytes));
+    Opened zm(dir.Write(L"zeromovi.avi", Write(m).bytes));
     ASSERT_EQ(zm.result, S_OK);
     EXPECT_TRUE(zm.file->m_needsRebuild);
 
@@ -199,16 +193,16 @@ TEST(AviFile, FormsListsInfoTagsAndNames)
     b.insert(b.end(), tag, tag + 4);
     b.insert(b.end(), reinterpret_cast<BYTE*>(&four), reinterpret_cast<BYTE*>(&four) + 4);
     b.insert(b.end(), tag + 4, tag + 8);
-    Opened outside(Save(dir, L"outside.avi", b));
+    Opened outside(dir.Write(L"outside.avi", b));
     ASSERT_EQ(outside.result, S_OK);
     EXPECT_TRUE(outside.file->m_info.empty());
 
     // AVIX as the first form type is accepted; other forms are not.
     std::vector<BYTE> x = w.bytes;
     memcpy(&x[8], "AVIX", 4);
-    EXPECT_EQ(Opened(Save(dir, L"avix.avi", x)).result, S_OK);
+    EXPECT_EQ(Opened(dir.Write(L"avix.avi", x)).result, S_OK);
     memcpy(&x[8], "WAVE", 4);
-    EXPECT_EQ(Opened(Save(dir, L"wave.avi", x)).result, E_FAIL);
+    EXPECT_EQ(Opened(dir.Write(L"wave.avi", x)).result, E_FAIL);
 }
 
 TEST(AviFile, RefusesBadStructure)
@@ -218,15 +212,15 @@ TEST(AviFile, RefusesBadStructure)
     Written w = Write(TwoStreamClip(20, 2, IndexKind::Idx1Relative));
     std::vector<BYTE> bad = w.bytes;
     memcpy(&bad[size_t(w.chunkPos[0])], "01wb", 4);
-    Opened o(Save(dir, L"badidx.avi", bad));
+    Opened o(dir.Write(L"badidx.avi", bad));
     EXPECT_EQ(o.result, E_FAIL);
     // Stream count differing from the main header.
     Layout l = TwoStreamClip(20, 2, IndexKind::Idx1Relative);
     l.mainStreams = 3;
-    EXPECT_EQ(Opened(Save(dir, L"count.avi", Write(l).bytes)).result, E_FAIL);
+    EXPECT_EQ(Opened(dir.Write(L"count.avi", Write(l).bytes)).result, E_FAIL);
     // No movi list.
     std::vector<BYTE> nomovi(w.bytes.begin(), w.bytes.begin() + w.moviPos);
-    EXPECT_EQ(Opened(Save(dir, L"nomovi.avi", nomovi)).result, E_FAIL);
+    EXPECT_EQ(Opened(dir.Write(L"nomovi.avi", nomovi)).result, E_FAIL);
     // An OpenDML entry count beyond its chunk: index dropped, file rebuilt.
     Written d = Write(TwoStreamClip(20, 2, IndexKind::OpenDml));
     std::vector<BYTE> odml = d.bytes;
@@ -236,7 +230,7 @@ TEST(AviFile, RefusesBadStructure)
             memcpy(&odml[i + 12], &huge, 4);
             break;
         }
-    Opened od(Save(dir, L"odml.avi", odml));
+    Opened od(dir.Write(L"odml.avi", odml));
     ASSERT_EQ(od.result, S_OK);
     EXPECT_TRUE(od.file->m_needsRebuild);
     EXPECT_TRUE(od.file->Stream(0)->chunks.empty());
@@ -288,7 +282,7 @@ TEST(AviFile, DamagedCopiesOpenOrFailCleanly)
     for (const auto& src : sources) {
         for (size_t cut = 12; cut < src.size(); cut += src.size() / 23) {
             std::vector<BYTE> t(src.begin(), src.begin() + cut);
-            Opened o(Save(dir, L"cut.avi", t));
+            Opened o(dir.Write(L"cut.avi", t));
             (o.result == S_OK ? opened : failed)++;
         }
         for (int round = 0; round < 40; round++) {
@@ -297,7 +291,7 @@ TEST(AviFile, DamagedCopiesOpenOrFailCleanly)
                 size_t at = next() % std::min<size_t>(t.size(), 2048 + round * 400);
                 t[at] ^= BYTE(1u << (next() % 8));
             }
-            Opened o(Save(dir, L"flip.avi", t));
+            Opened o(dir.Write(L"flip.avi", t));
             (o.result == S_OK ? opened : failed)++;
         }
     }

@@ -17,6 +17,7 @@
 
 using namespace avitest;
 using namespace vaz::dshow::testkit;
+using testing_support::SamplesAfterLastSegment;
 using testing_support::TempDir;
 using Ev = SinkEvent::Kind;
 
@@ -43,21 +44,6 @@ struct Rig : testing_support::SplitterRig<CAviSplitterFilter> {
     IMediaSeeking* Seeking() { return static_cast<IMediaSeeking*>(filter); }
 };
 
-std::vector<SinkEvent> AfterLastSegment(RecordingSink* sink, SinkEvent* segment = nullptr)
-{
-    std::vector<SinkEvent> out;
-    for (const SinkEvent& e : sink->Events()) {
-        if (e.kind == Ev::NewSegment) {
-            out.clear();
-            if (segment)
-                *segment = e;
-        } else if (e.kind == Ev::Sample) {
-            out.push_back(e);
-        }
-    }
-    return out;
-}
-
 // After Clear and a seek: the new segment and its first sample have arrived.
 bool WaitForNewSegment(RecordingSink* sink)
 {
@@ -74,20 +60,13 @@ bool WaitForNewSegment(RecordingSink* sink)
         5000);
 }
 
-std::wstring Save(const TempDir& dir, const wchar_t* name, const std::vector<BYTE>& bytes)
-{
-    std::wstring path = dir.File(name);
-    WriteFileBytes(path, bytes);
-    return path;
-}
-
 // Every chunk of every stream arrived, in order, with its size, key flag and time.
 void ExpectPacketTable(Rig& rig, const Layout& l, bool checkSync = true)
 {
     ASSERT_EQ(rig.sinks.size(), l.streams.size());
     for (size_t s = 0; s < l.streams.size(); s++) {
         SCOPED_TRACE(s);
-        std::vector<SinkEvent> got = AfterLastSegment(rig.sinks[s]);
+        std::vector<SinkEvent> got = SamplesAfterLastSegment(rig.sinks[s]);
         std::vector<const ChunkSpec*> want;
         for (const ChunkSpec& c : l.chunks)
             if (c.stream == int(s))
@@ -143,7 +122,7 @@ TEST(AviSplitter, IndexedFilesDeliverEveryChunk)
         l.streams[0].name = "Camera";
         l.info = {{"INAM", "Title"}};
         Rig rig;
-        ASSERT_EQ(rig.Load(Save(dir, L"play.avi", Write(l).bytes)), S_OK);
+        ASSERT_EQ(rig.Load(dir.Write(L"play.avi", Write(l).bytes)), S_OK);
         EXPECT_EQ(PinName(rig.Filter(), 0), L"Camera 0");
         EXPECT_EQ(PinName(rig.Filter(), 1), L"Audio 1");
         EXPECT_FALSE(rig.filter->IsBroken());
@@ -220,7 +199,7 @@ TEST(AviSplitter, ClassTableFiltersPlayEncoderClips)
 TEST(AviSplitter, KeyFrameSeeksFollowTheSettings)
 {
     TempDir dir;
-    std::wstring path = Save(dir, L"seek.avi", Write(TwoStreamClip(50, 5, IndexKind::Idx1Relative)).bytes);
+    std::wstring path = dir.Write(L"seek.avi", Write(TwoStreamClip(50, 5, IndexKind::Idx1Relative)).bytes);
     Rig rig;
     ASSERT_EQ(rig.Load(path), S_OK);
     rig.Connect();
@@ -257,7 +236,7 @@ TEST(AviSplitter, KeyFrameSeeksFollowTheSettings)
         for (size_t s = 0; s < 2; s++) {
             ASSERT_TRUE(WaitForNewSegment(rig.sinks[s]));
             SinkEvent segment;
-            std::vector<SinkEvent> got = AfterLastSegment(rig.sinks[s], &segment);
+            std::vector<SinkEvent> got = SamplesAfterLastSegment(rig.sinks[s], &segment);
             REFERENCE_TIME wantSegment = c.flag ? c.segmentStart : target + offset - 1;
             EXPECT_EQ(segment.start, wantSegment);
             REFERENCE_TIME first = segment.start + got[0].start;
@@ -275,7 +254,7 @@ TEST(AviSplitter, KeyFrameSeeksFollowTheSettings)
     EXPECT_EQ(pos, 17 * kFrame);
     ASSERT_TRUE(WaitForNewSegment(rig.sinks[1]));
     SinkEvent segment;
-    AfterLastSegment(rig.sinks[1], &segment);
+    SamplesAfterLastSegment(rig.sinks[1], &segment);
     EXPECT_EQ(segment.start, 17 * kFrame);
     setting->Release();
 }
@@ -287,7 +266,7 @@ TEST(AviSplitter, FrameFormatAndKeyFrameInterfaces)
     ASSERT_EQ(rig.Seeking()->SetTimeFormat(&TIME_FORMAT_FRAME), S_OK);
     LONGLONG value = 0;
     EXPECT_EQ(rig.Seeking()->GetDuration(&value), VFW_E_NOT_CONNECTED);
-    ASSERT_EQ(rig.Load(Save(dir, L"frames.avi", Write(TwoStreamClip(50, 5, IndexKind::Idx1Relative)).bytes)), S_OK);
+    ASSERT_EQ(rig.Load(dir.Write(L"frames.avi", Write(TwoStreamClip(50, 5, IndexKind::Idx1Relative)).bytes)), S_OK);
 
     EXPECT_EQ(rig.Seeking()->IsFormatSupported(&TIME_FORMAT_FRAME), S_OK);
     EXPECT_EQ(rig.Seeking()->IsFormatSupported(&TIME_FORMAT_BYTE), S_FALSE);
@@ -356,7 +335,7 @@ TEST(AviSplitter, FrameFormatAndKeyFrameInterfaces)
     EXPECT_EQ(pos, 20 * kFrame);
     ASSERT_TRUE(WaitForNewSegment(rig.sinks[1]));
     SinkEvent segment;
-    AfterLastSegment(rig.sinks[1], &segment);
+    SamplesAfterLastSegment(rig.sinks[1], &segment);
     EXPECT_EQ(segment.start, 20 * kFrame);
     LONGLONG current = 0;
     ASSERT_EQ(rig.Seeking()->GetPositions(&current, &stop), S_OK);
@@ -369,7 +348,7 @@ TEST(AviSplitter, FrameFormatAndKeyFrameInterfaces)
     for (ChunkSpec& c : audio.chunks)
         c.stream = 0;
     Rig a;
-    ASSERT_EQ(a.Load(Save(dir, L"audio.avi", Write(audio).bytes)), S_OK);
+    ASSERT_EQ(a.Load(dir.Write(L"audio.avi", Write(audio).bytes)), S_OK);
     a.Seeking()->SetTimeFormat(&TIME_FORMAT_FRAME);
     EXPECT_EQ(a.Seeking()->GetDuration(&value), E_UNEXPECTED);
     EXPECT_EQ(a.filter->FindKeyFrame(0, kFrame * 3, &chunk), S_OK);
@@ -402,7 +381,7 @@ TEST(AviSplitter, IndexlessFilesPlayWhileTheIndexIsRebuilt)
         // The first chunk counts as a key frame whatever its first word says.
         l.chunks[0].data[3] = 0xB6;
         Rig rig;
-        ASSERT_EQ(rig.Load(Save(dir, L"noindex.avi", Write(l).bytes)), S_OK);
+        ASSERT_EQ(rig.Load(dir.Write(L"noindex.avi", Write(l).bytes)), S_OK);
         EXPECT_TRUE(rig.filter->IsBroken());
         rig.Connect();
         long code = 0;
@@ -428,7 +407,7 @@ TEST(AviSplitter, GrowingFileIsFollowedToItsEnd)
     Written w = Write(l);
     std::wstring path = dir.File(L"growing.avi");
     size_t firstPart = size_t(w.chunkPos[20]);
-    ASSERT_TRUE(WriteFileBytes(path, std::vector<BYTE>(w.bytes.begin(), w.bytes.begin() + firstPart)));
+    ASSERT_TRUE(testing_support::WriteBytes(path, std::vector<BYTE>(w.bytes.begin(), w.bytes.begin() + firstPart)));
     Rig rig;
     ASSERT_EQ(rig.Load(path), S_OK);
     rig.Connect();
@@ -465,11 +444,11 @@ TEST(AviSplitter, DamagedChunksAreSkippedAndSecondLoadFails)
     DWORD wrong = 0x7FFFFFF0;
     memcpy(&b[size_t(w.chunkPos[8]) + 4], &wrong, 4);
     memset(&b[size_t(w.chunkPos[14])], 0, 4);
-    std::wstring path = Save(dir, L"damaged.avi", b);
+    std::wstring path = dir.Write(L"damaged.avi", b);
     Rig rig;
     ASSERT_EQ(rig.Load(path), S_OK);
     IFileSourceFilter* fs = rig.Query<IFileSourceFilter>(IID_IFileSourceFilter);
-    EXPECT_EQ(fs->Load(Save(dir, L"other.avi", w.bytes).c_str(), nullptr), E_UNEXPECTED);
+    EXPECT_EQ(fs->Load(dir.Write(L"other.avi", w.bytes).c_str(), nullptr), E_UNEXPECTED);
     LPOLESTR current = nullptr;
     ASSERT_EQ(fs->GetCurFile(&current, nullptr), S_OK);
     EXPECT_EQ(std::wstring(current), path);
@@ -479,13 +458,13 @@ TEST(AviSplitter, DamagedChunksAreSkippedAndSecondLoadFails)
     long code = 0;
     ASSERT_EQ(rig.graph.RunToCompletion(20000, &code), S_OK);
     EXPECT_EQ(code, EC_COMPLETE);
-    std::vector<SinkEvent> video = AfterLastSegment(rig.sinks[0]);
+    std::vector<SinkEvent> video = SamplesAfterLastSegment(rig.sinks[0]);
     ASSERT_EQ(video.size(), 28u);
     EXPECT_EQ(video[4].size, 105);   // chunk 5 follows chunk 3
     EXPECT_TRUE(video[4].discontinuity);
     EXPECT_TRUE(video[6].discontinuity);   // chunk 8 follows chunk 6
     EXPECT_FALSE(video[5].discontinuity);
-    EXPECT_EQ(AfterLastSegment(rig.sinks[1]).size(), 30u);
+    EXPECT_EQ(SamplesAfterLastSegment(rig.sinks[1]).size(), 30u);
 }
 
 TEST(AviSplitter, TruncatedAndFlippedCopiesPlayOrFailCleanly)
@@ -507,7 +486,7 @@ TEST(AviSplitter, TruncatedAndFlippedCopiesPlayOrFailCleanly)
     for (size_t i = 0; i < copies.size(); i++) {
         SCOPED_TRACE(i);
         Rig rig;
-        if (FAILED(rig.Load(Save(dir, L"copy.avi", copies[i]))))
+        if (FAILED(rig.Load(dir.Write(L"copy.avi", copies[i]))))
             continue;
         rig.Connect();
         long code = 0;

@@ -12,6 +12,7 @@
 
 using namespace testcontainer;
 using namespace vaz::dshow::testkit;
+using testing_support::SamplesAfterLastSegment;
 using testing_support::TempDir;
 using Ev = SinkEvent::Kind;
 
@@ -42,21 +43,6 @@ std::wstring WriteClip(const TempDir& dir, const std::vector<Track>& tracks, int
     return dir.Write(name, Serialize(tracks, perTrack * kStep, records));
 }
 
-// The samples of one sink after its last new segment.
-std::vector<SinkEvent> SamplesAfterLastSegment(RecordingSink* sink, SinkEvent* segment = nullptr)
-{
-    std::vector<SinkEvent> out;
-    for (const SinkEvent& e : sink->Events()) {
-        if (e.kind == Ev::NewSegment) {
-            out.clear();
-            if (segment)
-                *segment = e;
-        } else if (e.kind == Ev::Sample) {
-            out.push_back(e);
-        }
-    }
-    return out;
-}
 }
 
 TEST(SplitterFilter, DeliversEveryPacketInOrderWithSegmentAndEndOfStream)

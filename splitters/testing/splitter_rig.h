@@ -67,4 +67,22 @@ struct SplitterRig {
     std::vector<vaz::dshow::testkit::RecordingSink*> sinks;
 };
 
+// The samples of one sink after its last new segment, and that segment.
+inline std::vector<vaz::dshow::testkit::SinkEvent> SamplesAfterLastSegment(
+    vaz::dshow::testkit::RecordingSink* sink, vaz::dshow::testkit::SinkEvent* segment = nullptr)
+{
+    using Kind = vaz::dshow::testkit::SinkEvent::Kind;
+    std::vector<vaz::dshow::testkit::SinkEvent> out;
+    for (const auto& e : sink->Events()) {
+        if (e.kind == Kind::NewSegment) {
+            out.clear();
+            if (segment)
+                *segment = e;
+        } else if (e.kind == Kind::Sample) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
 } // namespace testing_support

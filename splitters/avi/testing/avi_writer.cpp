@@ -273,15 +273,4 @@ Layout TwoStreamClip(int frames, int gop, IndexKind index)
     return l;
 }
 
-bool WriteFileBytes(const std::wstring& path, const std::vector<BYTE>& bytes)
-{
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    BOOL ok = WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-    CloseHandle(h);
-    return ok && written == bytes.size();
-}
-
 }  // namespace avitest

@@ -64,6 +64,4 @@ std::vector<BYTE> H264Payload(size_t size, bool key);
 // 1 video (25 fps, key every `gop`) and 1 PCM audio stream (one 3528-byte chunk per frame), interleaved.
 Layout TwoStreamClip(int frames, int gop, IndexKind index);
 
-bool WriteFileBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
-
 }  // namespace avitest
