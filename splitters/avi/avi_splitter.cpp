@@ -522,22 +522,7 @@ HRESULT CAviSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* curre
     if (FAILED(MediaToFrames(m_current, &curFrames)) || FAILED(MediaToFrames(m_stop, &stopFrames)))
         return E_FAIL;
     LONGLONG newCur = curFrames, newStop = stopFrames;
-    if (current) {
-        switch (currentFlags & kBits) {
-        case AM_SEEKING_AbsolutePositioning: newCur = *current; break;
-        case AM_SEEKING_RelativePositioning:
-        case AM_SEEKING_IncrementalPositioning: newCur = curFrames + *current; break;
-        default: break;
-        }
-    }
-    if (stop) {
-        switch (stopFlags & kBits) {
-        case AM_SEEKING_AbsolutePositioning: newStop = *stop; break;
-        case AM_SEEKING_RelativePositioning: newStop = stopFrames + *stop; break;
-        case AM_SEEKING_IncrementalPositioning: newStop = newCur + *stop; break;
-        default: break;
-        }
-    }
+    ResolveSeekPositions(curFrames, stopFrames, current, currentFlags, stop, stopFlags, newCur, newStop);
     LONGLONG curMedia = m_current, stopMedia = m_stop;
     if (current && (currentFlags & kBits) != AM_SEEKING_NoPositioning && FAILED(FramesToMedia(newCur, &curMedia)))
         return E_FAIL;

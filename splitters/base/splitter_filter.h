@@ -17,6 +17,11 @@
 
 class CBaseSplitterFilter;
 
+// The start and stop a SetPositions request asks for, from the present ones
+// (current0, stop0), in whatever unit the caller uses.
+void ResolveSeekPositions(LONGLONG current0, LONGLONG stop0, const LONGLONG* current, DWORD currentFlags,
+                          const LONGLONG* stop, DWORD stopFlags, LONGLONG& newCurrent, LONGLONG& newStop);
+
 class CBaseSplitterInputPin : public CBasePin {
 public:
     CBaseSplitterInputPin(CBaseSplitterFilter* filter, CCritSec* lock, HRESULT* phr);

@@ -119,6 +119,30 @@ STDMETHODIMP CBaseSplitterFilter::GetPreroll(LONGLONG* preroll)
     return S_OK;
 }
 
+void ResolveSeekPositions(LONGLONG current0, LONGLONG stop0, const LONGLONG* current, DWORD currentFlags,
+                          const LONGLONG* stop, DWORD stopFlags, LONGLONG& newCurrent, LONGLONG& newStop)
+{
+    const DWORD kBits = AM_SEEKING_PositioningBitsMask;
+    newCurrent = current0;
+    newStop = stop0;
+    if (current) {
+        switch (currentFlags & kBits) {
+        case AM_SEEKING_AbsolutePositioning: newCurrent = *current; break;
+        case AM_SEEKING_RelativePositioning:
+        case AM_SEEKING_IncrementalPositioning: newCurrent = current0 + *current; break;
+        default: break;
+        }
+    }
+    if (stop) {
+        switch (stopFlags & kBits) {
+        case AM_SEEKING_AbsolutePositioning: newStop = *stop; break;
+        case AM_SEEKING_RelativePositioning: newStop = stop0 + *stop; break;
+        case AM_SEEKING_IncrementalPositioning: newStop = newCurrent + *stop; break;
+        default: break;
+        }
+    }
+}
+
 HRESULT CBaseSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* current, DWORD currentFlags,
                                                 LONGLONG* stop, DWORD stopFlags)
 {
@@ -129,22 +153,7 @@ HRESULT CBaseSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* curr
         return S_OK;
 
     REFERENCE_TIME newCurrent = m_current, newStop = m_stop;
-    if (current) {
-        switch (currentFlags & kBits) {
-        case AM_SEEKING_AbsolutePositioning: newCurrent = *current; break;
-        case AM_SEEKING_RelativePositioning:
-        case AM_SEEKING_IncrementalPositioning: newCurrent = m_current + *current; break;
-        default: break;
-        }
-    }
-    if (stop) {
-        switch (stopFlags & kBits) {
-        case AM_SEEKING_AbsolutePositioning: newStop = *stop; break;
-        case AM_SEEKING_RelativePositioning: newStop = m_stop + *stop; break;
-        case AM_SEEKING_IncrementalPositioning: newStop = newCurrent + *stop; break;
-        default: break;
-        }
-    }
+    ResolveSeekPositions(m_current, m_stop, current, currentFlags, stop, stopFlags, newCurrent, newStop);
     if (newCurrent == m_current && newStop == m_stop)
         return S_OK;
     // The same start asked again by another pin (or the graph): already done.
