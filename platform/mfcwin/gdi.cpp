@@ -26,17 +26,8 @@ CFont* CFont::FromHandle(HFONT hFont) { return GdiTemp<CFont>::FromHandle(hFont)
 CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return GdiTemp<CBitmap>::FromHandle(hBitmap); }
 CRgn* CRgn::FromHandle(HRGN hRgn) { return GdiTemp<CRgn>::FromHandle(hRgn); }
 
-BOOL CGdiObject::Attach(HGDIOBJ hObject) {
-  if (!hObject || m_hObject) return FALSE;
-  m_hObject = hObject;
-  return TRUE;
-}
-
-HGDIOBJ CGdiObject::Detach() {
-  HGDIOBJ hObject = m_hObject;
-  m_hObject = nullptr;
-  return hObject;
-}
+BOOL CGdiObject::Attach(HGDIOBJ hObject) { return vaz_afx::AttachHandle(m_hObject, hObject); }
+HGDIOBJ CGdiObject::Detach() { return vaz_afx::DetachHandle(m_hObject); }
 
 BOOL CGdiObject::DeleteObject() {
   if (!m_hObject) return FALSE;
@@ -92,17 +83,8 @@ HDC CDC::SafeHandle(const CDC* pDC) { return pDC ? pDC->m_hDC : nullptr; }
 CDC* CDC::FromHandle(HDC hDC) { return DcTemp::FromHandle(hDC); }
 void CDC::DeleteTempHandle(HDC hDC) { DcTemp::Remove(hDC); }
 
-BOOL CDC::Attach(HDC hDC) {
-  if (!hDC || m_hDC) return FALSE;
-  m_hDC = hDC;
-  return TRUE;
-}
-
-HDC CDC::Detach() {
-  HDC hDC = m_hDC;
-  m_hDC = nullptr;
-  return hDC;
-}
+BOOL CDC::Attach(HDC hDC) { return vaz_afx::AttachHandle(m_hDC, hDC); }
+HDC CDC::Detach() { return vaz_afx::DetachHandle(m_hDC); }
 
 BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;

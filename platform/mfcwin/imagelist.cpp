@@ -10,17 +10,8 @@ using ImageListTemp = vaz_afx::TempMap<CImageList, CImageList, HIMAGELIST, &CIma
 HIMAGELIST CImageList::SafeHandle(const CImageList* pList) { return pList ? pList->m_hImageList : nullptr; }
 CImageList* CImageList::FromHandle(HIMAGELIST hImageList) { return ImageListTemp::FromHandle(hImageList); }
 
-BOOL CImageList::Attach(HIMAGELIST hImageList) {
-  if (!hImageList || m_hImageList) return FALSE;
-  m_hImageList = hImageList;
-  return TRUE;
-}
-
-HIMAGELIST CImageList::Detach() {
-  HIMAGELIST h = m_hImageList;
-  m_hImageList = nullptr;
-  return h;
-}
+BOOL CImageList::Attach(HIMAGELIST hImageList) { return vaz_afx::AttachHandle(m_hImageList, hImageList); }
+HIMAGELIST CImageList::Detach() { return vaz_afx::DetachHandle(m_hImageList); }
 
 BOOL CImageList::DeleteImageList() {
   if (!m_hImageList) return FALSE;

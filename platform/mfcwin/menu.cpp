@@ -10,17 +10,8 @@ using MenuTemp = vaz_afx::TempMap<CMenu, CMenu, HMENU, &CMenu::m_hMenu>;
 HMENU CMenu::SafeHandle(const CMenu* pMenu) { return pMenu ? pMenu->m_hMenu : nullptr; }
 CMenu* CMenu::FromHandle(HMENU hMenu) { return MenuTemp::FromHandle(hMenu); }
 
-BOOL CMenu::Attach(HMENU hMenu) {
-  if (!hMenu || m_hMenu) return FALSE;
-  m_hMenu = hMenu;
-  return TRUE;
-}
-
-HMENU CMenu::Detach() {
-  HMENU hMenu = m_hMenu;
-  m_hMenu = nullptr;
-  return hMenu;
-}
+BOOL CMenu::Attach(HMENU hMenu) { return vaz_afx::AttachHandle(m_hMenu, hMenu); }
+HMENU CMenu::Detach() { return vaz_afx::DetachHandle(m_hMenu); }
 
 BOOL CMenu::DestroyMenu() {
   if (!m_hMenu) return FALSE;

@@ -14,6 +14,21 @@ namespace vaz_afx {
 
 void RegisterTempCleanup(void (*cleanup)());
 
+// The Attach/Detach pair of every handle wrapper: Attach refuses a null handle
+// and a wrapper that already holds one.
+template <class H>
+BOOL AttachHandle(H& slot, H h) {
+  if (!h || slot) return FALSE;
+  slot = h;
+  return TRUE;
+}
+template <class H>
+H DetachHandle(H& slot) {
+  H h = slot;
+  slot = nullptr;
+  return h;
+}
+
 // T wraps its handle in the public member `member` of itself or its base B.
 template <class T, class B, class H, H B::*member>
 class TempMap {
