@@ -89,6 +89,18 @@ void ExchangeInt(CDataExchange* pDX, int nIDC, T& value, LPCTSTR format, LPCTSTR
     ::SetWindowTextW(hWndCtrl, text);
   }
 }
+
+// Controls whose value is read by one message and written by another.
+void ExchangeByMessage(CDataExchange* pDX, int nIDC, int& value, UINT get, UINT set, WPARAM setWParam,
+                       bool valueInLParam) {
+  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate)
+    value = static_cast<int>(::SendMessageW(hWndCtrl, get, 0, 0));
+  else if (valueInLParam)
+    ::SendMessageW(hWndCtrl, set, setWParam, value);
+  else
+    ::SendMessageW(hWndCtrl, set, static_cast<WPARAM>(value), 0);
+}
 }  // namespace
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
@@ -100,11 +112,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
-  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate)
-    value = static_cast<int>(::SendMessageW(hWndCtrl, BM_GETCHECK, 0, 0));
-  else
-    ::SendMessageW(hWndCtrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+  ExchangeByMessage(pDX, nIDC, value, BM_GETCHECK, BM_SETCHECK, 0, false);
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
@@ -125,11 +133,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate)
-    index = static_cast<int>(::SendMessageW(hWndCtrl, CB_GETCURSEL, 0, 0));
-  else
-    ::SendMessageW(hWndCtrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ExchangeByMessage(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL, 0, false);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
@@ -150,19 +154,11 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate)
-    index = static_cast<int>(::SendMessageW(hWndCtrl, LB_GETCURSEL, 0, 0));
-  else
-    ::SendMessageW(hWndCtrl, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ExchangeByMessage(pDX, nIDC, index, LB_GETCURSEL, LB_SETCURSEL, 0, false);
 }
 
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
-  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate)
-    value = static_cast<int>(::SendMessageW(hWndCtrl, TBM_GETPOS, 0, 0));
-  else
-    ::SendMessageW(hWndCtrl, TBM_SETPOS, TRUE, value);
+  ExchangeByMessage(pDX, nIDC, value, TBM_GETPOS, TBM_SETPOS, TRUE, true);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
