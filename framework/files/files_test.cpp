@@ -2,6 +2,7 @@
 
 #include "framework/system/system_queries.h"
 #include "framework/testutil/program_copy.h"
+#include "framework/testutil/temp_folder_test.h"
 #include "platform/msxml/msxml2ptr.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,9 @@ std::string ReadAll(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Files : public ::testing::Test {
+class Files : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = ProgramCopy::FreshTempFolder(L"vaz_files_");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    Files() : TempFolderTest(L"vaz_files_") {}
 };
 
 TEST_F(Files, WriteFileBytesReplacesTheWholeFile)

@@ -3,6 +3,7 @@
 #include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/testutil/program_copy.h"
+#include "framework/testutil/temp_folder_test.h"
 #include "platform/cppsqlite3/CppSQLite3.h"
 
 #include <gtest/gtest.h>
@@ -67,29 +68,22 @@ const std::pair<const char*, const char*> kIndexes[] = {
     {"idx_tv_channel_physical_channel", "physical_channel"},
 };
 
-class TvChannelDbFile : public ::testing::Test {
+class TvChannelDbFile : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        if (ProgramCopy::IsCopy())
-            GTEST_SKIP();
-        folder_ = ProgramCopy::FreshTempFolder(L"vaz_tvdb_");
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path folder_;
+    TvChannelDbFile() : TempFolderTest(L"vaz_tvdb_", true) {}
 };
 
 TEST_F(TvChannelDbFile, CreatedWithItsTableAndIndexesAndKeptOnReopen)
 {
-    auto first = ProgramCopy::Run(folder_, L"TvChannelDbCopy.Open");
+    auto first = ProgramCopy::Run(dir_, L"TvChannelDbCopy.Open");
     EXPECT_EQ(first[L"exit"], L"0");
     EXPECT_EQ(first[L"open"], L"1");
     EXPECT_EQ(first[L"same"], L"1");
     EXPECT_EQ(first[L"rows"], L"1");
-    fs::path file = folder_ / L"config" / L"tv_channel.db";
+    fs::path file = dir_ / L"config" / L"tv_channel.db";
     ASSERT_TRUE(fs::exists(file));
 
-    auto second = ProgramCopy::Run(folder_, L"TvChannelDbCopy.Open");
+    auto second = ProgramCopy::Run(dir_, L"TvChannelDbCopy.Open");
     EXPECT_EQ(second[L"open"], L"1");
     EXPECT_EQ(second[L"rows"], L"2"); // the first run's row is kept
 
@@ -133,8 +127,8 @@ TEST_F(TvChannelDbFile, CreatedWithItsTableAndIndexesAndKeptOnReopen)
 
 TEST_F(TvChannelDbFile, FailedOpeningIsTriedAgain)
 {
-    fs::create_directories(folder_ / L"config" / L"tv_channel.db");
-    auto r = ProgramCopy::Run(folder_, L"TvChannelDbCopy.Open", L"blocked");
+    fs::create_directories(dir_ / L"config" / L"tv_channel.db");
+    auto r = ProgramCopy::Run(dir_, L"TvChannelDbCopy.Open", L"blocked");
     EXPECT_EQ(r[L"exit"], L"0");
     EXPECT_EQ(r[L"first"], L"0");
     EXPECT_EQ(r[L"open"], L"1");

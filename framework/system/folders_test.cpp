@@ -2,6 +2,7 @@
 
 #include "framework/system/registry.h"
 #include "framework/testutil/program_copy.h"
+#include "framework/testutil/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 #include <shlwapi.h>
@@ -97,14 +98,9 @@ TEST(PortablePaths, StoredPathsMoveToTheProgramsDriveOnlyWhenTheyAreGone)
 
 // ---------------------------------------------------------------- helpers
 
-class FolderHelpers : public ::testing::Test {
+class FolderHelpers : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = ProgramCopy::FreshTempFolder(L"vaz_folders_");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    FolderHelpers() : TempFolderTest(L"vaz_folders_") {}
 };
 
 TEST_F(FolderHelpers, EnsureDirectoryCreatesParentsAndReportsFailure)
@@ -250,15 +246,9 @@ private:
     std::optional<std::wstring> previous_;
 };
 
-class ProgramFolderStartup : public ::testing::Test {
+class ProgramFolderStartup : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        if (ProgramCopy::IsCopy())
-            GTEST_SKIP();
-        root_ = ProgramCopy::FreshTempFolder(L"vaz_prog_");
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    ProgramFolderStartup() : TempFolderTest(L"vaz_prog_", true) {}
 
     std::map<std::wstring, std::wstring> RunIn(const fs::path& folder)
     {
@@ -267,12 +257,11 @@ protected:
         EXPECT_EQ(r[L"exit"], L"0");
         return r;
     }
-    fs::path root_;
 };
 
 TEST_F(ProgramFolderStartup, WritableFolderNamedByTheInstallKeyIsInstalled)
 {
-    fs::path folder = root_ / L"Installed";
+    fs::path folder = dir_ / L"Installed";
     std::wstring upper = folder.wstring();
     CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
     InstallMarker marker(upper + L"\\\\");
@@ -289,7 +278,7 @@ TEST_F(ProgramFolderStartup, WritableFolderNamedByTheInstallKeyIsInstalled)
 
 TEST_F(ProgramFolderStartup, FolderOtherThanTheInstalledOneIsPortable)
 {
-    fs::path folder = root_ / L"Stick";
+    fs::path folder = dir_ / L"Stick";
     InstallMarker marker(std::wstring(L"C:\\Program Files\\VazPlayer"));
     auto r = RunIn(folder);
     EXPECT_EQ(r[L"portable"], L"1");
@@ -299,7 +288,7 @@ TEST_F(ProgramFolderStartup, FolderOtherThanTheInstalledOneIsPortable)
 
 TEST_F(ProgramFolderStartup, UnwritableFolderSendsDataToDocuments)
 {
-    fs::path folder = root_ / L"ReadOnly";
+    fs::path folder = dir_ / L"ReadOnly";
     // Root ignores file modes; a folder in the test file's place makes the
     // write test fail the same way.
     fs::create_directories(folder / L"write_test.tmp");
