@@ -2,6 +2,7 @@
 
 #include "framework/system/folders.h"
 #include "framework/testutil/program_copy.h"
+#include "framework/testutil/temp_folder_test.h"
 #include "platform/atl/atlbase.h"
 #include "player/graph/fixture_filters.h"
 
@@ -98,32 +99,17 @@ TEST(FilterCreateChild, Scenario)
     CoUninitialize();
 }
 
-class FilterCreate : public ::testing::Test {
+class FilterCreate : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        if (ProgramCopy::IsCopy())
-            GTEST_SKIP();
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = fs::path(temp) / (L"vaz_fw_dshow_create_" + std::to_wstring(GetCurrentProcessId()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    FilterCreate() : TempFolderTest(L"vaz_fw_dshow_create_", true) {}
     void Place(const wchar_t* as)
     {
-        fs::copy_file(ProgramFolder() / kFixtureFilterLibrary, folder_ / as, fs::copy_options::overwrite_existing);
+        fs::copy_file(ProgramFolder() / kFixtureFilterLibrary, dir_ / as, fs::copy_options::overwrite_existing);
     }
     std::map<std::wstring, std::wstring> Run(const wchar_t* mode)
     {
-        return ProgramCopy::Run(folder_, L"FilterCreateChild.Scenario", mode);
+        return ProgramCopy::Run(dir_, L"FilterCreateChild.Scenario", mode);
     }
-    fs::path folder_;
 };
 
 TEST_F(FilterCreate, FromTheOwnLibraryWithoutTheOutsideOne)
