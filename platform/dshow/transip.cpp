@@ -82,6 +82,16 @@ HRESULT CTransInPlaceFilter::Receive(IMediaSample* pSample) {
   return hr;
 }
 
+// Each pin offers the types of the filter on the other side.
+static HRESULT EnumPeerMediaTypes(IPin* peer, IEnumMediaTypes** ppEnum) {
+  CheckPointer(ppEnum, E_POINTER);
+  if (!peer) {
+    *ppEnum = nullptr;
+    return VFW_E_NOT_CONNECTED;
+  }
+  return peer->EnumMediaTypes(ppEnum);
+}
+
 // ---- input pin
 
 CTransInPlaceInputPin::CTransInPlaceInputPin(LPCTSTR pObjectName, CTransInPlaceFilter* pFilter, HRESULT* phr,
@@ -89,14 +99,7 @@ CTransInPlaceInputPin::CTransInPlaceInputPin(LPCTSTR pObjectName, CTransInPlaceF
     : CTransformInputPin(pObjectName, pFilter, phr, pName), m_pTIPFilter(pFilter) {}
 
 STDMETHODIMP CTransInPlaceInputPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
-  CheckPointer(ppEnum, E_POINTER);
-  // Offer what downstream offers.
-  IPin* peer = m_pTIPFilter->OutputPin()->GetConnected();
-  if (!peer) {
-    *ppEnum = nullptr;
-    return VFW_E_NOT_CONNECTED;
-  }
-  return peer->EnumMediaTypes(ppEnum);
+  return EnumPeerMediaTypes(m_pTIPFilter->OutputPin()->GetConnected(), ppEnum);
 }
 
 HRESULT CTransInPlaceInputPin::CheckMediaType(const CMediaType* pmt) {
@@ -148,13 +151,7 @@ CTransInPlaceOutputPin::CTransInPlaceOutputPin(LPCTSTR pObjectName, CTransInPlac
     : CTransformOutputPin(pObjectName, pFilter, phr, pName), m_pTIPFilter(pFilter) {}
 
 STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
-  CheckPointer(ppEnum, E_POINTER);
-  IPin* peer = m_pTIPFilter->InputPin()->GetConnected();
-  if (!peer) {
-    *ppEnum = nullptr;
-    return VFW_E_NOT_CONNECTED;
-  }
-  return peer->EnumMediaTypes(ppEnum);
+  return EnumPeerMediaTypes(m_pTIPFilter->InputPin()->GetConnected(), ppEnum);
 }
 
 HRESULT CTransInPlaceOutputPin::CheckMediaType(const CMediaType* pmt) {
