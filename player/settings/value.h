@@ -54,6 +54,12 @@ class Value {
   // Registry loads take only stored entries; saves skip clean stored ones.
   bool HasStoredEntry(const CRegistry* registry) const;
   bool NeedsSaving(const CRegistry* registry) const;
+  // Stored forms of a value held in one int, bool or colour field
+  // (player/settings/value_scalar.h). Registry loads report whether an entry was there.
+  template <class T> bool LoadScalar(CRegistry* registry, T& field);
+  template <class T> void SaveScalar(CRegistry* registry, const T& field);
+  template <class T, class Setter> bool LoadScalar(DataStream* stream, const T& field, Setter set);
+  template <class T> bool SaveScalar(DataStream* stream, const T& field) const;
 
   int m_controlId;
   bool m_dirty = false;

@@ -5,6 +5,7 @@
 #include "player/settings/data_stream.h"
 #include "player/settings/neighbours/skin_widgets.h"
 #include "player/settings/value_mirror.h"
+#include "player/settings/value_scalar.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer::Option {
@@ -30,24 +31,12 @@ bool ValueBool::FromString(const wchar_t* text) {
   return false;
 }
 
-void ValueBool::LoadRegistry(CRegistry* registry) {
-  if (!HasStoredEntry(registry)) return;
-  m_value = registry->ReadBool(m_key, m_value) != 0;
-}
-
-void ValueBool::SaveRegistry(CRegistry* registry) {
-  if (!NeedsSaving(registry)) return;
-  registry->WriteBool(m_key, m_value);
-  m_dirty = false;
-}
-
+void ValueBool::LoadRegistry(CRegistry* registry) { LoadScalar(registry, m_value); }
+void ValueBool::SaveRegistry(CRegistry* registry) { SaveScalar(registry, m_value); }
 bool ValueBool::LoadStream(DataStream* stream) {
-  if (!stream) return false;
-  if (Set(stream->ReadBool(m_key, m_value))) CommitToOwner();
-  return true;
+  return LoadScalar(stream, m_value, [this](bool v) { return Set(v); });
 }
-
-bool ValueBool::SaveStream(DataStream* stream) { return stream ? stream->WriteBool(m_key, m_value) : false; }
+bool ValueBool::SaveStream(DataStream* stream) { return SaveScalar(stream, m_value); }
 
 void ValueBool::ToControl(CWnd* control, const ControlTableRow* row) {
   if (!control || !row) return;

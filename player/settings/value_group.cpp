@@ -3,6 +3,7 @@
 #include "player/settings/data_stream.h"
 #include "player/settings/page.h"
 #include "player/settings/page_handler.h"
+#include "player/settings/value_scalar.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer::Option {
@@ -25,16 +26,8 @@ bool ValueGroupBase::Select(int index) {
   return true;
 }
 
-void ValueGroupBase::LoadRegistry(CRegistry* registry) {
-  if (!HasStoredEntry(registry)) return;
-  m_selected = registry->ReadInt(m_key, m_selected);
-}
-
-void ValueGroupBase::SaveRegistry(CRegistry* registry) {
-  if (!NeedsSaving(registry)) return;
-  registry->WriteInt(m_key, m_selected);
-  m_dirty = false;
-}
+void ValueGroupBase::LoadRegistry(CRegistry* registry) { LoadScalar(registry, m_selected); }
+void ValueGroupBase::SaveRegistry(CRegistry* registry) { SaveScalar(registry, m_selected); }
 
 bool ValueGroupBase::LoadStream(DataStream* stream) {
   if (!stream) return false;

@@ -10,6 +10,7 @@
 #include "player/settings/page.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/value_mirror.h"
+#include "player/settings/value_scalar.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer::Option {
@@ -38,24 +39,12 @@ bool ValueInt::Set(int value) { return Store(m_value, value, m_dirty); }
 
 bool ValueInt::FromString(const wchar_t* text) { return Set(LeadingInteger(text)); }
 
-void ValueInt::LoadRegistry(CRegistry* registry) {
-  if (!HasStoredEntry(registry)) return;
-  m_value = registry->ReadInt(m_key, m_value);
-}
-
-void ValueInt::SaveRegistry(CRegistry* registry) {
-  if (!NeedsSaving(registry)) return;
-  registry->WriteInt(m_key, m_value);
-  m_dirty = false;
-}
-
+void ValueInt::LoadRegistry(CRegistry* registry) { LoadScalar(registry, m_value); }
+void ValueInt::SaveRegistry(CRegistry* registry) { SaveScalar(registry, m_value); }
 bool ValueInt::LoadStream(DataStream* stream) {
-  if (!stream) return false;
-  if (Set(stream->ReadInt(m_key, m_value))) CommitToOwner();
-  return true;
+  return LoadScalar(stream, m_value, [this](int v) { return Set(v); });
 }
-
-bool ValueInt::SaveStream(DataStream* stream) { return stream ? stream->WriteInt(m_key, m_value) : false; }
+bool ValueInt::SaveStream(DataStream* stream) { return SaveScalar(stream, m_value); }
 
 void ValueInt::ToControl(CWnd* control, const ControlTableRow* row) {
   if (!control || !row) return;
@@ -141,24 +130,12 @@ ValueColor::ValueColor(int controlId, const wchar_t* key, COLORREF value)
 
 bool ValueColor::Set(COLORREF value) { return Store(m_value, value, m_dirty); }
 
-void ValueColor::LoadRegistry(CRegistry* registry) {
-  if (!HasStoredEntry(registry)) return;
-  m_value = registry->ReadColor(m_key, m_value);
-}
-
-void ValueColor::SaveRegistry(CRegistry* registry) {
-  if (!NeedsSaving(registry)) return;
-  registry->WriteColor(m_key, m_value);
-  m_dirty = false;
-}
-
+void ValueColor::LoadRegistry(CRegistry* registry) { LoadScalar(registry, m_value); }
+void ValueColor::SaveRegistry(CRegistry* registry) { SaveScalar(registry, m_value); }
 bool ValueColor::LoadStream(DataStream* stream) {
-  if (!stream) return false;
-  if (Set(stream->ReadColor(m_key, m_value))) CommitToOwner();
-  return true;
+  return LoadScalar(stream, m_value, [this](COLORREF v) { return Set(v); });
 }
-
-bool ValueColor::SaveStream(DataStream* stream) { return stream ? stream->WriteColor(m_key, m_value) : false; }
+bool ValueColor::SaveStream(DataStream* stream) { return SaveScalar(stream, m_value); }
 
 void ValueColor::ToControl(CWnd* control, const ControlTableRow* row) {
   if (!control || !row || row->kind != kCtrlColor) return;
@@ -180,23 +157,13 @@ ValuePercent::ValuePercent(int controlId, const wchar_t* key, int value)
 bool ValuePercent::Set(int value) { return Store(m_value, Clamp(value), m_dirty); }
 
 void ValuePercent::LoadRegistry(CRegistry* registry) {
-  if (!HasStoredEntry(registry)) return;
-  m_value = Clamp(registry->ReadInt(m_key, m_value));
+  if (LoadScalar(registry, m_value)) m_value = Clamp(m_value);
 }
-
-void ValuePercent::SaveRegistry(CRegistry* registry) {
-  if (!NeedsSaving(registry)) return;
-  registry->WriteInt(m_key, m_value);
-  m_dirty = false;
-}
-
+void ValuePercent::SaveRegistry(CRegistry* registry) { SaveScalar(registry, m_value); }
 bool ValuePercent::LoadStream(DataStream* stream) {
-  if (!stream) return false;
-  if (Set(stream->ReadInt(m_key, m_value))) CommitToOwner();
-  return true;
+  return LoadScalar(stream, m_value, [this](int v) { return Set(v); });
 }
-
-bool ValuePercent::SaveStream(DataStream* stream) { return stream ? stream->WriteInt(m_key, m_value) : false; }
+bool ValuePercent::SaveStream(DataStream* stream) { return SaveScalar(stream, m_value); }
 
 void ValuePercent::ToControl(CWnd* control, const ControlTableRow* row) {
   if (!control || !row) return;
