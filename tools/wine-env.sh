@@ -39,8 +39,8 @@ vaz_xvfb() {
     pid=$!
     n=$(timeout 30 head -n1 "$fifo" || true)
     rm -f "$fifo"
+    # The number is written once the server accepts connections.
     if [ -z "$n" ]; then echo "wine-env: Xvfb did not start" >&2; exit 1; fi
-    for _ in $(seq 1 200); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
     echo "$n $pid" > "$state"
   ) 8>"$VAZ_BUILD/.xvfb.lock" || return 1
   read -r n pid < "$state"

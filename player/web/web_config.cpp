@@ -1,5 +1,6 @@
 #include "player/web/web_config.h"
 
+#include "framework/system/folders.h"
 #include "framework/system/registry.h"
 
 namespace OvMMPlayer::Web {
@@ -13,10 +14,12 @@ bool IsUsableKey(const std::wstring& key) {
 }
 } // namespace
 
+std::wstring WebSettingsKey() { return std::wstring(ProgramFolders::kInstallKey) + L"\\Web"; }
+
 std::string GetScramblerKey() {
     CRegistry reg;
     reg.SetRootKey(HKEY_CURRENT_USER);
-    if (reg.SetKey(kWebSettingsKey, false)) {
+    if (reg.SetKey(WebSettingsKey().c_str(), false)) {
         std::wstring key = reg.ReadString(kScramblerKeyValue, L"");
         if (IsUsableKey(key)) return std::string(key.begin(), key.end());
     }

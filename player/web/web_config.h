@@ -5,9 +5,10 @@
 
 namespace OvMMPlayer::Web {
 
-// Registry key (under HKEY_CURRENT_USER) and value holding the key of the query
-// scrambler; it must match the service's, so it is configuration, not code.
-inline constexpr wchar_t kWebSettingsKey[] = L"Software\\MORVA\\VazPlayer\\Web";
+// The key of the query scrambler must match the service's, so it is
+// configuration, not code: this value under the program's "Web" registry key
+// (HKEY_CURRENT_USER).
+std::wstring WebSettingsKey();
 inline constexpr wchar_t kScramblerKeyValue[] = L"QueryScramblerKey";
 inline constexpr char kDefaultScramblerKey[] = "q7Vd2!mR#kX9zT4@wL6p";
 

@@ -80,10 +80,10 @@ TEST(YarCrypto, DecodingStopsAtAZeroByte) {
 
 class ScramblerKeySetting : public ::testing::Test {
 protected:
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, OvMMPlayer::Web::kWebSettingsKey); }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, OvMMPlayer::Web::WebSettingsKey().c_str()); }
     void Store(const wchar_t* key) {
         HKEY h;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, OvMMPlayer::Web::kWebSettingsKey, 0, nullptr, 0,
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, OvMMPlayer::Web::WebSettingsKey().c_str(), 0, nullptr, 0,
                                                  KEY_ALL_ACCESS, nullptr, &h, nullptr));
         RegSetValueExW(h, OvMMPlayer::Web::kScramblerKeyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(key),
                        DWORD((wcslen(key) + 1) * sizeof(wchar_t)));
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(ScramblerKeySetting, ConfiguredKeyIsUsedAndAnUnusableOneFallsBack) {
-    RegDeleteTreeW(HKEY_CURRENT_USER, OvMMPlayer::Web::kWebSettingsKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, OvMMPlayer::Web::WebSettingsKey().c_str());
     EXPECT_EQ(OvMMPlayer::Web::kDefaultScramblerKey, OvMMPlayer::Web::GetScramblerKey());
     std::string withDefault;
     ASSERT_TRUE(CYarCrypto().Encode(withDefault, "hello"));
