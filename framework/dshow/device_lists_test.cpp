@@ -114,12 +114,24 @@ TEST_F(Devices, AudioRenderersByMeritLaterFirstAmongEquals)
     EXPECT_STREQ(list.GetDisplayName(-1), L"");
     EXPECT_STREQ(list.GetFriendlyName(list.GetCount()), L"");
 
+    // Wine's own sound devices can come and go between two enumerations while
+    // its audio driver starts in a new prefix, so the names are compared with
+    // a list taken right after them.
     CStringArray names;
-    names.Add(L"stale");
-    EXPECT_TRUE(FillAudioRendererNames(names));
-    ASSERT_EQ(names.GetSize(), list.GetCount());
-    for (int i = 0; i < list.GetCount(); ++i)
-        EXPECT_STREQ(names[i], list.GetDisplayName(i));
+    AudioRendererList again;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        names.RemoveAll();
+        names.Add(L"stale");
+        EXPECT_TRUE(FillAudioRendererNames(names));
+        EXPECT_TRUE(again.Load());
+        if (names.GetSize() == again.GetCount())
+            break;
+        Sleep(200);
+    }
+    ASSERT_EQ(names.GetSize(), again.GetCount());
+    for (int i = 0; i < again.GetCount(); ++i)
+        EXPECT_STREQ(names[i], again.GetDisplayName(i));
+    EXPECT_GE(Position(again, L"Vaz Test High"), 0);
     EXPECT_EQ(Singleton<AudioRendererList>::Instance(), Singleton<AudioRendererList>::Instance());
 }
 
