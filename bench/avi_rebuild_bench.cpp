@@ -19,7 +19,7 @@ constexpr int kDefaultChunks = 120000;
 constexpr int kMinChunks = 1000;
 constexpr int kMaxChunks = 1000000;
 constexpr double kFirstSampleGoalMs = 1000;
-constexpr double kFirstSampleSlackMs = 100; // "about" 1000 ms
+constexpr double kFirstSampleSlackMs = 100;  // "about" 1000 ms
 constexpr DWORD kWaitMs = 120000;
 
 // 25 frames/s video with a key frame every 12, and 8 kHz 8-bit mono audio
@@ -56,7 +56,7 @@ int Run(int chunks)
 {
     bench::Stopwatch writeClock;
     const avitest::Written written = avitest::Write(IndexlessClip(chunks));
-    testing_support::TempDir dir; // outlives the graph, which holds the file open
+    testing_support::TempDir dir;  // outlives the graph, which holds the file open
     const std::wstring path = dir.Write(L"rebuild.avi", written.bytes);
     const double writeMs = writeClock.Ms();
 
@@ -95,13 +95,14 @@ int Run(int chunks)
     table.Row("run to first delivered sample", started ? bench::Format("%.0f ms", firstSampleMs) : "none",
               bench::Format("about %.0f ms at most", kFirstSampleGoalMs),
               bench::Verdict(started && firstSampleMs <= kFirstSampleGoalMs + kFirstSampleSlackMs));
-    table.Row("chunks indexed at the first sample", bench::Format("%zu (%.0f%%)", indexedAtStart,
-                                                                  100.0 * double(indexedAtStart) / chunks));
+    table.Row("chunks indexed at the first sample",
+              bench::Format("%zu (%.0f%%)", indexedAtStart, 100.0 * double(indexedAtStart) / chunks));
     table.Row("run to rebuild complete", rebuilt ? bench::Format("%.0f ms", rebuildMs) : "not within the wait",
               "in the background", bench::Verdict(rebuilt));
     table.Row("chunks indexed in all", bench::Format("%zu of %d", indexed, chunks), "all",
               bench::Verdict(indexed == size_t(chunks)));
-    table.Row("indexing rate overall", bench::Format("%.0f chunks/s", rebuildMs > 0 ? indexed * 1000.0 / rebuildMs : 0.0));
+    table.Row("indexing rate overall",
+              bench::Format("%.0f chunks/s", rebuildMs > 0 ? indexed * 1000.0 / rebuildMs : 0.0));
     table.Row("run to end of stream", ended ? bench::Format("%.0f ms", endMs) : "not within the wait");
     table.Row("samples delivered", bench::Format("%zu of %d", delivered, chunks), "all",
               bench::Verdict(delivered == size_t(chunks)));
@@ -109,7 +110,7 @@ int Run(int chunks)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

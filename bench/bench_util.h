@@ -122,4 +122,4 @@ inline int CannotRun(const char* what)
     return 2;
 }
 
-} // namespace bench
+}  // namespace bench

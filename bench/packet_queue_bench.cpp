@@ -15,16 +15,16 @@ using namespace testcontainer;
 namespace {
 
 constexpr REFERENCE_TIME kStep = 400000;
-constexpr DWORD kStallMs = 1000;      // a stalled sink takes one sample a second
-constexpr DWORD kSettledMs = 1500;    // no new peak for this long: the demultiplexer waits
+constexpr DWORD kStallMs = 1000;    // a stalled sink takes one sample a second
+constexpr DWORD kSettledMs = 1500;  // no new peak for this long: the demultiplexer waits
 constexpr DWORD kScenarioCapMs = 90000;
 constexpr int kMaxStalledMB = 4000;
 
 struct Scenario {
     const char* name;
-    int packets;          // per track
-    DWORD firstBytes;     // track 1: always stalled
-    DWORD secondBytes;    // track 2
+    int packets;        // per track
+    DWORD firstBytes;   // track 1: always stalled
+    DWORD secondBytes;  // track 2
     bool secondStalled;
 };
 
@@ -33,7 +33,7 @@ struct Peaks {
     double bytes[2] = {0, 0};
     int totalCount = 0;
     double totalBytes = 0;
-    double ms = 0;        // time to the last new peak
+    double ms = 0;  // time to the last new peak
     bool settled = false;
 };
 
@@ -56,8 +56,8 @@ bool WriteClip(const std::wstring& path, const Scenario& s)
         std::vector<Record> records;
         for (int i = first; i < s.packets && i < first + 256; ++i)
             for (const Track& t : tracks)
-                records.push_back({t.number, kSync, i * kStep, (i + 1) * kStep,
-                                   std::vector<BYTE>(t.sampleSize, BYTE(i))});
+                records.push_back(
+                    {t.number, kSync, i * kStep, (i + 1) * kStep, std::vector<BYTE>(t.sampleSize, BYTE(i))});
         std::vector<BYTE> bytes = Serialize({}, 0, records);
         ok = put(bytes.data() + bareHeader, bytes.size() - bareHeader);
     }
@@ -102,7 +102,7 @@ Peaks Watch(CTestContainer* filter)
 
 bool RunScenario(const Scenario& s, Peaks* peaks)
 {
-    testing_support::TempDir dir; // outlives the graph, which holds the file open
+    testing_support::TempDir dir;  // outlives the graph, which holds the file open
     const std::wstring path = dir.File(L"queue.vztc");
     if (!WriteClip(path, s))
         return false;
@@ -122,7 +122,7 @@ bool RunScenario(const Scenario& s, Peaks* peaks)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -42,10 +42,8 @@ public:
 // The overlay link server's sizes, on an ephemeral port.
 class BenchServer : public Acceptor<BenchSocket> {
 public:
-    BenchServer()
-        : Acceptor<BenchSocket>(0, htonl(INADDR_LOOPBACK), 10, 10, 1000, 1000, 1000, 1000, 1000, 1000, 0, 0)
-    {
-    }
+    BenchServer() : Acceptor<BenchSocket>(0, htonl(INADDR_LOOPBACK), 10, 10, 1000, 1000, 1000, 1000, 1000, 1000, 0, 0)
+    {}
 };
 
 // ---- allocation counting
@@ -100,7 +98,7 @@ struct Counts {
 // ---- loopback clients
 
 constexpr int kClients = 16;
-constexpr int kElementsPerBatch = 50; // the last one asks for the reply
+constexpr int kElementsPerBatch = 50;  // the last one asks for the reply
 constexpr int kWarmupBatches = 10;
 constexpr int kSteadyBatches = 60;
 constexpr int kChurnConnections = 200;
@@ -233,7 +231,8 @@ int RunBenchmark()
     phases.port = server.GetListeningPort();
     if (phases.port == 0)
         return bench::CannotRun("the server has no listening port");
-    const bool acceptsReady = bench::WaitUntil([&] { return server.GetPostedAccepts() == server.GetAcceptCount(); }, 2000);
+    const bool acceptsReady =
+        bench::WaitUntil([&] { return server.GetPostedAccepts() == server.GetAcceptCount(); }, 2000);
     const int postedIdle = server.GetPostedAccepts();
 
     // Steady phase: all clients connect at once, warm up, then send while counted.
@@ -279,7 +278,7 @@ int RunBenchmark()
         s.Close();
         bench::WaitUntil([&] { return server.GetConnectedCount() == 0; }, 2000);
     }
-    Sleep(100); // the last disconnects complete
+    Sleep(100);  // the last disconnects complete
     const Counts churn = Counts::Now().Since(churnStart);
 
     // Stop with every client still connected.
@@ -307,15 +306,16 @@ int RunBenchmark()
     net.Row("steady phase throughput", bench::Format("%.0f elements/s", rate));
     // A pool grows only while more contexts are in flight at once than ever before:
     // per client one receive being handed over, the next one posted and one reply.
-    net.Row("read/write contexts, steady phase",
-            bench::Format("%lld new blocks for %d replies", steady.watched[kReadWriteContext],
-                          kClients * kSteadyBatches),
-            bench::Format("none per operation (<= %d in flight)", 3 * kClients),
-            bench::Verdict(steady.watched[kReadWriteContext] <= 3 * kClients));
+    net.Row(
+        "read/write contexts, steady phase",
+        bench::Format("%lld new blocks for %d replies", steady.watched[kReadWriteContext], kClients * kSteadyBatches),
+        bench::Format("none per operation (<= %d in flight)", 3 * kClients),
+        bench::Verdict(steady.watched[kReadWriteContext] <= 3 * kClients));
     net.Row("socket objects, steady phase", Blocks(steady.watched[kSocketObject]), "0",
             bench::Verdict(steady.watched[kSocketObject] == 0));
-    net.Row("all heap allocations, steady phase",
-            bench::Format("%lld (%.2f per element)", steady.all, elements ? double(steady.all) / double(elements) : 0.0));
+    net.Row(
+        "all heap allocations, steady phase",
+        bench::Format("%lld (%.2f per element)", steady.all, elements ? double(steady.all) / double(elements) : 0.0));
     net.Row("private bytes growth, steady phase", bench::Format("%.0f KB", steady.privateBytes / 1024.0));
     net.Row("connections churned", bench::Format("%d of %d", churned, kChurnConnections), "all",
             bench::Verdict(churned == kChurnConnections));
@@ -351,7 +351,7 @@ int RunBenchmark()
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t n)
 {

@@ -74,4 +74,4 @@ private:
     bool ok_ = false;
 };
 
-} // namespace bench
+}  // namespace bench

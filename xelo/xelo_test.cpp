@@ -16,8 +16,16 @@ std::filesystem::path BinDir()
 
 struct Library {
     HMODULE h = LoadLibraryW((BinDir() / L"xelo.dll").c_str());
-    ~Library() { if (h) FreeLibrary(h); }
-    template <class F> F Get(const char* name) { return reinterpret_cast<F>(GetProcAddress(h, name)); }
+    ~Library()
+    {
+        if (h)
+            FreeLibrary(h);
+    }
+    template <class F>
+    F Get(const char* name)
+    {
+        return reinterpret_cast<F>(GetProcAddress(h, name));
+    }
 };
 
 TEST(Xelo, CpuCountMatchesTheSystem)
@@ -43,7 +51,7 @@ TEST(Xelo, ExportsTheDecodingAndScalingLibraries)
     EXPECT_NE(getFilter("yadif"), nullptr);
 
     auto init = lib.Get<int(__cdecl*)()>("mpg123_init");
-    EXPECT_EQ(init(), 0); // MPG123_OK
+    EXPECT_EQ(init(), 0);  // MPG123_OK
 }
 
-} // namespace
+}  // namespace

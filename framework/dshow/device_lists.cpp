@@ -69,7 +69,7 @@ bool FillDeviceList(REFCLSID category, CStringArray& friendlyNames, CStringArray
     return displayNames.GetSize() > 0;
 }
 
-} // namespace
+}  // namespace
 
 bool AudioRendererList::Load()
 {

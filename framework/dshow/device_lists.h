@@ -23,7 +23,7 @@ public:
     int IndexOf(const wchar_t* displayName) const;
 
 private:
-    std::vector<std::pair<CString, CString>> entries_; // display name, friendly name
+    std::vector<std::pair<CString, CString>> entries_;  // display name, friendly name
 };
 
 bool FillAudioRendererNames(CStringArray& names);

@@ -100,7 +100,7 @@ TEST_F(Devices, AudioRenderersByMeritLaterFirstAmongEquals)
     ASSERT_GE(b, 0);
     ASSERT_GE(low, 0);
     EXPECT_LT(high, b);
-    EXPECT_LT(b, a); // equal merit: the later enumerated first
+    EXPECT_LT(b, a);  // equal merit: the later enumerated first
     EXPECT_LT(a, low);
 
     const CString display = list.GetDisplayName(high);
@@ -158,4 +158,4 @@ TEST_F(Devices, TunerListsAppendAndSkipNamelessDevices)
     EXPECT_EQ(vf.GetSize(), vd.GetSize());
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,7 @@ void AppendLanguages(ULONG count, std::vector<CString>& names, Query query)
     }
 }
 
-} // namespace
+}  // namespace
 
 void DvdTitleList::Rebuild(IDvdInfo2* info)
 {

@@ -11,8 +11,8 @@
 #include <vector>
 
 struct DvdTitle {
-    CString text;                  // "Title %d"
-    std::vector<CString> chapters; // "Chapter %d"
+    CString text;                   // "Title %d"
+    std::vector<CString> chapters;  // "Chapter %d"
 };
 
 class DvdTitleList {

@@ -16,7 +16,7 @@ public:
     ULONG audioCount = 0, audioCurrent = 0;
     ULONG subCount = 0, subCurrent = 0;
     BOOL subDisabled = FALSE;
-    LCID badStream = 99;       // this stream's language query fails
+    LCID badStream = 99;  // this stream's language query fails
     int volumeCalls = 0;
 
     HRESULT WINAPI QueryInterface(REFIID riid, void** ppv) override
@@ -62,39 +62,77 @@ public:
     }
     HRESULT WINAPI GetAudioLanguage(ULONG stream, LCID* lcid) override { return Language(stream, lcid); }
     HRESULT WINAPI GetSubpictureLanguage(ULONG stream, LCID* lcid) override { return Language(stream, lcid); }
-    HRESULT WINAPI GetCurrentDomain(DVD_DOMAIN *pDomain) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetCurrentLocation(DVD_PLAYBACK_LOCATION2 *pLocation) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetTotalTitleTime(DVD_HMSF_TIMECODE *pTotalTime,ULONG *ulTimeCodeFlags) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetCurrentButton(ULONG *pulButtonsAvailable,ULONG *pulCurrentButton) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetCurrentAngle(ULONG *pulAnglesAvailable,ULONG *pulCurrentAngle) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetCurrentUOPS(ULONG *pulUOPs) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetAllSPRMs(SPRMARRAY *pRegisterArray) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetAllGPRMs(GPRMARRAY *pRegisterArray) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetTitleAttributes(ULONG ulTitle,DVD_MenuAttributes *pMenu,DVD_TitleAttributes *pTitle) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetVMGAttributes(DVD_MenuAttributes *pATR) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetCurrentVideoAttributes(DVD_VideoAttributes *pATR) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetAudioAttributes(ULONG ulStream,DVD_AudioAttributes *pATR) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetKaraokeAttributes(ULONG ulStream,DVD_KaraokeAttributes *pAttributes) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetSubpictureAttributes(ULONG ulStream,DVD_SubpictureAttributes *pATR) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDVDTextNumberOfLanguages(ULONG *pulNumOfLangs) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDVDTextLanguageInfo(ULONG ulLangIndex,ULONG *pulNumOfStrings,LCID *pLangCode,enum DVD_TextCharSet *pbCharacterSet) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDVDTextStringAsNative(ULONG ulLangIndex,ULONG ulStringIndex,BYTE *pbBuffer,ULONG ulMaxBufferSize,ULONG *pulActualSize,enum DVD_TextStringType *pType) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDVDTextStringAsUnicode(ULONG ulLangIndex,ULONG ulStringIndex,WCHAR *pchwBuffer,ULONG ulMaxBufferSize,ULONG *pulActualSize,enum DVD_TextStringType *pType) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetPlayerParentalLevel(ULONG *pulParentalLevel,BYTE pbCountryCode[2]) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetTitleParentalLevels(ULONG ulTitle,ULONG *pulParentalLevels) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDVDDirectory(LPWSTR pszwPath,ULONG ulMaxSize,ULONG *pulActualSize) override { return E_NOTIMPL; }
-    HRESULT WINAPI IsAudioStreamEnabled(ULONG ulStreamNum,WINBOOL *pbEnabled) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDiscID(LPCWSTR pszwPath,ULONGLONG *pullDiscID) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetState(IDvdState **pStateData) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetMenuLanguages(LCID *pLanguages,ULONG ulMaxLanguages,ULONG *pulActualLanguages) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetButtonAtPosition(POINT point,ULONG *pulButtonIndex) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetCmdFromEvent(LONG_PTR lParam1,IDvdCmd **pCmdObj) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDefaultMenuLanguage(LCID *pLanguage) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDefaultAudioLanguage(LCID *pLanguage,DVD_AUDIO_LANG_EXT *pAudioExtension) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDefaultSubpictureLanguage(LCID *pLanguage,DVD_SUBPICTURE_LANG_EXT *pSubpictureExtension) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetDecoderCaps(DVD_DECODER_CAPS *pCaps) override { return E_NOTIMPL; }
-    HRESULT WINAPI GetButtonRect(ULONG ulButton,RECT *pRect) override { return E_NOTIMPL; }
-    HRESULT WINAPI IsSubpictureStreamEnabled(ULONG ulStreamNum,WINBOOL *pbEnabled) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetCurrentDomain(DVD_DOMAIN* pDomain) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetCurrentLocation(DVD_PLAYBACK_LOCATION2* pLocation) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetTotalTitleTime(DVD_HMSF_TIMECODE* pTotalTime, ULONG* ulTimeCodeFlags) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetCurrentButton(ULONG* pulButtonsAvailable, ULONG* pulCurrentButton) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetCurrentAngle(ULONG* pulAnglesAvailable, ULONG* pulCurrentAngle) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetCurrentUOPS(ULONG* pulUOPs) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetAllSPRMs(SPRMARRAY* pRegisterArray) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetAllGPRMs(GPRMARRAY* pRegisterArray) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetTitleAttributes(ULONG ulTitle, DVD_MenuAttributes* pMenu, DVD_TitleAttributes* pTitle) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetVMGAttributes(DVD_MenuAttributes* pATR) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetCurrentVideoAttributes(DVD_VideoAttributes* pATR) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetAudioAttributes(ULONG ulStream, DVD_AudioAttributes* pATR) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetKaraokeAttributes(ULONG ulStream, DVD_KaraokeAttributes* pAttributes) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetSubpictureAttributes(ULONG ulStream, DVD_SubpictureAttributes* pATR) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetDVDTextNumberOfLanguages(ULONG* pulNumOfLangs) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetDVDTextLanguageInfo(ULONG ulLangIndex, ULONG* pulNumOfStrings, LCID* pLangCode,
+                                          enum DVD_TextCharSet* pbCharacterSet) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetDVDTextStringAsNative(ULONG ulLangIndex, ULONG ulStringIndex, BYTE* pbBuffer,
+                                            ULONG ulMaxBufferSize, ULONG* pulActualSize,
+                                            enum DVD_TextStringType* pType) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetDVDTextStringAsUnicode(ULONG ulLangIndex, ULONG ulStringIndex, WCHAR* pchwBuffer,
+                                             ULONG ulMaxBufferSize, ULONG* pulActualSize,
+                                             enum DVD_TextStringType* pType) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetPlayerParentalLevel(ULONG* pulParentalLevel, BYTE pbCountryCode[2]) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetTitleParentalLevels(ULONG ulTitle, ULONG* pulParentalLevels) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetDVDDirectory(LPWSTR pszwPath, ULONG ulMaxSize, ULONG* pulActualSize) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI IsAudioStreamEnabled(ULONG ulStreamNum, WINBOOL* pbEnabled) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetDiscID(LPCWSTR pszwPath, ULONGLONG* pullDiscID) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetState(IDvdState** pStateData) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetMenuLanguages(LCID* pLanguages, ULONG ulMaxLanguages, ULONG* pulActualLanguages) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetButtonAtPosition(POINT point, ULONG* pulButtonIndex) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetCmdFromEvent(LONG_PTR lParam1, IDvdCmd** pCmdObj) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetDefaultMenuLanguage(LCID* pLanguage) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetDefaultAudioLanguage(LCID* pLanguage, DVD_AUDIO_LANG_EXT* pAudioExtension) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetDefaultSubpictureLanguage(LCID* pLanguage, DVD_SUBPICTURE_LANG_EXT* pSubpictureExtension) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT WINAPI GetDecoderCaps(DVD_DECODER_CAPS* pCaps) override { return E_NOTIMPL; }
+    HRESULT WINAPI GetButtonRect(ULONG ulButton, RECT* pRect) override { return E_NOTIMPL; }
+    HRESULT WINAPI IsSubpictureStreamEnabled(ULONG ulStreamNum, WINBOOL* pbEnabled) override { return E_NOTIMPL; }
     LONG refs = 1;
 
 private:
@@ -146,7 +184,7 @@ TEST(DvdMenu, SameNavigatorKeepsTitlesAndCountersRestart)
     EXPECT_EQ(menu.GetAudioStreams().GetNames().size(), 3u);
     EXPECT_EQ(menu.NextMenuId(), 0);
     menu.Clear();
-    EXPECT_EQ(menu.NextMenuId(), 1); // counting goes on after a clear
+    EXPECT_EQ(menu.NextMenuId(), 1);  // counting goes on after a clear
     EXPECT_EQ(menu.GetTitles().GetCount(), 0);
     EXPECT_TRUE(menu.GetSubpictureStreams().IsDisabled());
 }
@@ -166,9 +204,10 @@ TEST(DvdMenu, StreamLanguagesAndFailures)
     EXPECT_EQ(menu.GetTitles().GetCount(), 0);
     const DvdAudioList& audio = menu.GetAudioStreams();
     EXPECT_EQ(audio.GetCurrent(), 2u);
-    ASSERT_EQ(audio.GetNames().size(), 2u); // stream 1 left out
+    ASSERT_EQ(audio.GetNames().size(), 2u);  // stream 1 left out
     wchar_t english[128];
-    GetLocaleInfoW(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT), LOCALE_SLANGUAGE, english, 128);
+    GetLocaleInfoW(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT), LOCALE_SLANGUAGE, english,
+                   128);
     EXPECT_STREQ(audio.GetName(0), english);
     EXPECT_STREQ(audio.GetName(-1), L"");
     EXPECT_STREQ(audio.GetName(2), L"");
@@ -196,4 +235,4 @@ TEST(DvdMenu, ProcessWideInstance)
     EXPECT_EQ(a->NextMenuId(), 0);
 }
 
-} // namespace
+}  // namespace

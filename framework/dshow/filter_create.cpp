@@ -40,7 +40,8 @@ HRESULT OpenPins(IBaseFilter* filter, CComPtr<IEnumPins>& pins)
 }
 
 // The first pin the predicate takes, in the filter's order.
-template <class Predicate> HRESULT FindPin(IBaseFilter* filter, IPin** pin, Predicate take)
+template <class Predicate>
+HRESULT FindPin(IBaseFilter* filter, IPin** pin, Predicate take)
 {
     if (!filter)
         return E_INVALIDARG;
@@ -60,7 +61,7 @@ template <class Predicate> HRESULT FindPin(IBaseFilter* filter, IPin** pin, Pred
     return E_FAIL;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT CreateFilterByClsid(REFCLSID clsid, IBaseFilter** filter)
 {
@@ -68,8 +69,8 @@ HRESULT CreateFilterByClsid(REFCLSID clsid, IBaseFilter** filter)
         return E_POINTER;
     *filter = nullptr;
     // A filter registered on the machine wins over the program's own copy.
-    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                  reinterpret_cast<void**>(filter));
+    HRESULT hr =
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter));
     if (FAILED(hr) || !*filter) {
         *filter = nullptr;
         hr = FromProgramLibraries(clsid, filter);

@@ -56,26 +56,23 @@ TEST(FilterCreateChild, Scenario)
         CComPtr<IBaseFilter> f;
         if (mode == L"com") {
             HKEY key;
-            RegCreateKeyExW(HKEY_CLASSES_ROOT, (ClassKey() + L"\\InprocServer32").c_str(), 0, nullptr, 0,
-                            KEY_WRITE, nullptr, &key, nullptr);
+            RegCreateKeyExW(HKEY_CLASSES_ROOT, (ClassKey() + L"\\InprocServer32").c_str(), 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr);
             const std::wstring dll = (ProgramFolder() / L"comcopy.dll").wstring();
             RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
                            static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
             RegSetValueExW(key, L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"Both"), 10);
             RegCloseKey(key);
-            Report(L"com", Created(CLSID_FixtureFactoryFilter, [](IBaseFilter** p) {
-                       return CreateFilterByClsid(CLSID_FixtureFactoryFilter, p);
-                   }));
+            Report(L"com", Created(CLSID_FixtureFactoryFilter,
+                                   [](IBaseFilter** p) { return CreateFilterByClsid(CLSID_FixtureFactoryFilter, p); }));
             Report(L"com.comcopy", Loaded(L"comcopy.dll"));
             Report(L"com.ovs", Loaded(L"ovs.dll"));
             RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey().c_str());
         }
-        Report(L"factory", Created(CLSID_FixtureFactoryFilter, [](IBaseFilter** p) {
-                   return CreateFilterByClsid(CLSID_FixtureFactoryFilter, p);
-               }));
-        Report(L"direct", Created(CLSID_FixtureDirectFilter, [](IBaseFilter** p) {
-                   return CreateFilterByClsid(CLSID_FixtureDirectFilter, p);
-               }));
+        Report(L"factory", Created(CLSID_FixtureFactoryFilter,
+                                   [](IBaseFilter** p) { return CreateFilterByClsid(CLSID_FixtureFactoryFilter, p); }));
+        Report(L"direct", Created(CLSID_FixtureDirectFilter,
+                                  [](IBaseFilter** p) { return CreateFilterByClsid(CLSID_FixtureDirectFilter, p); }));
         Report(L"ovs", Loaded(L"ovs.dll"));
         Report(L"ovavf", Loaded(L"ovavf.dll"));
 
@@ -117,7 +114,7 @@ TEST_F(FilterCreate, FromTheOwnLibraryWithoutTheOutsideOne)
     Place(L"ovs.dll");
     auto r = Run(L"ovs");
     ASSERT_EQ(r[L"exit"], L"0");
-    EXPECT_EQ(r[L"direct"], L"1") ;
+    EXPECT_EQ(r[L"direct"], L"1");
     EXPECT_EQ(r[L"factory"], L"1");
     EXPECT_EQ(r[L"ovs"], L"1");
     EXPECT_EQ(r[L"ovavf"], L"0");
@@ -162,4 +159,4 @@ TEST_F(FilterCreate, NothingServesWithoutLibraries)
     EXPECT_EQ(r[L"libs.empty"], L"0");
 }
 
-} // namespace
+}  // namespace

@@ -70,7 +70,7 @@ constexpr GUID kOwnFilters[] = {
     {0x738808DD, 0x1208, 0x4E3C, {0x80, 0x52, 0xE4, 0x0D, 0xE8, 0x1C, 0xEA, 0x10}},
 };
 
-} // namespace
+}  // namespace
 
 bool ExternalFilterDesc::Parse(const wchar_t* text)
 {
@@ -153,8 +153,7 @@ bool GetMonikerClsid(IMoniker* moniker, CLSID* clsid)
     if (!moniker || !clsid)
         return false;
     CComPtr<IPropertyBag> bag;
-    if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))) &&
-        bag) {
+    if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))) && bag) {
         CComVariant value;
         if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR && value.bstrVal) {
             CLSIDFromString(value.bstrVal, clsid);
@@ -162,8 +161,7 @@ bool GetMonikerClsid(IMoniker* moniker, CLSID* clsid)
         }
     }
     CComPtr<IBaseFilter> filter;
-    if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&filter))) ||
-        !filter)
+    if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&filter))) || !filter)
         return false;
     return SUCCEEDED(filter->GetClassID(clsid));
 }

@@ -64,8 +64,9 @@ TEST(ExternalFilterDesc, ParseTable)
         {L"@ext:\"" + path + L"\":Name:" + ids + L":1:True", true, 1, true, L"Name"},
         {L"@ext:\"" + path + L"\":Name:" + ids + L":1:yes", true, 1, false, L"Name"},
         // Extra colons and backslashes are skipped.
-        {L"@ext:\"" + path + L"\":::Name:\\\\{A7054EDF-944B-4021-900A-92F6354B7784}\\::"
-                             L"{73646976-0000-0010-8000-00AA00389B71}::2::true",
+        {L"@ext:\"" + path +
+             L"\":::Name:\\\\{A7054EDF-944B-4021-900A-92F6354B7784}\\::"
+             L"{73646976-0000-0010-8000-00AA00389B71}::2::true",
          true, 2, true, L"Name"},
         // An empty name swallows the CLSID pair.
         {L"@ext:\"" + path + L"\"::" + ids + L":1:true", false, 0, false, nullptr},
@@ -123,7 +124,8 @@ TEST(FilterIdentity, MonikersOfRegisteredFilters)
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // The legacy filter category always holds the system's own filters.
-    const wchar_t* display = L"@device:sw:{083863F1-70DE-11D0-BD40-00A0C911CE86}\\{E436EBB5-524F-11CE-9F53-0020AF0BA770}";
+    const wchar_t* display =
+        L"@device:sw:{083863F1-70DE-11D0-BD40-00A0C911CE86}\\{E436EBB5-524F-11CE-9F53-0020AF0BA770}";
     CLSID clsid;
     ASSERT_TRUE(GetFilterClsidFromName(display, &clsid));
     EXPECT_TRUE(IsEqualGUID(clsid, CLSID_AsyncReader));
@@ -146,4 +148,4 @@ TEST(FilterIdentity, OwnFilters)
     EXPECT_FALSE(IsOwnSourceFilter(GUID_NULL));
 }
 
-} // namespace
+}  // namespace

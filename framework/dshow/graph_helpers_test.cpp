@@ -45,8 +45,8 @@ protected:
     void SetUp() override
     {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
-                                                  IID_IGraphBuilder, reinterpret_cast<void**>(&graph_)));
+        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                                  reinterpret_cast<void**>(&graph_)));
     }
     void TearDown() override
     {
@@ -323,4 +323,4 @@ TEST(DirectShowText, ErrorsAndGuids)
     EXPECT_STREQ(GuidToStringNoBraces(g), L"a7054edf-944b-4021-900a-92f6354b7784");
 }
 
-} // namespace
+}  // namespace

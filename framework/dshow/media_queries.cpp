@@ -38,8 +38,8 @@ constexpr GUID kSubtitleSubtypes[] = {
     {0x04EBA53E, 0x9330, 0x436C, {0x91, 0x33, 0x55, 0x3E, 0xC8, 0x70, 0x31, 0xDC}},
 };
 
-constexpr char kH264Codes[][5] = {"H264", "h264", "X264", "x264", "VSSH", "vssh", "DAVC", "davc",
-                                  "PAVC", "pavc", "AVC1", "avc1", "WVC1", "wvc1"};
+constexpr char kH264Codes[][5] = {"H264", "h264", "X264", "x264", "VSSH", "vssh", "DAVC",
+                                  "davc", "PAVC", "pavc", "AVC1", "avc1", "WVC1", "wvc1"};
 
 constexpr DWORD kNoPixelShader = 0xFFFF0000;
 std::atomic<DWORD> g_pixelShaderVersion{kNoPixelShader};
@@ -61,7 +61,7 @@ BYTE* FetchImage(Call call, long* size)
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
 IBaseFilter* FindStreamSelectFilter(IFilterGraph* graph)
 {

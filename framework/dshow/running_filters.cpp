@@ -28,7 +28,7 @@ CString ObjectName(IUnknown* object)
     return CString(info.achName);
 }
 
-} // namespace
+}  // namespace
 
 void SetCurrentGraphSource(CurrentGraphSource source)
 {
@@ -52,8 +52,7 @@ void ShowFilterPropertyPagesSafe(IUnknown* object, HWND, const wchar_t* title)
         IUnknown* objects[] = {object};
         OleCreatePropertyFrame(nullptr, 0, 0, caption, 1, objects, ids.cElems, ids.pElems, 0, 0, nullptr);
         CoTaskMemFree(ids.pElems);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void RunningFilterInfo::Refresh()

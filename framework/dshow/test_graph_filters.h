@@ -23,7 +23,8 @@ inline CMediaType TestType()
 class TestOutPin : public CBaseOutputPin {
 public:
     TestOutPin(CBaseFilter* f, CCritSec* lock, HRESULT* hr, const wchar_t* name)
-        : CBaseOutputPin(L"out", f, lock, hr, name) {}
+        : CBaseOutputPin(L"out", f, lock, hr, name)
+    {}
     HRESULT CheckMediaType(const CMediaType* mt) override
     {
         return mt->subtype == kTestSubtype ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -49,7 +50,8 @@ public:
 class TestInPin : public CBaseInputPin {
 public:
     TestInPin(CBaseFilter* f, CCritSec* lock, HRESULT* hr, const wchar_t* name)
-        : CBaseInputPin(L"in", f, lock, hr, name) {}
+        : CBaseInputPin(L"in", f, lock, hr, name)
+    {}
     HRESULT CheckMediaType(const CMediaType* mt) override
     {
         return mt->subtype == kTestSubtype ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -107,4 +109,4 @@ private:
     std::vector<std::unique_ptr<CBasePin>> pins_;
 };
 
-} // namespace dshow_test
+}  // namespace dshow_test

@@ -53,7 +53,7 @@ bool ExtractResourceToFile(int id, const wchar_t* type, const wchar_t* path)
     size_t slash = folder.rfind(L'\\');
     if (slash != std::wstring::npos) {
         folder.resize(slash);
-        CreateDirectoryW(folder.c_str(), nullptr); // may exist already
+        CreateDirectoryW(folder.c_str(), nullptr);  // may exist already
     }
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -139,8 +139,7 @@ std::wstring GetFileNameFromHandle(HANDLE file)
                 if (!QueryDosDeviceW(letter, device, 512))
                     continue;
                 size_t n = wcslen(device);
-                if (n < MAX_PATH && _wcsnicmp(name.c_str(), device, n) == 0 &&
-                    (name.size() == n || name[n] == L'\\')) {
+                if (n < MAX_PATH && _wcsnicmp(name.c_str(), device, n) == 0 && (name.size() == n || name[n] == L'\\')) {
                     name = letter + name.substr(n);
                     break;
                 }
@@ -174,7 +173,7 @@ std::wstring WithDefaultExtension(const std::wstring& path, const wchar_t* defau
     return path + L"." + defaultExt;
 }
 
-} // namespace FileDialogs
+}  // namespace FileDialogs
 
 bool RunFileDialogInFolder(bool open, const wchar_t* subFolder, const wchar_t* filter, const wchar_t* defaultExt,
                            FileDialogCallback callback, void* context)

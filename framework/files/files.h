@@ -37,4 +37,4 @@ namespace FileDialogs {
 std::wstring ToSystemFilter(const wchar_t* filter);
 // The chosen name with "." + extension appended when it has none.
 std::wstring WithDefaultExtension(const std::wstring& path, const wchar_t* defaultExt);
-} // namespace FileDialogs
+}  // namespace FileDialogs

@@ -36,7 +36,7 @@ TEST_F(Files, WriteFileBytesReplacesTheWholeFile)
     ASSERT_TRUE(WriteFileBytes(f.c_str(), bytes));
     EXPECT_EQ(ReadAll(f), bytes);
     ASSERT_TRUE(WriteFileBytes(f.c_str(), "x"));
-    EXPECT_EQ(ReadAll(f), "x"); // no tail of the longer content
+    EXPECT_EQ(ReadAll(f), "x");  // no tail of the longer content
     ASSERT_TRUE(WriteFileBytes(f.c_str(), ""));
     EXPECT_TRUE(fs::exists(f));
     EXPECT_EQ(fs::file_size(f), 0u);
@@ -50,7 +50,7 @@ TEST_F(Files, FileExistsIsFalseOnlyForMissingFiles)
     EXPECT_TRUE(FileExists(f.c_str()));
     HANDLE held = CreateFileW(f.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(FileExists(f.c_str())); // sharing violation: still there
+    EXPECT_TRUE(FileExists(f.c_str()));  // sharing violation: still there
     CloseHandle(held);
     EXPECT_FALSE(FileExists((dir_ / L"none.txt").c_str()));
     EXPECT_FALSE(FileExists((dir_ / L"nofolder" / L"none.txt").c_str()));
@@ -65,11 +65,11 @@ TEST_F(Files, ExtractResourceWritesTheResourceBytes)
     ASSERT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", f.c_str()));
     EXPECT_EQ(ReadAll(f), expected);
     WriteFileBytes(f.c_str(), std::string(expected.size() * 2, 'x'));
-    ASSERT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", f.c_str())); // replaces
+    ASSERT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", f.c_str()));  // replaces
     EXPECT_EQ(ReadAll(f), expected);
     EXPECT_FALSE(ExtractResourceToFile(197, L"LANGUAGE", (dir_ / L"x.xml").c_str()));
     EXPECT_FALSE(fs::exists(dir_ / L"x.xml"));
-    EXPECT_FALSE(ExtractResourceToFile(196, L"LANGUAGE", (dir_ / L"a" / L"b" / L"x.xml").c_str())); // one level only
+    EXPECT_FALSE(ExtractResourceToFile(196, L"LANGUAGE", (dir_ / L"a" / L"b" / L"x.xml").c_str()));  // one level only
 }
 
 TEST(TagNames, LowerCasedUpToTheFirstEqualsOrClose)
@@ -77,7 +77,7 @@ TEST(TagNames, LowerCasedUpToTheFirstEqualsOrClose)
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"<ASX VERSION=\"3.0\">Title TEXT</ASX>", L"<asx version=\"3.0\">Title TEXT</asx>"},
         {L"<Entry><REF HREF=\"A.MP3\"/></Entry>", L"<entry><ref href=\"A.MP3\"/></entry>"},
-        {L"<A B=\"X\" C=\"Y\">", L"<a b=\"X\" C=\"Y\">"}, // later attribute names keep their case
+        {L"<A B=\"X\" C=\"Y\">", L"<a b=\"X\" C=\"Y\">"},  // later attribute names keep their case
         {L"NO TAGS", L"NO TAGS"},
         {L"", L""},
     };
@@ -172,7 +172,7 @@ TEST(FileDialogText, FiltersAndDefaultExtensions)
               std::wstring(L"List Files(*.xpl)\0*.xpl\0All Files(*.*)\0*.*\0\0\0\0", 46));
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"C:\\a\\list", L"C:\\a\\list.xpl"},
-        {L"C:\\a\\list.asx", L"C:\\a\\list.asx"}, // another extension stays
+        {L"C:\\a\\list.asx", L"C:\\a\\list.asx"},  // another extension stays
         {L"C:\\a.b\\list", L"C:\\a.b\\list.xpl"},  // a dot in a folder is no extension
     };
     for (const auto& [in, out] : cases)
@@ -206,7 +206,7 @@ private:
     }
     void Drive()
     {
-        for (int i = 0; i < 200 && !found_; ++i) { // up to 20 s
+        for (int i = 0; i < 200 && !found_; ++i) {  // up to 20 s
             HWND dialog = nullptr;
             EnumWindows(&Find, reinterpret_cast<LPARAM>(&dialog));
             if (!dialog) {
@@ -261,4 +261,4 @@ TEST_F(Files, FileDialogCancelIsFalseAndATypedNameGetsTheExtension)
     EXPECT_EQ(_wcsicmp(chosen.c_str(), (typed.wstring() + L".xpl").c_str()), 0) << chosen;
 }
 
-} // namespace
+}  // namespace

@@ -6,24 +6,23 @@
 
 namespace TvChannelDb {
 
-const char kCreateScript[] =
-    "create table tv_channel("
-    "idx integer not null primary key autoincrement, "
-    "active integer default 0, "
-    "is_cable integer default 1, "
-    "is_digital integer default 1, "
-    "physical_channel integer default -1, "
-    "virtual_channel integer default -1, "
-    "virtual_channel_sub integer default -1, "
-    "type integer default 0, "
-    "name varchar(255) default '', "
-    "channel_name varchar(255) default '');"
-    "create index idx_tv_channel_active on tv_channel(active);"
-    "create index idx_tv_channel_is_cable on tv_channel(is_cable);"
-    "create index idx_tv_channel_virtual_channel on tv_channel(virtual_channel);"
-    "create index idx_tv_channel_physical_channel on tv_channel(physical_channel);";
+const char kCreateScript[] = "create table tv_channel("
+                             "idx integer not null primary key autoincrement, "
+                             "active integer default 0, "
+                             "is_cable integer default 1, "
+                             "is_digital integer default 1, "
+                             "physical_channel integer default -1, "
+                             "virtual_channel integer default -1, "
+                             "virtual_channel_sub integer default -1, "
+                             "type integer default 0, "
+                             "name varchar(255) default '', "
+                             "channel_name varchar(255) default '');"
+                             "create index idx_tv_channel_active on tv_channel(active);"
+                             "create index idx_tv_channel_is_cable on tv_channel(is_cable);"
+                             "create index idx_tv_channel_virtual_channel on tv_channel(virtual_channel);"
+                             "create index idx_tv_channel_physical_channel on tv_channel(physical_channel);";
 
-} // namespace TvChannelDb
+}  // namespace TvChannelDb
 
 bool OpenTvChannelDb(CppSQLite3DB& db)
 {

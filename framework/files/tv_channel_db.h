@@ -11,4 +11,4 @@ namespace TvChannelDb {
 inline constexpr wchar_t kFileName[] = L"config\\tv_channel.db";
 inline constexpr char kTableName[] = "tv_channel";
 extern const char kCreateScript[];
-} // namespace TvChannelDb
+}  // namespace TvChannelDb

@@ -43,7 +43,7 @@ struct Column {
     const char* name;
     const char* type;
     int notNull;
-    const char* defaultValue; // null: none
+    const char* defaultValue;  // null: none
     int primaryKey;
 };
 
@@ -85,7 +85,7 @@ TEST_F(TvChannelDbFile, CreatedWithItsTableAndIndexesAndKeptOnReopen)
 
     auto second = ProgramCopy::Run(dir_, L"TvChannelDbCopy.Open");
     EXPECT_EQ(second[L"open"], L"1");
-    EXPECT_EQ(second[L"rows"], L"2"); // the first run's row is kept
+    EXPECT_EQ(second[L"rows"], L"2");  // the first run's row is kept
 
     CppSQLite3DB db;
     db.open(ProgramCopy::Utf8(file.wstring()).c_str());
@@ -114,8 +114,10 @@ TEST_F(TvChannelDbFile, CreatedWithItsTableAndIndexesAndKeptOnReopen)
         q.nextRow();
         EXPECT_TRUE(q.eof()) << index;
     }
-    EXPECT_EQ(db.execScalar("select count(*) from sqlite_master where type='index' and name like 'idx_tv_channel_%';"), 4);
-    CppSQLite3Query defaults = db.execQuery("select active, is_cable, is_digital, virtual_channel, type, channel_name, name from tv_channel;");
+    EXPECT_EQ(db.execScalar("select count(*) from sqlite_master where type='index' and name like 'idx_tv_channel_%';"),
+              4);
+    CppSQLite3Query defaults =
+        db.execQuery("select active, is_cable, is_digital, virtual_channel, type, channel_name, name from tv_channel;");
     EXPECT_EQ(defaults.getIntField(0), 0);
     EXPECT_EQ(defaults.getIntField(1), 1);
     EXPECT_EQ(defaults.getIntField(2), 1);
@@ -135,4 +137,4 @@ TEST_F(TvChannelDbFile, FailedOpeningIsTriedAgain)
     EXPECT_EQ(r[L"rows"], L"1");
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,10 @@ using MSXML2::IXMLDOMElementPtr;
 using MSXML2::IXMLDOMNodeListPtr;
 using MSXML2::IXMLDOMNodePtr;
 
-bool IsEmpty(const wchar_t* s) { return !s || !*s; }
+bool IsEmpty(const wchar_t* s)
+{
+    return !s || !*s;
+}
 
 IUnknown* Identity(IUnknown* object)
 {
@@ -18,7 +21,7 @@ IUnknown* Identity(IUnknown* object)
     IUnknown* identity = nullptr;
     object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
     if (identity)
-        identity->Release(); // only compared, never used
+        identity->Release();  // only compared, never used
     return identity;
 }
 
@@ -70,7 +73,7 @@ std::wstring Text(const IXMLDOMNodePtr& node)
     return std::wstring(text.length() ? static_cast<const wchar_t*>(text) : L"", text.length());
 }
 
-} // namespace
+}  // namespace
 
 namespace LanguageLookup {
 
@@ -81,7 +84,7 @@ std::wstring LimitText(std::wstring text)
     return text;
 }
 
-} // namespace LanguageLookup
+}  // namespace LanguageLookup
 
 // ---------------------------------------------------------------- holder
 
@@ -144,7 +147,7 @@ bool LanguageText::SelectTitle(const wchar_t* path, std::wstring& text)
         if (!element)
             return false;
         std::wstring title;
-        Attribute(element, L"title", title); // none: an empty text
+        Attribute(element, L"title", title);  // none: an empty text
         text = LanguageLookup::LimitText(std::move(title));
         return true;
     } catch (const _com_error&) {
@@ -221,8 +224,7 @@ bool LanguageText::LoadControlTexts(const wchar_t* path, std::vector<std::wstrin
 
 // ---------------------------------------------------------------- attributes
 
-bool LanguageDocument::GetAttribute(std::wstring& text, const wchar_t* path, const wchar_t* suffix,
-                                    const wchar_t* name)
+bool LanguageDocument::GetAttribute(std::wstring& text, const wchar_t* path, const wchar_t* suffix, const wchar_t* name)
 {
     if (!Document() || IsEmpty(path) || IsEmpty(name))
         return false;

@@ -13,7 +13,7 @@ namespace LanguageLookup {
 inline constexpr size_t kMaxText = 1024;
 // A text of up to 1024 characters unchanged, a longer one cut to 1024.
 std::wstring LimitText(std::wstring text);
-} // namespace LanguageLookup
+}  // namespace LanguageLookup
 
 // The document reference both holders keep.
 class LanguageDocumentHolder {
@@ -42,8 +42,17 @@ class LanguageText : public LanguageDocumentHolder {
 public:
     // Control kinds of LoadControlTexts.
     enum ControlKind {
-        kCheck = 0, kRadio = 1, kButton = 2, kNone = 3, kCombo = 4, kGroupBox = 5,
-        kText = 6, kEdit = 7, kSlider = 8, kSpin = 9, kPage = 10,
+        kCheck = 0,
+        kRadio = 1,
+        kButton = 2,
+        kNone = 3,
+        kCombo = 4,
+        kGroupBox = 5,
+        kText = 6,
+        kEdit = 7,
+        kSlider = 8,
+        kSpin = 9,
+        kPage = 10,
     };
 
     // The "title" of the first node the path selects; empty when not found.
@@ -55,7 +64,7 @@ public:
     // kind's name: its title, or for a combo the text of each "item" child.
     bool LoadControlTexts(const wchar_t* path, std::vector<std::wstring>& texts, int kind);
 
-    static const wchar_t* KindName(int kind); // "" for kinds without a name
+    static const wchar_t* KindName(int kind);  // "" for kinds without a name
 
 private:
     bool SelectItem(const wchar_t* path, int index, std::wstring& text);

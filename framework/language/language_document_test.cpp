@@ -54,8 +54,10 @@ MSXML2::IXMLDOMDocument2Ptr LoadFixture(const wchar_t* selectionLanguage)
     if (selectionLanguage)
         doc->setProperty(L"SelectionLanguage", selectionLanguage);
     // Long titles are set here rather than spelt out in the fixture.
-    MSXML2::IXMLDOMElementPtr(doc->selectSingleNode(L"//LONG_TITLE"))->setAttribute(L"title", std::wstring(1500, L'a').c_str());
-    MSXML2::IXMLDOMElementPtr(doc->selectSingleNode(L"//EXACT_TITLE"))->setAttribute(L"title", std::wstring(1024, L'b').c_str());
+    MSXML2::IXMLDOMElementPtr(doc->selectSingleNode(L"//LONG_TITLE"))
+        ->setAttribute(L"title", std::wstring(1500, L'a').c_str());
+    MSXML2::IXMLDOMElementPtr(doc->selectSingleNode(L"//EXACT_TITLE"))
+        ->setAttribute(L"title", std::wstring(1024, L'b').c_str());
     return doc;
 }
 
@@ -103,7 +105,7 @@ TEST_P(Language, TextsByPath)
     EXPECT_EQ(std::wstring(_bstr_t(doc_->getProperty(L"SelectionLanguage"))), L"XPath");
 
     std::wstring out = L"old";
-    EXPECT_TRUE(text_.SelectTitle(L"//general/notitle", out)); // no title: empty, found
+    EXPECT_TRUE(text_.SelectTitle(L"//general/notitle", out));  // no title: empty, found
     EXPECT_EQ(out, L"");
     out = L"old";
     EXPECT_FALSE(text_.SelectTitle(L"//common/missing", out));
@@ -123,8 +125,8 @@ TEST_P(Language, TextsAreCutAt1024Characters)
 TEST_P(Language, ItemsByIndex)
 {
     const wchar_t* items = L"//common/unit/item";
-    EXPECT_EQ(text_.GetItemText(items, 0), L"초"); // element text without a title
-    EXPECT_EQ(text_.GetItemText(items, 1), L"분"); // the title wins
+    EXPECT_EQ(text_.GetItemText(items, 0), L"초");  // element text without a title
+    EXPECT_EQ(text_.GetItemText(items, 1), L"분");  // the title wins
     EXPECT_EQ(text_.GetItemText(items, 2), L"");
     EXPECT_EQ(text_.GetItemText(items, -1), L"");
     EXPECT_EQ(text_.GetItemText(L"//general/lang[@type=\"combo\"]/item", 2), L"English bold");
@@ -148,9 +150,9 @@ TEST_P(Language, ControlTextsByKind)
     EXPECT_EQ(list, (std::vector<std::wstring>{L"언어", L"볼륨", L"재생"}));
 
     list.clear();
-    EXPECT_TRUE(load(L"step", LanguageText::kSpin, list)); // found, nothing read
+    EXPECT_TRUE(load(L"step", LanguageText::kSpin, list));  // found, nothing read
     EXPECT_TRUE(list.empty());
-    EXPECT_FALSE(load(L"step", LanguageText::kNone, list)); // needs an empty type
+    EXPECT_FALSE(load(L"step", LanguageText::kNone, list));  // needs an empty type
     EXPECT_FALSE(load(L"lang", LanguageText::kCheck, list));
     EXPECT_FALSE(load(L"box", 42, list));
     EXPECT_TRUE(list.empty());
@@ -191,7 +193,7 @@ TEST_P(Language, DocumentReplacementByIdentity)
     other->loadXML(L"<configuration><common><all_file title=\"All\"/></common></configuration>");
     text_.SetDocument(other);
     EXPECT_EQ(RefCount(doc_), held - 1);
-    EXPECT_EQ(text_.GetText(L"//common/all_file"), L"All"); // no caching
+    EXPECT_EQ(text_.GetText(L"//common/all_file"), L"All");  // no caching
     text_.SetDocument(nullptr);
     EXPECT_FALSE(text_.HasDocument());
     EXPECT_EQ(text_.GetText(L"//common/all_file"), L"");
@@ -223,16 +225,41 @@ TEST(LanguageSingletons, AreSeparateHolders)
 
 // Paths that the built framework parts read from the built-in document.
 const wchar_t* const kBuiltInPaths[] = {
-    L"//option", L"//contextmenu", L"//playlist_menu", L"//url_edit", L"//filter_info", L"//capture_dialog",
-    L"//snapshot_dialog", L"//codec_helper_dialog", L"//subtitle_notifier", L"//xelo_wizard", L"//login_dialog",
-    L"//common", L"//defcodes", L"//defcodes/error", L"//defcodes/fail", L"//defcodes/normal",
-    L"//defcodes/confirm", L"//about", L"//subtitle_upload_dialog", L"//osd", L"//tooltip", L"//ravelo",
+    L"//option",
+    L"//contextmenu",
+    L"//playlist_menu",
+    L"//url_edit",
+    L"//filter_info",
+    L"//capture_dialog",
+    L"//snapshot_dialog",
+    L"//codec_helper_dialog",
+    L"//subtitle_notifier",
+    L"//xelo_wizard",
+    L"//login_dialog",
+    L"//common",
+    L"//defcodes",
+    L"//defcodes/error",
+    L"//defcodes/fail",
+    L"//defcodes/normal",
+    L"//defcodes/confirm",
+    L"//about",
+    L"//subtitle_upload_dialog",
+    L"//osd",
+    L"//tooltip",
+    L"//ravelo",
     L"//update",
     // time texts
-    L"//common/day", L"//common/hour", L"//common/min", L"//common/sec",
+    L"//common/day",
+    L"//common/hour",
+    L"//common/min",
+    L"//common/sec",
     // media and subtitle file dialog filters
-    L"//common/all_media_file", L"//common/video_file", L"//common/audio_file", L"//common/all_file",
-    L"//common/all_subtitle", L"//common/file",
+    L"//common/all_media_file",
+    L"//common/video_file",
+    L"//common/audio_file",
+    L"//common/all_file",
+    L"//common/all_subtitle",
+    L"//common/file",
 };
 
 TEST(BuiltInDocument, IsWrittenOutLoadsAndHoldsEveryPathRead)
@@ -267,4 +294,4 @@ TEST(BuiltInDocument, IsWrittenOutLoadsAndHoldsEveryPathRead)
     CoUninitialize();
 }
 
-} // namespace
+}  // namespace

@@ -9,15 +9,13 @@ namespace KW::System::Net {
 template <class S>
 class Acceptor : public AcceptorCore {
 public:
-    Acceptor(unsigned short port, unsigned long address, int backlog, int acceptCount,
-             int maximumSockets, int socketPoolCapacity, int acceptContexts,
-             int disconnectContexts, int readContexts, int writeContexts,
+    Acceptor(unsigned short port, unsigned long address, int backlog, int acceptCount, int maximumSockets,
+             int socketPoolCapacity, int acceptContexts, int disconnectContexts, int readContexts, int writeContexts,
              int receiveBufferSize, int sendBufferSize)
-        : AcceptorCore(port, address, backlog, acceptCount, maximumSockets, socketPoolCapacity,
-                       acceptContexts, disconnectContexts, readContexts, writeContexts,
-                       receiveBufferSize, sendBufferSize, &Objects::Make)
-    {
-    }
+        : AcceptorCore(port, address, backlog, acceptCount, maximumSockets, socketPoolCapacity, acceptContexts,
+                       disconnectContexts, readContexts, writeContexts, receiveBufferSize, sendBufferSize,
+                       &Objects::Make)
+    {}
 
 private:
     class Objects : public SocketObjectPool {
@@ -26,14 +24,11 @@ private:
         Socket* Get() override { return pool_.Get(); }
         void Put(Socket* socket) override { pool_.Put(static_cast<S*>(socket)); }
 
-        static SocketObjectPool* Make(std::size_t capacity)
-        {
-            return new (std::nothrow) Objects(capacity);
-        }
+        static SocketObjectPool* Make(std::size_t capacity) { return new (std::nothrow) Objects(capacity); }
 
     private:
         Util::ObjPooler<S> pool_;
     };
 };
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

@@ -18,8 +18,8 @@ bool LookUpExtension(SOCKET s, GUID id, F* out)
 {
     DWORD bytes = 0;
     *out = nullptr;
-    return WSAIoctl(s, SIO_GET_EXTENSION_FUNCTION_POINTER, &id, sizeof(id), out, sizeof(*out),
-                    &bytes, nullptr, nullptr) == 0 &&
+    return WSAIoctl(s, SIO_GET_EXTENSION_FUNCTION_POINTER, &id, sizeof(id), out, sizeof(*out), &bytes, nullptr,
+                    nullptr) == 0 &&
            *out != nullptr;
 }
 
@@ -28,11 +28,10 @@ bool Queued(int result)
     return result == 0 || WSAGetLastError() == WSA_IO_PENDING;
 }
 
-} // namespace
+}  // namespace
 
-AcceptorCore::AcceptorCore(unsigned short port, unsigned long address, int backlog,
-                           int acceptCount, int maximumSockets, int socketPoolCapacity,
-                           int acceptContexts, int disconnectContexts, int readContexts,
+AcceptorCore::AcceptorCore(unsigned short port, unsigned long address, int backlog, int acceptCount, int maximumSockets,
+                           int socketPoolCapacity, int acceptContexts, int disconnectContexts, int readContexts,
                            int writeContexts, int receiveBufferSize, int sendBufferSize,
                            SocketObjectPoolFactory makeObjects)
     : SocketProcessor(0), acceptCount_(acceptCount), reuseHandles_(DisconnectedHandlesAcceptAgain())
@@ -72,14 +71,12 @@ AcceptorCore::AcceptorCore(unsigned short port, unsigned long address, int backl
         CloseListeningSocket();
         throw;
     }
-    socketPool_ = new (std::nothrow)
-        SocketPool(this, socketPoolCapacity, receiveBufferSize, sendBufferSize);
+    socketPool_ = new (std::nothrow) SocketPool(this, socketPoolCapacity, receiveBufferSize, sendBufferSize);
     acceptContexts_ = new (std::nothrow) Util::ObjPooler<IOAcceptContext>(acceptContexts);
     disconnectContexts_ = new (std::nothrow) Util::ObjPooler<IODisconnectContext>(disconnectContexts);
     readContexts_ = new (std::nothrow) Util::ObjPooler<IOReadContext>(readContexts);
     writeContexts_ = new (std::nothrow) Util::ObjPooler<IOWriteContext>(writeContexts);
-    if (!manager_ || !socketPool_ || !acceptContexts_ || !disconnectContexts_ || !readContexts_ ||
-        !writeContexts_) {
+    if (!manager_ || !socketPool_ || !acceptContexts_ || !disconnectContexts_ || !readContexts_ || !writeContexts_) {
         FreeParts();
         throw "Acceptor::Acceptor() - new Pooler() error";
     }
@@ -120,8 +117,7 @@ unsigned short AcceptorCore::GetListeningPort() const
 {
     sockaddr_in local{};
     int size = sizeof(local);
-    if (listen_ == INVALID_SOCKET ||
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&local), &size) != 0)
+    if (listen_ == INVALID_SOCKET || getsockname(listen_, reinterpret_cast<sockaddr*>(&local), &size) != 0)
         return 0;
     return ntohs(local.sin_port);
 }
@@ -133,8 +129,8 @@ void AcceptorCore::OnStart()
     ReplenishAccepts();
     // Accepts that could not be posted are posted again from here as well as after
     // every completion, so a quiet server does not stay short of accepts.
-    CreateTimerQueueTimer(&retryTimer_, nullptr, &AcceptorCore::OnRetryTimer, this,
-                          kAcceptRetryMilliseconds, kAcceptRetryMilliseconds, WT_EXECUTEDEFAULT);
+    CreateTimerQueueTimer(&retryTimer_, nullptr, &AcceptorCore::OnRetryTimer, this, kAcceptRetryMilliseconds,
+                          kAcceptRetryMilliseconds, WT_EXECUTEDEFAULT);
 }
 
 void CALLBACK AcceptorCore::OnRetryTimer(PVOID self, BOOLEAN)
@@ -177,8 +173,8 @@ void AcceptorCore::ReplenishAccepts()
 bool AcceptorCore::CallAcceptEx(IOAcceptContext* context)
 {
     DWORD bytes = 0;
-    return acceptEx_(listen_, context->socket, context->buffer, 0, kAcceptAddressSize,
-                     kAcceptAddressSize, &bytes, &context->overlapped) ||
+    return acceptEx_(listen_, context->socket, context->buffer, 0, kAcceptAddressSize, kAcceptAddressSize, &bytes,
+                     &context->overlapped) ||
            WSAGetLastError() == WSA_IO_PENDING;
 }
 
@@ -216,20 +212,11 @@ void AcceptorCore::OnCompletion(bool ok, DWORD bytes, ULONG_PTR, OVERLAPPED* ove
         return;
     IOContext* context = IOContext::From(overlapped);
     switch (context->kind) {
-    case kIOAccept:
-        OnAccepted(ok, static_cast<IOAcceptContext*>(context));
-        break;
-    case kIODisconnect:
-        OnDisconnected(ok, static_cast<IODisconnectContext*>(context));
-        break;
-    case kIORead:
-        OnRead(ok, bytes, static_cast<IOReadContext*>(context));
-        break;
-    case kIOWrite:
-        OnWritten(ok, bytes, static_cast<IOWriteContext*>(context));
-        break;
-    default:
-        return;
+    case kIOAccept: OnAccepted(ok, static_cast<IOAcceptContext*>(context)); break;
+    case kIODisconnect: OnDisconnected(ok, static_cast<IODisconnectContext*>(context)); break;
+    case kIORead: OnRead(ok, bytes, static_cast<IOReadContext*>(context)); break;
+    case kIOWrite: OnWritten(ok, bytes, static_cast<IOWriteContext*>(context)); break;
+    default: return;
     }
     if (posted_.load() < acceptCount_)
         ReplenishAccepts();
@@ -333,8 +320,7 @@ bool AcceptorCore::PostRead(Socket* socket)
     WSABUF buffer{kIOBufferSize, context->buffer};
     DWORD received = 0;
     DWORD flags = 0;
-    if (Queued(WSARecv(socket->handle_, &buffer, 1, &received, &flags, &context->overlapped,
-                       nullptr))) {
+    if (Queued(WSARecv(socket->handle_, &buffer, 1, &received, &flags, &context->overlapped, nullptr))) {
         // A close that came while this receive was being posted may have missed it.
         if (socket->closed_)
             CancelRead(socket);
@@ -367,10 +353,9 @@ bool AcceptorCore::PostDisconnect(SOCKET handle)
         return false;
     }
     context->socket = handle;
-    const BOOL started =
-        disconnectEx_ ? disconnectEx_(handle, &context->overlapped, TF_REUSE_SOCKET, 0)
-                      : TransmitFile(handle, nullptr, 0, 0, &context->overlapped, nullptr,
-                                     TF_DISCONNECT | TF_REUSE_SOCKET);
+    const BOOL started = disconnectEx_ ? disconnectEx_(handle, &context->overlapped, TF_REUSE_SOCKET, 0)
+                                       : TransmitFile(handle, nullptr, 0, 0, &context->overlapped, nullptr,
+                                                      TF_DISCONNECT | TF_REUSE_SOCKET);
     if (started || WSAGetLastError() == WSA_IO_PENDING)
         return true;
     closesocket(handle);
@@ -409,8 +394,7 @@ int AcceptorCore::Send(Socket* socket, const void* data, int length)
     ++socket->pending_;
     WSABUF buffer{static_cast<ULONG>(length), context->buffer};
     DWORD sent = 0;
-    if (!socket->closed_ &&
-        Queued(WSASend(socket->handle_, &buffer, 1, &sent, 0, &context->overlapped, nullptr)))
+    if (!socket->closed_ && Queued(WSASend(socket->handle_, &buffer, 1, &sent, 0, &context->overlapped, nullptr)))
         return length;
     writeContexts_->Put(context);
     DropReference(socket, true);
@@ -428,4 +412,4 @@ int AcceptorCore::SendTo(Socket* except, const void* data, int length)
     return total;
 }
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

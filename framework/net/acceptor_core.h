@@ -32,12 +32,11 @@ public:
     // Idle handles waiting for reuse; new ones are made on demand.
     class SocketPool : public Util::Stack<SOCKET> {
     public:
-        SocketPool(AcceptorCore* acceptor, std::size_t capacity, int receiveBufferSize,
-                   int sendBufferSize);
+        SocketPool(AcceptorCore* acceptor, std::size_t capacity, int receiveBufferSize, int sendBufferSize);
         ~SocketPool();
 
-        SOCKET Take(bool* recycled); // INVALID_SOCKET when none can be made
-        void Give(SOCKET handle);    // closes it when the pool is full
+        SOCKET Take(bool* recycled);  // INVALID_SOCKET when none can be made
+        void Give(SOCKET handle);     // closes it when the pool is full
         SOCKET Create();
 
     private:
@@ -53,7 +52,7 @@ public:
         SocketManager(std::size_t maximum, SocketObjectPoolFactory makeObjects);
         ~SocketManager() override;
 
-        Socket* Attach(SOCKET handle); // null when full or out of objects
+        Socket* Attach(SOCKET handle);  // null when full or out of objects
         bool Contains(Socket* socket);
         bool ContainsId(std::uint64_t id);
         void Release(Socket* socket);
@@ -77,16 +76,14 @@ public:
         SocketObjectPool* objects_;
     };
 
-    AcceptorCore(unsigned short port, unsigned long address, int backlog, int acceptCount,
-                 int maximumSockets, int socketPoolCapacity, int acceptContexts,
-                 int disconnectContexts, int readContexts, int writeContexts,
-                 int receiveBufferSize, int sendBufferSize, SocketObjectPoolFactory makeObjects);
+    AcceptorCore(unsigned short port, unsigned long address, int backlog, int acceptCount, int maximumSockets,
+                 int socketPoolCapacity, int acceptContexts, int disconnectContexts, int readContexts,
+                 int writeContexts, int receiveBufferSize, int sendBufferSize, SocketObjectPoolFactory makeObjects);
     ~AcceptorCore() override;
 
     void OnStart() override;
     void OnStop() override;
-    void OnCompletion(bool ok, DWORD bytes, ULONG_PTR key, OVERLAPPED* overlapped,
-                      Runner* runner) override;
+    void OnCompletion(bool ok, DWORD bytes, ULONG_PTR key, OVERLAPPED* overlapped, Runner* runner) override;
     void CloseSocket(Socket* socket) override;
     int Send(Socket* socket, const void* data, int length) override;
     int SendTo(Socket* except, const void* data, int length) override;
@@ -100,7 +97,7 @@ public:
     std::size_t GetConnectedCount() { return manager_->Count(); }
     int GetPostedAccepts() const { return posted_.load(); }
     int GetAcceptCount() const { return acceptCount_; }
-    unsigned short GetListeningPort() const; // the bound port, also when 0 was asked for
+    unsigned short GetListeningPort() const;  // the bound port, also when 0 was asked for
     SocketPool& GetSocketPool() { return *socketPool_; }
     bool ReusesHandles() const { return reuseHandles_; }
 
@@ -109,7 +106,7 @@ protected:
     bool PostDisconnect(SOCKET handle);
 
     LPFN_ACCEPTEX acceptEx_ = nullptr;
-    LPFN_DISCONNECTEX disconnectEx_ = nullptr; // null: TransmitFile disconnects
+    LPFN_DISCONNECTEX disconnectEx_ = nullptr;  // null: TransmitFile disconnects
     LPFN_GETACCEPTEXSOCKADDRS getAcceptExSockaddrs_ = nullptr;
 
 private:
@@ -142,4 +139,4 @@ private:
     HANDLE retryTimer_ = nullptr;
 };
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

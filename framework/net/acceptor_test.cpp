@@ -49,11 +49,9 @@ TEST_F(AcceptorTest, SequentialConnectionsAreServedAndTheirHandlesReused)
         Client client;
         ASSERT_TRUE(client.Connect(port)) << "cycle " << i;
         ASSERT_TRUE(client.SendText("<ping n='" + std::to_string(i) + "'/>"));
-        ASSERT_TRUE(WaitFor([&] { return recorder.ElementCount() == std::size_t(i + 1); }))
-            << "cycle " << i;
+        ASSERT_TRUE(WaitFor([&] { return recorder.ElementCount() == std::size_t(i + 1); })) << "cycle " << i;
         client.Close();
-        ASSERT_TRUE(WaitFor([&] { return recorder.CloseCount() == std::size_t(i + 1); }))
-            << "cycle " << i;
+        ASSERT_TRUE(WaitFor([&] { return recorder.CloseCount() == std::size_t(i + 1); })) << "cycle " << i;
     }
     const auto elements = recorder.Elements();
     for (int i = 0; i < kCycles; ++i)
@@ -101,7 +99,7 @@ TEST_F(AcceptorTest, BroadcastsToAllAndToAllButTheSender)
         socket->SendTo(end.data(), int(end.size()), true);
     };
     ASSERT_TRUE(clients[1].SendText("<done/>"));
-    EXPECT_EQ(end, clients[0].ReceiveBytes(end.size())); // nothing else came before it
+    EXPECT_EQ(end, clients[0].ReceiveBytes(end.size()));  // nothing else came before it
     recorder.onElement = nullptr;
 }
 
@@ -125,7 +123,7 @@ TEST_F(AcceptorTest, LongSendsGoOutInBufferSizedPiecesInOrder)
     EXPECT_EQ(10000, socket->Send(data.data(), int(data.size())));
     EXPECT_EQ(data, client.ReceiveBytes(data.size()));
     ASSERT_TRUE(WaitFor([&] { return recorder.Sends().size() == 3; }));
-    auto sends = recorder.Sends(); // completions run on any runner, in any order
+    auto sends = recorder.Sends();  // completions run on any runner, in any order
     std::sort(sends.begin(), sends.end());
     EXPECT_EQ((std::vector<DWORD>{1808, 4096, 4096}), sends);
     EXPECT_EQ(0, socket->Send(data.data(), 0));
@@ -172,9 +170,9 @@ TEST_F(AcceptorTest, PendingBytesBeyondTheLimitCloseTheConnection)
     ASSERT_TRUE(overLimit.Connect(port));
     ASSERT_TRUE(overLimit.SendText("<" + std::string(8193, 'n') + "/><after/>"));
     char byte;
-    EXPECT_EQ(0, overLimit.ReceiveOnce(&byte, 1)); // the server closed it
+    EXPECT_EQ(0, overLimit.ReceiveOnce(&byte, 1));  // the server closed it
     ASSERT_TRUE(WaitFor([&] { return recorder.CloseCount() == 1; }));
-    EXPECT_EQ(1u, recorder.ElementCount()); // nothing after the overflow was parsed
+    EXPECT_EQ(1u, recorder.ElementCount());  // nothing after the overflow was parsed
 
     ASSERT_TRUE(atLimit.SendText("<still/>"));
     EXPECT_TRUE(WaitFor([&] { return recorder.ElementCount() == 2; }));
@@ -312,7 +310,7 @@ TEST_F(AcceptorTest, StopClosesConnectedClientsAndEndsEveryRunner)
     EXPECT_LT(GetTickCount64() - start, 3000u);
     EXPECT_EQ(3u, recorder.CloseCount());
     EXPECT_EQ(0u, server->GetConnectedCount());
-    EXPECT_EQ(runners, server->runnersEnded.load()); // none was terminated
+    EXPECT_EQ(runners, server->runnersEnded.load());  // none was terminated
     for (auto& c : clients) {
         char byte;
         EXPECT_LE(c.ReceiveOnce(&byte, 1), 0);
@@ -338,7 +336,7 @@ TEST_F(AcceptorTest, StopWhileAHandlerWaitsForTheStoppingThreadDoesNotDeadlock)
     ASSERT_TRUE(WaitFor([&] { return entered == 1; }));
     const int runners = static_cast<int>(server->GetRunnerCount());
     const ULONGLONG start = GetTickCount64();
-    server->Stop(); // this thread does not pump on its own
+    server->Stop();  // this thread does not pump on its own
     EXPECT_LT(GetTickCount64() - start, 3000u);
     EXPECT_EQ(1, view.Count());
     EXPECT_EQ(Threading::Testing::CountingWindow::kAnswer, answer.load());
@@ -380,10 +378,9 @@ TEST(AcceptorConstructionTest, ABusyPortRaisesTheBindError)
         Acceptor<TestSocket> second(port, Loopback(), 10, 1, 10, 10, 10, 10, 10, 10, 0, 0);
         FAIL() << "bind succeeded";
     } catch (const char* text) {
-        EXPECT_EQ("Acceptor::Acceptor() - bind() error, port " + std::to_string(port),
-                  std::string(text));
+        EXPECT_EQ("Acceptor::Acceptor() - bind() error, port " + std::to_string(port), std::string(text));
     }
 }
 
-} // namespace
-} // namespace KW::System::Net::Testing
+}  // namespace
+}  // namespace KW::System::Net::Testing

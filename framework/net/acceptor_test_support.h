@@ -117,10 +117,8 @@ public:
 class TestServer : public Acceptor<TestSocket> {
 public:
     explicit TestServer(int acceptCount = 4, int maximum = 100)
-        : Acceptor<TestSocket>(0, Loopback(), 10, acceptCount, maximum, 100, 100, 100, 100, 100,
-                               0, 0)
-    {
-    }
+        : Acceptor<TestSocket>(0, Loopback(), 10, acceptCount, maximum, 100, 100, 100, 100, 100, 0, 0)
+    {}
     ~TestServer() override { Stop(); }
 
     void OnThreadEnd(Runner*) override { ++runnersEnded; }
@@ -138,4 +136,4 @@ public:
     std::atomic<int> failAccepts{0};
 };
 
-} // namespace KW::System::Net::Testing
+}  // namespace KW::System::Net::Testing

@@ -25,8 +25,7 @@ bool BlockingSocket::Connect(const char* dottedAddress, unsigned short port, uns
     u_long nonBlocking = 1;
     if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0)
         return false;
-    if (connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof(peer)) != 0 &&
-        WSAGetLastError() != WSAEWOULDBLOCK)
+    if (connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof(peer)) != 0 && WSAGetLastError() != WSAEWOULDBLOCK)
         return false;
 
     fd_set writable;
@@ -67,4 +66,4 @@ void BlockingSocket::Close()
         closesocket(s);
 }
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

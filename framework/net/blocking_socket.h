@@ -18,8 +18,8 @@ public:
     bool Create();
     // The time-out counts in whole seconds; under 1000 ms it polls once.
     bool Connect(const char* dottedAddress, unsigned short port, unsigned milliseconds);
-    int Send(const void* data, int length);   // one send call
-    int Receive(void* buffer, int size);      // one recv call: 0 when the peer closed
+    int Send(const void* data, int length);  // one send call
+    int Receive(void* buffer, int size);     // one recv call: 0 when the peer closed
     void Close();
 
     SOCKET GetHandle() const { return handle_.load(); }
@@ -28,4 +28,4 @@ private:
     std::atomic<SOCKET> handle_{INVALID_SOCKET};
 };
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

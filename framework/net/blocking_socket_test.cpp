@@ -51,7 +51,7 @@ TEST(BlockingSocketTest, ConnectsSendsAndReceivesUntilThePeerCloses)
     ASSERT_NE(INVALID_SOCKET, peer);
 
     const char note[] = "usage note";
-    EXPECT_EQ(int(sizeof(note)), client.Send(note, sizeof(note))); // with its NUL
+    EXPECT_EQ(int(sizeof(note)), client.Send(note, sizeof(note)));  // with its NUL
     char got[32] = {};
     EXPECT_EQ(int(sizeof(note)), recv(peer, got, sizeof(got), 0));
     EXPECT_STREQ(note, got);
@@ -151,5 +151,5 @@ TEST(BlockingSocketTest, CloseWithoutAHandleOnlyMarksIt)
     EXPECT_EQ(SOCKET_ERROR, s.Send("x", 1));
 }
 
-} // namespace
-} // namespace KW::System::Net::Testing
+}  // namespace
+}  // namespace KW::System::Net::Testing

@@ -11,7 +11,7 @@ namespace KW::System::Net {
 class Socket;
 
 constexpr int kIOBufferSize = 4096;
-constexpr int kAcceptAddressSize = 32; // sockaddr_in plus the 16 bytes AcceptEx requires
+constexpr int kAcceptAddressSize = 32;  // sockaddr_in plus the 16 bytes AcceptEx requires
 
 enum IOKind : std::uint32_t {
     kIOAccept = 1,
@@ -51,4 +51,4 @@ struct IOWriteContext : IOContext {
     char buffer[kIOBufferSize];
 };
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

@@ -23,8 +23,7 @@ public:
     void TearDown() override { WSACleanup(); }
 };
 
-inline const bool kWinsockRegistered =
-    (::testing::AddGlobalTestEnvironment(new WinsockEnvironment), true);
+inline const bool kWinsockRegistered = (::testing::AddGlobalTestEnvironment(new WinsockEnvironment), true);
 
 inline unsigned long Loopback()
 {
@@ -46,8 +45,7 @@ inline bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds =
 
 inline void SetReceiveTimeout(SOCKET s, DWORD milliseconds)
 {
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&milliseconds),
-               sizeof(milliseconds));
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&milliseconds), sizeof(milliseconds));
 }
 
 // A loopback client with a receive time-out, so no test can hang in recv.
@@ -59,15 +57,14 @@ public:
             return false;
         SetReceiveTimeout(socket_.GetHandle(), 3000);
         BOOL noDelay = TRUE;
-        setsockopt(socket_.GetHandle(), IPPROTO_TCP, TCP_NODELAY,
-                   reinterpret_cast<const char*>(&noDelay), sizeof(noDelay));
+        setsockopt(socket_.GetHandle(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+                   sizeof(noDelay));
         return true;
     }
 
     bool SendText(const std::string& text)
     {
-        return socket_.Send(text.data(), static_cast<int>(text.size())) ==
-               static_cast<int>(text.size());
+        return socket_.Send(text.data(), static_cast<int>(text.size())) == static_cast<int>(text.size());
     }
 
     // Reads until the given number of bytes arrived, the peer closed or a receive timed out.
@@ -94,4 +91,4 @@ private:
     BlockingSocket socket_;
 };
 
-} // namespace KW::System::Net::Testing
+}  // namespace KW::System::Net::Testing

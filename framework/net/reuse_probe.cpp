@@ -9,15 +9,14 @@ namespace KW::System::Net {
 
 namespace {
 
-constexpr DWORD kProbeWait = 500; // loopback data arrives in far less
+constexpr DWORD kProbeWait = 500;  // loopback data arrives in far less
 
 template <class F>
 F LookUp(SOCKET s, GUID id)
 {
     F f = nullptr;
     DWORD bytes = 0;
-    WSAIoctl(s, SIO_GET_EXTENSION_FUNCTION_POINTER, &id, sizeof(id), &f, sizeof(f), &bytes,
-             nullptr, nullptr);
+    WSAIoctl(s, SIO_GET_EXTENSION_FUNCTION_POINTER, &id, sizeof(id), &f, sizeof(f), &bytes, nullptr, nullptr);
     return f;
 }
 
@@ -51,8 +50,7 @@ private:
         int size = sizeof(address_);
         if (!acceptEx_ || !disconnectEx_ ||
             bind(listener_, reinterpret_cast<sockaddr*>(&address_), sizeof(address_)) != 0 ||
-            listen(listener_, 2) != 0 ||
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address_), &size) != 0 ||
+            listen(listener_, 2) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address_), &size) != 0 ||
             !CreateIoCompletionPort(reinterpret_cast<HANDLE>(listener_), port_, 0, 0) ||
             !CreateIoCompletionPort(reinterpret_cast<HANDLE>(accepted_), port_, 0, 0))
             return false;
@@ -61,8 +59,7 @@ private:
             return false;
         closesocket(client_);
         client_ = INVALID_SOCKET;
-        if (!disconnectEx_(accepted_, &disconnect_, TF_REUSE_SOCKET, 0) &&
-            WSAGetLastError() != WSA_IO_PENDING)
+        if (!disconnectEx_(accepted_, &disconnect_, TF_REUSE_SOCKET, 0) && WSAGetLastError() != WSA_IO_PENDING)
             return false;
         if (!Completed(&disconnect_))
             return false;
@@ -126,7 +123,7 @@ private:
     char byte_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 bool DisconnectedHandlesAcceptAgain()
 {
@@ -139,4 +136,4 @@ bool DisconnectedHandlesAcceptAgain()
     return works;
 }
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

@@ -8,4 +8,4 @@ namespace KW::System::Net {
 // Tried once per process over loopback; later calls return the stored answer.
 bool DisconnectedHandlesAcceptAgain();
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

@@ -37,4 +37,4 @@ int Socket::SendTo(const void* data, int length, bool toAll)
     return processor_->SendTo(toAll ? nullptr : this, data, length);
 }
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

@@ -63,8 +63,8 @@ private:
     std::atomic<std::int32_t> closed_{0};
     SocketProcessor* processor_ = nullptr;
     std::uint64_t id_ = 0;
-    std::atomic<IOReadContext*> read_{nullptr}; // the receive in flight, if any
-    bool releasing_ = false; // set under the registry lock once OnClose is due
+    std::atomic<IOReadContext*> read_{nullptr};  // the receive in flight, if any
+    bool releasing_ = false;                     // set under the registry lock once OnClose is due
 };
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

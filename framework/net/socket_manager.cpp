@@ -74,4 +74,4 @@ void AcceptorCore::SocketManager::CloseAll()
     }
 }
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

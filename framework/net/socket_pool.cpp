@@ -2,12 +2,11 @@
 
 namespace KW::System::Net {
 
-AcceptorCore::SocketPool::SocketPool(AcceptorCore* acceptor, std::size_t capacity,
-                                     int receiveBufferSize, int sendBufferSize)
+AcceptorCore::SocketPool::SocketPool(AcceptorCore* acceptor, std::size_t capacity, int receiveBufferSize,
+                                     int sendBufferSize)
     : Stack<SOCKET>(capacity), acceptor_(acceptor), receiveBufferSize_(receiveBufferSize),
       sendBufferSize_(sendBufferSize)
-{
-}
+{}
 
 AcceptorCore::SocketPool::~SocketPool()
 {
@@ -22,12 +21,10 @@ SOCKET AcceptorCore::SocketPool::Create()
     if (handle == INVALID_SOCKET)
         return INVALID_SOCKET;
     const bool ready =
-        setsockopt(handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBufferSize_),
-                   sizeof(int)) == 0 &&
-        setsockopt(handle, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBufferSize_),
-                   sizeof(int)) == 0 &&
-        CreateIoCompletionPort(reinterpret_cast<HANDLE>(handle), acceptor_->GetCompletionPort(), 0,
-                               0) != nullptr;
+        setsockopt(handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBufferSize_), sizeof(int)) ==
+            0 &&
+        setsockopt(handle, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBufferSize_), sizeof(int)) == 0 &&
+        CreateIoCompletionPort(reinterpret_cast<HANDLE>(handle), acceptor_->GetCompletionPort(), 0, 0) != nullptr;
     if (!ready) {
         closesocket(handle);
         return INVALID_SOCKET;
@@ -48,4 +45,4 @@ void AcceptorCore::SocketPool::Give(SOCKET handle)
         closesocket(handle);
 }
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

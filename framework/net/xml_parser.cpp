@@ -22,9 +22,7 @@ void XMLElement::Clear()
     attributes.clear();
 }
 
-XMLParser::XMLParser(bool quoteAware, bool withText) : quoteAware_(quoteAware), withText_(withText)
-{
-}
+XMLParser::XMLParser(bool quoteAware, bool withText) : quoteAware_(quoteAware), withText_(withText) {}
 
 void XMLParser::Reset()
 {
@@ -53,9 +51,7 @@ bool XMLParser::Feed(char c)
         else if (c != ' ')
             name_ += c;
         break;
-    case kAttributes:
-        FeedAttributes(c);
-        break;
+    case kAttributes: FeedAttributes(c); break;
     case kText:
         if (c == '<')
             state_ = kClosing;
@@ -68,8 +64,7 @@ bool XMLParser::Feed(char c)
         if (c == '>')
             state_ = kComplete;
         break;
-    default:
-        break;
+    default: break;
     }
     if (state_ != kComplete)
         return false;
@@ -107,7 +102,7 @@ void XMLParser::CompleteElement()
 
 void XMLParser::SplitAttributes()
 {
-    int pair = 0; // 0 before a key, 1 in the key, 2 after it, 3 in the value
+    int pair = 0;  // 0 before a key, 1 in the key, 2 after it, 3 in the value
     std::string key;
     std::string value;
     char quote = 0;
@@ -197,10 +192,10 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool ParseXMLElements(std::vector<XMLElement>& list, const char* data, std::size_t length,
-                      bool quoteAware, bool withText, const char* names, std::size_t* consumed)
+bool ParseXMLElements(std::vector<XMLElement>& list, const char* data, std::size_t length, bool quoteAware,
+                      bool withText, const char* names, std::size_t* consumed)
 {
     XMLParser parser(quoteAware, withText);
     const StringSplitter wanted(names, "|");
@@ -226,4 +221,4 @@ bool ParseXMLElements(std::vector<XMLElement>& list, const char* data, std::size
     return !list.empty();
 }
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

@@ -15,8 +15,8 @@ struct XMLElement {
     std::map<std::string, std::string> attributes;
     std::string text;
 
-    std::string GetAttribute(const std::string& key) const; // empty when absent
-    void AddAttribute(const std::string& key, const std::string& value); // first value wins
+    std::string GetAttribute(const std::string& key) const;               // empty when absent
+    void AddAttribute(const std::string& key, const std::string& value);  // first value wins
     void Clear();
 };
 
@@ -68,7 +68,7 @@ private:
 // case ignored) are among the "|"-separated names, stopping once as many elements
 // as names were found. consumed, when given, receives the length up to the end of
 // the last completed element. True when the list holds at least one element.
-bool ParseXMLElements(std::vector<XMLElement>& list, const char* data, std::size_t length,
-                      bool quoteAware, bool withText, const char* names, std::size_t* consumed);
+bool ParseXMLElements(std::vector<XMLElement>& list, const char* data, std::size_t length, bool quoteAware,
+                      bool withText, const char* names, std::size_t* consumed);
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

@@ -57,32 +57,50 @@ TEST_P(XMLParserCases, GivesOneElement)
 INSTANTIATE_TEST_SUITE_P(
     Table, XMLParserCases,
     ::testing::Values(
-        ParseCase{"self-closed with attribute", "<volume value='50'/>", true, true, "volume",
-                  {{"value", "50"}}, ""},
-        ParseCase{"slashes and > inside quotes stay", "<open src='D:/video/a>b.avi' type=\"file\"/>",
-                  true, true, "open", {{"src", "D:/video/a>b.avi"}, {"type", "file"}}, ""},
-        ParseCase{"spaces inside a quoted value", "<x src='C:\\a b.avi' type='file'/>", true, true,
-                  "x", {{"src", "C:\\a b.avi"}, {"type", "file"}}, ""},
-        ParseCase{"other quote kind inside a value", "<x a=\"it's\"/>", true, true, "x",
-                  {{"a", "it's"}}, ""},
-        ParseCase{"text and closing tag", "<caption title='t'>hello world</caption>", true, true,
-                  "caption", {{"title", "t"}}, "hello world"},
-        ParseCase{"no attributes goes on into text", "<play>abc</play>", true, true, "play", {},
-                  "abc"},
+        ParseCase{"self-closed with attribute", "<volume value='50'/>", true, true, "volume", {{"value", "50"}}, ""},
+        ParseCase{"slashes and > inside quotes stay",
+                  "<open src='D:/video/a>b.avi' type=\"file\"/>",
+                  true,
+                  true,
+                  "open",
+                  {{"src", "D:/video/a>b.avi"}, {"type", "file"}},
+                  ""},
+        ParseCase{"spaces inside a quoted value",
+                  "<x src='C:\\a b.avi' type='file'/>",
+                  true,
+                  true,
+                  "x",
+                  {{"src", "C:\\a b.avi"}, {"type", "file"}},
+                  ""},
+        ParseCase{"other quote kind inside a value", "<x a=\"it's\"/>", true, true, "x", {{"a", "it's"}}, ""},
+        ParseCase{"text and closing tag",
+                  "<caption title='t'>hello world</caption>",
+                  true,
+                  true,
+                  "caption",
+                  {{"title", "t"}},
+                  "hello world"},
+        ParseCase{"no attributes goes on into text", "<play>abc</play>", true, true, "play", {}, "abc"},
         ParseCase{"self-closed without attributes", "<stop/>", true, true, "stop", {}, ""},
-        ParseCase{"text off completes at the opening tag", "<SYNC Start=10 End=20>rest", false,
-                  false, "SYNC", {{"Start", "10"}, {"End", "20"}}, ""},
-        ParseCase{"unquoted value dropped when quote-aware", "<x y=5/>", true, true, "x",
-                  {{"y", ""}}, ""},
-        ParseCase{"duplicate attribute keeps the first", "<x a='1' a='2'/>", true, true, "x",
-                  {{"a", "1"}}, ""},
-        ParseCase{"attribute without = is kept empty", "<x flag/>", true, true, "x",
-                  {{"flag", ""}}, ""},
-        ParseCase{"space before the name is skipped", "junk< name a='1' />", true, true, "name",
-                  {{"a", "1"}}, ""},
+        ParseCase{"text off completes at the opening tag",
+                  "<SYNC Start=10 End=20>rest",
+                  false,
+                  false,
+                  "SYNC",
+                  {{"Start", "10"}, {"End", "20"}},
+                  ""},
+        ParseCase{"unquoted value dropped when quote-aware", "<x y=5/>", true, true, "x", {{"y", ""}}, ""},
+        ParseCase{"duplicate attribute keeps the first", "<x a='1' a='2'/>", true, true, "x", {{"a", "1"}}, ""},
+        ParseCase{"attribute without = is kept empty", "<x flag/>", true, true, "x", {{"flag", ""}}, ""},
+        ParseCase{"space before the name is skipped", "junk< name a='1' />", true, true, "name", {{"a", "1"}}, ""},
         ParseCase{"space around =", "<x a = '1'/>", true, true, "x", {{"a", "1"}}, ""},
-        ParseCase{"UTF-8 bytes pass through", "<t v='\xEC\x98\xA4'>\xED\x95\x9C</t>", true, true,
-                  "t", {{"v", "\xEC\x98\xA4"}}, "\xED\x95\x9C"}));
+        ParseCase{"UTF-8 bytes pass through",
+                  "<t v='\xEC\x98\xA4'>\xED\x95\x9C</t>",
+                  true,
+                  true,
+                  "t",
+                  {{"v", "\xEC\x98\xA4"}},
+                  "\xED\x95\x9C"}));
 
 TEST(XMLParserTest, ElementsInOneBufferCompleteInOrderAndStrayBytesAreSkipped)
 {
@@ -99,7 +117,7 @@ TEST(XMLParserTest, PendingLengthCountsNameAttributesAndText)
     XMLParser parser(true, true);
     for (char c : std::string("<ab cd='e'>fg"))
         ASSERT_FALSE(parser.Feed(c));
-    EXPECT_EQ(2u + 6u + 2u, parser.PendingLength()); // "ab", "cd='e'", "fg"
+    EXPECT_EQ(2u + 6u + 2u, parser.PendingLength());  // "ab", "cd='e'", "fg"
     parser.Reset();
     EXPECT_EQ(0u, parser.PendingLength());
 }
@@ -171,7 +189,7 @@ TEST(ParseXMLElementsTest, EmptyNamesStopAtTheFirstElementAndAppendToTheList)
     std::vector<XMLElement> list(1);
     std::size_t consumed = 0;
     EXPECT_TRUE(ParseXMLElements(list, data.data(), data.size(), true, true, "", &consumed));
-    EXPECT_EQ(1u, list.size()); // kept, nothing added
+    EXPECT_EQ(1u, list.size());  // kept, nothing added
     EXPECT_EQ(4u, consumed);
 
     std::vector<XMLElement> empty;
@@ -180,5 +198,5 @@ TEST(ParseXMLElementsTest, EmptyNamesStopAtTheFirstElementAndAppendToTheList)
     EXPECT_EQ(0u, consumed);
 }
 
-} // namespace
-} // namespace KW::System::Net
+}  // namespace
+}  // namespace KW::System::Net

@@ -33,4 +33,4 @@ public:
     }
 };
 
-} // namespace KW::System::Net
+}  // namespace KW::System::Net

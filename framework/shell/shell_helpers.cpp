@@ -72,7 +72,7 @@ bool EnableShutdownPrivilege()
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 void SetShellSeams(const ShellSeams& seams)
 {
@@ -102,10 +102,9 @@ int IsAsxPlaylistUrl(const wchar_t* address)
         InternetSetOptionW(session.h, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
 
         InternetHandle connection;
-        connection.h = InternetOpenUrlW(session.h, address, nullptr, 0,
-                                        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                            INTERNET_FLAG_TRANSFER_BINARY,
-                                        0);
+        connection.h =
+            InternetOpenUrlW(session.h, address, nullptr, 0,
+                             INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_BINARY, 0);
         // An address that cannot be reached is unusable, not a playlist.
         if (!connection.h)
             return 1;

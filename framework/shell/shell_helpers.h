@@ -17,8 +17,8 @@ int PostMessageToAllThreads(UINT message, WPARAM wParam, LPARAM lParam);
 
 // The calls tests must never make for real; null restores the system's.
 struct ShellSeams {
-    bool (*shellOpen)(const wchar_t* address) = nullptr;  // ShellExecute "open"
-    bool (*browserOpen)(const wchar_t* address) = nullptr; // the browser object
+    bool (*shellOpen)(const wchar_t* address) = nullptr;    // ShellExecute "open"
+    bool (*browserOpen)(const wchar_t* address) = nullptr;  // the browser object
     BOOL (*exitWindows)(UINT flags, DWORD reason) = nullptr;
 };
 void SetShellSeams(const ShellSeams& seams);

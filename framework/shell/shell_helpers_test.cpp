@@ -64,8 +64,9 @@ private:
 
 std::string Reply(const char* status, const std::string& body)
 {
-    return std::string("HTTP/1.0 ") + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return std::string("HTTP/1.0 ") + status +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 TEST(AsxProbe, RepliesDecideTheResult)
@@ -117,8 +118,8 @@ TEST(OpenUrl, OnlyWebAddressesReachTheShell)
     ASSERT_EQ(g_opened.size(), 3u);
     EXPECT_EQ(g_opened[2], L"browser:HTTP://example.invalid/");
 
-    for (const wchar_t* bad : {L"C:\\windows\\system32\\calc.exe", L"file:///C:/x", L"javascript:alert(1)",
-                               L"cmd /c x", L"", L"http://x\" y"}) {
+    for (const wchar_t* bad : {L"C:\\windows\\system32\\calc.exe", L"file:///C:/x", L"javascript:alert(1)", L"cmd /c x",
+                               L"", L"http://x\" y"}) {
         EXPECT_FALSE(OpenURL(bad)) << bad;
     }
     EXPECT_FALSE(OpenURL(nullptr));
@@ -160,4 +161,4 @@ TEST(SystemHelpers, ProcessorsAndThreadWakeUp)
     EXPECT_TRUE(got);
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,7 @@ CppSQLite3DB g_tvChannelDb;
 bool g_tvChannelDbOpened = false;
 KW::System::Threading::Sync::CriticalSection g_tvChannelDbLock;
 
-} // namespace
+}  // namespace
 
 void SetPlayView(CPlayView* view, OvMMPlayer::Option::Director* director)
 {

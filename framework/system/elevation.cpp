@@ -23,7 +23,7 @@ HWND ElevationOwner()
     return GetDesktopWindow();
 }
 
-} // namespace
+}  // namespace
 
 HRESULT CreateElevatedObject(HWND owner, REFCLSID clsid, REFIID iid, void** object)
 {

@@ -53,9 +53,12 @@ public:
     explicit FileHandle(const wchar_t* path)
         : h_(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {}
+    ~FileHandle()
     {
+        if (h_ != INVALID_HANDLE_VALUE)
+            CloseHandle(h_);
     }
-    ~FileHandle() { if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_); }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     bool IsOpen() const { return h_ != INVALID_HANDLE_VALUE; }
@@ -82,7 +85,7 @@ bool ReadWholeFile(const wchar_t* path, size_t padding, std::vector<char>& bytes
         DWORD got = 0;
         DWORD want = static_cast<DWORD>(std::min<size_t>(static_cast<size_t>(size.QuadPart) - done, 1u << 20));
         if (!ReadFile(file.Get(), bytes.data() + done, want, &got, nullptr) || got == 0)
-            break; // a read error keeps what was read
+            break;  // a read error keeps what was read
         done += got;
     }
     return true;
@@ -98,7 +101,7 @@ std::wstring Decode(const std::vector<char>& bytes, UINT codePage)
 
 using SHGetKnownFolderPathFn = HRESULT WINAPI(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
 
-} // namespace
+}  // namespace
 
 namespace ProgramFolders {
 
@@ -159,7 +162,7 @@ void ResolvePortablePath(std::wstring& path, const std::wstring& programFolder)
     }
 }
 
-} // namespace ProgramFolders
+}  // namespace ProgramFolders
 
 void InitProgramFolder()
 {
@@ -201,8 +204,14 @@ std::wstring GetDataFilePath(const wchar_t* name)
     return folder + L"\\" + (name ? name : L"");
 }
 
-bool IsPortableMode() { return g_portable; }
-bool IsProgramFolderWritable() { return g_writable; }
+bool IsPortableMode()
+{
+    return g_portable;
+}
+bool IsProgramFolderWritable()
+{
+    return g_writable;
+}
 
 static std::wstring ProgramFolder()
 {
@@ -255,7 +264,7 @@ bool EnsureDirectory(const wchar_t* path)
     std::wstring parent = path;
     size_t slash = parent.rfind(L'\\');
     if (slash == std::wstring::npos)
-        return true; // a drive designator ends the recursion
+        return true;  // a drive designator ends the recursion
     parent.resize(slash);
     if (!EnsureDirectory(parent.c_str()))
         return false;
@@ -329,7 +338,7 @@ bool OpenFolderInExplorer(const wchar_t* path, bool explore)
     // Only folders: a file or program path handed here must never be run by the shell.
     if (!DirectoryExists(folder.c_str()))
         return false;
-    HINSTANCE result = ShellExecuteW(nullptr, explore ? L"explore" : L"open", folder.c_str(), nullptr, nullptr,
-                                     SW_SHOWNORMAL);
+    HINSTANCE result =
+        ShellExecuteW(nullptr, explore ? L"explore" : L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -31,7 +31,7 @@ bool DirectoryExists(const wchar_t* path);
 // Creates the folder and its parents; false when it does not exist afterwards
 // as a folder.
 bool EnsureDirectory(const wchar_t* path);
-LONGLONG GetFileSize64(const wchar_t* path); // 0 when it cannot be opened
+LONGLONG GetFileSize64(const wchar_t* path);  // 0 when it cannot be opened
 std::wstring GetFullPath(const wchar_t* path, bool folderOnly);
 // Whole file as text; empty (and fullPath untouched) when it cannot be opened.
 std::wstring ReadTextFileAnsi(const wchar_t* path, std::wstring* fullPath = nullptr);
@@ -48,4 +48,4 @@ bool IsPortableInstall(bool keyOpened, const std::wstring& installedFolder, cons
 void MakePortablePath(std::wstring& path, const std::wstring& programFolder, bool portable);
 void ResolvePortablePath(std::wstring& path, const std::wstring& programFolder);
 bool CanWriteFolder(const std::wstring& folder);
-} // namespace ProgramFolders
+}  // namespace ProgramFolders

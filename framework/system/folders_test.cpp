@@ -32,13 +32,11 @@ TEST(PortableDecision, InstalledFolderIsComparedWithoutCaseAndTrailingSeparators
         const wchar_t* installed;
         bool portable;
     } cases[] = {
-        {true, L"c:\\apps\\vaz\\\\", false},
-        {true, L"C:\\Apps\\Vaz", false},
-        {true, L"C:/Apps/Vaz/", true},   // only the trailing slash goes
-        {true, L"C:\\Apps\\Vaz\\/", true}, // backslashes go before slashes
-        {true, L"C:\\Apps\\Vaz2", true},
-        {true, L"", true},
-        {false, L"C:\\Apps\\Vaz", true},   // no installation key
+        {true, L"c:\\apps\\vaz\\\\", false}, {true, L"C:\\Apps\\Vaz", false},
+        {true, L"C:/Apps/Vaz/", true},      // only the trailing slash goes
+        {true, L"C:\\Apps\\Vaz\\/", true},  // backslashes go before slashes
+        {true, L"C:\\Apps\\Vaz2", true},     {true, L"", true},
+        {false, L"C:\\Apps\\Vaz", true},  // no installation key
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgramFolders::IsPortableInstall(c.keyOpened, c.installed, program), c.portable) << c.installed;
@@ -82,8 +80,8 @@ TEST(PortablePaths, StoredPathsMoveToTheProgramsDriveOnlyWhenTheyAreGone)
         {L"PORTABLE:\\" + rest + L"\\f.dll", L"Z:" + rest + L"\\f.dll"},
         {L"portable:\\" + rest + L"\\empty.dll", L"portable:\\" + rest + L"\\empty.dll"},
         {L"portable:\\" + rest + L"\\none.dll", L"portable:\\" + rest + L"\\none.dll"},
-        {L"C:" + rest + L"\\f.dll", L"Z:" + rest + L"\\f.dll"},     // gone from C:
-        {L"C:" + rest + L"\\both.dll", L"C:" + rest + L"\\both.dll"}, // still there: kept
+        {L"C:" + rest + L"\\f.dll", L"Z:" + rest + L"\\f.dll"},        // gone from C:
+        {L"C:" + rest + L"\\both.dll", L"C:" + rest + L"\\both.dll"},  // still there: kept
         {L"C:" + rest + L"\\none.dll", L"C:" + rest + L"\\none.dll"},
         {L"relative\\f.dll", L"relative\\f.dll"},
     };
@@ -108,7 +106,7 @@ TEST_F(FolderHelpers, EnsureDirectoryCreatesParentsAndReportsFailure)
     fs::path deep = dir_ / L"a" / L"b" / L"c";
     EXPECT_TRUE(EnsureDirectory(deep.c_str()));
     EXPECT_TRUE(fs::is_directory(deep));
-    EXPECT_TRUE(EnsureDirectory(deep.c_str())); // existing folder
+    EXPECT_TRUE(EnsureDirectory(deep.c_str()));  // existing folder
     WriteBytes(dir_ / L"file", "x");
     EXPECT_FALSE(EnsureDirectory((dir_ / L"file").c_str()));
     EXPECT_FALSE(EnsureDirectory((dir_ / L"file" / L"sub").c_str()));
@@ -119,7 +117,8 @@ TEST_F(FolderHelpers, EnsureDirectoryCreatesParentsAndReportsFailure)
     for (wchar_t letter = L'Y'; letter > L'M'; --letter) {
         std::wstring root = std::wstring(1, letter) + L":\\";
         if (GetDriveTypeW(root.c_str()) == DRIVE_NO_ROOT_DIR) {
-            EXPECT_FALSE(EnsureDirectory((std::wstring(1, letter) + L":\\vaz\\x").c_str())) << static_cast<char>(letter);
+            EXPECT_FALSE(EnsureDirectory((std::wstring(1, letter) + L":\\vaz\\x").c_str()))
+                << static_cast<char>(letter);
             break;
         }
     }
@@ -166,7 +165,7 @@ TEST_F(FolderHelpers, FullPathsAndTextFiles)
     WriteBytes(bom, "\xEF\xBB\xBF\xED\x95\x9C\x00tail");
     std::wstring full;
     std::wstring text = ReadTextFileUtf8(bom.c_str(), &full);
-    EXPECT_EQ(text, L"\xFEFF한"); // the mark stays; the zero byte ends the text
+    EXPECT_EQ(text, L"\xFEFF한");  // the mark stays; the zero byte ends the text
     EXPECT_EQ(full, bom.wstring());
 
     fs::path ansi = dir_ / L"ansi.txt";
@@ -199,12 +198,13 @@ TEST(ProgramFolderCopy, Report)
     ProgramCopy::Report(L"docs", GetMyDocumentsFolder());
     ProgramCopy::Report(L"vazFolder", DirectoryExists((GetMyDocumentsFolder() + L"\\VazPlayer").c_str()));
     ProgramCopy::Report(L"configCreated", !configExisted && DirectoryExists(configBefore.c_str()));
-    ProgramCopy::Report(L"testFileLeft", GetFileAttributesW((folder + L"write_test.tmp").c_str()) != INVALID_FILE_ATTRIBUTES &&
-                                             !DirectoryExists((folder + L"write_test.tmp").c_str()));
+    ProgramCopy::Report(L"testFileLeft",
+                        GetFileAttributesW((folder + L"write_test.tmp").c_str()) != INVALID_FILE_ATTRIBUTES &&
+                            !DirectoryExists((folder + L"write_test.tmp").c_str()));
     std::wstring onDrive = folder + L"lib\\f.dll";
     MakePortablePath(onDrive);
     ProgramCopy::Report(L"madePortable", onDrive);
-    InitProgramFolder(); // a second call changes nothing
+    InitProgramFolder();  // a second call changes nothing
     ProgramCopy::Report(L"folderAgain", GetProgramFilePath(L""));
 }
 
@@ -273,7 +273,7 @@ TEST_F(ProgramFolderStartup, WritableFolderNamedByTheInstallKeyIsInstalled)
     EXPECT_EQ(r[L"portable"], L"0");
     EXPECT_EQ(r[L"data"], folder.wstring() + L"\\config\\x.ini");
     EXPECT_EQ(r[L"testFileLeft"], L"0");
-    EXPECT_EQ(r[L"madePortable"], folder.wstring() + L"\\lib\\f.dll"); // not portable: unchanged
+    EXPECT_EQ(r[L"madePortable"], folder.wstring() + L"\\lib\\f.dll");  // not portable: unchanged
 }
 
 TEST_F(ProgramFolderStartup, FolderOtherThanTheInstalledOneIsPortable)
@@ -301,4 +301,4 @@ TEST_F(ProgramFolderStartup, UnwritableFolderSendsDataToDocuments)
     EXPECT_EQ(r[L"configCreated"], L"0");
 }
 
-} // namespace
+}  // namespace

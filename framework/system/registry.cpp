@@ -8,19 +8,25 @@ namespace {
 
 bool IsPredefinedRoot(HKEY root)
 {
-    return root == HKEY_CLASSES_ROOT || root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE ||
-           root == HKEY_USERS;
+    return root == HKEY_CLASSES_ROOT || root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE || root == HKEY_USERS;
 }
 
-const wchar_t* NameOrEmpty(const wchar_t* name) { return name ? name : L""; }
+const wchar_t* NameOrEmpty(const wchar_t* name)
+{
+    return name ? name : L"";
+}
 
 // Closes a key handle at scope exit.
 struct KeyHandle {
     HKEY key = nullptr;
-    ~KeyHandle() { if (key) RegCloseKey(key); }
+    ~KeyHandle()
+    {
+        if (key)
+            RegCloseKey(key);
+    }
 };
 
-} // namespace
+}  // namespace
 
 CRegistry::CRegistry() : root_(HKEY_CURRENT_USER) {}
 
@@ -53,9 +59,9 @@ bool CRegistry::MakeCurrent(const wchar_t* path, REGSAM access, bool create)
         return true;
     }
     KeyHandle k;
-    LONG rc = create ? RegCreateKeyExW(root_, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                       nullptr, &k.key, nullptr)
-                     : RegOpenKeyExW(root_, path, 0, access, &k.key);
+    LONG rc = create
+                  ? RegCreateKeyExW(root_, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &k.key, nullptr)
+                  : RegOpenKeyExW(root_, path, 0, access, &k.key);
     if (rc != ERROR_SUCCESS)
         return false;
     path_ = path;
@@ -75,14 +81,13 @@ bool CRegistry::OpenKey(const wchar_t* path, REGSAM access)
 bool CRegistry::KeyExists(const wchar_t* path, HKEY root) const
 {
     KeyHandle k;
-    return RegOpenKeyExW(root ? root : root_, NameOrEmpty(path), 0, KEY_ALL_ACCESS, &k.key) ==
-           ERROR_SUCCESS;
+    return RegOpenKeyExW(root ? root : root_, NameOrEmpty(path), 0, KEY_ALL_ACCESS, &k.key) == ERROR_SUCCESS;
 }
 
 bool CRegistry::DeleteKey(const wchar_t* path, bool recursive)
 {
     if (!KeyExists(path))
-        return true; // nothing to delete
+        return true;  // nothing to delete
     LONG rc = recursive ? SHDeleteKeyW(root_, NameOrEmpty(path)) : RegDeleteKeyW(root_, NameOrEmpty(path));
     return rc == ERROR_SUCCESS;
 }
@@ -98,8 +103,7 @@ bool CRegistry::ValueExists(const wchar_t* name) const
 {
     KeyHandle k;
     k.key = Open(KEY_ALL_ACCESS);
-    return k.key && RegQueryValueExW(k.key, NameOrEmpty(name), nullptr, nullptr, nullptr, nullptr) ==
-                        ERROR_SUCCESS;
+    return k.key && RegQueryValueExW(k.key, NameOrEmpty(name), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 DWORD CRegistry::GetValueType(const wchar_t* name) const
@@ -117,8 +121,8 @@ int CRegistry::GetSubKeyCount() const
     KeyHandle k;
     k.key = Open(KEY_ALL_ACCESS);
     DWORD count = 0;
-    if (!k.key || RegQueryInfoKeyW(k.key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (!k.key || RegQueryInfoKeyW(k.key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return -1;
     return static_cast<int>(count);
 }
@@ -128,8 +132,8 @@ int CRegistry::GetValueCount() const
     KeyHandle k;
     k.key = Open(KEY_ALL_ACCESS);
     DWORD count = 0;
-    if (!k.key || RegQueryInfoKeyW(k.key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
-                                   nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (!k.key || RegQueryInfoKeyW(k.key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr,
+                                   nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return -1;
     return static_cast<int>(count);
 }
@@ -142,8 +146,8 @@ bool CRegistry::EnumValueName(int index, std::wstring& name) const
         return false;
     std::vector<wchar_t> buffer(16384);
     DWORD length = static_cast<DWORD>(buffer.size());
-    if (RegEnumValueW(k.key, static_cast<DWORD>(index), buffer.data(), &length, nullptr, nullptr, nullptr,
-                      nullptr) != ERROR_SUCCESS)
+    if (RegEnumValueW(k.key, static_cast<DWORD>(index), buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
         return false;
     name.assign(buffer.data(), length);
     return true;
@@ -167,13 +171,13 @@ std::wstring CRegistry::ReadString(const wchar_t* name, const wchar_t* defaultVa
             return fallback;
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 2, L'\0');
         DWORD size = bytes;
-        LONG rc = RegQueryValueExW(k.key, NameOrEmpty(name), nullptr, &type,
-                                   reinterpret_cast<BYTE*>(buffer.data()), &size);
+        LONG rc =
+            RegQueryValueExW(k.key, NameOrEmpty(name), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
         if (rc == ERROR_MORE_DATA)
             continue;
         if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
             return fallback;
-        return std::wstring(buffer.data()); // up to the first NUL
+        return std::wstring(buffer.data());  // up to the first NUL
     }
     return fallback;
 }
@@ -203,10 +207,10 @@ bool CRegistry::Read4(const wchar_t* name, DWORD& value) const
     k.key = Open(KEY_READ);
     if (!k.key)
         return false;
-    DWORD stored = 0; // a shorter value leaves the upper bytes zero
+    DWORD stored = 0;  // a shorter value leaves the upper bytes zero
     DWORD size = sizeof(stored);
-    if (RegQueryValueExW(k.key, NameOrEmpty(name), nullptr, nullptr, reinterpret_cast<BYTE*>(&stored),
-                         &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(k.key, NameOrEmpty(name), nullptr, nullptr, reinterpret_cast<BYTE*>(&stored), &size) !=
+        ERROR_SUCCESS)
         return false;
     value = stored;
     return true;
@@ -216,8 +220,8 @@ bool CRegistry::Write4(const wchar_t* name, DWORD value)
 {
     KeyHandle k;
     k.key = Open(KEY_WRITE);
-    return k.key && RegSetValueExW(k.key, NameOrEmpty(name), 0, REG_BINARY,
-                                   reinterpret_cast<const BYTE*>(&value), sizeof(value)) == ERROR_SUCCESS;
+    return k.key && RegSetValueExW(k.key, NameOrEmpty(name), 0, REG_BINARY, reinterpret_cast<const BYTE*>(&value),
+                                   sizeof(value)) == ERROR_SUCCESS;
 }
 
 int CRegistry::ReadInt(const wchar_t* name, int defaultValue) const
@@ -244,7 +248,19 @@ DWORD CRegistry::ReadDword(const wchar_t* name, DWORD defaultValue) const
     return Read4(name, v) ? v : defaultValue;
 }
 
-bool CRegistry::WriteInt(const wchar_t* name, int value) { return Write4(name, static_cast<DWORD>(value)); }
-bool CRegistry::WriteBool(const wchar_t* name, BOOL value) { return Write4(name, value ? 1u : 0u); }
-bool CRegistry::WriteColor(const wchar_t* name, COLORREF value) { return Write4(name, value); }
-bool CRegistry::WriteDword(const wchar_t* name, DWORD value) { return Write4(name, value); }
+bool CRegistry::WriteInt(const wchar_t* name, int value)
+{
+    return Write4(name, static_cast<DWORD>(value));
+}
+bool CRegistry::WriteBool(const wchar_t* name, BOOL value)
+{
+    return Write4(name, value ? 1u : 0u);
+}
+bool CRegistry::WriteColor(const wchar_t* name, COLORREF value)
+{
+    return Write4(name, value);
+}
+bool CRegistry::WriteDword(const wchar_t* name, DWORD value)
+{
+    return Write4(name, value);
+}

@@ -35,9 +35,9 @@ public:
     // Whether root + path opens with full access; the current root by default.
     bool KeyExists(const wchar_t* path, HKEY root = nullptr) const;
     bool ValueExists(const wchar_t* name) const;
-    DWORD GetValueType(const wchar_t* name) const; // 0 when unreadable
-    int GetSubKeyCount() const;                      // -1 on failure
-    int GetValueCount() const;                       // -1 on failure
+    DWORD GetValueType(const wchar_t* name) const;  // 0 when unreadable
+    int GetSubKeyCount() const;                     // -1 on failure
+    int GetValueCount() const;                      // -1 on failure
     bool EnumValueName(int index, std::wstring& name) const;
 
     int ReadInt(const wchar_t* name, int defaultValue) const;
@@ -56,7 +56,7 @@ protected:
     void SetLocalPath(const wchar_t* path) { path_ = path ? path : L""; }
 
 private:
-    HKEY Open(REGSAM access) const; // current key, null on failure
+    HKEY Open(REGSAM access) const;  // current key, null on failure
     bool Read4(const wchar_t* name, DWORD& value) const;
     bool Write4(const wchar_t* name, DWORD value);
     bool MakeCurrent(const wchar_t* path, REGSAM access, bool create);

@@ -16,26 +16,26 @@ inline constexpr IID IID_IRegistryService = {
 // Dual interface: slots 0-6 are IUnknown and IDispatch, comments give the
 // slot of each method that follows.
 struct IRegistryService : public IDispatch {
-    virtual HRESULT STDMETHODCALLTYPE Unused7() = 0;                                  // 7
-    virtual HRESULT STDMETHODCALLTYPE SetRootKey(LONGLONG root) = 0;                  // 8
-    virtual HRESULT STDMETHODCALLTYPE Unused9() = 0;                                  // 9
-    virtual HRESULT STDMETHODCALLTYPE DeleteKey(BSTR path, VARIANT_BOOL recursive) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE DeleteValue(BSTR name) = 0;                      // 11
+    virtual HRESULT STDMETHODCALLTYPE Unused7() = 0;                                     // 7
+    virtual HRESULT STDMETHODCALLTYPE SetRootKey(LONGLONG root) = 0;                     // 8
+    virtual HRESULT STDMETHODCALLTYPE Unused9() = 0;                                     // 9
+    virtual HRESULT STDMETHODCALLTYPE DeleteKey(BSTR path, VARIANT_BOOL recursive) = 0;  // 10
+    virtual HRESULT STDMETHODCALLTYPE DeleteValue(BSTR name) = 0;                        // 11
     virtual HRESULT STDMETHODCALLTYPE Unused12() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused13() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused14() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused15() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused16() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetKey(BSTR path, VARIANT_BOOL create) = 0;      // 17
+    virtual HRESULT STDMETHODCALLTYPE SetKey(BSTR path, VARIANT_BOOL create) = 0;  // 17
     virtual HRESULT STDMETHODCALLTYPE Unused18() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused19() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused20() = 0;
-    virtual HRESULT STDMETHODCALLTYPE ReadString(BSTR name, BSTR defaultValue, BSTR* text) = 0; // 21
+    virtual HRESULT STDMETHODCALLTYPE ReadString(BSTR name, BSTR defaultValue, BSTR* text) = 0;  // 21
     virtual HRESULT STDMETHODCALLTYPE Unused22() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused23() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused24() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused25() = 0;
-    virtual HRESULT STDMETHODCALLTYPE WriteString(BSTR name, BSTR text) = 0;           // 26
+    virtual HRESULT STDMETHODCALLTYPE WriteString(BSTR name, BSTR text) = 0;  // 26
     virtual HRESULT STDMETHODCALLTYPE Unused27() = 0;
-    virtual HRESULT STDMETHODCALLTYPE AssociateExtension(BSTR program, BSTR extension, LONG number) = 0; // 28
+    virtual HRESULT STDMETHODCALLTYPE AssociateExtension(BSTR program, BSTR extension, LONG number) = 0;  // 28
 };

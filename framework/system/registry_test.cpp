@@ -62,7 +62,7 @@ protected:
 TEST_F(Registry, NumbersAreFourByteBinaryAndTextsAreStrings)
 {
     ASSERT_TRUE(reg_.WriteBool(L"b", TRUE));
-    ASSERT_TRUE(reg_.WriteBool(L"b7", 7)); // any true value is stored as 1
+    ASSERT_TRUE(reg_.WriteBool(L"b7", 7));  // any true value is stored as 1
     ASSERT_TRUE(reg_.WriteInt(L"i", -2));
     ASSERT_TRUE(reg_.WriteColor(L"c", RGB(0x11, 0x22, 0x33)));
     ASSERT_TRUE(reg_.WriteDword(L"d", 0xA1B2C3D4));
@@ -103,16 +103,16 @@ TEST_F(Registry, ReadsFallBackToTheDefault)
     PutRaw(root_, L"ex", REG_EXPAND_SZ, expand, sizeof(expand));
 
     EXPECT_EQ(reg_.ReadInt(L"missing", 42), 42);
-    EXPECT_EQ(reg_.ReadInt(L"q", 42), 42);      // longer than 4 bytes
-    EXPECT_EQ(reg_.ReadInt(L"dw", 42), 77);     // REG_DWORD reads like binary
+    EXPECT_EQ(reg_.ReadInt(L"q", 42), 42);   // longer than 4 bytes
+    EXPECT_EQ(reg_.ReadInt(L"dw", 42), 77);  // REG_DWORD reads like binary
     EXPECT_EQ(reg_.ReadString(L"num", L"def"), L"def");
     EXPECT_EQ(reg_.ReadString(L"missing", L"def"), L"def");
-    EXPECT_EQ(reg_.ReadString(L"ex", L"def"), L"%TEMP%\\x"); // not expanded
+    EXPECT_EQ(reg_.ReadString(L"ex", L"def"), L"%TEMP%\\x");  // not expanded
     EXPECT_EQ(reg_.ReadString(L"missing", nullptr), L"");
 
     CRegistry elsewhere;
     EXPECT_FALSE(elsewhere.SetKey((root_ + L"\\nothere").c_str(), false));
-    EXPECT_EQ(elsewhere.GetKeyPath(), L""); // a failed SetKey keeps the old path
+    EXPECT_EQ(elsewhere.GetKeyPath(), L"");  // a failed SetKey keeps the old path
 }
 
 TEST_F(Registry, LongTextsReadBackWhateverWasWritten)
@@ -157,11 +157,11 @@ TEST_F(Registry, KeysAndEnumeration)
 
     ASSERT_TRUE(r.SetKey(root_.c_str(), false));
     EXPECT_EQ(r.GetSubKeyCount(), 1);
-    EXPECT_TRUE(r.SetKey(L"", false)); // the root itself
+    EXPECT_TRUE(r.SetKey(L"", false));  // the root itself
     EXPECT_EQ(r.GetKeyPath(), L"");
 
     EXPECT_TRUE(r.DeleteKey((root_ + L"\\missing").c_str(), false));
-    EXPECT_FALSE(r.DeleteKey((root_ + L"\\a").c_str(), false)); // has a sub-key
+    EXPECT_FALSE(r.DeleteKey((root_ + L"\\a").c_str(), false));  // has a sub-key
     EXPECT_TRUE(r.KeyExists((root_ + L"\\a\\b").c_str()));
     EXPECT_TRUE(r.DeleteKey((root_ + L"\\a").c_str(), true));
     EXPECT_FALSE(r.KeyExists((root_ + L"\\a").c_str()));
@@ -181,4 +181,4 @@ TEST_F(Registry, PlainRegistryCannotAssociate)
     EXPECT_FALSE(reg_.AssociateExtension(L"VazPlayer", L".avi", 0));
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,7 @@ bool QueryVersion(OSVERSIONINFOEXW& info)
 #pragma GCC diagnostic pop
 }
 
-} // namespace
+}  // namespace
 
 bool LoadResourceData(int id, std::string& bytes, const wchar_t* type)
 {
@@ -85,7 +85,7 @@ bool IsUacPolicyOn(HKEY root, const wchar_t* key)
     return registry.ReadDword(L"EnableLUA", 0) != 0;
 }
 
-} // namespace SystemQueries
+}  // namespace SystemQueries
 
 bool IsVistaOrLater()
 {

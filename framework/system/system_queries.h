@@ -27,4 +27,4 @@ bool IsWindows7OrLater(DWORD platform, DWORD major, DWORD minor);
 // The policy test of IsUacEnabled on a given root and key.
 bool IsUacPolicyOn(HKEY root, const wchar_t* key);
 inline constexpr wchar_t kUacPolicyKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
-} // namespace SystemQueries
+}  // namespace SystemQueries

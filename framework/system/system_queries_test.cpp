@@ -19,12 +19,9 @@ TEST(VersionRules, SevenOrLaterHoldsOnEveryLaterVersion)
         DWORD platform, major, minor;
         bool vista, seven;
     } cases[] = {
-        {VER_PLATFORM_WIN32_NT, 5, 1, false, false},
-        {VER_PLATFORM_WIN32_NT, 6, 0, true, false},
-        {VER_PLATFORM_WIN32_NT, 6, 1, true, true},
-        {VER_PLATFORM_WIN32_NT, 6, 2, true, true},
-        {VER_PLATFORM_WIN32_NT, 6, 3, true, true},
-        {VER_PLATFORM_WIN32_NT, 10, 0, true, true},
+        {VER_PLATFORM_WIN32_NT, 5, 1, false, false},      {VER_PLATFORM_WIN32_NT, 6, 0, true, false},
+        {VER_PLATFORM_WIN32_NT, 6, 1, true, true},        {VER_PLATFORM_WIN32_NT, 6, 2, true, true},
+        {VER_PLATFORM_WIN32_NT, 6, 3, true, true},        {VER_PLATFORM_WIN32_NT, 10, 0, true, true},
         {VER_PLATFORM_WIN32_WINDOWS, 6, 1, false, false},
     };
     for (const auto& c : cases) {
@@ -40,10 +37,10 @@ TEST(UacPolicy, ReadsEnableLuaAndCountsAnUnreadablePolicyAsOn)
 {
     const std::wstring key = L"Software\\VazTests\\uac_" + std::to_wstring(GetCurrentProcessId());
     SHDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
-    EXPECT_TRUE(SystemQueries::IsUacPolicyOn(HKEY_CURRENT_USER, key.c_str())); // no key
-    EXPECT_TRUE(SystemQueries::IsUacPolicyOn(HKEY_CURRENT_CONFIG, key.c_str())); // root refused
+    EXPECT_TRUE(SystemQueries::IsUacPolicyOn(HKEY_CURRENT_USER, key.c_str()));    // no key
+    EXPECT_TRUE(SystemQueries::IsUacPolicyOn(HKEY_CURRENT_CONFIG, key.c_str()));  // root refused
     RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Other", REG_SZ, L"", 2);
-    EXPECT_FALSE(SystemQueries::IsUacPolicyOn(HKEY_CURRENT_USER, key.c_str())); // no value: default 0
+    EXPECT_FALSE(SystemQueries::IsUacPolicyOn(HKEY_CURRENT_USER, key.c_str()));  // no value: default 0
     const DWORD on = 1, off = 0;
     RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"EnableLUA", REG_DWORD, &on, 4);
     EXPECT_TRUE(SystemQueries::IsUacPolicyOn(HKEY_CURRENT_USER, key.c_str()));
@@ -57,14 +54,14 @@ TEST(UacPolicy, ReadsEnableLuaAndCountsAnUnreadablePolicyAsOn)
 TEST(PerformanceTime, ConvertsCountsToRounded100nsUnits)
 {
     EXPECT_EQ(PerformanceCountTo100ns(3579545, 3579545), 10000000);
-    EXPECT_EQ(PerformanceCountTo100ns(1, 3), 3333333); // 3333333.3 rounds down
-    EXPECT_EQ(PerformanceCountTo100ns(2, 3), 6666667); // 6666666.7 rounds up
+    EXPECT_EQ(PerformanceCountTo100ns(1, 3), 3333333);  // 3333333.3 rounds down
+    EXPECT_EQ(PerformanceCountTo100ns(2, 3), 6666667);  // 6666666.7 rounds up
     EXPECT_EQ(PerformanceCountTo100ns(12345, 0), 0);
     LONGLONG a = GetPerformanceTime();
     Sleep(20);
     LONGLONG b = GetPerformanceTime();
     EXPECT_GT(a, 0);
-    EXPECT_GE(b - a, 150000); // at least 15 ms later
+    EXPECT_GE(b - a, 150000);  // at least 15 ms later
 }
 
 TEST(CurrentObjects, DirectorIsReachableOnlyWhileTheViewLives)
@@ -127,4 +124,4 @@ TEST_F(ResourceData, CopiesBytesAndRejectsMissingResources)
     EXPECT_TRUE(bytes.empty());
 }
 
-} // namespace
+}  // namespace

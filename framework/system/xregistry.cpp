@@ -21,9 +21,12 @@ private:
     BSTR b_;
 };
 
-VARIANT_BOOL ToVariantBool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+VARIANT_BOOL ToVariantBool(bool b)
+{
+    return b ? VARIANT_TRUE : VARIANT_FALSE;
+}
 
-} // namespace
+}  // namespace
 
 XRegistry::XRegistry(IRegistryService* service) : service_(service)
 {
@@ -104,4 +107,4 @@ CRegistry* RegHelper::GetRegistry()
     return registry_;
 }
 
-} // namespace OvMMPlayer
+}  // namespace OvMMPlayer

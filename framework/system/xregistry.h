@@ -10,7 +10,7 @@ namespace OvMMPlayer {
 
 class XRegistry : public CRegistry {
 public:
-    explicit XRegistry(IRegistryService* service); // takes its own reference
+    explicit XRegistry(IRegistryService* service);  // takes its own reference
     ~XRegistry() override;
     XRegistry(const XRegistry&) = delete;
     XRegistry& operator=(const XRegistry&) = delete;
@@ -45,4 +45,4 @@ private:
     CRegistry* registry_ = nullptr;
 };
 
-} // namespace OvMMPlayer
+}  // namespace OvMMPlayer

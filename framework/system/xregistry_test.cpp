@@ -28,7 +28,10 @@ struct FakeService {
     std::vector<Call> calls;
 };
 
-void Record(FakeService* s, int slot, std::wstring args = L"") { s->calls.push_back({slot, std::move(args)}); }
+void Record(FakeService* s, int slot, std::wstring args = L"")
+{
+    s->calls.push_back({slot, std::move(args)});
+}
 
 HRESULT STDMETHODCALLTYPE QueryInterfaceImpl(FakeService* s, REFIID iid, void** out)
 {
@@ -41,8 +44,14 @@ HRESULT STDMETHODCALLTYPE QueryInterfaceImpl(FakeService* s, REFIID iid, void** 
     *out = nullptr;
     return E_NOINTERFACE;
 }
-ULONG STDMETHODCALLTYPE AddRefImpl(FakeService* s) { return InterlockedIncrement(&s->refs); }
-ULONG STDMETHODCALLTYPE ReleaseImpl(FakeService* s) { return InterlockedDecrement(&s->refs); }
+ULONG STDMETHODCALLTYPE AddRefImpl(FakeService* s)
+{
+    return InterlockedIncrement(&s->refs);
+}
+ULONG STDMETHODCALLTYPE ReleaseImpl(FakeService* s)
+{
+    return InterlockedDecrement(&s->refs);
+}
 
 template <int Slot>
 HRESULT STDMETHODCALLTYPE Unused(FakeService* s)
@@ -51,21 +60,21 @@ HRESULT STDMETHODCALLTYPE Unused(FakeService* s)
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE SetRootKeyImpl(FakeService* s, LONGLONG root) // 8
+HRESULT STDMETHODCALLTYPE SetRootKeyImpl(FakeService* s, LONGLONG root)  // 8
 {
     Record(s, 8, std::to_wstring(root));
     s->root = reinterpret_cast<HKEY>(static_cast<LONG_PTR>(root));
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE DeleteKeyImpl(FakeService* s, BSTR path, VARIANT_BOOL recursive) // 10
+HRESULT STDMETHODCALLTYPE DeleteKeyImpl(FakeService* s, BSTR path, VARIANT_BOOL recursive)  // 10
 {
     Record(s, 10, std::wstring(path) + L"|" + std::to_wstring(recursive));
     LONG rc = recursive ? SHDeleteKeyW(s->root, path) : RegDeleteKeyW(s->root, path);
     return rc == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(rc);
 }
 
-HRESULT STDMETHODCALLTYPE DeleteValueImpl(FakeService* s, BSTR name) // 11
+HRESULT STDMETHODCALLTYPE DeleteValueImpl(FakeService* s, BSTR name)  // 11
 {
     Record(s, 11, name);
     HKEY k;
@@ -76,7 +85,7 @@ HRESULT STDMETHODCALLTYPE DeleteValueImpl(FakeService* s, BSTR name) // 11
     return rc == ERROR_SUCCESS ? S_OK : E_FAIL;
 }
 
-HRESULT STDMETHODCALLTYPE SetKeyImpl(FakeService* s, BSTR path, VARIANT_BOOL create) // 17
+HRESULT STDMETHODCALLTYPE SetKeyImpl(FakeService* s, BSTR path, VARIANT_BOOL create)  // 17
 {
     Record(s, 17, std::wstring(path) + L"|" + std::to_wstring(create));
     HKEY k;
@@ -89,36 +98,42 @@ HRESULT STDMETHODCALLTYPE SetKeyImpl(FakeService* s, BSTR path, VARIANT_BOOL cre
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE ReadStringImpl(FakeService* s, BSTR name, BSTR def, BSTR* text) // 21
+HRESULT STDMETHODCALLTYPE ReadStringImpl(FakeService* s, BSTR name, BSTR def, BSTR* text)  // 21
 {
     Record(s, 21, std::wstring(name) + L"|" + def);
     wchar_t buffer[4096];
     DWORD size = sizeof(buffer);
     if (RegGetValueW(s->root, s->key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) {
         *text = SysAllocString(L"from service default");
-        return S_FALSE; // a success code, but not S_OK
+        return S_FALSE;  // a success code, but not S_OK
     }
     *text = SysAllocString(buffer);
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE WriteStringImpl(FakeService* s, BSTR name, BSTR text) // 26
+HRESULT STDMETHODCALLTYPE WriteStringImpl(FakeService* s, BSTR name, BSTR text)  // 26
 {
     Record(s, 26, std::wstring(name) + L"|" + text);
     LONG rc = RegSetKeyValueW(s->root, s->key.c_str(), name, REG_SZ, text, (SysStringLen(text) + 1) * 2);
     return rc == ERROR_SUCCESS ? S_OK : E_FAIL;
 }
 
-HRESULT STDMETHODCALLTYPE AssociateExtensionImpl(FakeService* s, BSTR program, BSTR extension, LONG number) // 28
+HRESULT STDMETHODCALLTYPE AssociateExtensionImpl(FakeService* s, BSTR program, BSTR extension, LONG number)  // 28
 {
     Record(s, 28, std::wstring(program) + L"|" + extension + L"|" + std::to_wstring(number));
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE DispatchStub(FakeService*) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE DispatchStub(FakeService*)
+{
+    return E_NOTIMPL;
+}
 
 template <class F>
-void* Slot(F f) { return reinterpret_cast<void*>(f); }
+void* Slot(F f)
+{
+    return reinterpret_cast<void*>(f);
+}
 
 void* const* ServiceTable()
 {
@@ -177,7 +192,10 @@ struct Factory : IClassFactory {
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 } g_factory;
 
-IRegistryService* Service() { return reinterpret_cast<IRegistryService*>(&g_service); }
+IRegistryService* Service()
+{
+    return reinterpret_cast<IRegistryService*>(&g_service);
+}
 
 class XRegistryTest : public ::testing::Test {
 protected:
@@ -245,7 +263,7 @@ TEST_F(XRegistryTest, ReadStringTakesTheServiceTextOnlyOnSOk)
 {
     OvMMPlayer::XRegistry reg(Service());
     ASSERT_TRUE(reg.SetKey(key_.c_str(), true));
-    EXPECT_EQ(reg.ReadString(L"absent", L"mine"), L"mine"); // service said S_FALSE
+    EXPECT_EQ(reg.ReadString(L"absent", L"mine"), L"mine");  // service said S_FALSE
     EXPECT_EQ(g_service.calls.back().args, L"absent|mine");
 }
 
@@ -258,7 +276,7 @@ TEST_F(XRegistryTest, LocalTestsLookWhereTheServiceActs)
     EXPECT_EQ(reg.GetKeyPath(), classKey_);
     // The association code tests existence locally before a forwarded delete.
     EXPECT_TRUE(reg.KeyExists(classKey_.c_str()));
-    EXPECT_TRUE(reg.WriteInt(L"local", 5)); // not forwarded, same key
+    EXPECT_TRUE(reg.WriteInt(L"local", 5));  // not forwarded, same key
     EXPECT_EQ(reg.ReadInt(L"local", 0), 5);
     EXPECT_TRUE(reg.ValueExists(L"local"));
     EXPECT_TRUE(reg.DeleteKey(classKey_.c_str(), true));
@@ -287,4 +305,4 @@ TEST_F(XRegistryTest, HelperUsesTheServiceWhenItCanBeCreated)
     EXPECT_FALSE(plain->AssociateExtension(L"p", L".mkv", 1));
 }
 
-} // namespace
+}  // namespace

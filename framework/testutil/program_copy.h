@@ -25,7 +25,8 @@ inline std::filesystem::path FreshTempFolder(const wchar_t* tag)
 {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    std::filesystem::path folder = std::filesystem::path(temp) / (std::wstring(tag) + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::path folder =
+        std::filesystem::path(temp) / (std::wstring(tag) + std::to_wstring(GetCurrentProcessId()));
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);
@@ -33,8 +34,14 @@ inline std::filesystem::path FreshTempFolder(const wchar_t* tag)
 }
 
 // True inside a copy started by Run.
-inline bool IsCopy() { return !Env(L"VAZ_CHILD_OUT").empty(); }
-inline std::wstring Mode() { return Env(L"VAZ_CHILD_MODE"); }
+inline bool IsCopy()
+{
+    return !Env(L"VAZ_CHILD_OUT").empty();
+}
+inline std::wstring Mode()
+{
+    return Env(L"VAZ_CHILD_MODE");
+}
 
 inline std::string Utf8(const std::wstring& w)
 {
@@ -62,7 +69,10 @@ inline void Report(const std::wstring& key, const std::wstring& value)
     std::ofstream out(std::filesystem::path(Env(L"VAZ_CHILD_OUT")), std::ios::app | std::ios::binary);
     out << Utf8(key) << '=' << Utf8(value) << '\n';
 }
-inline void Report(const std::wstring& key, bool value) { Report(key, std::wstring(value ? L"1" : L"0")); }
+inline void Report(const std::wstring& key, bool value)
+{
+    Report(key, std::wstring(value ? L"1" : L"0"));
+}
 
 // Copies this program into folder, runs the tests matching filter there with
 // the given mode and returns their report; "exit" holds the exit code.
@@ -83,8 +93,8 @@ inline std::map<std::wstring, std::wstring> Run(const std::filesystem::path& fol
     std::wstring command = L"\"" + exe.wstring() + L"\" --gtest_filter=" + filter;
     STARTUPINFOW si{sizeof(si)};
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  folder.c_str(), &si, &pi);
+    BOOL started =
+        CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi);
     SetEnvironmentVariableW(L"VAZ_CHILD_OUT", nullptr);
     SetEnvironmentVariableW(L"VAZ_CHILD_MODE", nullptr);
     if (!started) {
@@ -114,4 +124,4 @@ inline std::map<std::wstring, std::wstring> Run(const std::filesystem::path& fol
     return result;
 }
 
-} // namespace ProgramCopy
+}  // namespace ProgramCopy

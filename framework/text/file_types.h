@@ -4,7 +4,7 @@
 
 #include "platform/mfc/afxstr.h"
 
-int GetAssocExtensionCount(); // 62
+int GetAssocExtensionCount();  // 62
 // The row's extension with its dot, upper case; empty for the two subtitle
 // rows, the empty row and any row out of range.
 CString GetAssocMediaExtension(int row);
@@ -15,5 +15,5 @@ CString GetAssocDescriptionPath(int row);
 // The row's type id (4..64; 0 for the empty row and out of range).
 int GetAssocTypeId(int row);
 
-int GetSubtitleExtensionCount(); // 11
+int GetSubtitleExtensionCount();  // 11
 CString GetSubtitleExtension(int index);

@@ -44,7 +44,7 @@ int CALLBACK SelectStartFolder(HWND window, UINT message, LPARAM, LPARAM data)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 bool IsMediaFile(const wchar_t* ext)
 {

@@ -24,4 +24,4 @@ CString BrowseForFolder(HWND parent, const wchar_t* startFolder, UINT flags);
 
 // The shell's modal browser; tests put their own in its place.
 using BrowseForFolderFn = PIDLIST_ABSOLUTE (*)(BROWSEINFOW* info);
-void SetBrowseForFolderFunction(BrowseForFolderFn fn); // null restores the shell's
+void SetBrowseForFolderFunction(BrowseForFolderFn fn);  // null restores the shell's

@@ -161,7 +161,7 @@ TEST(MediaFiles, BrowseForFolderPassesItsArgumentsAndReadsThePath)
     ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
     SetBrowseForFolderFunction(&FakeBrowse);
 
-    g_answer = nullptr; // cancelled
+    g_answer = nullptr;  // cancelled
     EXPECT_STREQ(BrowseForFolder(nullptr, system, BIF_RETURNONLYFSDIRS), L"");
     EXPECT_STREQ(g_seen.lpszTitle, L"Select Folder...");
     EXPECT_EQ(g_seen.ulFlags, static_cast<UINT>(BIF_RETURNONLYFSDIRS));
@@ -177,4 +177,4 @@ TEST(MediaFiles, BrowseForFolderPassesItsArgumentsAndReadsThePath)
     SetBrowseForFolderFunction(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,10 @@ namespace {
 
 std::atomic<SimilarFileSettingsSource> g_settingsSource{nullptr};
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
 
 void RemoveSpaces(CString& s)
 {
@@ -47,7 +50,7 @@ void ReduceForOrdering(CString& s)
     s.MakeLower();
 }
 
-} // namespace
+}  // namespace
 
 void SetSimilarFileSettingsSource(SimilarFileSettingsSource source)
 {
@@ -124,7 +127,7 @@ int ScorePrepared(const DelimitedText& pa, const DelimitedText& pb, bool exactLe
     return static_cast<int>(total >> 16);
 }
 
-} // namespace
+}  // namespace
 
 int SimilarFileNameScore(const CString& name, const CString& other, bool useSpace, bool exactLetter)
 {
@@ -134,8 +137,7 @@ int SimilarFileNameScore(const CString& name, const CString& other, bool useSpac
     return ScorePrepared(pa, pb, exactLetter);
 }
 
-bool MatchSimilarFileName(const CString& name, const CString& other, int accuracy,
-                          bool useSpace, bool exactLetter)
+bool MatchSimilarFileName(const CString& name, const CString& other, int accuracy, bool useSpace, bool exactLetter)
 {
     const CString a = PrepareName(name, useSpace);
     const CString b = PrepareName(other, useSpace);

@@ -20,8 +20,7 @@ void SetSimilarFileSettingsSource(SimilarFileSettingsSource source);
 
 // Score of the name test, for the options dialog and for tests.
 int SimilarFileNameScore(const CString& name, const CString& other, bool useSpace, bool exactLetter);
-bool MatchSimilarFileName(const CString& name, const CString& other, int accuracy,
-                          bool useSpace, bool exactLetter);
+bool MatchSimilarFileName(const CString& name, const CString& other, int accuracy, bool useSpace, bool exactLetter);
 // True when name goes before other.
 bool CompareSimilarFileOrder(const CString& name, const CString& other);
 

@@ -137,4 +137,4 @@ TEST(DelimitedText, EmptyTextLongDelimiterAndReuse)
     EXPECT_EQ(d.GetCount(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -19,9 +19,9 @@ public:
         wc.lpfnWndProc = &CountingWindow::Proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"VazCountingTestWindow";
-        RegisterClassW(&wc); // fails harmlessly when already registered
-        handle_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  wc.hInstance, nullptr);
+        RegisterClassW(&wc);  // fails harmlessly when already registered
+        handle_ =
+            CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~CountingWindow() { DestroyWindow(handle_); }
@@ -49,4 +49,4 @@ private:
     std::atomic<int> count_{0};
 };
 
-} // namespace KW::System::Threading::Testing
+}  // namespace KW::System::Threading::Testing

@@ -29,7 +29,7 @@ DWORD WaitOn(DWORD count, const HANDLE* handles, DWORD milliseconds)
     }
 }
 
-} // namespace
+}  // namespace
 
 DWORD WaitDeliveringSentMessages(HANDLE handle, DWORD milliseconds)
 {
@@ -42,4 +42,4 @@ void SleepDeliveringSentMessages(DWORD milliseconds)
     WaitOn(0, nullptr, milliseconds);
 }
 
-} // namespace KW::System::Threading
+}  // namespace KW::System::Threading

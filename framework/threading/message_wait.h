@@ -12,4 +12,4 @@ DWORD WaitDeliveringSentMessages(HANDLE handle, DWORD milliseconds);
 
 void SleepDeliveringSentMessages(DWORD milliseconds);
 
-} // namespace KW::System::Threading
+}  // namespace KW::System::Threading

@@ -16,7 +16,7 @@ struct Service {
     Service()
     {
         ++g_constructed;
-        Sleep(20); // widen the window in which a second creator could slip in
+        Sleep(20);  // widen the window in which a second creator could slip in
     }
     ~Service() { ++g_destroyed; }
     int value = 42;
@@ -64,4 +64,4 @@ TEST(Singleton, DestroyRunsTheDestructorOnce)
     EXPECT_EQ(g_destroyed.load(), before + 1);
 }
 
-} // namespace
+}  // namespace

@@ -56,4 +56,4 @@ void ScopedLock::Unlock()
     }
 }
 
-} // namespace KW::System::Threading::Sync
+}  // namespace KW::System::Threading::Sync

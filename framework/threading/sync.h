@@ -23,7 +23,7 @@ public:
     CriticalSection(const CriticalSection&) = delete;
     CriticalSection& operator=(const CriticalSection&) = delete;
 
-    bool Lock() override;   // recursive for the owning thread
+    bool Lock() override;  // recursive for the owning thread
     bool Unlock() override;
 
     CRITICAL_SECTION* Native() { return &section_; }
@@ -50,4 +50,4 @@ private:
     bool locked_;
 };
 
-} // namespace KW::System::Threading::Sync
+}  // namespace KW::System::Threading::Sync

@@ -14,8 +14,16 @@ namespace {
 struct CountingLock : SyncObj {
     int locks = 0;
     int unlocks = 0;
-    bool Lock() override { ++locks; return true; }
-    bool Unlock() override { ++unlocks; return true; }
+    bool Lock() override
+    {
+        ++locks;
+        return true;
+    }
+    bool Unlock() override
+    {
+        ++unlocks;
+        return true;
+    }
 };
 
 TEST(SyncObj, BaseOperationsSucceedAndDoNothing)
@@ -32,7 +40,7 @@ TEST(ScopedLock, PairsLockAndUnlockExactlyOnce)
         ScopedLock guard(&lock);
         EXPECT_EQ(lock.locks, 1);
         guard.Unlock();
-        guard.Unlock(); // already released: no second unlock
+        guard.Unlock();  // already released: no second unlock
         EXPECT_EQ(lock.unlocks, 1);
     }
     EXPECT_EQ(lock.unlocks, 1);
@@ -41,7 +49,7 @@ TEST(ScopedLock, PairsLockAndUnlockExactlyOnce)
         ScopedLock guard(&lock);
         guard.Unlock();
         guard.Lock();
-        guard.Lock(); // already held: no second lock
+        guard.Lock();  // already held: no second lock
         EXPECT_EQ(lock.locks, 3);
     }
     EXPECT_EQ(lock.unlocks, 3);
@@ -88,4 +96,4 @@ TEST(CriticalSection, ExcludesOtherThreads)
     EXPECT_EQ(counter, 80000);
 }
 
-} // namespace
+}  // namespace

@@ -47,4 +47,4 @@ void Thread::Stop(DWORD milliseconds)
     CloseHandle(h);
 }
 
-} // namespace KW::System::Threading
+}  // namespace KW::System::Threading

@@ -10,14 +10,14 @@ public:
     static constexpr DWORD kTerminatedExitCode = 0xDEAD;
 
     Thread() = default;
-    virtual ~Thread(); // stops without time-out; subclasses with OnStop stop first
+    virtual ~Thread();  // stops without time-out; subclasses with OnStop stop first
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
     virtual void OnBegin() {}
     virtual void Run() = 0;
     virtual void OnEnd() {}
-    virtual void OnStop() {} // makes Run return
+    virtual void OnStop() {}  // makes Run return
 
     bool Start();
     // Calls OnStop, then waits for the thread up to the given time and, when it
@@ -34,4 +34,4 @@ private:
     DWORD threadId_ = 0;
 };
 
-} // namespace KW::System::Threading
+}  // namespace KW::System::Threading

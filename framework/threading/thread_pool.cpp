@@ -72,4 +72,4 @@ void ThreadPool::Stop()
     runners_.clear();
 }
 
-} // namespace KW::System::Threading
+}  // namespace KW::System::Threading

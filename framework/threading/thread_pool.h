@@ -36,13 +36,12 @@ public:
     ThreadPool& operator=(const ThreadPool&) = delete;
 
     virtual bool Start();
-    virtual void Stop(); // not from a runner: it waits for and deletes every runner
+    virtual void Stop();  // not from a runner: it waits for and deletes every runner
     virtual void OnThreadBegin(Runner* runner) {}
     virtual void OnThreadEnd(Runner* runner) {}
     virtual void OnStart() {}
-    virtual void OnStop() {} // runs while the runners still dispatch
-    virtual void OnCompletion(bool ok, DWORD bytes, ULONG_PTR key, OVERLAPPED* overlapped,
-                              Runner* runner) = 0;
+    virtual void OnStop() {}  // runs while the runners still dispatch
+    virtual void OnCompletion(bool ok, DWORD bytes, ULONG_PTR key, OVERLAPPED* overlapped, Runner* runner) = 0;
 
     int GetThreadCount() const { return threadCount_; }
     HANDLE GetCompletionPort() const { return port_; }
@@ -54,4 +53,4 @@ private:
     std::vector<Runner*> runners_;
 };
 
-} // namespace KW::System::Threading
+}  // namespace KW::System::Threading

@@ -11,10 +11,7 @@ namespace {
 
 class CountingPool : public ThreadPool {
 public:
-    explicit CountingPool(int threads) : ThreadPool(threads)
-    {
-        release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    }
+    explicit CountingPool(int threads) : ThreadPool(threads) { release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
     ~CountingPool() override
     {
         Stop();
@@ -36,8 +33,7 @@ public:
             stopSawDispatch = dispatched > before;
         }
     }
-    void OnCompletion(bool ok, DWORD bytes, ULONG_PTR key, OVERLAPPED* overlapped,
-                      Runner* runner) override
+    void OnCompletion(bool ok, DWORD bytes, ULONG_PTR key, OVERLAPPED* overlapped, Runner* runner) override
     {
         if (!overlapped)
             return;
@@ -87,7 +83,7 @@ TEST(ThreadPoolTest, DefaultCountIsTwiceTheProcessorsPlusOne)
     EXPECT_EQ(1, pool.starts.load());
     pool.Stop();
     EXPECT_EQ(0u, pool.GetRunnerCount());
-    EXPECT_EQ(expected, pool.ended.load()); // every runner took its exit packet
+    EXPECT_EQ(expected, pool.ended.load());  // every runner took its exit packet
 }
 
 TEST(ThreadPoolTest, DispatchesEveryPacketToItsRunners)
@@ -97,7 +93,7 @@ TEST(ThreadPoolTest, DispatchesEveryPacketToItsRunners)
     OVERLAPPED packets[20]{};
     for (int i = 0; i < 20; ++i)
         PostQueuedCompletionStatus(pool.GetCompletionPort(), i, 100 + i, &packets[i]);
-    PostQueuedCompletionStatus(pool.GetCompletionPort(), 0, 0, nullptr); // ignored by the handler
+    PostQueuedCompletionStatus(pool.GetCompletionPort(), 0, 0, nullptr);  // ignored by the handler
     EXPECT_TRUE(WaitFor(pool.dispatched, 20));
     pool.Stop();
     EXPECT_EQ(20u, pool.seen.size());
@@ -146,9 +142,9 @@ TEST(ThreadPoolTest, AHandlerThatOutlastsTheStopTimeIsTerminatedAndStopGoesOn)
     const ULONGLONG spent = GetTickCount64() - start;
     EXPECT_GE(spent, 2500u);
     EXPECT_LT(spent, 6000u);
-    EXPECT_EQ(1, pool.ended.load()); // the blocked runner never reached its end
+    EXPECT_EQ(1, pool.ended.load());  // the blocked runner never reached its end
     EXPECT_EQ(0u, pool.GetRunnerCount());
 }
 
-} // namespace
-} // namespace KW::System::Threading
+}  // namespace
+}  // namespace KW::System::Threading

@@ -13,8 +13,7 @@ namespace {
 HANDLE Duplicate(HANDLE h)
 {
     HANDLE copy = nullptr;
-    DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
+    DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
     return copy;
 }
 
@@ -123,9 +122,9 @@ public:
     ~SelfStoppingThread() override { Stop(INFINITE); }
     void Run() override
     {
-        Sleep(100); // the starter stores the handle after creation returns
+        Sleep(100);  // the starter stores the handle after creation returns
         const ULONGLONG start = GetTickCount64();
-        Stop(INFINITE); // must not wait for itself
+        Stop(INFINITE);  // must not wait for itself
         selfStopMs = GetTickCount64() - start;
         handleAfter = GetHandle();
     }
@@ -153,7 +152,7 @@ public:
     ~SendingThread() override { Stop(INFINITE); }
     void Run() override
     {
-        Sleep(50); // let the owner enter Stop first
+        Sleep(50);  // let the owner enter Stop first
         result = target_.Send();
     }
     std::atomic<LRESULT> result{0};
@@ -177,5 +176,5 @@ TEST(ThreadTest, StopDeliversMessagesTheThreadSendsToTheStoppingThread)
     EXPECT_EQ(Testing::CountingWindow::kAnswer, t.result.load());
 }
 
-} // namespace
-} // namespace KW::System::Threading
+}  // namespace
+}  // namespace KW::System::Threading

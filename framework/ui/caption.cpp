@@ -24,7 +24,7 @@ CString FormatV(const wchar_t* format, va_list args)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 int GetBuildNumber()
 {
@@ -61,8 +61,8 @@ PlayViewHooks* GetPlayViewHooks()
     return g_view.load();
 }
 
-bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* caption, COLORREF shadow,
-                      COLORREF color, UINT format)
+bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* caption, COLORREF shadow, COLORREF color,
+                      UINT format)
 {
     CString text(caption ? caption : L"");
     text.Remove(L'\r');

@@ -13,7 +13,7 @@ namespace KW::System::Net {
 class SocketProcessor;
 }
 
-int GetBuildNumber(); // 1125
+int GetBuildNumber();  // 1125
 CString FormatBuildNumber(int number);
 // "VazPlayer - 1125", with "(stand-alone)" after the name in portable mode.
 CString GetDefaultCaption();
@@ -26,7 +26,7 @@ public:
     virtual void SetTextFormat(UINT format) = 0;
     virtual bool HasColors() const = 0;
     virtual void SetColors(COLORREF shadow, COLORREF text) = 0;
-    virtual void SetText(const CString& text) = 0; // also invalidates it
+    virtual void SetText(const CString& text) = 0;  // also invalidates it
     virtual HWND GetHostWindow() const = 0;
 };
 
@@ -54,8 +54,8 @@ inline constexpr COLORREF kCaptionTextColor = 0xEFEFEF;
 inline constexpr UINT kCaptionTextFormat = 0x835;
 
 // Always true.
-bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* caption, COLORREF shadow,
-                      COLORREF color, UINT format);
+bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* caption, COLORREF shadow, COLORREF color,
+                      UINT format);
 void ShowOsdText(const wchar_t* format, ...);
 // Broadcasts the UTF-8 text to every connected client; the caller checks
 // that the overlay runs.

@@ -91,8 +91,8 @@ protected:
         RegisterClassW(&wc);
         frame_ = CreateWindowExW(0, L"CaptionTestFrame", L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                                  nullptr, nullptr, nullptr);
-        view_.window = CreateWindowExW(0, L"STATIC", L"view", WS_CHILD, 0, 0, 50, 50, frame_, nullptr, nullptr,
-                                       nullptr);
+        view_.window =
+            CreateWindowExW(0, L"STATIC", L"view", WS_CHILD, 0, 0, 50, 50, frame_, nullptr, nullptr, nullptr);
         view_.server = &server_;
         SetPlayViewHooks(&view_);
         SetCaptionWidgetFinder(&FindWidget);
@@ -145,7 +145,7 @@ TEST_F(Caption, WidgetGetsTheCleanedTextAndTheFrameFollows)
     EXPECT_STREQ(widget.text, L"twowords");
     EXPECT_STREQ(view_.caption, L"twowords");
     EXPECT_EQ(g_frameCaption, L"twowords");
-    EXPECT_EQ(TitleOf(view_.window), L"view"); // the widget shows it, not the title
+    EXPECT_EQ(TitleOf(view_.window), L"view");  // the widget shows it, not the title
 
     // Colours a skin set stay.
     widget.shadow = 1;
@@ -214,4 +214,4 @@ TEST_F(Caption, OverlayMessagesAreUtf8WithoutTerminator)
     EXPECT_EQ(server_.sent.size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,7 @@ bool ReadMonitorArea(HMONITOR monitor, unsigned flags, RECT* area)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool GetMonitorRect(HWND window, RECT* rect, unsigned flags)
 {
@@ -107,7 +107,7 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
     std::vector<BYTE> pixels;
     bool ok = dc && GetDIBits(dc, bitmap, 0, height, nullptr, bi, DIB_RGB_COLORS) != 0;
     if (ok) {
-        bi->bmiHeader.biHeight = height; // bottom-up
+        bi->bmiHeader.biHeight = height;  // bottom-up
         const int stride = ((width * bpp + 31) / 32) * 4;
         DWORD size = bi->bmiHeader.biSizeImage;
         size = std::max<DWORD>(size, static_cast<DWORD>(stride) * height);
@@ -126,20 +126,17 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
     const DWORD* masks = reinterpret_cast<const DWORD*>(bi->bmiColors);
     const bool is565 = bi->bmiHeader.biCompression != BI_BITFIELDS || masks[1] == 0x07E0;
     const bool rgb16 = bi->bmiHeader.biCompression == BI_RGB;
-    const DWORD key16 = (!rgb16 && is565)
-                            ? (GetBValue(transparent) >> 3) | ((GetGValue(transparent) >> 2) << 5) |
-                                  ((GetRValue(transparent) >> 3) << 11)
-                            : (GetBValue(transparent) >> 3) | ((GetGValue(transparent) >> 3) << 5) |
-                                  ((GetRValue(transparent) >> 3) << 10);
+    const DWORD key16 = (!rgb16 && is565) ? (GetBValue(transparent) >> 3) | ((GetGValue(transparent) >> 2) << 5) |
+                                                ((GetRValue(transparent) >> 3) << 11)
+                                          : (GetBValue(transparent) >> 3) | ((GetGValue(transparent) >> 3) << 5) |
+                                                ((GetRValue(transparent) >> 3) << 10);
     const int stride = ((width * bpp + 31) / 32) * 4;
     const auto* table = reinterpret_cast<const DWORD*>(bi->bmiColors);
 
     auto opaque = [&](const BYTE* row, int x) -> bool {
         switch (bpp) {
-        case 8:
-            return table[row[x]] != key;
-        case 16:
-            return *reinterpret_cast<const WORD*>(row + x * 2) != key16;
+        case 8: return table[row[x]] != key;
+        case 16: return *reinterpret_cast<const WORD*>(row + x * 2) != key16;
         case 24: {
             DWORD v;
             memcpy(&v, row + x * 3, 4);
@@ -150,8 +147,7 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF transparent)
             memcpy(&v, row + x * 4, 4);
             return v != key;
         }
-        default:
-            return false;
+        default: return false;
         }
     };
 

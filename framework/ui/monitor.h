@@ -5,8 +5,8 @@
 #include <windows.h>
 
 enum MonitorFitFlags : unsigned {
-    kMonitorWorkArea = 0x1, // without the taskbar; else the whole monitor
-    kMonitorCenter = 0x2,   // FitRectToMonitor only
+    kMonitorWorkArea = 0x1,  // without the taskbar; else the whole monitor
+    kMonitorCenter = 0x2,    // FitRectToMonitor only
 };
 
 bool GetMonitorRect(HWND window, RECT* rect, unsigned flags);

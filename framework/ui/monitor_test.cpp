@@ -44,8 +44,7 @@ TEST(MonitorFit, RulesOnAKnownArea)
 
 TEST(MonitorFit, RealMonitorAndWindow)
 {
-    HWND w = CreateWindowExW(0, L"STATIC", L"fit", WS_POPUP, -500, -400, 300, 200, nullptr, nullptr, nullptr,
-                             nullptr);
+    HWND w = CreateWindowExW(0, L"STATIC", L"fit", WS_POPUP, -500, -400, 300, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(w);
     RECT area{};
     ASSERT_TRUE(GetMonitorRect(w, &area, kMonitorWorkArea));
@@ -68,7 +67,7 @@ TEST(MonitorFit, RealMonitorAndWindow)
                                   nullptr, nullptr);
     ASSERT_TRUE(framed);
     const RECT fm = GetWindowFrameMargins(framed);
-    EXPECT_GT(fm.top, fm.bottom); // the caption
+    EXPECT_GT(fm.top, fm.bottom);  // the caption
     EXPECT_GT(fm.left, 0);
     DestroyWindow(framed);
 }
@@ -161,8 +160,8 @@ TEST(SkinColor, ParseHtmlColor)
         COLORREF value;
     };
     const Case cases[] = {
-        {L"#FF8000", 0x80FF},  {L"##FF8000##", 0x80FF}, {L"FF80", 0},        {L"", 0},
-        {L"#00ff10", 0x10FF00}, {L"#1G2030", 0x302001}, {L"FF80000", 0},     {L"#ABCDEF", 0xEFCDAB},
+        {L"#FF8000", 0x80FF},   {L"##FF8000##", 0x80FF}, {L"FF80", 0},    {L"", 0},
+        {L"#00ff10", 0x10FF00}, {L"#1G2030", 0x302001},  {L"FF80000", 0}, {L"#ABCDEF", 0xEFCDAB},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseHtmlColor(c.text), c.value) << c.text;
@@ -193,4 +192,4 @@ TEST(AspectRect, FitAndCrop)
     }
 }
 
-} // namespace
+}  // namespace

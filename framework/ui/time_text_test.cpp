@@ -33,7 +33,8 @@ TEST(TimeText, DurationTable)
         const wchar_t* text;
     };
     const Case cases[] = {
-        {0, L"00s"}, {59, L"59s"}, {60, L"01m 00s"}, {3600, L"01h 00s"}, {90061, L"01d 01h 01m 01s"}, {86400, L"01d 00s"},
+        {0, L"00s"},         {59, L"59s"}, {60, L"01m 00s"}, {3600, L"01h 00s"}, {90061, L"01d 01h 01m 01s"},
+        {86400, L"01d 00s"},
     };
     for (const auto& c : cases) {
         CString t(L"old");
@@ -54,4 +55,4 @@ TEST(TimeText, DurationParts)
     EXPECT_TRUE(s2.Left(2) == L"59");
 }
 
-} // namespace
+}  // namespace

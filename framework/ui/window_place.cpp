@@ -42,7 +42,7 @@ bool SetPlacementShow(HWND window, UINT show)
     return SetWindowPlacement(window, &wp) != FALSE;
 }
 
-} // namespace
+}  // namespace
 
 bool MaximizeWindow(HWND window, bool fillWorkArea)
 {

@@ -19,8 +19,7 @@ ModuleParts SplitModulePath()
     GetModuleFileNameW(nullptr, module, 256);
     module[255] = L'\0';
     ModuleParts parts;
-    _wsplitpath_s(module, parts.drive, _MAX_DRIVE, parts.dir, _MAX_DIR, parts.name, _MAX_FNAME,
-                  nullptr, 0);
+    _wsplitpath_s(module, parts.drive, _MAX_DRIVE, parts.dir, _MAX_DIR, parts.name, _MAX_FNAME, nullptr, 0);
     return parts;
 }
 
@@ -31,7 +30,7 @@ bool HasDriveDesignator(const std::wstring& path)
     return drive[0] != L'\0';
 }
 
-} // namespace
+}  // namespace
 
 CIni::CIni(const wchar_t* path) : lastValue_{}
 {
@@ -41,7 +40,7 @@ CIni::CIni(const wchar_t* path) : lastValue_{}
         path_ = std::wstring(exe.drive) + exe.dir + exe.name + L".ini";
     else if (!HasDriveDesignator(path_))
         path_ = std::wstring(exe.drive) + exe.dir + path_;
-    section_ = exe.name; // the application's name
+    section_ = exe.name;  // the application's name
 }
 
 CIni::~CIni() = default;
@@ -56,8 +55,8 @@ std::wstring CIni::GetString(const wchar_t* key, const wchar_t* defaultValue, co
     if (section)
         SetSection(section);
     wchar_t buffer[kMaxValue + 1] = {};
-    GetPrivateProfileStringW(section_.c_str(), key, defaultValue ? defaultValue : L"", buffer,
-                             kMaxValue + 1, path_.c_str());
+    GetPrivateProfileStringW(section_.c_str(), key, defaultValue ? defaultValue : L"", buffer, kMaxValue + 1,
+                             path_.c_str());
     buffer[kMaxValue] = L'\0';
     wcscpy_s(lastValue_, buffer);
     return lastValue_;

@@ -17,8 +17,7 @@ public:
 
     // Reads never fail: a missing file, section or key gives the default.
     // A given section becomes the current one for later calls.
-    std::wstring GetString(const wchar_t* key, const wchar_t* defaultValue = nullptr,
-                           const wchar_t* section = nullptr);
+    std::wstring GetString(const wchar_t* key, const wchar_t* defaultValue = nullptr, const wchar_t* section = nullptr);
     int GetInt(const wchar_t* key, int defaultValue, const wchar_t* section = nullptr);
     bool GetBool(const wchar_t* key, bool defaultValue, const wchar_t* section = nullptr);
 
@@ -26,7 +25,7 @@ public:
     void WriteInt(const wchar_t* key, int value, const wchar_t* section = nullptr);
     void WriteBool(const wchar_t* key, bool value, const wchar_t* section = nullptr);
 
-    static constexpr int kMaxValue = 255; // longer values are cut on read
+    static constexpr int kMaxValue = 255;  // longer values are cut on read
 
 private:
     wchar_t lastValue_[kMaxValue + 2];

@@ -52,8 +52,7 @@ TEST(CIniPath, RelativePathGoesToTheExecutablesFolder)
 TEST_F(IniFile, IntegerConversionRules)
 {
     const std::pair<const wchar_t*, int> cases[] = {
-        {L"12abc", 12}, {L"abc", 0}, {L" -5", -5}, {L"+8", 8},
-        {L"99999999999", INT_MAX}, {L"-99999999999", INT_MIN},
+        {L"12abc", 12}, {L"abc", 0}, {L" -5", -5}, {L"+8", 8}, {L"99999999999", INT_MAX}, {L"-99999999999", INT_MIN},
     };
     CIni ini(path_.c_str());
     for (const auto& [text, expected] : cases) {
@@ -67,7 +66,10 @@ TEST_F(IniFile, IntegerConversionRules)
 TEST_F(IniFile, BooleanConversionRules)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"1", true}, {L"0", false}, {L"2", true}, {L"true", false},
+        {L"1", true},
+        {L"0", false},
+        {L"2", true},
+        {L"true", false},
     };
     CIni ini(path_.c_str());
     for (const auto& [text, expected] : cases) {
@@ -104,7 +106,7 @@ TEST_F(IniFile, SectionArgumentStaysCurrent)
     ini.WriteInt(L"a", 1, L"First");
     ini.WriteInt(L"a", 2, L"Second");
     EXPECT_EQ(ini.GetString(L"a", nullptr, L"First"), L"1");
-    EXPECT_EQ(ini.GetInt(L"a", 0), 1); // still First
+    EXPECT_EQ(ini.GetInt(L"a", 0), 1);  // still First
     ini.SetSection(L"Second");
     EXPECT_EQ(ini.GetInt(L"a", 0), 2);
 }
@@ -117,4 +119,4 @@ TEST_F(IniFile, LongValuesAreCutTo255Characters)
     EXPECT_EQ(ini.GetString(L"long"), value.substr(0, 255));
 }
 
-} // namespace
+}  // namespace

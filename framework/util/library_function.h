@@ -39,7 +39,10 @@ public:
     explicit operator bool() const { return entry_ != nullptr; }
 
     template <class... Args>
-    auto operator()(Args&&... args) const { return entry_(static_cast<Args&&>(args)...); }
+    auto operator()(Args&&... args) const
+    {
+        return entry_(static_cast<Args&&>(args)...);
+    }
 
 private:
     HMODULE module_ = nullptr;
@@ -52,8 +55,7 @@ private:
 template <class Signature>
 class LazyLibraryFunction {
 public:
-    LazyLibraryFunction(const wchar_t* library, const char* function)
-        : library_(library), function_(function) {}
+    LazyLibraryFunction(const wchar_t* library, const char* function) : library_(library), function_(function) {}
 
     Signature* Get()
     {
@@ -61,7 +63,11 @@ public:
         return holder_.Get();
     }
 
-    HMODULE Module() { Get(); return holder_.Module(); }
+    HMODULE Module()
+    {
+        Get();
+        return holder_.Module();
+    }
     explicit operator bool() { return Get() != nullptr; }
 
 private:

@@ -34,7 +34,7 @@ TEST(LibraryFunction, MissingFunctionKeepsTheLibraryUntilRelease)
 TEST(LibraryFunction, MissingLibraryAndEmptyRelease)
 {
     LibraryFunction<NothingFn> f;
-    f.Release(); // never loaded: nothing happens
+    f.Release();  // never loaded: nothing happens
     EXPECT_FALSE(f.Load(L"no-such-library-here.dll", "Anything"));
     EXPECT_EQ(f.Module(), nullptr);
     EXPECT_FALSE(static_cast<bool>(f));
@@ -57,4 +57,4 @@ TEST(ShellFunctions, ProcessWideBindingIsFilledBeforeMain)
     EXPECT_NE(g_SHCreateShellItem.Get(), nullptr);
 }
 
-} // namespace
+}  // namespace

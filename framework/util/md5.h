@@ -5,11 +5,11 @@
 #include <cstdint>
 
 struct MD5Context {
-    std::uint32_t count[2];   // bits processed, low word first
-    std::uint32_t state[4];   // A, B, C, D
+    std::uint32_t count[2];  // bits processed, low word first
+    std::uint32_t state[4];  // A, B, C, D
     unsigned char buffer[64];
-    unsigned char digest[16]; // valid after MD5Final
-    char hex[33];             // valid after MD5HexDigest
+    unsigned char digest[16];  // valid after MD5Final
+    char hex[33];              // valid after MD5HexDigest
 };
 
 void MD5Init(MD5Context* context);

@@ -66,4 +66,4 @@ private:
     Stack<void*>* idle_;
 };
 
-} // namespace KW::System::Util
+}  // namespace KW::System::Util

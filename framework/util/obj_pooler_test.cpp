@@ -25,7 +25,7 @@ TEST(Stack, PushPopIsLastInFirstOutWithinCapacity)
     EXPECT_EQ(v, 1);
     v = 77;
     EXPECT_FALSE(stack.Pop(v));
-    EXPECT_EQ(v, 77); // untouched on empty
+    EXPECT_EQ(v, 77);  // untouched on empty
 }
 
 TEST(Stack, ZeroCapacityRefusesEveryPush)
@@ -36,7 +36,7 @@ TEST(Stack, ZeroCapacityRefusesEveryPush)
 }
 
 struct Record {
-    static inline std::atomic<int> alive{0}; // objects are built on the callers' threads
+    static inline std::atomic<int> alive{0};  // objects are built on the callers' threads
     int value = 5;
     Record() { ++alive; }
     ~Record() { --alive; }
@@ -50,7 +50,7 @@ TEST(ObjPooler, RecyclesTheSameBlockFreshlyConstructed)
     EXPECT_EQ(pool.InUse(), 1);
     a->value = 99;
     pool.Put(a);
-    EXPECT_EQ(Record::alive, 0); // destroyed on Put
+    EXPECT_EQ(Record::alive, 0);  // destroyed on Put
     EXPECT_EQ(pool.InUse(), 0);
     EXPECT_EQ(pool.IdleCount(), 1u);
 
@@ -67,10 +67,10 @@ TEST(ObjPooler, FullStackFreesTheBlockAndStillCountsDown)
     Record* b = pool.Get();
     EXPECT_EQ(pool.InUse(), 2);
     pool.Put(a);
-    pool.Put(b); // no room: freed
+    pool.Put(b);  // no room: freed
     EXPECT_EQ(pool.InUse(), 0);
     EXPECT_EQ(pool.IdleCount(), 1u);
-    pool.Put(nullptr); // ignored
+    pool.Put(nullptr);  // ignored
     EXPECT_EQ(pool.InUse(), 0);
 }
 
@@ -101,4 +101,4 @@ TEST(ObjPooler, ConcurrentGetPutKeepsTheCount)
     EXPECT_LE(pool.IdleCount(), 4u);
 }
 
-} // namespace
+}  // namespace

@@ -13,11 +13,9 @@ template <class T>
 class Stack {
 public:
     explicit Stack(std::size_t capacity)
-        : items_(capacity ? new (std::nothrow) T[capacity] : nullptr),
-          count_(0), capacity_(items_ ? capacity : 0),
+        : items_(capacity ? new (std::nothrow) T[capacity] : nullptr), count_(0), capacity_(items_ ? capacity : 0),
           lock_(new Threading::Sync::CriticalSection)
-    {
-    }
+    {}
 
     ~Stack()
     {
@@ -64,4 +62,4 @@ private:
     Threading::Sync::CriticalSection* lock_;
 };
 
-} // namespace KW::System::Util
+}  // namespace KW::System::Util

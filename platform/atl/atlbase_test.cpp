@@ -116,13 +116,17 @@ TEST(CComBSTR, OwnershipAndEditing)
 
 TEST(CComVariant, TypedConstructionAndCopies)
 {
-    struct { CComVariant v; VARTYPE vt; } cases[] = {
+    struct {
+        CComVariant v;
+        VARTYPE vt;
+    } cases[] = {
         {CComVariant(L"text"), VT_BSTR}, {CComVariant("narrow"), VT_BSTR}, {CComVariant(true), VT_BOOL},
         {CComVariant(7), VT_I4},         {CComVariant(7L), VT_I4},         {CComVariant(BYTE(7)), VT_UI1},
         {CComVariant(short(7)), VT_I2},  {CComVariant(7u), VT_UI4},        {CComVariant(7.5), VT_R8},
         {CComVariant(7LL), VT_I8},       {CComVariant(7.5f), VT_R4},
     };
-    for (auto& c : cases) EXPECT_EQ(c.vt, c.v.vt);
+    for (auto& c : cases)
+        EXPECT_EQ(c.vt, c.v.vt);
     EXPECT_EQ(VARIANT_TRUE, CComVariant(true).boolVal);
     EXPECT_EQ(0, wcscmp(CComVariant("narrow").bstrVal, L"narrow"));
 
@@ -158,7 +162,8 @@ TEST(CComVariant, ByteArrayLikeFilterData)
     SAFEARRAY* sa = SafeArrayCreateVector(VT_UI1, 0, 4);
     BYTE* data = nullptr;
     SafeArrayAccessData(sa, reinterpret_cast<void**>(&data));
-    for (int i = 0; i < 4; ++i) data[i] = static_cast<BYTE>(i + 1);
+    for (int i = 0; i < 4; ++i)
+        data[i] = static_cast<BYTE>(i + 1);
     SafeArrayUnaccessData(sa);
 
     CComVariant v(sa);

@@ -22,9 +22,11 @@
 #include "platform/atl/atlbase.h"
 #include "platform/atl/collcore.h"
 
-template <typename C> class CStringT;
+template <typename C>
+class CStringT;
 
-template <typename T> class CElementTraits {
+template <typename T>
+class CElementTraits {
 public:
     using INARGTYPE = const T&;
     using OUTARGTYPE = T&;
@@ -41,7 +43,8 @@ public:
     static int CompareElementsOrdered(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 };
 
-template <> class CElementTraits<GUID> {
+template <>
+class CElementTraits<GUID> {
 public:
     using INARGTYPE = const GUID&;
     using OUTARGTYPE = GUID&;
@@ -54,7 +57,8 @@ public:
 };
 
 // Strings hash by content (h * 33 + c), compare case-sensitively.
-template <typename C> class CElementTraits<CStringT<C>> {
+template <typename C>
+class CElementTraits<CStringT<C>> {
 public:
     using INARGTYPE = const CStringT<C>&;
     using OUTARGTYPE = CStringT<C>&;
@@ -62,10 +66,12 @@ public:
     static bool CompareElements(const CStringT<C>& a, const CStringT<C>& b) { return a == b; }
     static int CompareElementsOrdered(const CStringT<C>& a, const CStringT<C>& b) { return a.Compare(b); }
 };
-template <typename S> class CStringElementTraits : public CElementTraits<S> {};
+template <typename S>
+class CStringElementTraits : public CElementTraits<S> {};
 
 // Elements are CAutoPtr<E>: adding one takes the object over.
-template <typename E> class CAutoPtrElementTraits {
+template <typename E>
+class CAutoPtrElementTraits {
 public:
     using INARGTYPE = CAutoPtr<E>&;
     using OUTARGTYPE = CAutoPtr<E>&;
@@ -149,17 +155,23 @@ public:
 
 // List owning its objects: AddTail(CAutoPtr&) takes the object over,
 // RemoveAt/RemoveAll delete it, RemoveHead/RemoveTail hand it back.
-template <typename E> class CAutoPtrList : public CAtlList<CAutoPtr<E>, CAutoPtrElementTraits<E>> {};
+template <typename E>
+class CAutoPtrList : public CAtlList<CAutoPtr<E>, CAutoPtrElementTraits<E>> {};
 
 namespace vaz_coll {
 inline UINT PrimeAtLeast(UINT n)
 {
-    if (n <= 2) return 2;
+    if (n <= 2)
+        return 2;
     for (UINT c = n | 1;; c += 2) {
         bool prime = true;
         for (UINT d = 3; d * d <= c; d += 2)
-            if (c % d == 0) { prime = false; break; }
-        if (prime) return c;
+            if (c % d == 0) {
+                prime = false;
+                break;
+            }
+        if (prime)
+            return c;
     }
 }
 }  // namespace vaz_coll
@@ -187,15 +199,15 @@ public:
                      float fHiThreshold = 2.25f, UINT nBlockSize = 10)
         : m_h(nBins), m_nMinBins(nBins ? nBins : 17), m_fOptimalLoad(fOptimalLoad), m_fLoThreshold(fLoThreshold),
           m_fHiThreshold(fHiThreshold)
-    {
-    }
+    {}
 
     size_t GetCount() const { return m_h.Count(); }
     bool IsEmpty() const { return m_h.Count() == 0; }
     UINT GetHashTableSize() const { return m_h.Bins(); }
     bool InitHashTable(UINT nBins, bool bAllocNow = true)
     {
-        if (m_h.Count()) return false;
+        if (m_h.Count())
+            return false;
         m_h.InitBins(nBins, bAllocNow);
         m_nMinBins = m_h.Bins();
         return true;
@@ -208,7 +220,8 @@ public:
     bool Lookup(KINARGTYPE key, VOUTARGTYPE value) const
     {
         const CPair* p = Lookup(key);
-        if (!p) return false;
+        if (!p)
+            return false;
         value = p->m_value;
         return true;
     }
@@ -225,14 +238,16 @@ public:
     bool RemoveKey(KINARGTYPE key)
     {
         auto* n = Find_(key);
-        if (!n) return false;
+        if (!n)
+            return false;
         RemoveAtPos(H::Pos(n));
         return true;
     }
     void RemoveAtPos(POSITION pos)
     {
         m_h.Remove(H::At(pos));
-        if (m_bAutoRehash && m_h.Bins() > m_nMinBins && m_h.Count() < m_fLoThreshold * m_h.Bins()) Rehash();
+        if (m_bAutoRehash && m_h.Bins() > m_nMinBins && m_h.Count() < m_fLoThreshold * m_h.Bins())
+            Rehash();
     }
     void RemoveAll() { m_h.RemoveAll(); }
 
@@ -268,9 +283,11 @@ private:
     // Position of key's entry, added (value-initialised) when missing.
     POSITION Slot_(KINARGTYPE key)
     {
-        if (auto* n = Find_(key)) return H::Pos(n);
+        if (auto* n = Find_(key))
+            return H::Pos(n);
         auto* n = m_h.Insert(static_cast<UINT>(KTraits::Hash(key)), key);
-        if (m_bAutoRehash && m_h.Count() > static_cast<size_t>(m_fHiThreshold * m_h.Bins())) Rehash();
+        if (m_bAutoRehash && m_h.Count() > static_cast<size_t>(m_fHiThreshold * m_h.Bins()))
+            Rehash();
         return H::Pos(n);
     }
     UINT PickSize_() const

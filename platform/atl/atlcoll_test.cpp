@@ -8,10 +8,12 @@
 
 namespace {
 
-template <typename M> std::vector<UINT> Keys(const M& map)
+template <typename M>
+std::vector<UINT> Keys(const M& map)
 {
     std::vector<UINT> keys;
-    for (POSITION pos = map.GetStartPosition(); pos && keys.size() < 1000;) keys.push_back(map.GetNextKey(pos));
+    for (POSITION pos = map.GetStartPosition(); pos && keys.size() < 1000;)
+        keys.push_back(map.GetNextKey(pos));
     return keys;
 }
 
@@ -26,7 +28,8 @@ TEST(CAtlMap, IterationOrderIsBinThenNewestFirst)
     CAtlMap<UINT, int> m;
     EXPECT_EQ(17u, m.GetHashTableSize());
     // 1 and 18 share bin 1, 35 too; 2 sits in bin 2; 17 in bin 0.
-    for (UINT id : {2u, 1u, 18u, 17u, 35u}) m[id] = static_cast<int>(id);
+    for (UINT id : {2u, 1u, 18u, 17u, 35u})
+        m[id] = static_cast<int>(id);
     EXPECT_EQ(std::vector<UINT>({17, 35, 18, 1, 2}), Keys(m));
 
     // Changing a value keeps the position; removing keeps the others' order.
@@ -57,24 +60,29 @@ TEST(CAtlMap, IterationOrderIsBinThenNewestFirst)
 TEST(CAtlMap, GrowsOnlyBeyondThirtyEightEntries)
 {
     CAtlMap<UINT, int> m;
-    for (UINT i = 0; i < 38; ++i) m[i] = 0;
+    for (UINT i = 0; i < 38; ++i)
+        m[i] = 0;
     EXPECT_EQ(17u, m.GetHashTableSize());
     m[38] = 0;
     EXPECT_EQ(53u, m.GetHashTableSize());  // smallest prime >= 39 / 0.75
     EXPECT_EQ(39u, m.GetCount());
-    for (UINT i = 0; i < 39; ++i) EXPECT_NE(nullptr, m.Lookup(i));
+    for (UINT i = 0; i < 39; ++i)
+        EXPECT_NE(nullptr, m.Lookup(i));
     std::vector<UINT> keys = Keys(m);
     ASSERT_EQ(39u, keys.size());
-    for (size_t i = 1; i < keys.size(); ++i) EXPECT_LT(keys[i - 1] % 53, keys[i] % 53 + 1);
+    for (size_t i = 1; i < keys.size(); ++i)
+        EXPECT_LT(keys[i - 1] % 53, keys[i] % 53 + 1);
 
     // Shrinking stops at the bin count the map was made with.
-    for (UINT i = 0; i < 39; ++i) m.RemoveKey(i);
+    for (UINT i = 0; i < 39; ++i)
+        m.RemoveKey(i);
     EXPECT_EQ(17u, m.GetHashTableSize());
     EXPECT_TRUE(m.IsEmpty());
 
     CAtlMap<UINT, int> fixed(17);
     fixed.DisableAutoRehash();
-    for (UINT i = 0; i < 100; ++i) fixed[i] = 0;
+    for (UINT i = 0; i < 100; ++i)
+        fixed[i] = 0;
     EXPECT_EQ(17u, fixed.GetHashTableSize());
 }
 
@@ -130,14 +138,16 @@ TEST(CAtlList, PositionsAndMoves)
     l.InsertAfter(two, 4);
     l.InsertBefore(l.Find(4), 3);
     std::vector<int> got;
-    for (POSITION pos = l.GetHeadPosition(); pos;) got.push_back(l.GetNext(pos));
+    for (POSITION pos = l.GetHeadPosition(); pos;)
+        got.push_back(l.GetNext(pos));
     EXPECT_EQ(std::vector<int>({1, 2, 3, 4}), got);
     EXPECT_EQ(two, l.FindIndex(1));
     EXPECT_EQ(nullptr, l.FindIndex(4));
     l.MoveToTail(two);
     l.MoveToHead(l.Find(4));
     got.clear();
-    for (POSITION pos = l.GetHeadPosition(); pos;) got.push_back(l.GetNext(pos));
+    for (POSITION pos = l.GetHeadPosition(); pos;)
+        got.push_back(l.GetNext(pos));
     EXPECT_EQ(std::vector<int>({4, 1, 3, 2}), got);
     EXPECT_EQ(4, l.RemoveHead());
     EXPECT_EQ(2, l.RemoveTail());

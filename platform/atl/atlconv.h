@@ -13,11 +13,15 @@ namespace vaz_conv {
 inline std::wstring ToWide(const char* s, int len, UINT cp)
 {
     std::wstring out;
-    if (!s) return out;
-    if (len < 0) len = static_cast<int>(std::char_traits<char>::length(s));
-    if (len == 0) return out;
+    if (!s)
+        return out;
+    if (len < 0)
+        len = static_cast<int>(std::char_traits<char>::length(s));
+    if (len == 0)
+        return out;
     int n = ::MultiByteToWideChar(cp, 0, s, len, nullptr, 0);
-    if (n <= 0) return out;
+    if (n <= 0)
+        return out;
     out.resize(n);
     ::MultiByteToWideChar(cp, 0, s, len, out.data(), n);
     return out;
@@ -26,20 +30,28 @@ inline std::wstring ToWide(const char* s, int len, UINT cp)
 inline std::string ToNarrow(const wchar_t* s, int len, UINT cp)
 {
     std::string out;
-    if (!s) return out;
-    if (len < 0) len = static_cast<int>(std::char_traits<wchar_t>::length(s));
-    if (len == 0) return out;
+    if (!s)
+        return out;
+    if (len < 0)
+        len = static_cast<int>(std::char_traits<wchar_t>::length(s));
+    if (len == 0)
+        return out;
     int n = ::WideCharToMultiByte(cp, 0, s, len, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return out;
+    if (n <= 0)
+        return out;
     out.resize(n);
     ::WideCharToMultiByte(cp, 0, s, len, out.data(), n, nullptr, nullptr);
     return out;
 }
 
-inline std::wstring Copy(const wchar_t* s, int, UINT) { return s ? s : L""; }
+inline std::wstring Copy(const wchar_t* s, int, UINT)
+{
+    return s ? s : L"";
+}
 
 // Holds the converted text of s; a null s gives a null pointer.
-template <typename To, typename From, std::basic_string<To> (*Convert)(const From*, int, UINT)> class Holder {
+template <typename To, typename From, std::basic_string<To> (*Convert)(const From*, int, UINT)>
+class Holder {
 public:
     explicit Holder(const From* s, UINT cp = CP_ACP) : m_null(s == nullptr), m_s(Convert(s, -1, cp)) {}
     Holder(const Holder&) = delete;

@@ -13,7 +13,9 @@ TEST(Conversions, Utf8RoundTrip)
     EXPECT_STREQ(text, back);
 
     // A malformed byte becomes the replacement character, not a cut.
-    CA2W broken("a\xFF" "b", CP_UTF8);
+    CA2W broken("a\xFF"
+                "b",
+                CP_UTF8);
     EXPECT_EQ(3u, wcslen(broken));
     EXPECT_EQ(L'a', broken[0]);
     EXPECT_EQ(L'b', broken[2]);

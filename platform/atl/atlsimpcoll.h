@@ -6,7 +6,8 @@
 
 #include <vector>
 
-template <typename T> class CSimpleArray {
+template <typename T>
+class CSimpleArray {
 public:
     int GetSize() const { return static_cast<int>(m_v.size()); }
     BOOL Add(const T& t)
@@ -21,21 +22,24 @@ public:
     }
     BOOL RemoveAt(int i)
     {
-        if (i < 0 || i >= GetSize()) return FALSE;
+        if (i < 0 || i >= GetSize())
+            return FALSE;
         m_v.erase(m_v.begin() + i);
         return TRUE;
     }
     void RemoveAll() { m_v.clear(); }
     BOOL SetAtIndex(int i, const T& t)
     {
-        if (i < 0 || i >= GetSize()) return FALSE;
+        if (i < 0 || i >= GetSize())
+            return FALSE;
         m_v[i] = t;
         return TRUE;
     }
     int Find(const T& t) const
     {
         for (int i = 0; i < GetSize(); ++i)
-            if (m_v[i] == t) return i;
+            if (m_v[i] == t)
+                return i;
         return -1;
     }
     T& operator[](int i) { return m_v.at(i); }
@@ -47,7 +51,8 @@ private:
     std::vector<T> m_v;
 };
 
-template <typename TKey, typename TVal> class CSimpleMap {
+template <typename TKey, typename TVal>
+class CSimpleMap {
 public:
     int GetSize() const { return static_cast<int>(m_keys.size()); }
     // Appends without looking for an existing key.
@@ -64,7 +69,8 @@ public:
     }
     BOOL RemoveAt(int i)
     {
-        if (i < 0 || i >= GetSize()) return FALSE;
+        if (i < 0 || i >= GetSize())
+            return FALSE;
         m_keys.erase(m_keys.begin() + i);
         m_vals.erase(m_vals.begin() + i);
         return TRUE;
@@ -78,13 +84,15 @@ public:
     BOOL SetAt(const TKey& key, const TVal& val)
     {
         int i = FindKey(key);
-        if (i < 0) return FALSE;
+        if (i < 0)
+            return FALSE;
         m_vals[i] = val;
         return TRUE;
     }
     BOOL SetAtIndex(int i, const TKey& key, const TVal& val)
     {
-        if (i < 0 || i >= GetSize()) return FALSE;
+        if (i < 0 || i >= GetSize())
+            return FALSE;
         m_keys[i] = key;
         m_vals[i] = val;
         return TRUE;
@@ -92,13 +100,15 @@ public:
     int FindKey(const TKey& key) const
     {
         for (int i = 0; i < GetSize(); ++i)
-            if (m_keys[i] == key) return i;
+            if (m_keys[i] == key)
+                return i;
         return -1;
     }
     int FindVal(const TVal& val) const
     {
         for (int i = 0; i < GetSize(); ++i)
-            if (m_vals[i] == val) return i;
+            if (m_vals[i] == val)
+                return i;
         return -1;
     }
     // The value of key, or a default-made value when it is missing.

@@ -23,7 +23,8 @@ constexpr SchemeName kSchemes[] = {
 ATL_URL_SCHEME SchemeOf(const CString& name)
 {
     for (auto& s : kSchemes)
-        if (name.CompareNoCase(s.name) == 0) return s.scheme;
+        if (name.CompareNoCase(s.name) == 0)
+            return s.scheme;
     return ATL_URL_SCHEME_UNKNOWN;
 }
 
@@ -32,7 +33,8 @@ ATL_URL_SCHEME SchemeOf(const CString& name)
 ATL_URL_PORT CUrl::DefaultPort(ATL_URL_SCHEME nScheme)
 {
     for (auto& s : kSchemes)
-        if (s.scheme == nScheme) return s.port;
+        if (s.scheme == nScheme)
+            return s.port;
     return ATL_URL_INVALID_PORT_NUMBER;
 }
 
@@ -60,10 +62,12 @@ BOOL CUrl::CrackUrl(LPCTSTR lpszUrl, DWORD dwFlags)
     Clear();
     const CString url(lpszUrl);
     int colon = url.Find(L':');
-    if (colon <= 0) return FALSE;
+    if (colon <= 0)
+        return FALSE;
     for (int i = 0; i < colon; ++i) {
         wchar_t c = url[i];
-        if (!iswalnum(c) && c != L'+' && c != L'-' && c != L'.') return FALSE;
+        if (!iswalnum(c) && c != L'+' && c != L'-' && c != L'.')
+            return FALSE;
     }
     CUrl out;
     out.SetSchemeName(url.Left(colon));
@@ -73,7 +77,8 @@ BOOL CUrl::CrackUrl(LPCTSTR lpszUrl, DWORD dwFlags)
     if (out.m_bAuthority) {
         at += 2;
         int end = at;
-        while (end < url.GetLength() && !wcschr(L"/?#", url[end])) ++end;
+        while (end < url.GetLength() && !wcschr(L"/?#", url[end]))
+            ++end;
         CString authority = url.Mid(at, end - at);
         at = end;
 
@@ -83,7 +88,8 @@ BOOL CUrl::CrackUrl(LPCTSTR lpszUrl, DWORD dwFlags)
             authority = authority.Mid(userEnd + 1);
             int sep = user.Find(L':');
             out.m_strUserName = sep < 0 ? user : user.Left(sep);
-            if (sep >= 0) out.m_strPassword = user.Mid(sep + 1);
+            if (sep >= 0)
+                out.m_strPassword = user.Mid(sep + 1);
         }
         out.m_nPortNumber = DefaultPort(out.m_nScheme);
         int portSep = authority.ReverseFind(L':');
@@ -93,9 +99,11 @@ BOOL CUrl::CrackUrl(LPCTSTR lpszUrl, DWORD dwFlags)
             if (!port.IsEmpty()) {
                 unsigned long n = 0;
                 for (int i = 0; i < port.GetLength(); ++i) {
-                    if (!iswdigit(port[i])) return FALSE;
+                    if (!iswdigit(port[i]))
+                        return FALSE;
                     n = n * 10 + (port[i] - L'0');
-                    if (n > 0xFFFF) return FALSE;
+                    if (n > 0xFFFF)
+                        return FALSE;
                 }
                 out.m_nPortNumber = static_cast<ATL_URL_PORT>(n);
             }
@@ -104,7 +112,8 @@ BOOL CUrl::CrackUrl(LPCTSTR lpszUrl, DWORD dwFlags)
     }
 
     int extra = at;
-    while (extra < url.GetLength() && url[extra] != L'?' && url[extra] != L'#') ++extra;
+    while (extra < url.GetLength() && url[extra] != L'?' && url[extra] != L'#')
+        ++extra;
     out.m_strUrlPath = url.Mid(at, extra - at);
     out.m_strExtraInfo = url.Mid(extra);
     *this = out;
@@ -118,7 +127,8 @@ CString CUrl::Compose_() const
         s += L"//";
         if (!m_strUserName.IsEmpty()) {
             s += m_strUserName;
-            if (!m_strPassword.IsEmpty()) s += L":" + m_strPassword;
+            if (!m_strPassword.IsEmpty())
+                s += L":" + m_strPassword;
             s += L'@';
         }
         s += m_strHostName;
@@ -130,7 +140,8 @@ CString CUrl::Compose_() const
 
 BOOL CUrl::CreateUrl(LPTSTR lpszUrl, DWORD* pdwMaxLength, DWORD dwFlags) const
 {
-    if (!pdwMaxLength) return FALSE;
+    if (!pdwMaxLength)
+        return FALSE;
     CString s = Compose_();
     DWORD need = static_cast<DWORD>(s.GetLength());
     if (!lpszUrl || *pdwMaxLength <= need) {

@@ -55,12 +55,36 @@ public:
 
     BOOL SetScheme(ATL_URL_SCHEME nScheme);
     BOOL SetSchemeName(LPCTSTR lpszSchm);
-    BOOL SetHostName(LPCTSTR s) { m_strHostName = s; return TRUE; }
-    BOOL SetPortNumber(ATL_URL_PORT n) { m_nPortNumber = n; return TRUE; }
-    BOOL SetUserName(LPCTSTR s) { m_strUserName = s; return TRUE; }
-    BOOL SetPassword(LPCTSTR s) { m_strPassword = s; return TRUE; }
-    BOOL SetUrlPath(LPCTSTR s) { m_strUrlPath = s; return TRUE; }
-    BOOL SetExtraInfo(LPCTSTR s) { m_strExtraInfo = s; return TRUE; }
+    BOOL SetHostName(LPCTSTR s)
+    {
+        m_strHostName = s;
+        return TRUE;
+    }
+    BOOL SetPortNumber(ATL_URL_PORT n)
+    {
+        m_nPortNumber = n;
+        return TRUE;
+    }
+    BOOL SetUserName(LPCTSTR s)
+    {
+        m_strUserName = s;
+        return TRUE;
+    }
+    BOOL SetPassword(LPCTSTR s)
+    {
+        m_strPassword = s;
+        return TRUE;
+    }
+    BOOL SetUrlPath(LPCTSTR s)
+    {
+        m_strUrlPath = s;
+        return TRUE;
+    }
+    BOOL SetExtraInfo(LPCTSTR s)
+    {
+        m_strExtraInfo = s;
+        return TRUE;
+    }
 
     static ATL_URL_PORT DefaultPort(ATL_URL_SCHEME nScheme);
 

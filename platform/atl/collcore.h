@@ -17,10 +17,13 @@ using POSITION = VazPositionTag*;
 
 namespace vaz_coll {
 
-template <typename E> class LinkedList {
+template <typename E>
+class LinkedList {
 public:
     struct Node {
-        template <typename... A> explicit Node(A&&... a) : value(std::forward<A>(a)...) {}
+        template <typename... A>
+        explicit Node(A&&... a) : value(std::forward<A>(a)...)
+        {}
         Node* prev = nullptr;
         Node* next = nullptr;
         E value;
@@ -38,7 +41,8 @@ public:
     static POSITION Pos(Node* n) { return reinterpret_cast<POSITION>(n); }
 
     // New node before `before` (null: at the tail).
-    template <typename... A> Node* InsertBefore(Node* before, A&&... a)
+    template <typename... A>
+    Node* InsertBefore(Node* before, A&&... a)
     {
         Node* n = new Node(std::forward<A>(a)...);
         n->next = before;
@@ -48,7 +52,8 @@ public:
         ++m_count;
         return n;
     }
-    template <typename... A> Node* InsertAfter(Node* after, A&&... a)
+    template <typename... A>
+    Node* InsertAfter(Node* after, A&&... a)
     {
         return InsertBefore(after ? after->next : m_head, std::forward<A>(a)...);
     }
@@ -75,19 +80,24 @@ public:
     }
     void RemoveAll()
     {
-        while (m_head) Remove(m_head);
+        while (m_head)
+            Remove(m_head);
     }
-    template <typename Eq> Node* Find(Eq eq, Node* startAfter) const
+    template <typename Eq>
+    Node* Find(Eq eq, Node* startAfter) const
     {
         for (Node* n = startAfter ? startAfter->next : m_head; n; n = n->next)
-            if (eq(n->value)) return n;
+            if (eq(n->value))
+                return n;
         return nullptr;
     }
     Node* Index(size_t i) const
     {
-        if (i >= m_count) return nullptr;
+        if (i >= m_count)
+            return nullptr;
         Node* n = m_head;
-        while (i--) n = n->next;
+        while (i--)
+            n = n->next;
         return n;
     }
 
@@ -99,7 +109,8 @@ private:
 
 // The POSITION-walked list both libraries offer; InArg is how elements are
 // passed in (a const reference, a value, or a transferring CAutoPtr&).
-template <typename E, typename InArg> class PosList {
+template <typename E, typename InArg>
+class PosList {
 protected:
     using L = LinkedList<E>;
 
@@ -131,18 +142,21 @@ public:
 
 protected:
     // First element after startAfter (null: from the head) that eq accepts.
-    template <typename Eq> POSITION Find_(Eq eq, POSITION startAfter) const
+    template <typename Eq>
+    POSITION Find_(Eq eq, POSITION startAfter) const
     {
         return L::Pos(m_l.Find(eq, L::At(startAfter)));
     }
     POSITION FindIndex_(size_t i) const { return L::Pos(m_l.Index(i)); }
     void AddHeadList_(const PosList& o)
     {
-        for (auto* n = o.m_l.Tail(); n; n = n->prev) AddHead(n->value);
+        for (auto* n = o.m_l.Tail(); n; n = n->prev)
+            AddHead(n->value);
     }
     void AddTailList_(const PosList& o)
     {
-        for (auto* n = o.m_l.Head(); n; n = n->next) AddTail(n->value);
+        for (auto* n = o.m_l.Head(); n; n = n->next)
+            AddTail(n->value);
     }
 
     L m_l;
@@ -163,7 +177,8 @@ private:
 };
 
 // The growable array both libraries offer, with their index type.
-template <typename E, typename InArg, typename Index> class VecArray {
+template <typename E, typename InArg, typename Index>
+class VecArray {
 public:
     bool IsEmpty() const { return m_v.empty(); }
     void RemoveAll() { m_v.clear(); }
@@ -192,20 +207,24 @@ public:
     }
     void Copy(const VecArray& src)
     {
-        if (&src != this) m_v = src.m_v;
+        if (&src != this)
+            m_v = src.m_v;
     }
     // Inserting past the end grows the array first.
     void InsertAt(Index i, InArg e, Index nCount = 1)
     {
-        if (nCount <= 0 || !Valid_(i)) return;
+        if (nCount <= 0 || !Valid_(i))
+            return;
         E copy = e;  // e may live inside this array
-        if (static_cast<size_t>(i) > m_v.size()) m_v.resize(i);
+        if (static_cast<size_t>(i) > m_v.size())
+            m_v.resize(i);
         m_v.insert(m_v.begin() + i, static_cast<size_t>(nCount), copy);
     }
     // Removes up to nCount elements from i on.
     void RemoveAt(Index i, Index nCount = 1)
     {
-        if (nCount <= 0 || !Valid_(i) || static_cast<size_t>(i) >= m_v.size()) return;
+        if (nCount <= 0 || !Valid_(i) || static_cast<size_t>(i) >= m_v.size())
+            return;
         size_t n = std::min(static_cast<size_t>(nCount), m_v.size() - i);
         m_v.erase(m_v.begin() + i, m_v.begin() + i + n);
     }
@@ -213,15 +232,19 @@ public:
 protected:
     void InsertArray_(Index i, const VecArray* src)
     {
-        if (!src || src->m_v.empty() || !Valid_(i)) return;
+        if (!src || src->m_v.empty() || !Valid_(i))
+            return;
         std::vector<E> copy(src->m_v);
-        if (static_cast<size_t>(i) > m_v.size()) m_v.resize(i);
+        if (static_cast<size_t>(i) > m_v.size())
+            m_v.resize(i);
         m_v.insert(m_v.begin() + i, copy.begin(), copy.end());
     }
     static bool Valid_(Index i)
     {
-        if constexpr (std::is_signed_v<Index>) return i >= 0;
-        else return true;
+        if constexpr (std::is_signed_v<Index>)
+            return i >= 0;
+        else
+            return true;
     }
 
     std::vector<E> m_v;
@@ -230,10 +253,13 @@ protected:
 // Chained hash table: bin = hash % bins; a new entry goes to the front of
 // its bin. Walks visit bins in ascending order, each bin front to back, so
 // within one bin the most recently added entry comes first.
-template <typename Pair> class HashChain {
+template <typename Pair>
+class HashChain {
 public:
     struct Node : Pair {
-        template <typename... A> explicit Node(UINT h, A&&... a) : Pair(std::forward<A>(a)...), hash(h) {}
+        template <typename... A>
+        explicit Node(UINT h, A&&... a) : Pair(std::forward<A>(a)...), hash(h)
+        {}
         Node* next = nullptr;
         UINT hash;
     };
@@ -251,23 +277,30 @@ public:
     // Changes the bin count of an empty table (no effect otherwise).
     void InitBins(UINT bins, bool allocNow)
     {
-        if (m_count || !bins) return;
+        if (m_count || !bins)
+            return;
         delete[] m_bins;
         m_bins = nullptr;
         m_nBins = bins;
-        if (allocNow) Alloc_();
+        if (allocNow)
+            Alloc_();
     }
 
-    template <typename Eq> Node* Find(UINT hash, Eq eq) const
+    template <typename Eq>
+    Node* Find(UINT hash, Eq eq) const
     {
-        if (!m_bins) return nullptr;
+        if (!m_bins)
+            return nullptr;
         for (Node* n = m_bins[hash % m_nBins]; n; n = n->next)
-            if (n->hash == hash && eq(*n)) return n;
+            if (n->hash == hash && eq(*n))
+                return n;
         return nullptr;
     }
-    template <typename... A> Node* Insert(UINT hash, A&&... a)
+    template <typename... A>
+    Node* Insert(UINT hash, A&&... a)
     {
-        if (!m_bins) Alloc_();
+        if (!m_bins)
+            Alloc_();
         Node* n = new Node(hash, std::forward<A>(a)...);
         Node*& bin = m_bins[hash % m_nBins];
         n->next = bin;
@@ -308,12 +341,14 @@ public:
     // front to back, every entry to the front of its new bin.
     void Rehash(UINT bins)
     {
-        if (!bins || bins == m_nBins) return;
+        if (!bins || bins == m_nBins)
+            return;
         Node** old = m_bins;
         UINT oldBins = m_nBins;
         m_nBins = bins;
         m_bins = nullptr;
-        if (!old) return;
+        if (!old)
+            return;
         Alloc_();
         for (UINT i = 0; i < oldBins; ++i) {
             for (Node* n = old[i]; n;) {
@@ -332,7 +367,8 @@ private:
     Node* FromBin_(UINT i) const
     {
         for (; i < m_nBins; ++i)
-            if (m_bins[i]) return m_bins[i];
+            if (m_bins[i])
+                return m_bins[i];
         return nullptr;
     }
 
@@ -342,11 +378,13 @@ private:
 };
 
 // String hash of the collection classes: h = h * 33 + c over the characters.
-template <typename C> inline UINT HashString(const C* s)
+template <typename C>
+inline UINT HashString(const C* s)
 {
     UINT h = 0;
     if (s)
-        while (*s) h = (h << 5) + h + static_cast<UINT>(static_cast<std::make_unsigned_t<C>>(*s++));
+        while (*s)
+            h = (h << 5) + h + static_cast<UINT>(static_cast<std::make_unsigned_t<C>>(*s++));
     return h;
 }
 

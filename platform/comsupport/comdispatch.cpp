@@ -17,7 +17,8 @@ namespace {
 // Turns the exception record of a failed Invoke into an error object.
 HRESULT FromExcepInfo(EXCEPINFO& ei, IErrorInfo** perr)
 {
-    if (ei.pfnDeferredFillIn) ei.pfnDeferredFillIn(&ei);
+    if (ei.pfnDeferredFillIn)
+        ei.pfnDeferredFillIn(&ei);
     HRESULT hr = ei.scode ? ei.scode : _com_error::WCodeToHRESULT(ei.wCode);
     ICreateErrorInfo* create = nullptr;
     if (SUCCEEDED(::CreateErrorInfo(&create))) {
@@ -64,8 +65,10 @@ bool ReadArg(VARTYPE t, va_list& args, VARIANT& v, std::vector<BSTR>& owned)
     case VT_UNKNOWN: v.punkVal = va_arg(args, IUnknown*); break;
     case VT_VARIANT: {
         const VARIANT* src = va_arg(args, const VARIANT*);
-        if (src) v = *src;  // shallow: the caller keeps ownership
-        else v.vt = VT_EMPTY;
+        if (src)
+            v = *src;  // shallow: the caller keeps ownership
+        else
+            v.vt = VT_EMPTY;
         break;
     }
     case VT_LPWSTR:
@@ -86,20 +89,35 @@ bool ReadArg(VARTYPE t, va_list& args, VARIANT& v, std::vector<BSTR>& owned)
 size_t ResultSize(VARTYPE t)
 {
     switch (t) {
-    case VT_I1: case VT_UI1: return 1;
-    case VT_I2: case VT_UI2: case VT_BOOL: return 2;
-    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: case VT_R4: return 4;
-    case VT_I8: case VT_UI8: case VT_R8: case VT_DATE: case VT_CY: return 8;
-    case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN: return sizeof(void*);
+    case VT_I1:
+    case VT_UI1: return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL: return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+    case VT_R4: return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_DATE:
+    case VT_CY: return 8;
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN: return sizeof(void*);
     default: return 0;
     }
 }
 
-HRESULT Invoke(IDispatch* disp, DISPID id, WORD flags, VARTYPE vtRet, void* pvRet, const wchar_t* info,
-               va_list* args, IErrorInfo** perr)
+HRESULT Invoke(IDispatch* disp, DISPID id, WORD flags, VARTYPE vtRet, void* pvRet, const wchar_t* info, va_list* args,
+               IErrorInfo** perr)
 {
     *perr = nullptr;
-    if (!disp) return E_POINTER;
+    if (!disp)
+        return E_POINTER;
     size_t n = info ? wcslen(info) : 0;
     std::vector<VARIANT> argv(n);
     std::vector<BSTR> owned;
@@ -124,9 +142,11 @@ HRESULT Invoke(IDispatch* disp, DISPID id, WORD flags, VARTYPE vtRet, void* pvRe
         EXCEPINFO ei = {};
         hr = disp->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, vtRet == VT_EMPTY ? nullptr : &result, &ei,
                           nullptr);
-        if (hr == DISP_E_EXCEPTION) hr = FromExcepInfo(ei, perr);
+        if (hr == DISP_E_EXCEPTION)
+            hr = FromExcepInfo(ei, perr);
     }
-    for (BSTR b : owned) ::SysFreeString(b);
+    for (BSTR b : owned)
+        ::SysFreeString(b);
     if (FAILED(hr) || vtRet == VT_EMPTY || !pvRet) {
         ::VariantClear(&result);
         return hr;
@@ -155,8 +175,10 @@ HRESULT Invoke(IDispatch* disp, DISPID id, WORD flags, VARTYPE vtRet, void* pvRe
 
 void Raise(HRESULT hr, IDispatch* disp, IErrorInfo* perr)
 {
-    if (perr) __mingw_com_error_handler(hr, perr);
-    else _com_issue_errorex(hr, disp, IID_IDispatch);
+    if (perr)
+        __mingw_com_error_handler(hr, perr);
+    else
+        _com_issue_errorex(hr, disp, IID_IDispatch);
 }
 
 // Raw calls leave the error object of a failed call for GetErrorInfo; the
@@ -166,7 +188,8 @@ HRESULT Finish(HRESULT hr, IDispatch* disp, IErrorInfo* perr, bool raise)
     if (raise && FAILED(hr)) {
         Raise(hr, disp, perr);
     } else if (perr) {
-        if (!raise) ::SetErrorInfo(0, perr);
+        if (!raise)
+            ::SetErrorInfo(0, perr);
         perr->Release();
     }
     return hr;
@@ -188,8 +211,8 @@ HRESULT PropPut(IDispatch* disp, DISPID id, VARTYPE vtProp, va_list* args, bool 
     return Finish(hr, disp, perr, raise);
 }
 
-HRESULT Method(IDispatch* disp, DISPID id, WORD wFlags, VARTYPE vtRet, void* pvRet, const wchar_t* info,
-               va_list* args, bool raise)
+HRESULT Method(IDispatch* disp, DISPID id, WORD wFlags, VARTYPE vtRet, void* pvRet, const wchar_t* info, va_list* args,
+               bool raise)
 {
     IErrorInfo* perr = nullptr;
     HRESULT hr = Invoke(disp, id, wFlags, vtRet, pvRet, info, args, &perr);

@@ -100,7 +100,8 @@ TEST_F(ComTest, IssueErrorExPicksUpErrorInfo)
         EXPECT_EQ(E_FAIL, e.Error());
         IErrorInfo* info = e.ErrorInfo();
         EXPECT_EQ(nullptr, info);
-        if (info) info->Release();
+        if (info)
+            info->Release();
         EXPECT_NE(nullptr, e.ErrorMessage());
     }
     SetErrorInfo(0, nullptr);
@@ -119,7 +120,8 @@ TEST_F(ComTest, DispatchHelpersOnARealObject)
     // The DOM document's automation interface serves as the callee.
     IDispatch* doc = nullptr;
     const CLSID domDocument = {0xF6D90F11, 0x9C73, 0x11D3, {0xB3, 0x2E, 0x00, 0xC0, 0x4F, 0x99, 0x0B, 0xB4}};
-    ASSERT_EQ(S_OK, CoCreateInstance(domDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&doc)));
+    ASSERT_EQ(S_OK, CoCreateInstance(domDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                     reinterpret_cast<void**>(&doc)));
     auto id = [&](const wchar_t* name) {
         DISPID d = DISPID_UNKNOWN;
         LPOLESTR n = const_cast<LPOLESTR>(name);
@@ -140,8 +142,8 @@ TEST_F(ComTest, DispatchHelpersOnARealObject)
 
     // A narrow C string argument and an interface result.
     IDispatch* node = nullptr;
-    EXPECT_EQ(S_OK, _com_dispatch_method(doc, id(L"selectSingleNode"), DISPATCH_METHOD, VT_DISPATCH, &node,
-                                         L"\x001E", "//child"));
+    EXPECT_EQ(S_OK, _com_dispatch_method(doc, id(L"selectSingleNode"), DISPATCH_METHOD, VT_DISPATCH, &node, L"\x001E",
+                                         "//child"));
     ASSERT_NE(nullptr, node);
     node->Release();
 
@@ -153,8 +155,8 @@ TEST_F(ComTest, DispatchHelpersOnARealObject)
     // The result coerced to another type.
     long len = -1;
     IDispatch* list = nullptr;
-    EXPECT_EQ(S_OK, _com_dispatch_method(doc, id(L"selectNodes"), DISPATCH_METHOD, VT_DISPATCH, &list, L"\x001F",
-                                         L"//*"));
+    EXPECT_EQ(S_OK,
+              _com_dispatch_method(doc, id(L"selectNodes"), DISPATCH_METHOD, VT_DISPATCH, &list, L"\x001F", L"//*"));
     ASSERT_NE(nullptr, list);
     DISPID lengthId = DISPID_UNKNOWN;
     LPOLESTR lengthName = const_cast<LPOLESTR>(L"length");
@@ -170,7 +172,8 @@ TEST_F(ComTest, DispatchHelpersOnARealObject)
     // Failures: raw forms report, the others raise.
     HRESULT unknown = _com_dispatch_raw_method(doc, 0x7777, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
     EXPECT_TRUE(FAILED(unknown));
-    EXPECT_EQ(E_INVALIDARG, _com_dispatch_raw_method(doc, id(L"loadXML"), DISPATCH_METHOD, VT_EMPTY, nullptr, L"\x0040", 0));
+    EXPECT_EQ(E_INVALIDARG,
+              _com_dispatch_raw_method(doc, id(L"loadXML"), DISPATCH_METHOD, VT_EMPTY, nullptr, L"\x0040", 0));
     HRESULT raised = S_OK;
     try {
         _com_dispatch_propget(doc, 0x7777, VT_I4, &len);

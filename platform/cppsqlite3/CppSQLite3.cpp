@@ -18,30 +18,29 @@ namespace {
     throw CppSQLite3Exception(code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
-} // namespace
+}  // namespace
 
 CppSQLite3Exception::CppSQLite3Exception(int errorCode, const char* message)
     : code_(errorCode), message_(message ? message : "")
-{
-}
+{}
 
 // ---------------------------------------------------------------- query
 
 CppSQLite3Query::CppSQLite3Query(sqlite3* db, sqlite3_stmt* stmt, bool eof, bool ownStatement)
     : db_(db), stmt_(stmt), eof_(eof), own_(ownStatement)
-{
-}
+{}
 
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
       eof_(std::exchange(other.eof_, true)), own_(std::exchange(other.own_, false))
-{
-}
+{}
 
 CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
 {
     if (this != &other) {
-        try { finalize(); } catch (...) {}
+        try {
+            finalize();
+        } catch (...) {}
         db_ = std::exchange(other.db_, nullptr);
         stmt_ = std::exchange(other.stmt_, nullptr);
         eof_ = std::exchange(other.eof_, true);
@@ -52,7 +51,9 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
 
 CppSQLite3Query::~CppSQLite3Query()
 {
-    try { finalize(); } catch (...) {}
+    try {
+        finalize();
+    } catch (...) {}
 }
 
 void CppSQLite3Query::CheckRow(int column) const
@@ -173,14 +174,12 @@ void CppSQLite3Query::finalize()
 
 CppSQLite3Table::CppSQLite3Table(char** results, int rows, int columns)
     : results_(results), rows_(rows), columns_(columns)
-{
-}
+{}
 
 CppSQLite3Table::CppSQLite3Table(CppSQLite3Table&& other) noexcept
     : results_(std::exchange(other.results_, nullptr)), rows_(std::exchange(other.rows_, 0)),
       columns_(std::exchange(other.columns_, 0)), current_(std::exchange(other.current_, 0))
-{
-}
+{}
 
 CppSQLite3Table& CppSQLite3Table::operator=(CppSQLite3Table&& other) noexcept
 {
@@ -194,7 +193,10 @@ CppSQLite3Table& CppSQLite3Table::operator=(CppSQLite3Table&& other) noexcept
     return *this;
 }
 
-CppSQLite3Table::~CppSQLite3Table() { finalize(); }
+CppSQLite3Table::~CppSQLite3Table()
+{
+    finalize();
+}
 
 void CppSQLite3Table::CheckResults() const
 {
@@ -202,8 +204,16 @@ void CppSQLite3Table::CheckResults() const
         Throw(CppSQLite3Exception::kWrapperError, "Null Results pointer");
 }
 
-int CppSQLite3Table::numFields() const { CheckResults(); return columns_; }
-int CppSQLite3Table::numRows() const { CheckResults(); return rows_; }
+int CppSQLite3Table::numFields() const
+{
+    CheckResults();
+    return columns_;
+}
+int CppSQLite3Table::numRows() const
+{
+    CheckResults();
+    return rows_;
+}
 
 const char* CppSQLite3Table::fieldName(int column) const
 {
@@ -226,7 +236,7 @@ int CppSQLite3Table::fieldIndex(const char* name) const
 
 const char* CppSQLite3Table::fieldValue(int column) const
 {
-    fieldName(column); // range check
+    fieldName(column);  // range check
     if (rows_ == 0)
         Throw(CppSQLite3Exception::kWrapperError, "Invalid row index requested");
     // The first row of the results holds the column names.
@@ -267,13 +277,14 @@ CppSQLite3Statement::CppSQLite3Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(
 
 CppSQLite3Statement::CppSQLite3Statement(CppSQLite3Statement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr))
-{
-}
+{}
 
 CppSQLite3Statement& CppSQLite3Statement::operator=(CppSQLite3Statement&& other) noexcept
 {
     if (this != &other) {
-        try { finalize(); } catch (...) {}
+        try {
+            finalize();
+        } catch (...) {}
         db_ = std::exchange(other.db_, nullptr);
         stmt_ = std::exchange(other.stmt_, nullptr);
     }
@@ -282,7 +293,9 @@ CppSQLite3Statement& CppSQLite3Statement::operator=(CppSQLite3Statement&& other)
 
 CppSQLite3Statement::~CppSQLite3Statement()
 {
-    try { finalize(); } catch (...) {}
+    try {
+        finalize();
+    } catch (...) {}
 }
 
 void CppSQLite3Statement::CheckStatement() const
@@ -331,8 +344,7 @@ CppSQLite3Query CppSQLite3Statement::execQuery()
 void CppSQLite3Statement::bind(int param, const char* text)
 {
     CheckStatement();
-    CheckBind(text ? sqlite3_bind_text(stmt_, param, text, -1, SQLITE_TRANSIENT)
-                   : sqlite3_bind_null(stmt_, param));
+    CheckBind(text ? sqlite3_bind_text(stmt_, param, text, -1, SQLITE_TRANSIENT) : sqlite3_bind_null(stmt_, param));
 }
 
 void CppSQLite3Statement::bind(int param, int value)
@@ -356,8 +368,7 @@ void CppSQLite3Statement::bind(int param, double value)
 void CppSQLite3Statement::bind(int param, const unsigned char* blob, int length)
 {
     CheckStatement();
-    CheckBind(blob ? sqlite3_bind_blob(stmt_, param, blob, length, SQLITE_TRANSIENT)
-                   : sqlite3_bind_null(stmt_, param));
+    CheckBind(blob ? sqlite3_bind_blob(stmt_, param, blob, length, SQLITE_TRANSIENT) : sqlite3_bind_null(stmt_, param));
 }
 
 void CppSQLite3Statement::bindNull(int param)
@@ -444,8 +455,7 @@ sqlite3_stmt* CppSQLite3DB::Compile(const char* sql)
 
 bool CppSQLite3DB::tableExists(const char* table)
 {
-    CppSQLite3Statement stmt = compileStatement(
-        "select count(*) from sqlite_master where type='table' and name=?;");
+    CppSQLite3Statement stmt = compileStatement("select count(*) from sqlite_master where type='table' and name=?;");
     stmt.bind(1, table);
     CppSQLite3Query q = stmt.execQuery();
     return !q.eof() && q.getIntField(0) > 0;

@@ -47,14 +47,26 @@ public:
     int getIntField(int column, int nullValue = 0) const;
     int getIntField(const char* name, int nullValue = 0) const { return getIntField(fieldIndex(name), nullValue); }
     long long getInt64Field(int column, long long nullValue = 0) const;
-    long long getInt64Field(const char* name, long long nullValue = 0) const { return getInt64Field(fieldIndex(name), nullValue); }
+    long long getInt64Field(const char* name, long long nullValue = 0) const
+    {
+        return getInt64Field(fieldIndex(name), nullValue);
+    }
     double getFloatField(int column, double nullValue = 0.0) const;
-    double getFloatField(const char* name, double nullValue = 0.0) const { return getFloatField(fieldIndex(name), nullValue); }
+    double getFloatField(const char* name, double nullValue = 0.0) const
+    {
+        return getFloatField(fieldIndex(name), nullValue);
+    }
     const char* getStringField(int column, const char* nullValue = "") const;
-    const char* getStringField(const char* name, const char* nullValue = "") const { return getStringField(fieldIndex(name), nullValue); }
+    const char* getStringField(const char* name, const char* nullValue = "") const
+    {
+        return getStringField(fieldIndex(name), nullValue);
+    }
     // Bytes of a blob column and their count; null with length 0 when empty.
     const unsigned char* getBlobField(int column, int& length) const;
-    const unsigned char* getBlobField(const char* name, int& length) const { return getBlobField(fieldIndex(name), length); }
+    const unsigned char* getBlobField(const char* name, int& length) const
+    {
+        return getBlobField(fieldIndex(name), length);
+    }
 
     bool eof() const { return eof_; }
     void nextRow();
@@ -90,7 +102,10 @@ public:
     int getIntField(int column, int nullValue = 0) const;
     int getIntField(const char* name, int nullValue = 0) const { return getIntField(fieldIndex(name), nullValue); }
     const char* getStringField(int column, const char* nullValue = "") const;
-    const char* getStringField(const char* name, const char* nullValue = "") const { return getStringField(fieldIndex(name), nullValue); }
+    const char* getStringField(const char* name, const char* nullValue = "") const
+    {
+        return getStringField(fieldIndex(name), nullValue);
+    }
     void setRow(int row);
     void finalize();
 
@@ -122,7 +137,7 @@ public:
     void bind(int param, int value);
     void bind(int param, long long value);
     void bind(int param, double value);
-    void bind(int param, const unsigned char* blob, int length); // null blob binds NULL
+    void bind(int param, const unsigned char* blob, int length);  // null blob binds NULL
     void bindNull(int param);
     int bindParameterIndex(const char* name) const;
 

@@ -52,7 +52,7 @@ TEST_F(SqliteFile, CreatesFileRunsBatchAndReopens)
         Create(db);
         EXPECT_TRUE(db.isOpen());
         EXPECT_TRUE(db.tableExists("t"));
-        EXPECT_FALSE(db.tableExists("idx_t_n")); // an index is not a table
+        EXPECT_FALSE(db.tableExists("idx_t_n"));  // an index is not a table
         EXPECT_FALSE(db.tableExists("x' or '1'='1"));
         EXPECT_EQ(db.execDML("insert into t(name, n) values('a', 1); insert into t(name, n) values('b', 2);"), 1);
         EXPECT_EQ(db.lastRowId(), 2);
@@ -188,4 +188,4 @@ TEST_F(SqliteFile, OpenFailsForAFolderPath)
     EXPECT_TRUE(threw);
 }
 
-} // namespace
+}  // namespace

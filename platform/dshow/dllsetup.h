@@ -7,34 +7,34 @@ typedef CUnknown*(CALLBACK* LPFNNewCOMObject)(LPUNKNOWN pUnkOuter, HRESULT* phr)
 typedef void(CALLBACK* LPFNInitRoutine)(BOOL bLoading, const CLSID* rclsid);
 
 class CFactoryTemplate {
- public:
-  const WCHAR* m_Name;
-  const CLSID* m_ClsID;
-  LPFNNewCOMObject m_lpfnNew;
-  LPFNInitRoutine m_lpfnInit;
-  const AMOVIESETUP_FILTER* m_pAMovieSetup_Filter;
+public:
+    const WCHAR* m_Name;
+    const CLSID* m_ClsID;
+    LPFNNewCOMObject m_lpfnNew;
+    LPFNInitRoutine m_lpfnInit;
+    const AMOVIESETUP_FILTER* m_pAMovieSetup_Filter;
 
-  BOOL IsClassID(REFCLSID rclsid) const { return IsEqualCLSID(*m_ClsID, rclsid); }
-  CUnknown* CreateInstance(LPUNKNOWN pUnk, HRESULT* phr) const { return m_lpfnNew(pUnk, phr); }
+    BOOL IsClassID(REFCLSID rclsid) const { return IsEqualCLSID(*m_ClsID, rclsid); }
+    CUnknown* CreateInstance(LPUNKNOWN pUnk, HRESULT* phr) const { return m_lpfnNew(pUnk, phr); }
 };
 
 // The class factory handed out for one row of the table.
 class CClassFactory : public IClassFactory, public CBaseObject {
- public:
-  explicit CClassFactory(const CFactoryTemplate* pTemplate);
+public:
+    explicit CClassFactory(const CFactoryTemplate* pTemplate);
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
-  STDMETHODIMP CreateInstance(LPUNKNOWN pUnkOuter, REFIID riid, void** pv) override;
-  STDMETHODIMP LockServer(BOOL fLock) override;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP CreateInstance(LPUNKNOWN pUnkOuter, REFIID riid, void** pv) override;
+    STDMETHODIMP LockServer(BOOL fLock) override;
 
-  static BOOL IsLocked() { return m_cLocked > 0; }
+    static BOOL IsLocked() { return m_cLocked > 0; }
 
- private:
-  const CFactoryTemplate* const m_pTemplate;
-  ULONG m_cRef = 0;
-  static int m_cLocked;
+private:
+    const CFactoryTemplate* const m_pTemplate;
+    ULONG m_cRef = 0;
+    static int m_cLocked;
 };
 
 // Table-driven helpers; a module passes its own table.

@@ -1,86 +1,109 @@
 #include "platform/dshow/wxutil.h"
 
-CAMEvent::CAMEvent(BOOL fManualReset, HRESULT* phr) {
-  m_hEvent = CreateEventW(nullptr, fManualReset, FALSE, nullptr);
-  if (!m_hEvent && phr && SUCCEEDED(*phr)) *phr = E_OUTOFMEMORY;
+CAMEvent::CAMEvent(BOOL fManualReset, HRESULT* phr)
+{
+    m_hEvent = CreateEventW(nullptr, fManualReset, FALSE, nullptr);
+    if (!m_hEvent && phr && SUCCEEDED(*phr))
+        *phr = E_OUTOFMEMORY;
 }
 
-CAMEvent::~CAMEvent() {
-  if (m_hEvent) CloseHandle(m_hEvent);
+CAMEvent::~CAMEvent()
+{
+    if (m_hEvent)
+        CloseHandle(m_hEvent);
 }
 
-BOOL CAMMsgEvent::WaitMsg(DWORD dwTimeout) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    DWORD wait = dwTimeout;
-    if (dwTimeout != INFINITE) {
-      DWORD spent = GetTickCount() - start;
-      wait = spent >= dwTimeout ? 0 : dwTimeout - spent;
+BOOL CAMMsgEvent::WaitMsg(DWORD dwTimeout)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD wait = dwTimeout;
+        if (dwTimeout != INFINITE) {
+            DWORD spent = GetTickCount() - start;
+            wait = spent >= dwTimeout ? 0 : dwTimeout - spent;
+        }
+        DWORD r = MsgWaitForMultipleObjects(1, &m_hEvent, FALSE, wait, QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0)
+            return TRUE;
+        if (r != WAIT_OBJECT_0 + 1)
+            return FALSE;
+        // Peeking dispatches the sent messages without touching posted ones.
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
     }
-    DWORD r = MsgWaitForMultipleObjects(1, &m_hEvent, FALSE, wait, QS_SENDMESSAGE);
-    if (r == WAIT_OBJECT_0) return TRUE;
-    if (r != WAIT_OBJECT_0 + 1) return FALSE;
-    // Peeking dispatches the sent messages without touching posted ones.
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  }
 }
 
 // The request event stays set until Reply, so CheckRequest only peeks.
 CAMThread::CAMThread(HRESULT* phr) : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr) {}
 
-CAMThread::~CAMThread() { Close(); }
-
-HRESULT CAMThread::CoInitializeHelper() {
-  return CoInitializeEx(nullptr, COINIT_DISABLE_OLE1DDE);
+CAMThread::~CAMThread()
+{
+    Close();
 }
 
-DWORD WINAPI CAMThread::InitialThreadProc(LPVOID pv) {
-  HRESULT hrCo = CoInitializeHelper();
-  auto* self = static_cast<CAMThread*>(pv);
-  DWORD r = self->ThreadProc();
-  if (SUCCEEDED(hrCo)) CoUninitialize();
-  return r;
+HRESULT CAMThread::CoInitializeHelper()
+{
+    return CoInitializeEx(nullptr, COINIT_DISABLE_OLE1DDE);
 }
 
-BOOL CAMThread::Create() {
-  CAutoLock lock(&m_AccessLock);
-  if (ThreadExists()) return FALSE;
-  DWORD id;
-  m_hThread = CreateThread(nullptr, 0, InitialThreadProc, this, 0, &id);
-  return m_hThread != nullptr;
+DWORD WINAPI CAMThread::InitialThreadProc(LPVOID pv)
+{
+    HRESULT hrCo = CoInitializeHelper();
+    auto* self = static_cast<CAMThread*>(pv);
+    DWORD r = self->ThreadProc();
+    if (SUCCEEDED(hrCo))
+        CoUninitialize();
+    return r;
 }
 
-DWORD CAMThread::CallWorker(DWORD dwParam) {
-  CAutoLock lock(&m_AccessLock);
-  if (!ThreadExists()) return static_cast<DWORD>(E_FAIL);
-  m_dwParam = dwParam;
-  m_EventSend.Set();
-  m_EventComplete.Wait();
-  return m_dwReturnVal;
+BOOL CAMThread::Create()
+{
+    CAutoLock lock(&m_AccessLock);
+    if (ThreadExists())
+        return FALSE;
+    DWORD id;
+    m_hThread = CreateThread(nullptr, 0, InitialThreadProc, this, 0, &id);
+    return m_hThread != nullptr;
 }
 
-void CAMThread::Close() {
-  HANDLE h = InterlockedExchangePointer(&m_hThread, nullptr);
-  if (h) {
-    WaitForSingleObject(h, INFINITE);
-    CloseHandle(h);
-  }
+DWORD CAMThread::CallWorker(DWORD dwParam)
+{
+    CAutoLock lock(&m_AccessLock);
+    if (!ThreadExists())
+        return static_cast<DWORD>(E_FAIL);
+    m_dwParam = dwParam;
+    m_EventSend.Set();
+    m_EventComplete.Wait();
+    return m_dwReturnVal;
 }
 
-DWORD CAMThread::GetRequest() {
-  m_EventSend.Wait();
-  return m_dwParam;
+void CAMThread::Close()
+{
+    HANDLE h = InterlockedExchangePointer(&m_hThread, nullptr);
+    if (h) {
+        WaitForSingleObject(h, INFINITE);
+        CloseHandle(h);
+    }
 }
 
-BOOL CAMThread::CheckRequest(DWORD* pParam) {
-  if (!m_EventSend.Check()) return FALSE;
-  if (pParam) *pParam = m_dwParam;
-  return TRUE;
+DWORD CAMThread::GetRequest()
+{
+    m_EventSend.Wait();
+    return m_dwParam;
 }
 
-void CAMThread::Reply(DWORD dw) {
-  m_dwReturnVal = dw;
-  m_EventSend.Reset();
-  m_EventComplete.Set();
+BOOL CAMThread::CheckRequest(DWORD* pParam)
+{
+    if (!m_EventSend.Check())
+        return FALSE;
+    if (pParam)
+        *pParam = m_dwParam;
+    return TRUE;
+}
+
+void CAMThread::Reply(DWORD dw)
+{
+    m_dwReturnVal = dw;
+    m_EventSend.Reset();
+    m_EventComplete.Set();
 }

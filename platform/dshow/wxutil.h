@@ -4,89 +4,90 @@
 #include "platform/dshow/combase.h"
 
 class CCritSec {
- public:
-  CCritSec() { InitializeCriticalSection(&m_CritSec); }
-  ~CCritSec() { DeleteCriticalSection(&m_CritSec); }
-  CCritSec(const CCritSec&) = delete;
-  CCritSec& operator=(const CCritSec&) = delete;
-  void Lock() { EnterCriticalSection(&m_CritSec); }
-  void Unlock() { LeaveCriticalSection(&m_CritSec); }
-  // True when the calling thread holds the lock (diagnostics only).
-  BOOL IsOwnedByCurrentThread() const {
-    return m_CritSec.OwningThread == reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GetCurrentThreadId()));
-  }
+public:
+    CCritSec() { InitializeCriticalSection(&m_CritSec); }
+    ~CCritSec() { DeleteCriticalSection(&m_CritSec); }
+    CCritSec(const CCritSec&) = delete;
+    CCritSec& operator=(const CCritSec&) = delete;
+    void Lock() { EnterCriticalSection(&m_CritSec); }
+    void Unlock() { LeaveCriticalSection(&m_CritSec); }
+    // True when the calling thread holds the lock (diagnostics only).
+    BOOL IsOwnedByCurrentThread() const
+    {
+        return m_CritSec.OwningThread == reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GetCurrentThreadId()));
+    }
 
- private:
-  CRITICAL_SECTION m_CritSec;
+private:
+    CRITICAL_SECTION m_CritSec;
 };
 
 class CAutoLock {
- public:
-  explicit CAutoLock(CCritSec* plock) : m_pLock(plock) { m_pLock->Lock(); }
-  ~CAutoLock() { m_pLock->Unlock(); }
-  CAutoLock(const CAutoLock&) = delete;
-  CAutoLock& operator=(const CAutoLock&) = delete;
+public:
+    explicit CAutoLock(CCritSec* plock) : m_pLock(plock) { m_pLock->Lock(); }
+    ~CAutoLock() { m_pLock->Unlock(); }
+    CAutoLock(const CAutoLock&) = delete;
+    CAutoLock& operator=(const CAutoLock&) = delete;
 
- protected:
-  CCritSec* m_pLock;
+protected:
+    CCritSec* m_pLock;
 };
 
 class CAMEvent {
- public:
-  explicit CAMEvent(BOOL fManualReset = FALSE, HRESULT* phr = nullptr);
-  ~CAMEvent();
-  CAMEvent(const CAMEvent&) = delete;
-  CAMEvent& operator=(const CAMEvent&) = delete;
-  operator HANDLE() const { return m_hEvent; }
-  void Set() { SetEvent(m_hEvent); }
-  BOOL Wait(DWORD dwTimeout = INFINITE) { return WaitForSingleObject(m_hEvent, dwTimeout) == WAIT_OBJECT_0; }
-  void Reset() { ResetEvent(m_hEvent); }
-  BOOL Check() { return Wait(0); }
+public:
+    explicit CAMEvent(BOOL fManualReset = FALSE, HRESULT* phr = nullptr);
+    ~CAMEvent();
+    CAMEvent(const CAMEvent&) = delete;
+    CAMEvent& operator=(const CAMEvent&) = delete;
+    operator HANDLE() const { return m_hEvent; }
+    void Set() { SetEvent(m_hEvent); }
+    BOOL Wait(DWORD dwTimeout = INFINITE) { return WaitForSingleObject(m_hEvent, dwTimeout) == WAIT_OBJECT_0; }
+    void Reset() { ResetEvent(m_hEvent); }
+    BOOL Check() { return Wait(0); }
 
- protected:
-  HANDLE m_hEvent;
+protected:
+    HANDLE m_hEvent;
 };
 
 // An event whose wait still dispatches messages sent to the waiting thread's windows.
 class CAMMsgEvent : public CAMEvent {
- public:
-  explicit CAMMsgEvent(HRESULT* phr = nullptr) : CAMEvent(FALSE, phr) {}
-  BOOL WaitMsg(DWORD dwTimeout = INFINITE);
+public:
+    explicit CAMMsgEvent(HRESULT* phr = nullptr) : CAMEvent(FALSE, phr) {}
+    BOOL WaitMsg(DWORD dwTimeout = INFINITE);
 };
 
 // Worker thread; the owner sends it a DWORD command and waits for the reply.
 class CAMThread {
- public:
-  explicit CAMThread(HRESULT* phr = nullptr);
-  virtual ~CAMThread();
-  CAMThread(const CAMThread&) = delete;
-  CAMThread& operator=(const CAMThread&) = delete;
+public:
+    explicit CAMThread(HRESULT* phr = nullptr);
+    virtual ~CAMThread();
+    CAMThread(const CAMThread&) = delete;
+    CAMThread& operator=(const CAMThread&) = delete;
 
-  BOOL Create();
-  // Sends dwParam and blocks until the worker replies; E_FAIL without a thread.
-  DWORD CallWorker(DWORD dwParam);
-  // Waits for the worker to end and closes its handle.
-  void Close();
-  BOOL ThreadExists() const { return m_hThread != nullptr; }
+    BOOL Create();
+    // Sends dwParam and blocks until the worker replies; E_FAIL without a thread.
+    DWORD CallWorker(DWORD dwParam);
+    // Waits for the worker to end and closes its handle.
+    void Close();
+    BOOL ThreadExists() const { return m_hThread != nullptr; }
 
-  // Worker side.
-  DWORD GetRequest();
-  BOOL CheckRequest(DWORD* pParam);
-  void Reply(DWORD dw);
-  HANDLE GetRequestHandle() const { return m_EventSend; }
-  DWORD GetRequestParam() const { return m_dwParam; }
+    // Worker side.
+    DWORD GetRequest();
+    BOOL CheckRequest(DWORD* pParam);
+    void Reply(DWORD dw);
+    HANDLE GetRequestHandle() const { return m_EventSend; }
+    DWORD GetRequestParam() const { return m_dwParam; }
 
-  static HRESULT CoInitializeHelper();
-  virtual DWORD ThreadProc() = 0;
+    static HRESULT CoInitializeHelper();
+    virtual DWORD ThreadProc() = 0;
 
-  CCritSec m_AccessLock;   // serialises callers of CallWorker
-  CCritSec m_WorkerLock;   // for the worker's own use
-  HANDLE m_hThread = nullptr;
+    CCritSec m_AccessLock;  // serialises callers of CallWorker
+    CCritSec m_WorkerLock;  // for the worker's own use
+    HANDLE m_hThread = nullptr;
 
- private:
-  static DWORD WINAPI InitialThreadProc(LPVOID pv);
-  CAMEvent m_EventSend;
-  CAMEvent m_EventComplete;
-  DWORD m_dwParam = 0;
-  DWORD m_dwReturnVal = 0;
+private:
+    static DWORD WINAPI InitialThreadProc(LPVOID pv);
+    CAMEvent m_EventSend;
+    CAMEvent m_EventComplete;
+    DWORD m_dwParam = 0;
+    DWORD m_dwReturnVal = 0;
 };

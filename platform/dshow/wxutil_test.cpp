@@ -10,135 +10,142 @@ namespace {
 
 // Echoes commands until 0; command 7 makes it poll with CheckRequest until the next one.
 class EchoThread : public CAMThread {
- public:
-  std::vector<DWORD> seen;
-  std::atomic<int> polls{0};
-  DWORD ThreadProc() override {
-    for (;;) {
-      DWORD cmd = GetRequest();
-      seen.push_back(cmd);
-      if (cmd == 7) {
-        Reply(70);
-        DWORD next = 0;
-        while (!CheckRequest(&next)) {
-          polls++;
-          Sleep(1);
+public:
+    std::vector<DWORD> seen;
+    std::atomic<int> polls{0};
+    DWORD ThreadProc() override
+    {
+        for (;;) {
+            DWORD cmd = GetRequest();
+            seen.push_back(cmd);
+            if (cmd == 7) {
+                Reply(70);
+                DWORD next = 0;
+                while (!CheckRequest(&next)) {
+                    polls++;
+                    Sleep(1);
+                }
+                // The request is still pending after CheckRequest: the loop above only peeked.
+                continue;
+            }
+            Reply(cmd * 10);
+            if (cmd == 0)
+                return 0;
         }
-        // The request is still pending after CheckRequest: the loop above only peeked.
-        continue;
-      }
-      Reply(cmd * 10);
-      if (cmd == 0) return 0;
     }
-  }
 };
 
 }  // namespace
 
-TEST(DShowThread, CallWorkerWaitsForTheReply) {
-  EchoThread t;
-  EXPECT_EQ(t.CallWorker(1), static_cast<DWORD>(E_FAIL));  // no thread yet
-  ASSERT_TRUE(t.Create());
-  EXPECT_FALSE(t.Create());
-  EXPECT_TRUE(t.ThreadExists());
-  EXPECT_EQ(t.CallWorker(3), 30u);
-  EXPECT_EQ(t.CallWorker(7), 70u);
-  Sleep(20);
-  // CheckRequest sees this command without consuming it; GetRequest then gets it.
-  EXPECT_EQ(t.CallWorker(5), 50u);
-  EXPECT_GT(t.polls.load(), 0);
-  EXPECT_EQ(t.CallWorker(0), 0u);
-  t.Close();
-  EXPECT_FALSE(t.ThreadExists());
-  EXPECT_EQ(t.seen, (std::vector<DWORD>{3, 7, 5, 0}));
+TEST(DShowThread, CallWorkerWaitsForTheReply)
+{
+    EchoThread t;
+    EXPECT_EQ(t.CallWorker(1), static_cast<DWORD>(E_FAIL));  // no thread yet
+    ASSERT_TRUE(t.Create());
+    EXPECT_FALSE(t.Create());
+    EXPECT_TRUE(t.ThreadExists());
+    EXPECT_EQ(t.CallWorker(3), 30u);
+    EXPECT_EQ(t.CallWorker(7), 70u);
+    Sleep(20);
+    // CheckRequest sees this command without consuming it; GetRequest then gets it.
+    EXPECT_EQ(t.CallWorker(5), 50u);
+    EXPECT_GT(t.polls.load(), 0);
+    EXPECT_EQ(t.CallWorker(0), 0u);
+    t.Close();
+    EXPECT_FALSE(t.ThreadExists());
+    EXPECT_EQ(t.seen, (std::vector<DWORD>{3, 7, 5, 0}));
 }
 
-TEST(DShowThread, EventsAndMessageWaits) {
-  CAMEvent manual(TRUE);
-  EXPECT_FALSE(manual.Check());
-  manual.Set();
-  EXPECT_TRUE(manual.Check());
-  EXPECT_TRUE(manual.Check());  // manual reset stays set
-  manual.Reset();
-  EXPECT_FALSE(manual.Wait(10));
+TEST(DShowThread, EventsAndMessageWaits)
+{
+    CAMEvent manual(TRUE);
+    EXPECT_FALSE(manual.Check());
+    manual.Set();
+    EXPECT_TRUE(manual.Check());
+    EXPECT_TRUE(manual.Check());  // manual reset stays set
+    manual.Reset();
+    EXPECT_FALSE(manual.Wait(10));
 
-  CAMEvent autoEvent;
-  autoEvent.Set();
-  EXPECT_TRUE(autoEvent.Check());
-  EXPECT_FALSE(autoEvent.Check());
+    CAMEvent autoEvent;
+    autoEvent.Set();
+    EXPECT_TRUE(autoEvent.Check());
+    EXPECT_FALSE(autoEvent.Check());
 
-  CAMMsgEvent msgEvent;
-  DWORD start = GetTickCount();
-  EXPECT_FALSE(msgEvent.WaitMsg(50));
-  EXPECT_GE(GetTickCount() - start, 40u);
-  msgEvent.Set();
-  EXPECT_TRUE(msgEvent.WaitMsg(1000));
+    CAMMsgEvent msgEvent;
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(msgEvent.WaitMsg(50));
+    EXPECT_GE(GetTickCount() - start, 40u);
+    msgEvent.Set();
+    EXPECT_TRUE(msgEvent.WaitMsg(1000));
 }
 
-TEST(DShowMediaType, CopiesCompareAndFree) {
-  CMediaType a(&MEDIATYPE_Video);
-  a.SetSubtype(&MEDIASUBTYPE_YUY2);
-  a.SetFormatType(&FORMAT_VideoInfo);
-  VIDEOINFOHEADER vih = {};
-  vih.bmiHeader.biWidth = 64;
-  ASSERT_TRUE(a.SetFormat(reinterpret_cast<BYTE*>(&vih), sizeof(vih)));
-  CMediaType b(a);
-  EXPECT_TRUE(a == b);
-  EXPECT_NE(a.Format(), b.Format());  // a deep copy
-  reinterpret_cast<VIDEOINFOHEADER*>(b.Format())->bmiHeader.biWidth = 32;
-  EXPECT_TRUE(a != b);
-  ASSERT_NE(b.ReallocFormatBuffer(sizeof(vih) + 8), nullptr);
-  EXPECT_EQ(reinterpret_cast<VIDEOINFOHEADER*>(b.Format())->bmiHeader.biWidth, 32);
-  EXPECT_EQ(b.FormatLength(), sizeof(vih) + 8);
+TEST(DShowMediaType, CopiesCompareAndFree)
+{
+    CMediaType a(&MEDIATYPE_Video);
+    a.SetSubtype(&MEDIASUBTYPE_YUY2);
+    a.SetFormatType(&FORMAT_VideoInfo);
+    VIDEOINFOHEADER vih = {};
+    vih.bmiHeader.biWidth = 64;
+    ASSERT_TRUE(a.SetFormat(reinterpret_cast<BYTE*>(&vih), sizeof(vih)));
+    CMediaType b(a);
+    EXPECT_TRUE(a == b);
+    EXPECT_NE(a.Format(), b.Format());  // a deep copy
+    reinterpret_cast<VIDEOINFOHEADER*>(b.Format())->bmiHeader.biWidth = 32;
+    EXPECT_TRUE(a != b);
+    ASSERT_NE(b.ReallocFormatBuffer(sizeof(vih) + 8), nullptr);
+    EXPECT_EQ(reinterpret_cast<VIDEOINFOHEADER*>(b.Format())->bmiHeader.biWidth, 32);
+    EXPECT_EQ(b.FormatLength(), sizeof(vih) + 8);
 
-  // Partial matches: GUID_NULL fields match anything.
-  CMediaType partial(&MEDIATYPE_Video);
-  EXPECT_TRUE(a.MatchesPartial(&partial));
-  partial.SetSubtype(&MEDIASUBTYPE_RGB32);
-  EXPECT_FALSE(a.MatchesPartial(&partial));
-  EXPECT_TRUE(partial.IsPartiallySpecified());
-  EXPECT_FALSE(a.IsPartiallySpecified());
+    // Partial matches: GUID_NULL fields match anything.
+    CMediaType partial(&MEDIATYPE_Video);
+    EXPECT_TRUE(a.MatchesPartial(&partial));
+    partial.SetSubtype(&MEDIASUBTYPE_RGB32);
+    EXPECT_FALSE(a.MatchesPartial(&partial));
+    EXPECT_TRUE(partial.IsPartiallySpecified());
+    EXPECT_FALSE(a.IsPartiallySpecified());
 
-  AM_MEDIA_TYPE* heap = CreateMediaType(&a);
-  ASSERT_NE(heap, nullptr);
-  EXPECT_TRUE(a == *reinterpret_cast<CMediaType*>(heap));
-  DeleteMediaType(heap);
+    AM_MEDIA_TYPE* heap = CreateMediaType(&a);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_TRUE(a == *reinterpret_cast<CMediaType*>(heap));
+    DeleteMediaType(heap);
 
-  CMediaType defaults;
-  EXPECT_TRUE(defaults.IsFixedSize());
-  EXPECT_EQ(defaults.GetSampleSize(), 1u);
-  defaults.SetSampleSize(0);
-  EXPECT_FALSE(defaults.IsFixedSize());
-  EXPECT_EQ(defaults.GetSampleSize(), 0u);
+    CMediaType defaults;
+    EXPECT_TRUE(defaults.IsFixedSize());
+    EXPECT_EQ(defaults.GetSampleSize(), 1u);
+    defaults.SetSampleSize(0);
+    EXPECT_FALSE(defaults.IsFixedSize());
+    EXPECT_EQ(defaults.GetSampleSize(), 0u);
 }
 
-TEST(DShowMediaType, FourccMapAndNames) {
-  FOURCCMap yuy2(MAKEFOURCC('Y', 'U', 'Y', '2'));
-  EXPECT_TRUE(IsEqualGUID(yuy2, MEDIASUBTYPE_YUY2));
-  FOURCCMap back(&MEDIASUBTYPE_YUY2);
-  EXPECT_EQ(back.GetFOURCC(), MAKEFOURCC('Y', 'U', 'Y', '2'));
-  EXPECT_TRUE(IsEqualGUID(FOURCCMap(WAVE_FORMAT_PCM), MEDIASUBTYPE_PCM));
-  EXPECT_STREQ(GuidNames[MEDIATYPE_Video], "MEDIATYPE_Video");
-  EXPECT_STREQ(GuidNames[MEDIASUBTYPE_Avi], "MEDIASUBTYPE_Avi");
-  GUID unknown = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
-  EXPECT_STREQ(GuidNames[unknown], "Unknown GUID Name");
+TEST(DShowMediaType, FourccMapAndNames)
+{
+    FOURCCMap yuy2(MAKEFOURCC('Y', 'U', 'Y', '2'));
+    EXPECT_TRUE(IsEqualGUID(yuy2, MEDIASUBTYPE_YUY2));
+    FOURCCMap back(&MEDIASUBTYPE_YUY2);
+    EXPECT_EQ(back.GetFOURCC(), MAKEFOURCC('Y', 'U', 'Y', '2'));
+    EXPECT_TRUE(IsEqualGUID(FOURCCMap(WAVE_FORMAT_PCM), MEDIASUBTYPE_PCM));
+    EXPECT_STREQ(GuidNames[MEDIATYPE_Video], "MEDIATYPE_Video");
+    EXPECT_STREQ(GuidNames[MEDIASUBTYPE_Avi], "MEDIASUBTYPE_Avi");
+    GUID unknown = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    EXPECT_STREQ(GuidNames[unknown], "Unknown GUID Name");
 
-  WAVEFORMATEX wfx = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
-  AM_MEDIA_TYPE mt = {};
-  ASSERT_EQ(CreateAudioMediaType(&wfx, &mt, TRUE), S_OK);
-  EXPECT_EQ(mt.subtype, MEDIASUBTYPE_PCM);
-  EXPECT_EQ(mt.lSampleSize, 4u);
-  EXPECT_EQ(mt.cbFormat, sizeof(WAVEFORMATEX));
-  FreeMediaType(mt);
+    WAVEFORMATEX wfx = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+    AM_MEDIA_TYPE mt = {};
+    ASSERT_EQ(CreateAudioMediaType(&wfx, &mt, TRUE), S_OK);
+    EXPECT_EQ(mt.subtype, MEDIASUBTYPE_PCM);
+    EXPECT_EQ(mt.lSampleSize, 4u);
+    EXPECT_EQ(mt.cbFormat, sizeof(WAVEFORMATEX));
+    FreeMediaType(mt);
 }
 
-TEST(DShowRefTime, ConversionsAndMulDiv) {
-  CRefTime t(1500L);
-  EXPECT_EQ(t.GetUnits(), 15000000);
-  EXPECT_EQ(t.Millisecs(), 1500);
-  t += CRefTime(500L);
-  EXPECT_EQ(t.Millisecs(), 2000);
-  EXPECT_EQ(llMulDiv(3000000000LL, 3000000000LL, 1000000000LL, 0), 9000000000LL);
-  EXPECT_EQ(llMulDiv(10, 1, 3, 1), 3);
-  EXPECT_EQ(ConvertToMilliseconds(12345678), 1234);
+TEST(DShowRefTime, ConversionsAndMulDiv)
+{
+    CRefTime t(1500L);
+    EXPECT_EQ(t.GetUnits(), 15000000);
+    EXPECT_EQ(t.Millisecs(), 1500);
+    t += CRefTime(500L);
+    EXPECT_EQ(t.Millisecs(), 2000);
+    EXPECT_EQ(llMulDiv(3000000000LL, 3000000000LL, 1000000000LL, 0), 9000000000LL);
+    EXPECT_EQ(llMulDiv(10, 1, 3, 1), 3);
+    EXPECT_EQ(ConvertToMilliseconds(12345678), 1234);
 }

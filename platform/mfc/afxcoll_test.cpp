@@ -6,10 +6,12 @@
 
 namespace {
 
-template <typename L> std::vector<int> Walk(const L& list)
+template <typename L>
+std::vector<int> Walk(const L& list)
 {
     std::vector<int> out;
-    for (POSITION pos = list.GetHeadPosition(); pos && out.size() < 100;) out.push_back(list.GetNext(pos));
+    for (POSITION pos = list.GetHeadPosition(); pos && out.size() < 100;)
+        out.push_back(list.GetNext(pos));
     return out;
 }
 
@@ -80,15 +82,18 @@ TEST(CList, PositionWalksAndEdits)
     EXPECT_EQ(20, l.GetTail());
 
     std::vector<int> back;
-    for (POSITION pos = l.GetTailPosition(); pos;) back.push_back(l.GetPrev(pos));
+    for (POSITION pos = l.GetTailPosition(); pos;)
+        back.push_back(l.GetPrev(pos));
     EXPECT_EQ(std::vector<int>({20, 6}), back);
 
     // Removing the current element while walking, the documented way.
     CList<int, int> m;
-    for (int i = 0; i < 6; ++i) m.AddTail(i);
+    for (int i = 0; i < 6; ++i)
+        m.AddTail(i);
     for (POSITION pos = m.GetHeadPosition(); pos;) {
         POSITION here = pos;
-        if (m.GetNext(pos) % 2) m.RemoveAt(here);
+        if (m.GetNext(pos) % 2)
+            m.RemoveAt(here);
     }
     EXPECT_EQ(std::vector<int>({0, 2, 4}), Walk(m));
 
@@ -100,7 +105,8 @@ TEST(CList, PositionWalksAndEdits)
     t.AddHead(&s);
     POSITION pos = t.GetHeadPosition();
     CString joined;
-    while (pos) joined += t.GetNext(pos);
+    while (pos)
+        joined += t.GetNext(pos);
     EXPECT_STREQ(L"abab", joined);
     EXPECT_NE(nullptr, t.Find(L"b"));
 }
@@ -188,7 +194,8 @@ TEST(CTypedPtrList, TypedWalks)
     list.AddTail(&a);
     list.AddTail(&b);
     int sum = 0;
-    for (POSITION pos = list.GetHeadPosition(); pos;) sum += list.GetNext(pos)->id;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        sum += list.GetNext(pos)->id;
     EXPECT_EQ(3, sum);
     EXPECT_EQ(&a, list.RemoveHead());
     EXPECT_EQ(2, list.GetHead()->id);

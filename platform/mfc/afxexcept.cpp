@@ -10,7 +10,8 @@ namespace {
 
 BOOL CopyMessage(const CString& text, LPTSTR out, UINT max)
 {
-    if (!out || max == 0) return FALSE;
+    if (!out || max == 0)
+        return FALSE;
     lstrcpynW(out, text, static_cast<int>(max));
     return TRUE;
 }
@@ -18,10 +19,12 @@ BOOL CopyMessage(const CString& text, LPTSTR out, UINT max)
 CString SystemMessage(DWORD code)
 {
     wchar_t* buf = nullptr;
-    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, code, 0, reinterpret_cast<LPWSTR>(&buf), 0, nullptr);
+    DWORD n =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, code, 0, reinterpret_cast<LPWSTR>(&buf), 0, nullptr);
     CString text(buf, static_cast<int>(n));
-    if (buf) ::LocalFree(buf);
+    if (buf)
+        ::LocalFree(buf);
     text.TrimRight();
     return text;
 }
@@ -29,7 +32,8 @@ CString SystemMessage(DWORD code)
 // Messages of the exceptions that stand for one system error.
 BOOL FixedMessage(DWORD code, LPTSTR out, UINT max, PUINT pnHelpContext)
 {
-    if (pnHelpContext) *pnHelpContext = 0;
+    if (pnHelpContext)
+        *pnHelpContext = 0;
     return CopyMessage(SystemMessage(code), out, max);
 }
 
@@ -37,13 +41,16 @@ BOOL FixedMessage(DWORD code, LPTSTR out, UINT max, PUINT pnHelpContext)
 
 void CException::Delete()
 {
-    if (m_bAutoDelete) delete this;
+    if (m_bAutoDelete)
+        delete this;
 }
 
 BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext) *pnHelpContext = 0;
-    if (lpszError && nMaxError) *lpszError = 0;
+    if (pnHelpContext)
+        *pnHelpContext = 0;
+    if (lpszError && nMaxError)
+        *lpszError = 0;
     return FALSE;
 }
 
@@ -117,11 +124,15 @@ void CFileException::ThrowOsError(LONG lOsError, LPCTSTR lpszFileName)
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    if (pnHelpContext) *pnHelpContext = 0;
+    if (pnHelpContext)
+        *pnHelpContext = 0;
     CString text;
-    if (m_lOsError != -1 && m_lOsError != 0) text = SystemMessage(static_cast<DWORD>(m_lOsError));
-    if (text.IsEmpty()) text.Format(L"File error %d", m_cause);
-    if (!m_strFileName.IsEmpty()) text += L" (" + m_strFileName + L")";
+    if (m_lOsError != -1 && m_lOsError != 0)
+        text = SystemMessage(static_cast<DWORD>(m_lOsError));
+    if (text.IsEmpty())
+        text.Format(L"File error %d", m_cause);
+    if (!m_strFileName.IsEmpty())
+        text += L" (" + m_strFileName + L")";
     return CopyMessage(text, lpszError, nMaxError);
 }
 

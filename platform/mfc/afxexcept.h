@@ -67,8 +67,7 @@ public:
 
     explicit CFileException(int cause = none, LONG lOsError = -1, LPCTSTR lpszArchiveName = nullptr)
         : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName)
-    {
-    }
+    {}
 
     // Throws a heap-made exception for an operating-system error code.
     [[noreturn]] static void ThrowOsError(LONG lOsError, LPCTSTR lpszFileName = nullptr);

@@ -10,7 +10,8 @@ CString FullPath(LPCTSTR name)
 {
     CString full;
     DWORD n = ::GetFullPathNameW(name, MAX_PATH, full.GetBuffer(MAX_PATH), nullptr);
-    if (n > MAX_PATH) n = ::GetFullPathNameW(name, n, full.GetBuffer(n), nullptr);
+    if (n > MAX_PATH)
+        n = ::GetFullPathNameW(name, n, full.GetBuffer(n), nullptr);
     full.ReleaseBuffer(n ? static_cast<int>(n) : 0);
     return full.IsEmpty() ? CString(name) : full;
 }
@@ -31,7 +32,8 @@ CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : CFile()
 CFile::~CFile()
 {
     // No exception may leave a destructor: close quietly.
-    if (m_hFile != hFileNull && m_bCloseOnDelete) ::CloseHandle(m_hFile);
+    if (m_hFile != hFileNull && m_bCloseOnDelete)
+        ::CloseHandle(m_hFile);
     m_hFile = hFileNull;
 }
 
@@ -51,12 +53,17 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     default: break;  // compatibility and exclusive: no sharing
     }
     DWORD creation = OPEN_EXISTING;
-    if (nOpenFlags & modeCreate) creation = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+    if (nOpenFlags & modeCreate)
+        creation = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
     DWORD attrs = FILE_ATTRIBUTE_NORMAL;
-    if (nOpenFlags & osNoBuffer) attrs |= FILE_FLAG_NO_BUFFERING;
-    if (nOpenFlags & osWriteThrough) attrs |= FILE_FLAG_WRITE_THROUGH;
-    if (nOpenFlags & osRandomAccess) attrs |= FILE_FLAG_RANDOM_ACCESS;
-    if (nOpenFlags & osSequentialScan) attrs |= FILE_FLAG_SEQUENTIAL_SCAN;
+    if (nOpenFlags & osNoBuffer)
+        attrs |= FILE_FLAG_NO_BUFFERING;
+    if (nOpenFlags & osWriteThrough)
+        attrs |= FILE_FLAG_WRITE_THROUGH;
+    if (nOpenFlags & osRandomAccess)
+        attrs |= FILE_FLAG_RANDOM_ACCESS;
+    if (nOpenFlags & osSequentialScan)
+        attrs |= FILE_FLAG_SEQUENTIAL_SCAN;
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, (nOpenFlags & modeNoInherit) == 0};
 
     m_strFileName = lpszFileName ? FullPath(lpszFileName) : CString();
@@ -83,69 +90,83 @@ void CFile::ThrowLastError() const
 
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
-    if (nCount == 0) return 0;
+    if (nCount == 0)
+        return 0;
     DWORD got = 0;
-    if (!::ReadFile(m_hFile, lpBuf, nCount, &got, nullptr)) ThrowLastError();
+    if (!::ReadFile(m_hFile, lpBuf, nCount, &got, nullptr))
+        ThrowLastError();
     return got;
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
-    if (nCount == 0) return;
+    if (nCount == 0)
+        return;
     DWORD put = 0;
-    if (!::WriteFile(m_hFile, lpBuf, nCount, &put, nullptr)) ThrowLastError();
-    if (put != nCount) AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
+    if (!::WriteFile(m_hFile, lpBuf, nCount, &put, nullptr))
+        ThrowLastError();
+    if (put != nCount)
+        AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
 }
 
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
 {
     LARGE_INTEGER off, pos;
     off.QuadPart = lOff;
-    if (!::SetFilePointerEx(m_hFile, off, &pos, nFrom)) ThrowLastError();
+    if (!::SetFilePointerEx(m_hFile, off, &pos, nFrom))
+        ThrowLastError();
     return static_cast<ULONGLONG>(pos.QuadPart);
 }
 
 ULONGLONG CFile::GetPosition() const
 {
     LARGE_INTEGER zero = {}, pos;
-    if (!::SetFilePointerEx(m_hFile, zero, &pos, FILE_CURRENT)) ThrowLastError();
+    if (!::SetFilePointerEx(m_hFile, zero, &pos, FILE_CURRENT))
+        ThrowLastError();
     return static_cast<ULONGLONG>(pos.QuadPart);
 }
 
 ULONGLONG CFile::GetLength() const
 {
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(m_hFile, &size)) ThrowLastError();
+    if (!::GetFileSizeEx(m_hFile, &size))
+        ThrowLastError();
     return static_cast<ULONGLONG>(size.QuadPart);
 }
 
 void CFile::SetLength(ULONGLONG dwNewLen)
 {
     Seek(static_cast<LONGLONG>(dwNewLen), begin);
-    if (!::SetEndOfFile(m_hFile)) ThrowLastError();
+    if (!::SetEndOfFile(m_hFile))
+        ThrowLastError();
 }
 
 void CFile::Flush()
 {
-    if (m_hFile == hFileNull) return;
-    if (!::FlushFileBuffers(m_hFile)) ThrowLastError();
+    if (m_hFile == hFileNull)
+        return;
+    if (!::FlushFileBuffers(m_hFile))
+        ThrowLastError();
 }
 
 void CFile::Close()
 {
     BOOL ok = TRUE;
-    if (m_hFile != hFileNull) ok = ::CloseHandle(m_hFile);
+    if (m_hFile != hFileNull)
+        ok = ::CloseHandle(m_hFile);
     DWORD err = ::GetLastError();
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
     CString name = m_strFileName;
     m_strFileName.Empty();
-    if (!ok) CFileException::ThrowOsError(static_cast<LONG>(err), name);
+    if (!ok)
+        CFileException::ThrowOsError(static_cast<LONG>(err), name);
 }
 
 void CFile::Abort()
 {
-    if (m_hFile != hFileNull) ::CloseHandle(m_hFile);
+    if (m_hFile != hFileNull)
+        ::CloseHandle(m_hFile);
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();

@@ -18,7 +18,8 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& f : made) DeleteFileW(f);
+        for (auto& f : made)
+            DeleteFileW(f);
         RemoveDirectoryW(dir);
     }
     CString Path(LPCWSTR name)
@@ -159,7 +160,8 @@ TEST_F(FileTest, StdioTextModeTranslatesLineEnds)
     EXPECT_NE(CFile::hFileNull, f.m_hFile);
     CString line;
     std::vector<CString> lines;
-    while (f.ReadString(line) && lines.size() < 10) lines.push_back(line);
+    while (f.ReadString(line) && lines.size() < 10)
+        lines.push_back(line);
     ASSERT_EQ(4u, lines.size());
     EXPECT_STREQ(L"first", lines[0]);
     EXPECT_STREQ(L"second", lines[1]);

@@ -9,7 +9,8 @@ CFileFind::~CFileFind()
 
 void CFileFind::Close()
 {
-    if (m_hFind != INVALID_HANDLE_VALUE) ::FindClose(m_hFind);
+    if (m_hFind != INVALID_HANDLE_VALUE)
+        ::FindClose(m_hFind);
     m_hFind = INVALID_HANDLE_VALUE;
     m_hasNext = m_found = false;
     m_root.Empty();
@@ -20,7 +21,8 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
     Close();
     CString pattern = pstrName && *pstrName ? pstrName : L"*.*";
     m_hFind = ::FindFirstFileW(pattern, &m_next);
-    if (m_hFind == INVALID_HANDLE_VALUE) return FALSE;
+    if (m_hFind == INVALID_HANDLE_VALUE)
+        return FALSE;
     m_hasNext = true;
 
     int slash = std::max(pattern.ReverseFind(L'\\'), pattern.ReverseFind(L'/'));
@@ -28,13 +30,15 @@ BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
     wchar_t full[MAX_PATH];
     DWORD n = ::GetFullPathNameW(folder, MAX_PATH, full, nullptr);
     m_root = n && n < MAX_PATH ? CString(full, static_cast<int>(n)) : folder;
-    if (m_root.GetLength() > 3) m_root.TrimRight(L"\\/");  // keep "C:\"
+    if (m_root.GetLength() > 3)
+        m_root.TrimRight(L"\\/");  // keep "C:\"
     return TRUE;
 }
 
 BOOL CFileFind::FindNextFile()
 {
-    if (!m_hasNext) return FALSE;
+    if (!m_hasNext)
+        return FALSE;
     m_cur = m_next;
     m_found = true;
     m_hasNext = ::FindNextFileW(m_hFind, &m_next) != FALSE;
@@ -44,7 +48,8 @@ BOOL CFileFind::FindNextFile()
 CString CFileFind::GetFilePath() const
 {
     CString path = m_root;
-    if (!path.IsEmpty() && path[path.GetLength() - 1] != L'\\' && path[path.GetLength() - 1] != L'/') path += L'\\';
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != L'\\' && path[path.GetLength() - 1] != L'/')
+        path += L'\\';
     return path + m_cur.cFileName;
 }
 

@@ -22,10 +22,7 @@ public:
     CString GetFilePath() const;
     CString GetFileTitle() const;  // the name without its extension
     CString GetRoot() const { return m_root; }
-    ULONGLONG GetLength() const
-    {
-        return (static_cast<ULONGLONG>(m_cur.nFileSizeHigh) << 32) | m_cur.nFileSizeLow;
-    }
+    ULONGLONG GetLength() const { return (static_cast<ULONGLONG>(m_cur.nFileSizeHigh) << 32) | m_cur.nFileSizeLow; }
     BOOL GetLastWriteTime(FILETIME* pTime) const { return Time_(m_cur.ftLastWriteTime, pTime); }
     BOOL GetCreationTime(FILETIME* pTime) const { return Time_(m_cur.ftCreationTime, pTime); }
     BOOL GetLastAccessTime(FILETIME* pTime) const { return Time_(m_cur.ftLastAccessTime, pTime); }
@@ -42,7 +39,8 @@ public:
 private:
     BOOL Time_(const FILETIME& t, FILETIME* out) const
     {
-        if (!m_found || !out) return FALSE;
+        if (!m_found || !out)
+            return FALSE;
         *out = t;
         return TRUE;
     }

@@ -31,7 +31,8 @@ TEST(CFileFind, WalksFolderAndReportsFiles)
             ++dots;
             continue;
         }
-        if (finder.IsDirectory()) ++dirs;
+        if (finder.IsDirectory())
+            ++dirs;
         sizes[finder.GetFileName()] = finder.GetLength();
         paths[finder.GetFileName()] = finder.GetFilePath();
         titles[finder.GetFileName()] = finder.GetFileTitle();

@@ -20,7 +20,8 @@ CObject* CRuntimeClass::CreateObject() const
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
     for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
-        if (c == pBaseClass) return TRUE;
+        if (c == pBaseClass)
+            return TRUE;
     return FALSE;
 }
 

@@ -92,7 +92,10 @@ TEST(Exceptions, ThrownAsPointersAndDeleted)
 
 TEST(Exceptions, OsErrorMapping)
 {
-    struct { LONG os; int cause; } cases[] = {
+    struct {
+        LONG os;
+        int cause;
+    } cases[] = {
         {ERROR_PATH_NOT_FOUND, CFileException::badPath},
         {ERROR_ACCESS_DENIED, CFileException::accessDenied},
         {ERROR_SHARING_VIOLATION, CFileException::sharingViolation},
@@ -101,5 +104,6 @@ TEST(Exceptions, OsErrorMapping)
         {ERROR_NEGATIVE_SEEK, CFileException::badSeek},
         {12345, CFileException::genericException},
     };
-    for (auto& c : cases) EXPECT_EQ(c.cause, CFileException::OsErrorToException(c.os)) << c.os;
+    for (auto& c : cases)
+        EXPECT_EQ(c.cause, CFileException::OsErrorToException(c.os)) << c.os;
 }

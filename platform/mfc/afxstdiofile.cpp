@@ -12,7 +12,8 @@ CStdioFile::CStdioFile() : m_pStream(nullptr) {}
 
 CStdioFile::CStdioFile(FILE* pOpenStream) : m_pStream(pOpenStream)
 {
-    if (pOpenStream) m_hFile = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pOpenStream)));
+    if (pOpenStream)
+        m_hFile = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pOpenStream)));
 }
 
 CStdioFile::CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags) : CStdioFile()
@@ -35,14 +36,24 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
 {
     // The handle comes from CFile so sharing and creation flags apply; the
     // stream is laid over it in the requested translation mode.
-    if (!CFile::Open(lpszFileName, nOpenFlags & ~(typeText | typeBinary), pError)) return FALSE;
+    if (!CFile::Open(lpszFileName, nOpenFlags & ~(typeText | typeBinary), pError))
+        return FALSE;
 
     int oflags = 0;
     const wchar_t* mode = L"r";
     switch (nOpenFlags & 3) {
-    case modeRead: oflags = _O_RDONLY; mode = L"r"; break;
-    case modeWrite: oflags = _O_WRONLY; mode = L"w"; break;
-    default: oflags = _O_RDWR; mode = L"r+"; break;
+    case modeRead:
+        oflags = _O_RDONLY;
+        mode = L"r";
+        break;
+    case modeWrite:
+        oflags = _O_WRONLY;
+        mode = L"w";
+        break;
+    default:
+        oflags = _O_RDWR;
+        mode = L"r+";
+        break;
     }
     bool binary = (nOpenFlags & typeBinary) != 0;
     oflags |= binary ? _O_BINARY : _O_TEXT;
@@ -50,10 +61,13 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
     swprintf(fullMode, 4, L"%ls%lc", mode, binary ? L'b' : L't');
 
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(m_hFile), oflags);
-    if (fd != -1) m_pStream = _wfdopen(fd, fullMode);
+    if (fd != -1)
+        m_pStream = _wfdopen(fd, fullMode);
     if (!m_pStream) {
-        if (fd != -1) _close(fd);
-        else ::CloseHandle(m_hFile);
+        if (fd != -1)
+            _close(fd);
+        else
+            ::CloseHandle(m_hFile);
         m_hFile = hFileNull;
         m_bCloseOnDelete = FALSE;
         if (pError) {
@@ -76,26 +90,31 @@ void CStdioFile::ThrowStreamError(int cause) const
 
 UINT CStdioFile::Read(void* lpBuf, UINT nCount)
 {
-    if (nCount == 0) return 0;
+    if (nCount == 0)
+        return 0;
     size_t got = fread(lpBuf, 1, nCount, m_pStream);
-    if (got < nCount && ferror(m_pStream)) ThrowStreamError(CFileException::genericException);
+    if (got < nCount && ferror(m_pStream))
+        ThrowStreamError(CFileException::genericException);
     return static_cast<UINT>(got);
 }
 
 void CStdioFile::Write(const void* lpBuf, UINT nCount)
 {
-    if (fwrite(lpBuf, 1, nCount, m_pStream) != nCount) ThrowStreamError(CFileException::genericException);
+    if (fwrite(lpBuf, 1, nCount, m_pStream) != nCount)
+        ThrowStreamError(CFileException::genericException);
 }
 
 void CStdioFile::WriteString(LPCTSTR lpsz)
 {
-    if (fputws(lpsz, m_pStream) == WEOF) ThrowStreamError(CFileException::diskFull);
+    if (fputws(lpsz, m_pStream) == WEOF)
+        ThrowStreamError(CFileException::diskFull);
 }
 
 LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax)
 {
     LPTSTR r = fgetws(lpsz, static_cast<int>(nMax), m_pStream);
-    if (!r && ferror(m_pStream)) ThrowStreamError(CFileException::genericException);
+    if (!r && ferror(m_pStream))
+        ThrowStreamError(CFileException::genericException);
     return r;
 }
 
@@ -113,7 +132,8 @@ BOOL CStdioFile::ReadString(CString& rString)
             break;
         }
     }
-    if (ferror(m_pStream)) ThrowStreamError(CFileException::genericException);
+    if (ferror(m_pStream))
+        ThrowStreamError(CFileException::genericException);
     return any;
 }
 
@@ -127,7 +147,8 @@ ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
 ULONGLONG CStdioFile::GetPosition() const
 {
     __int64 pos = _ftelli64(m_pStream);
-    if (pos < 0) AfxThrowFileException(CFileException::invalidFile, _doserrno, m_strFileName);
+    if (pos < 0)
+        AfxThrowFileException(CFileException::invalidFile, _doserrno, m_strFileName);
     return static_cast<ULONGLONG>(pos);
 }
 
@@ -138,13 +159,15 @@ ULONGLONG CStdioFile::GetLength() const
         AfxThrowFileException(CFileException::invalidFile, _doserrno, m_strFileName);
     __int64 length = _ftelli64(m_pStream);
     _fseeki64(m_pStream, here, SEEK_SET);
-    if (length < 0) AfxThrowFileException(CFileException::invalidFile, _doserrno, m_strFileName);
+    if (length < 0)
+        AfxThrowFileException(CFileException::invalidFile, _doserrno, m_strFileName);
     return static_cast<ULONGLONG>(length);
 }
 
 void CStdioFile::Flush()
 {
-    if (m_pStream && fflush(m_pStream) != 0) ThrowStreamError(CFileException::diskFull);
+    if (m_pStream && fflush(m_pStream) != 0)
+        ThrowStreamError(CFileException::diskFull);
 }
 
 void CStdioFile::Close()
@@ -160,12 +183,14 @@ void CStdioFile::Close()
     m_bCloseOnDelete = FALSE;
     CString name = m_strFileName;
     m_strFileName.Empty();
-    if (rc != 0) AfxThrowFileException(CFileException::diskFull, os, name);
+    if (rc != 0)
+        AfxThrowFileException(CFileException::diskFull, os, name);
 }
 
 void CStdioFile::Abort()
 {
-    if (m_pStream && m_bCloseOnDelete) fclose(m_pStream);
+    if (m_pStream && m_bCloseOnDelete)
+        fclose(m_pStream);
     m_pStream = nullptr;
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;

@@ -34,9 +34,11 @@ void AfxSetResourceHandle(HINSTANCE hInst);
 
 namespace vaz_str {
 
-template <typename C> struct Traits;
+template <typename C>
+struct Traits;
 
-template <> struct Traits<wchar_t> {
+template <>
+struct Traits<wchar_t> {
     using Other = char;
     static int Length(const wchar_t* s) { return s ? static_cast<int>(wcslen(s)) : 0; }
     static int FormatCount(const wchar_t* f, va_list a) { return _vscwprintf(f, a); }
@@ -45,15 +47,24 @@ template <> struct Traits<wchar_t> {
     static int CompareNoCase(const wchar_t* a, const wchar_t* b) { return _wcsicmp(a, b); }
     static int Collate(const wchar_t* a, const wchar_t* b) { return wcscoll(a, b); }
     static int CollateNoCase(const wchar_t* a, const wchar_t* b) { return _wcsicoll(a, b); }
-    static void Lower(wchar_t* s, int n) { if (n > 0) ::CharLowerBuffW(s, n); }
-    static void Upper(wchar_t* s, int n) { if (n > 0) ::CharUpperBuffW(s, n); }
+    static void Lower(wchar_t* s, int n)
+    {
+        if (n > 0)
+            ::CharLowerBuffW(s, n);
+    }
+    static void Upper(wchar_t* s, int n)
+    {
+        if (n > 0)
+            ::CharUpperBuffW(s, n);
+    }
     static bool IsSpace(wchar_t c) { return iswspace(c) != 0; }
     static std::wstring From(const char* s, int n) { return vaz_conv::ToWide(s, n, CP_ACP); }
     static std::wstring FromWide(std::wstring w) { return w; }
     static BSTR AllocSys(const wchar_t* s, int n) { return ::SysAllocStringLen(s, n); }
 };
 
-template <> struct Traits<char> {
+template <>
+struct Traits<char> {
     using Other = wchar_t;
     static int Length(const char* s) { return s ? static_cast<int>(strlen(s)) : 0; }
     static int FormatCount(const char* f, va_list a) { return _vscprintf(f, a); }
@@ -62,8 +73,16 @@ template <> struct Traits<char> {
     static int CompareNoCase(const char* a, const char* b) { return _stricmp(a, b); }
     static int Collate(const char* a, const char* b) { return strcoll(a, b); }
     static int CollateNoCase(const char* a, const char* b) { return _stricoll(a, b); }
-    static void Lower(char* s, int n) { if (n > 0) ::CharLowerBuffA(s, n); }
-    static void Upper(char* s, int n) { if (n > 0) ::CharUpperBuffA(s, n); }
+    static void Lower(char* s, int n)
+    {
+        if (n > 0)
+            ::CharLowerBuffA(s, n);
+    }
+    static void Upper(char* s, int n)
+    {
+        if (n > 0)
+            ::CharUpperBuffA(s, n);
+    }
     static bool IsSpace(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
     static std::string From(const wchar_t* s, int n) { return vaz_conv::ToNarrow(s, n, CP_ACP); }
     static std::string FromWide(const std::wstring& w) { return From(w.c_str(), static_cast<int>(w.size())); }
@@ -88,7 +107,8 @@ struct alignas(8) Header {
     int reserved;
 };
 
-template <typename C> struct Empty {
+template <typename C>
+struct Empty {
     struct Block {
         Header h;
         C z[1];
@@ -116,10 +136,22 @@ public:
     CStringT(const CStringT& o) noexcept : m_pszData(o.m_pszData) { AddRef_(); }
     CStringT(CStringT&& o) noexcept : m_pszData(o.m_pszData) { o.m_pszData = vaz_str::Empty<XCHAR>::block.z; }
     CStringT(PCXSTR s) : CStringT() { Assign_(s, T::Length(s)); }
-    CStringT(PCXSTR s, int len) : CStringT() { if (s && len > 0) Assign_(s, len); }
+    CStringT(PCXSTR s, int len) : CStringT()
+    {
+        if (s && len > 0)
+            Assign_(s, len);
+    }
     CStringT(PCYSTR s) : CStringT() { Assign_(T::From(s, -1)); }
-    CStringT(PCYSTR s, int len) : CStringT() { if (len > 0) Assign_(T::From(s, len)); }
-    explicit CStringT(XCHAR ch, int repeat = 1) : CStringT() { if (repeat > 0) Assign_(Str(repeat, ch)); }
+    CStringT(PCYSTR s, int len) : CStringT()
+    {
+        if (len > 0)
+            Assign_(T::From(s, len));
+    }
+    explicit CStringT(XCHAR ch, int repeat = 1) : CStringT()
+    {
+        if (repeat > 0)
+            Assign_(Str(repeat, ch));
+    }
     CStringT(const CStringT<YCHAR>& o) : CStringT() { Assign_(T::From(o.GetString(), o.GetLength())); }
     CStringT(View v) : CStringT() { Assign_(v.data(), static_cast<int>(v.size())); }
     ~CStringT() { Release_(m_pszData); }
@@ -139,25 +171,86 @@ public:
         std::swap(m_pszData, o.m_pszData);
         return *this;
     }
-    CStringT& operator=(PCXSTR s) { Assign_(s, T::Length(s)); return *this; }
-    CStringT& operator=(PCYSTR s) { Assign_(T::From(s, -1)); return *this; }
-    CStringT& operator=(XCHAR ch) { Assign_(&ch, 1); return *this; }
-    CStringT& operator=(const CStringT<YCHAR>& o) { Assign_(T::From(o.GetString(), o.GetLength())); return *this; }
+    CStringT& operator=(PCXSTR s)
+    {
+        Assign_(s, T::Length(s));
+        return *this;
+    }
+    CStringT& operator=(PCYSTR s)
+    {
+        Assign_(T::From(s, -1));
+        return *this;
+    }
+    CStringT& operator=(XCHAR ch)
+    {
+        Assign_(&ch, 1);
+        return *this;
+    }
+    CStringT& operator=(const CStringT<YCHAR>& o)
+    {
+        Assign_(T::From(o.GetString(), o.GetLength()));
+        return *this;
+    }
 
-    CStringT& operator+=(const CStringT& o) { Append(o); return *this; }
-    CStringT& operator+=(PCXSTR s) { Append(s); return *this; }
-    CStringT& operator+=(PCYSTR s) { Str w = T::From(s, -1); Append(w.c_str(), static_cast<int>(w.size())); return *this; }
-    CStringT& operator+=(XCHAR ch) { AppendChar(ch); return *this; }
+    CStringT& operator+=(const CStringT& o)
+    {
+        Append(o);
+        return *this;
+    }
+    CStringT& operator+=(PCXSTR s)
+    {
+        Append(s);
+        return *this;
+    }
+    CStringT& operator+=(PCYSTR s)
+    {
+        Str w = T::From(s, -1);
+        Append(w.c_str(), static_cast<int>(w.size()));
+        return *this;
+    }
+    CStringT& operator+=(XCHAR ch)
+    {
+        AppendChar(ch);
+        return *this;
+    }
 
-    friend CStringT operator+(const CStringT& a, const CStringT& b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(const CStringT& a, PCXSTR b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(PCXSTR a, const CStringT& b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(const CStringT& a, XCHAR b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(XCHAR a, const CStringT& b) { CStringT r(a); r += b; return r; }
+    friend CStringT operator+(const CStringT& a, const CStringT& b)
+    {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(const CStringT& a, PCXSTR b)
+    {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(PCXSTR a, const CStringT& b)
+    {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(const CStringT& a, XCHAR b)
+    {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
+    friend CStringT operator+(XCHAR a, const CStringT& b)
+    {
+        CStringT r(a);
+        r += b;
+        return r;
+    }
 
     friend bool operator==(const CStringT& a, const CStringT& b) { return a.V_() == b.V_(); }
     friend bool operator==(const CStringT& a, PCXSTR b) { return a.Compare(b) == 0; }
-    friend std::strong_ordering operator<=>(const CStringT& a, const CStringT& b) { return a.Compare(b.GetString()) <=> 0; }
+    friend std::strong_ordering operator<=>(const CStringT& a, const CStringT& b)
+    {
+        return a.Compare(b.GetString()) <=> 0;
+    }
     friend std::strong_ordering operator<=>(const CStringT& a, PCXSTR b) { return a.Compare(b) <=> 0; }
 
     // Access.
@@ -177,7 +270,8 @@ public:
     void Append(PCXSTR s) { Append(s, T::Length(s)); }
     void Append(PCXSTR s, int len)
     {
-        if (!s || len <= 0) return;
+        if (!s || len <= 0)
+            return;
         int old = GetLength();
         if (s >= m_pszData && s <= m_pszData + old) {  // part of this string
             Str copy(s, len);
@@ -195,7 +289,11 @@ public:
     // Raw buffer: GetBuffer(n) gives room for n characters plus a terminator
     // and keeps the text; ReleaseBuffer(-1) takes the length up to the first
     // terminator, ReleaseBuffer(n) exactly n.
-    PXSTR GetBuffer() { Unshare_(GetLength()); return m_pszData; }
+    PXSTR GetBuffer()
+    {
+        Unshare_(GetLength());
+        return m_pszData;
+    }
     PXSTR GetBuffer(int minLength)
     {
         Unshare_(minLength > GetLength() ? minLength : GetLength());
@@ -203,7 +301,8 @@ public:
     }
     PXSTR GetBufferSetLength(int length)
     {
-        if (length < 0) length = 0;
+        if (length < 0)
+            length = 0;
         Unshare_(length);
         SetLength_(length);
         return m_pszData;
@@ -213,28 +312,44 @@ public:
         int cap = H_()->capacity;
         if (newLength < 0) {
             newLength = 0;
-            while (newLength < cap && m_pszData[newLength]) ++newLength;
+            while (newLength < cap && m_pszData[newLength])
+                ++newLength;
         }
-        if (newLength > cap) newLength = cap;
-        if (H_()->refs < 0) return;  // never written to
+        if (newLength > cap)
+            newLength = cap;
+        if (H_()->refs < 0)
+            return;  // never written to
         SetLength_(newLength);
     }
     void ReleaseBufferSetLength(int newLength) { ReleaseBuffer(newLength < 0 ? 0 : newLength); }
-    void Preallocate(int length) { if (length > 0) Unshare_(length); }
-    void FreeExtra() { if (H_()->refs >= 0 && H_()->capacity > GetLength()) Assign_(Str(V_())); }
+    void Preallocate(int length)
+    {
+        if (length > 0)
+            Unshare_(length);
+    }
+    void FreeExtra()
+    {
+        if (H_()->refs >= 0 && H_()->capacity > GetLength())
+            Assign_(Str(V_()));
+    }
 
     // Searching; positions are zero-based, -1 when not found.
     int Find(XCHAR ch, int start = 0) const
     {
-        if (start < 0) start = 0;
-        if (start >= GetLength()) return -1;
+        if (start < 0)
+            start = 0;
+        if (start >= GetLength())
+            return -1;
         return Pos_(V_().find(ch, start));
     }
     int Find(PCXSTR sub, int start = 0) const
     {
-        if (!sub) return -1;
-        if (start < 0) start = 0;
-        if (start > GetLength()) return -1;
+        if (!sub)
+            return -1;
+        if (start < 0)
+            start = 0;
+        if (start > GetLength())
+            return -1;
         return Pos_(V_().find(sub, start));
     }
     int FindOneOf(PCXSTR set) const { return set ? Pos_(V_().find_first_of(set)) : -1; }
@@ -253,7 +368,8 @@ public:
     int Replace(PCXSTR oldS, PCXSTR newS)
     {
         int oldLen = T::Length(oldS);
-        if (oldLen == 0) return 0;
+        if (oldLen == 0)
+            return 0;
         View src = V_(), repl(newS ? newS : Empty_());
         Str out;
         int n = 0;
@@ -272,14 +388,16 @@ public:
     {
         Str s(V_());
         size_t n = std::erase(s, ch);
-        if (n) Assign_(s);
+        if (n)
+            Assign_(s);
         return static_cast<int>(n);
     }
     int Insert(int index, XCHAR ch) { return Insert_(index, View(&ch, 1)); }
     int Insert(int index, PCXSTR s) { return s ? Insert_(index, View(s)) : GetLength(); }
     int Delete(int index, int count = 1)
     {
-        if (index < 0) index = 0;
+        if (index < 0)
+            index = 0;
         if (count > 0 && index < GetLength()) {
             Str s(V_());
             s.erase(index, count);
@@ -292,18 +410,25 @@ public:
     CStringT Mid(int first) const { return Mid(first, GetLength()); }
     CStringT Mid(int first, int count) const
     {
-        if (first < 0) first = 0;
-        if (count < 0) count = 0;
-        if (first >= GetLength()) return CStringT();
-        if (count > GetLength() - first) count = GetLength() - first;
-        if (first == 0 && count == GetLength()) return *this;
+        if (first < 0)
+            first = 0;
+        if (count < 0)
+            count = 0;
+        if (first >= GetLength())
+            return CStringT();
+        if (count > GetLength() - first)
+            count = GetLength() - first;
+        if (first == 0 && count == GetLength())
+            return *this;
         return CStringT(m_pszData + first, count);
     }
     CStringT Left(int count) const { return Mid(0, count); }
     CStringT Right(int count) const
     {
-        if (count < 0) count = 0;
-        if (count > GetLength()) count = GetLength();
+        if (count < 0)
+            count = 0;
+        if (count > GetLength())
+            count = GetLength();
         return Mid(GetLength() - count, count);
     }
     CStringT SpanIncluding(PCXSTR set) const { return Left(Pos0_(V_().find_first_not_of(set ? set : Empty_()))); }
@@ -313,12 +438,30 @@ public:
     CStringT& Trim() { return TrimRight().TrimLeft(); }
     CStringT& Trim(XCHAR ch) { return TrimRight(ch).TrimLeft(ch); }
     CStringT& Trim(PCXSTR set) { return TrimRight(set).TrimLeft(set); }
-    CStringT& TrimLeft() { return TrimLeftIf_([](XCHAR c) { return T::IsSpace(c); }); }
-    CStringT& TrimLeft(XCHAR ch) { return TrimLeftIf_([ch](XCHAR c) { return c == ch; }); }
-    CStringT& TrimLeft(PCXSTR set) { return TrimLeftIf_([set](XCHAR c) { return InSet_(set, c); }); }
-    CStringT& TrimRight() { return TrimRightIf_([](XCHAR c) { return T::IsSpace(c); }); }
-    CStringT& TrimRight(XCHAR ch) { return TrimRightIf_([ch](XCHAR c) { return c == ch; }); }
-    CStringT& TrimRight(PCXSTR set) { return TrimRightIf_([set](XCHAR c) { return InSet_(set, c); }); }
+    CStringT& TrimLeft()
+    {
+        return TrimLeftIf_([](XCHAR c) { return T::IsSpace(c); });
+    }
+    CStringT& TrimLeft(XCHAR ch)
+    {
+        return TrimLeftIf_([ch](XCHAR c) { return c == ch; });
+    }
+    CStringT& TrimLeft(PCXSTR set)
+    {
+        return TrimLeftIf_([set](XCHAR c) { return InSet_(set, c); });
+    }
+    CStringT& TrimRight()
+    {
+        return TrimRightIf_([](XCHAR c) { return T::IsSpace(c); });
+    }
+    CStringT& TrimRight(XCHAR ch)
+    {
+        return TrimRightIf_([ch](XCHAR c) { return c == ch; });
+    }
+    CStringT& TrimRight(PCXSTR set)
+    {
+        return TrimRightIf_([set](XCHAR c) { return InSet_(set, c); });
+    }
 
     CStringT& MakeLower()
     {
@@ -354,15 +497,18 @@ public:
     // the token and becomes -1 (with an empty result) when none is left.
     CStringT Tokenize(PCXSTR delims, int& start) const
     {
-        if (start < 0) return CStringT();
+        if (start < 0)
+            return CStringT();
         View v = V_();
         if (!delims || !*delims) {
-            if (start < GetLength()) return Mid(start);
+            if (start < GetLength())
+                return Mid(start);
         } else if (start < GetLength()) {
             size_t from = v.find_first_not_of(delims, start);
             if (from != View::npos) {
                 size_t to = v.find_first_of(delims, from);
-                if (to == View::npos) to = v.size();
+                if (to == View::npos)
+                    to = v.size();
                 start = static_cast<int>(to) + 1;
                 return CStringT(m_pszData + from, static_cast<int>(to - from));
             }
@@ -403,12 +549,14 @@ public:
     }
     void AppendFormatV(PCXSTR fmt, va_list args)
     {
-        if (!fmt) return;
+        if (!fmt)
+            return;
         va_list probe;
         va_copy(probe, args);
         int n = T::FormatCount(fmt, probe);
         va_end(probe);
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         Str out(static_cast<size_t>(n) + 1, XCHAR());  // arguments may point into this string
         T::FormatTo(out.data(), out.size(), fmt, args);
         Append(out.data(), n);
@@ -420,7 +568,8 @@ public:
     {
         const wchar_t* res = nullptr;
         int n = ::LoadStringW(inst, id, reinterpret_cast<LPWSTR>(&res), 0);
-        if (n <= 0 || !res) return FALSE;
+        if (n <= 0 || !res)
+            return FALSE;
         Assign_(T::FromWide(std::wstring(res, n)));
         return TRUE;
     }
@@ -430,12 +579,18 @@ public:
 private:
     Header* H_() const noexcept { return reinterpret_cast<Header*>(m_pszData) - 1; }
     View V_() const noexcept { return View(m_pszData, GetLength()); }
-    void AddRef_() noexcept { if (H_()->refs >= 0) ::InterlockedIncrement(&H_()->refs); }
+    void AddRef_() noexcept
+    {
+        if (H_()->refs >= 0)
+            ::InterlockedIncrement(&H_()->refs);
+    }
     static void Release_(PXSTR p) noexcept
     {
-        if (p == vaz_str::Empty<XCHAR>::block.z) return;
+        if (p == vaz_str::Empty<XCHAR>::block.z)
+            return;
         Header* h = reinterpret_cast<Header*>(p) - 1;
-        if (h->refs >= 0 && ::InterlockedDecrement(&h->refs) == 0) ::operator delete(h);
+        if (h->refs >= 0 && ::InterlockedDecrement(&h->refs) == 0)
+            ::operator delete(h);
     }
     static PXSTR Alloc_(int capacity)
     {
@@ -454,9 +609,11 @@ private:
     void Unshare_(int minCapacity)
     {
         Header* h = H_();
-        if (h->refs == 1 && h->capacity >= minCapacity) return;
+        if (h->refs == 1 && h->capacity >= minCapacity)
+            return;
         int cap = minCapacity;
-        if (h->refs == 1 && cap < h->capacity + h->capacity / 2) cap = h->capacity + h->capacity / 2;  // grow
+        if (h->refs == 1 && cap < h->capacity + h->capacity / 2)
+            cap = h->capacity + h->capacity / 2;  // grow
         PXSTR p = Alloc_(cap);
         int keep = h->length < cap ? h->length : cap;
         std::char_traits<XCHAR>::copy(p, m_pszData, keep);
@@ -491,8 +648,10 @@ private:
     void Assign_(const Str& s) { Assign_(s.data(), static_cast<int>(s.size())); }
     int Insert_(int index, View what)
     {
-        if (index < 0) index = 0;
-        if (index > GetLength()) index = GetLength();
+        if (index < 0)
+            index = 0;
+        if (index > GetLength())
+            index = GetLength();
         Str s(V_());
         s.insert(static_cast<size_t>(index), what);
         Assign_(s);
@@ -500,24 +659,33 @@ private:
     }
     int Index_(int i) const
     {
-        if (i < 0 || i >= GetLength()) throw std::out_of_range("CStringT index");
+        if (i < 0 || i >= GetLength())
+            throw std::out_of_range("CStringT index");
         return i;
     }
     static PCXSTR Empty_() { return vaz_str::Empty<XCHAR>::block.z; }
     static int Pos_(size_t p) { return p == View::npos ? -1 : static_cast<int>(p); }
     int Pos0_(size_t p) const { return p == View::npos ? GetLength() : static_cast<int>(p); }
-    static bool InSet_(PCXSTR set, XCHAR c) { return set && c && std::char_traits<XCHAR>::find(set, T::Length(set), c) != nullptr; }
-    template <typename F> CStringT& TrimLeftIf_(F f)
+    static bool InSet_(PCXSTR set, XCHAR c)
+    {
+        return set && c && std::char_traits<XCHAR>::find(set, T::Length(set), c) != nullptr;
+    }
+    template <typename F>
+    CStringT& TrimLeftIf_(F f)
     {
         int i = 0;
-        while (i < GetLength() && f(m_pszData[i])) ++i;
-        if (i) Assign_(Str(V_().substr(i)));
+        while (i < GetLength() && f(m_pszData[i]))
+            ++i;
+        if (i)
+            Assign_(Str(V_().substr(i)));
         return *this;
     }
-    template <typename F> CStringT& TrimRightIf_(F f)
+    template <typename F>
+    CStringT& TrimRightIf_(F f)
     {
         int n = GetLength();
-        while (n > 0 && f(m_pszData[n - 1])) --n;
+        while (n > 0 && f(m_pszData[n - 1]))
+            --n;
         if (n != GetLength()) {
             Unshare_(n);
             SetLength_(n);
@@ -532,7 +700,8 @@ using CStringW = CStringT<wchar_t>;
 using CStringA = CStringT<char>;
 using CString = CStringW;
 
-template <typename C> struct std::hash<CStringT<C>> {
+template <typename C>
+struct std::hash<CStringT<C>> {
     size_t operator()(const CStringT<C>& s) const noexcept
     {
         return std::hash<std::basic_string_view<C>>()(std::basic_string_view<C>(s.GetString(), s.GetLength()));

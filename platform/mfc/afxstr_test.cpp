@@ -46,10 +46,14 @@ TEST(CString, Searching)
 TEST(CString, ExtractionClampsArguments)
 {
     const CString s(L"abcdef");
-    struct { int first, count; const wchar_t* want; } cases[] = {
+    struct {
+        int first, count;
+        const wchar_t* want;
+    } cases[] = {
         {0, 3, L"abc"}, {2, 100, L"cdef"}, {-5, 2, L"ab"}, {6, 1, L""}, {10, 1, L""}, {1, -1, L""},
     };
-    for (auto& c : cases) EXPECT_STREQ(c.want, s.Mid(c.first, c.count)) << c.first << "," << c.count;
+    for (auto& c : cases)
+        EXPECT_STREQ(c.want, s.Mid(c.first, c.count)) << c.first << "," << c.count;
     EXPECT_STREQ(L"def", s.Mid(3));
     EXPECT_STREQ(L"ab", s.Left(2));
     EXPECT_STREQ(L"abcdef", s.Left(99));
@@ -231,7 +235,8 @@ TEST(CString, OnePointerSharedUntilWritten)
     empty.ReleaseBuffer();
     EXPECT_TRUE(empty.IsEmpty());
     CString grown;
-    for (int i = 0; i < 1000; ++i) grown += L'x';
+    for (int i = 0; i < 1000; ++i)
+        grown += L'x';
     EXPECT_EQ(1000, grown.GetLength());
     CString moved(std::move(grown));
     EXPECT_EQ(1000, moved.GetLength());

@@ -14,25 +14,48 @@
 #include "platform/mfc/afxobj.h"
 #include "platform/mfc/afxstr.h"
 
-template <typename ARG_KEY> inline UINT HashKey(ARG_KEY key)
+template <typename ARG_KEY>
+inline UINT HashKey(ARG_KEY key)
 {
     if constexpr (std::is_pointer_v<ARG_KEY>)
         return static_cast<UINT>(reinterpret_cast<DWORD_PTR>(key) >> 4);
     else
         return static_cast<UINT>(static_cast<DWORD_PTR>(key) >> 4);
 }
-template <> inline UINT HashKey<LPCWSTR>(LPCWSTR key) { return vaz_coll::HashString(key); }
-template <> inline UINT HashKey<LPCSTR>(LPCSTR key) { return vaz_coll::HashString(key); }
-template <> inline UINT HashKey<const CStringW&>(const CStringW& key) { return vaz_coll::HashString(key.GetString()); }
-template <> inline UINT HashKey<const CStringA&>(const CStringA& key) { return vaz_coll::HashString(key.GetString()); }
-template <> inline UINT HashKey<CStringW>(CStringW key) { return vaz_coll::HashString(key.GetString()); }
-template <> inline UINT HashKey<const GUID&>(const GUID& key)
+template <>
+inline UINT HashKey<LPCWSTR>(LPCWSTR key)
+{
+    return vaz_coll::HashString(key);
+}
+template <>
+inline UINT HashKey<LPCSTR>(LPCSTR key)
+{
+    return vaz_coll::HashString(key);
+}
+template <>
+inline UINT HashKey<const CStringW&>(const CStringW& key)
+{
+    return vaz_coll::HashString(key.GetString());
+}
+template <>
+inline UINT HashKey<const CStringA&>(const CStringA& key)
+{
+    return vaz_coll::HashString(key.GetString());
+}
+template <>
+inline UINT HashKey<CStringW>(CStringW key)
+{
+    return vaz_coll::HashString(key.GetString());
+}
+template <>
+inline UINT HashKey<const GUID&>(const GUID& key)
 {
     const DWORD* d = reinterpret_cast<const DWORD*>(&key);
     return static_cast<UINT>(d[0] ^ d[1] ^ d[2] ^ d[3]);
 }
 
-template <typename TYPE, typename ARG_TYPE> inline BOOL CompareElements(const TYPE* a, const ARG_TYPE* b)
+template <typename TYPE, typename ARG_TYPE>
+inline BOOL CompareElements(const TYPE* a, const ARG_TYPE* b)
 {
     return *a == *b;
 }
@@ -53,7 +76,8 @@ public:
     void SetAtGrow(INT_PTR i, ARG_TYPE e)
     {
         TYPE copy = e;  // e may live inside this array
-        if (i >= GetSize()) this->m_v.resize(i + 1);
+        if (i >= GetSize())
+            this->m_v.resize(i + 1);
         this->m_v.at(i) = copy;
     }
     using Base::InsertAt;
@@ -84,7 +108,8 @@ public:
 };
 
 // Lists and arrays of typed pointers over CPtrList / CPtrArray-like bases.
-template <typename BASE_CLASS, typename TYPE> class CTypedPtrList : public BASE_CLASS {
+template <typename BASE_CLASS, typename TYPE>
+class CTypedPtrList : public BASE_CLASS {
 public:
     explicit CTypedPtrList(INT_PTR nBlockSize = 10) : BASE_CLASS(nBlockSize) {}
     TYPE& GetHead() { return reinterpret_cast<TYPE&>(BASE_CLASS::GetHead()); }
@@ -101,7 +126,8 @@ public:
     TYPE GetAt(POSITION pos) const { return static_cast<TYPE>(BASE_CLASS::GetAt(pos)); }
 };
 
-template <typename BASE_CLASS, typename TYPE> class CTypedPtrArray : public BASE_CLASS {
+template <typename BASE_CLASS, typename TYPE>
+class CTypedPtrArray : public BASE_CLASS {
 public:
     TYPE GetAt(INT_PTR i) const { return static_cast<TYPE>(BASE_CLASS::GetAt(i)); }
     TYPE& ElementAt(INT_PTR i) { return reinterpret_cast<TYPE&>(BASE_CLASS::ElementAt(i)); }
@@ -109,7 +135,8 @@ public:
     TYPE& operator[](INT_PTR i) { return reinterpret_cast<TYPE&>(BASE_CLASS::ElementAt(i)); }
 };
 
-template <typename KEY, typename ARG_KEY, typename VALUE, typename ARG_VALUE> class CMap : public CObject {
+template <typename KEY, typename ARG_KEY, typename VALUE, typename ARG_VALUE>
+class CMap : public CObject {
 public:
     struct CPair {
         explicit CPair(ARG_KEY k) : key(k), value() {}
@@ -132,7 +159,8 @@ public:
     BOOL Lookup(ARG_KEY key, VALUE& rValue) const
     {
         const CPair* p = PLookup(key);
-        if (!p) return FALSE;
+        if (!p)
+            return FALSE;
         rValue = p->value;
         return TRUE;
     }
@@ -140,14 +168,16 @@ public:
     CPair* PLookup(ARG_KEY key) { return Find_(key); }
     VALUE& operator[](ARG_KEY key)
     {
-        if (auto* n = Find_(key)) return n->value;
+        if (auto* n = Find_(key))
+            return n->value;
         return m_h.Insert(HashKey<ARG_KEY>(key), key)->value;
     }
     void SetAt(ARG_KEY key, ARG_VALUE newValue) { (*this)[key] = newValue; }
     BOOL RemoveKey(ARG_KEY key)
     {
         auto* n = Find_(key);
-        if (!n) return FALSE;
+        if (!n)
+            return FALSE;
         m_h.Remove(n);
         return TRUE;
     }

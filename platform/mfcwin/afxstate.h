@@ -8,12 +8,12 @@ class CWinThread;
 namespace vaz_afx {
 
 struct ThreadState {
-  MSG lastSentMsg{};          // message AfxWndProc is handling, for Default()
-  CWnd* pWndInit = nullptr;   // object waiting for its window (creation hook)
-  HHOOK hCbtHook = nullptr;
-  int hookDepth = 0;
-  CWinThread* pThread = nullptr;  // class-library thread running here
-  MSG msgCur{};               // message the thread's loop is pumping
+    MSG lastSentMsg{};         // message AfxWndProc is handling, for Default()
+    CWnd* pWndInit = nullptr;  // object waiting for its window (creation hook)
+    HHOOK hCbtHook = nullptr;
+    int hookDepth = 0;
+    CWinThread* pThread = nullptr;  // class-library thread running here
+    MSG msgCur{};                   // message the thread's loop is pumping
 };
 
 ThreadState& State();

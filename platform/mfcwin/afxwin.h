@@ -23,6 +23,6 @@
 
 // Placeholder of the document/view creation context (frames come later).
 struct CCreateContext {
-  CRuntimeClass* m_pNewViewClass = nullptr;
-  CWnd* m_pCurrentFrame = nullptr;
+    CRuntimeClass* m_pNewViewClass = nullptr;
+    CWnd* m_pCurrentFrame = nullptr;
 };

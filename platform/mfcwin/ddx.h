@@ -5,16 +5,16 @@
 #include "platform/mfcwin/wnd.h"
 
 class CDataExchange {
- public:
-  BOOL m_bSaveAndValidate;  // TRUE: controls to members
-  CWnd* m_pDlgWnd;
-  UINT m_idLastControl = 0;
-  BOOL m_bEditLastControl = FALSE;
+public:
+    BOOL m_bSaveAndValidate;  // TRUE: controls to members
+    CWnd* m_pDlgWnd;
+    UINT m_idLastControl = 0;
+    BOOL m_bEditLastControl = FALSE;
 
-  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-  HWND PrepareCtrl(int nIDC);
-  HWND PrepareEditCtrl(int nIDC);
-  [[noreturn]] void Fail();
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    HWND PrepareCtrl(int nIDC);
+    HWND PrepareEditCtrl(int nIDC);
+    [[noreturn]] void Fail();
 };
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);

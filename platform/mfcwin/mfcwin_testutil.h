@@ -7,17 +7,17 @@
 #include <vector>
 
 class TestApp : public CWinApp {
- public:
-  TestApp() : CWinApp(L"VazMfcWinTests") {}
-  // Message boxes are answered here instead of being shown.
-  int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
-  BOOL InitInstance() override { return onInit ? onInit(this) : TRUE; }
-  int ExitInstance() override;
+public:
+    TestApp() : CWinApp(L"VazMfcWinTests") {}
+    // Message boxes are answered here instead of being shown.
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
+    BOOL InitInstance() override { return onInit ? onInit(this) : TRUE; }
+    int ExitInstance() override;
 
-  std::vector<CString> boxes;
-  int boxAnswer = IDOK;
-  std::function<BOOL(TestApp*)> onInit;
-  int exitCalls = 0;
+    std::vector<CString> boxes;
+    int boxAnswer = IDOK;
+    std::function<BOOL(TestApp*)> onInit;
+    int exitCalls = 0;
 };
 
 TestApp& TheTestApp();

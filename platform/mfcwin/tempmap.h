@@ -17,55 +17,63 @@ void RegisterTempCleanup(void (*cleanup)());
 // The Attach/Detach pair of every handle wrapper: Attach refuses a null handle
 // and a wrapper that already holds one.
 template <class H>
-BOOL AttachHandle(H& slot, H h) {
-  if (!h || slot) return FALSE;
-  slot = h;
-  return TRUE;
+BOOL AttachHandle(H& slot, H h)
+{
+    if (!h || slot)
+        return FALSE;
+    slot = h;
+    return TRUE;
 }
 template <class H>
-H DetachHandle(H& slot) {
-  H h = slot;
-  slot = nullptr;
-  return h;
+H DetachHandle(H& slot)
+{
+    H h = slot;
+    slot = nullptr;
+    return h;
 }
 
 // T wraps its handle in the public member `member` of itself or its base B.
 template <class T, class B, class H, H B::*member>
 class TempMap {
- public:
-  static T* FromHandle(H h) {
-    if (!h) return nullptr;
-    Map& map = Get();
-    auto it = map.find(h);
-    if (it != map.end()) return it->second.get();
-    Ptr obj(new T);
-    static_cast<B&>(*obj).*member = h;
-    T* raw = obj.get();
-    map.emplace(h, std::move(obj));
-    return raw;
-  }
-  static void Remove(H h) { Get().erase(h); }
+public:
+    static T* FromHandle(H h)
+    {
+        if (!h)
+            return nullptr;
+        Map& map = Get();
+        auto it = map.find(h);
+        if (it != map.end())
+            return it->second.get();
+        Ptr obj(new T);
+        static_cast<B&>(*obj).*member = h;
+        T* raw = obj.get();
+        map.emplace(h, std::move(obj));
+        return raw;
+    }
+    static void Remove(H h) { Get().erase(h); }
 
- private:
-  // Wrappers never destroy the handle they borrowed, also at thread exit.
-  struct Release {
-    void operator()(T* obj) const {
-      static_cast<B&>(*obj).*member = nullptr;
-      delete obj;
+private:
+    // Wrappers never destroy the handle they borrowed, also at thread exit.
+    struct Release {
+        void operator()(T* obj) const
+        {
+            static_cast<B&>(*obj).*member = nullptr;
+            delete obj;
+        }
+    };
+    using Ptr = std::unique_ptr<T, Release>;
+    using Map = std::unordered_map<H, Ptr>;
+    static Map& Get()
+    {
+        thread_local Map map;
+        thread_local bool registered = false;
+        if (!registered) {
+            registered = true;
+            RegisterTempCleanup(&Clear);
+        }
+        return map;
     }
-  };
-  using Ptr = std::unique_ptr<T, Release>;
-  using Map = std::unordered_map<H, Ptr>;
-  static Map& Get() {
-    thread_local Map map;
-    thread_local bool registered = false;
-    if (!registered) {
-      registered = true;
-      RegisterTempCleanup(&Clear);
-    }
-    return map;
-  }
-  static void Clear() { Get().clear(); }
+    static void Clear() { Get().clear(); }
 };
 
 }  // namespace vaz_afx

@@ -11,50 +11,50 @@
 #define ID_APP_EXIT 0xE141
 
 class CWinApp : public CWinThread {
-  DECLARE_DYNAMIC(CWinApp)
+    DECLARE_DYNAMIC(CWinApp)
 
- public:
-  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
-  ~CWinApp() override;
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
 
-  // Owned by the application (allocated with malloc, freed with free).
-  LPCTSTR m_pszAppName = nullptr;
-  LPCTSTR m_pszExeName = nullptr;
-  LPCTSTR m_pszRegistryKey = nullptr;  // set: profile in the registry
-  LPCTSTR m_pszProfileName = nullptr;  // INI file, or the registry key under the company key
-  HINSTANCE m_hInstance = nullptr;
-  LPTSTR m_lpCmdLine = nullptr;
-  int m_nCmdShow = SW_SHOWNORMAL;
+    // Owned by the application (allocated with malloc, freed with free).
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszExeName = nullptr;
+    LPCTSTR m_pszRegistryKey = nullptr;  // set: profile in the registry
+    LPCTSTR m_pszProfileName = nullptr;  // INI file, or the registry key under the company key
+    HINSTANCE m_hInstance = nullptr;
+    LPTSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
 
-  virtual BOOL InitApplication();
-  BOOL InitInstance() override;
-  int ExitInstance() override;
-  int Run() override;
-  virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    virtual BOOL InitApplication();
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    int Run() override;
+    virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
-  // Profile: HKCU\Software\<registry key>\<profile name>\<section> after
-  // SetRegistryKey, else the INI file m_pszProfileName.
-  void SetRegistryKey(LPCTSTR lpszRegistryKey);
-  void SetRegistryKey(UINT nIDRegistryKey);
-  HKEY GetAppRegistryKey();
-  HKEY GetSectionKey(LPCTSTR lpszSection);
-  UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
-  BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
-  CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
-  // A null value deletes the entry; a null entry deletes the whole section.
-  BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    // Profile: HKCU\Software\<registry key>\<profile name>\<section> after
+    // SetRegistryKey, else the INI file m_pszProfileName.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    void SetRegistryKey(UINT nIDRegistryKey);
+    HKEY GetAppRegistryKey();
+    HKEY GetSectionKey(LPCTSTR lpszSection);
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    // A null value deletes the entry; a null entry deletes the whole section.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
 
-  HICON LoadIcon(LPCTSTR lpszResourceName) const;
-  HICON LoadIcon(UINT nIDResource) const { return LoadIcon(MAKEINTRESOURCEW(nIDResource)); }
-  HICON LoadStandardIcon(LPCTSTR lpszIconName) const { return ::LoadIconW(nullptr, lpszIconName); }
-  HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
-  HCURSOR LoadCursor(UINT nIDResource) const { return LoadCursor(MAKEINTRESOURCEW(nIDResource)); }
-  HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursorW(nullptr, lpszCursorName); }
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadIcon(UINT nIDResource) const { return LoadIcon(MAKEINTRESOURCEW(nIDResource)); }
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const { return ::LoadIconW(nullptr, lpszIconName); }
+    HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
+    HCURSOR LoadCursor(UINT nIDResource) const { return LoadCursor(MAKEINTRESOURCEW(nIDResource)); }
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursorW(nullptr, lpszCursorName); }
 
-  // ID_APP_EXIT: asks the main window to close.
-  afx_msg void OnAppExit();
+    // ID_APP_EXIT: asks the main window to close.
+    afx_msg void OnAppExit();
 
-  DECLARE_MESSAGE_MAP()
+    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();

@@ -83,16 +83,24 @@ namespace vaz_detail {
 // Raises hr (with the object's error information) when it is a failure.
 void Check(HRESULT hr, IUnknown* self, const IID& iid);
 
-inline _bstr_t Str(BSTR b) { return _bstr_t(b, false); }
-inline _variant_t Var(VARIANT& v) { return _variant_t(v, false); }
+inline _bstr_t Str(BSTR b)
+{
+    return _bstr_t(b, false);
+}
+inline _variant_t Var(VARIANT& v)
+{
+    return _variant_t(v, false);
+}
 // Takes over a reference handed out by a raw method.
-template <typename P, typename R> P Own(R* raw)
+template <typename P, typename R>
+P Own(R* raw)
 {
     return P(static_cast<typename P::Interface*>(raw), false);
 }
 
 // Members of IXMLDOMNode, for every node interface.
-template <typename Raw> struct NodeWrap : Raw {
+template <typename Raw>
+struct NodeWrap : Raw {
     using Raw::appendChild;
     using Raw::cloneNode;
     using Raw::hasChildNodes;
@@ -222,7 +230,8 @@ private:
     }
 };
 
-template <typename Base> struct ElementWrap : Base {
+template <typename Base>
+struct ElementWrap : Base {
     using Base::getAttribute;
     using Base::getAttributeNode;
     using Base::getElementsByTagName;
@@ -270,7 +279,8 @@ private:
     static const IID& E() { return __uuidof(::IXMLDOMElement); }
 };
 
-template <typename Base> struct DocumentWrap : Base {
+template <typename Base>
+struct DocumentWrap : Base {
     using Base::createAttribute;
     using Base::createComment;
     using Base::createElement;
@@ -374,7 +384,8 @@ private:
     }
 };
 
-template <typename Base> struct Document2Wrap : Base {
+template <typename Base>
+struct Document2Wrap : Base {
     using Base::getProperty;
     using Base::validate;
 
@@ -403,7 +414,8 @@ private:
 };
 
 // Members shared by node lists and attribute maps.
-template <typename Raw> struct CollectionWrap : Raw {
+template <typename Raw>
+struct CollectionWrap : Raw {
     using Raw::nextNode;
 
     long Getlength()
@@ -469,14 +481,12 @@ struct IXMLDOMNamedNodeMap : vaz_detail::CollectionWrap<::IXMLDOMNamedNodeMap> {
     using ::IXMLDOMNamedNodeMap::setNamedItem;
 
     IXMLDOMNodePtr getNamedItem(const _bstr_t& name) { return Item_(&::IXMLDOMNamedNodeMap::getNamedItem, name); }
-    IXMLDOMNodePtr removeNamedItem(const _bstr_t& name)
-    {
-        return Item_(&::IXMLDOMNamedNodeMap::removeNamedItem, name);
-    }
+    IXMLDOMNodePtr removeNamedItem(const _bstr_t& name) { return Item_(&::IXMLDOMNamedNodeMap::removeNamedItem, name); }
     IXMLDOMNodePtr setNamedItem(::IXMLDOMNode* node)
     {
         ::IXMLDOMNode* n = nullptr;
-        vaz_detail::Check(static_cast<::IXMLDOMNamedNodeMap*>(this)->setNamedItem(node, &n), this, __uuidof(::IXMLDOMNamedNodeMap));
+        vaz_detail::Check(static_cast<::IXMLDOMNamedNodeMap*>(this)->setNamedItem(node, &n), this,
+                          __uuidof(::IXMLDOMNamedNodeMap));
         return vaz_detail::Own<IXMLDOMNodePtr>(n);
     }
 
@@ -573,10 +583,7 @@ struct ISAXXMLReader : ::ISAXXMLReader {
         Check_(R_()->getProperty(name, &v));
         return vaz_detail::Var(v);
     }
-    HRESULT putProperty(const wchar_t* name, const _variant_t& value)
-    {
-        return Check_(R_()->putProperty(name, value));
-    }
+    HRESULT putProperty(const wchar_t* name, const _variant_t& value) { return Check_(R_()->putProperty(name, value)); }
     ISAXContentHandlerPtr getContentHandler()
     {
         ::ISAXContentHandler* h = nullptr;

@@ -17,12 +17,11 @@ const wchar_t kLanguage[] =
     L"<filetypes><head column=\"0\" title=\"Extension\"/><head column=\"1\" title=\"Kind\"/></filetypes>"
     L"</configuration>";
 
-const wchar_t kSettings[] =
-    L"<xelo><page name=\"General\">"
-    L"<value name=\"TopMost\" type=\"integer\" value=\"0\"/>"
-    L"<value name=\"Skin\" type=\"string\" value=\"default\"/>"
-    L"<page name=\"Shortcut\"><value name=\"TopMost\" type=\"boolean\" value=\"true\"/></page>"
-    L"</page><page name=\"Play\"/></xelo>";
+const wchar_t kSettings[] = L"<xelo><page name=\"General\">"
+                            L"<value name=\"TopMost\" type=\"integer\" value=\"0\"/>"
+                            L"<value name=\"Skin\" type=\"string\" value=\"default\"/>"
+                            L"<page name=\"Shortcut\"><value name=\"TopMost\" type=\"boolean\" value=\"true\"/></page>"
+                            L"</page><page name=\"Play\"/></xelo>";
 
 struct DocKind {
     const char* name;
@@ -47,7 +46,8 @@ protected:
         MSXML2::IXMLDOMDocument2Ptr doc;
         HRESULT hr = doc.CreateInstance(clsid);
         EXPECT_EQ(S_OK, hr);
-        if (FAILED(hr)) return doc;
+        if (FAILED(hr))
+            return doc;
         doc->Putasync(VARIANT_FALSE);
         doc->setProperty(L"SelectionLanguage", L"XPath");
         EXPECT_EQ(VARIANT_TRUE, doc->loadXML(xml));
@@ -66,8 +66,7 @@ TEST_P(XPathTest, PredicatesSelectAsXPath)
     EXPECT_STREQ(L"XPath", static_cast<_bstr_t>(doc->getProperty(L"SelectionLanguage")));
 
     // Attribute-equality predicate on a control kind.
-    MSXML2::IXMLDOMNodeListPtr check =
-        doc->selectNodes(L"//configuration/option/general/topmost[@type=\"check\"]");
+    MSXML2::IXMLDOMNodeListPtr check = doc->selectNodes(L"//configuration/option/general/topmost[@type=\"check\"]");
     ASSERT_EQ(1, check->Getlength());
     MSXML2::IXMLDOMElementPtr el = check->Getitem(0);
     ASSERT_TRUE(el != nullptr);
@@ -79,8 +78,9 @@ TEST_P(XPathTest, PredicatesSelectAsXPath)
     ASSERT_EQ(2, items->Getlength());
     EXPECT_STREQ(L"Korean", items->Getitem(0)->Gettext());
     EXPECT_STREQ(L"English", items->Getitem(1)->Gettext());
-    EXPECT_STREQ(L"1", static_cast<_bstr_t>(MSXML2::IXMLDOMElementPtr(
-                           doc->selectSingleNode(L"//filetypes/head[@column=\"1\"]"))->getAttribute(L"column")));
+    EXPECT_STREQ(
+        L"1", static_cast<_bstr_t>(MSXML2::IXMLDOMElementPtr(doc->selectSingleNode(L"//filetypes/head[@column=\"1\"]"))
+                                       ->getAttribute(L"column")));
     EXPECT_TRUE(doc->selectSingleNode(L"//defcodes/missing") == nullptr);
 }
 
@@ -140,7 +140,8 @@ TEST_F(XmlTest, BuildingAndReadingBack)
 
     MSXML2::IXMLDOMNodeListPtr all = doc->selectNodes(L"//*");
     int walked = 0;
-    for (MSXML2::IXMLDOMNodePtr n = all->nextNode(); n != nullptr && walked < 10; n = all->nextNode()) ++walked;
+    for (MSXML2::IXMLDOMNodePtr n = all->nextNode(); n != nullptr && walked < 10; n = all->nextNode())
+        ++walked;
     EXPECT_EQ(3, walked);
     all->reset();
     EXPECT_STREQ(L"xelo", all->nextNode()->GetnodeName());
@@ -167,7 +168,6 @@ TEST_F(XmlTest, FailuresRaiseComErrors)
         raised = e.Error();
     }
     EXPECT_TRUE(FAILED(raised));
-
 
     // A document that is not well-formed is a false result, not an error.
     EXPECT_EQ(VARIANT_FALSE, doc->loadXML(L"<a><b></a>"));

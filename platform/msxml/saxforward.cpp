@@ -8,7 +8,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
-        if (!ppv) return E_POINTER;
+        if (!ppv)
+            return E_POINTER;
         if (riid == IID_IUnknown || riid == __uuidof(::ISAXContentHandler)) {
             *ppv = static_cast<::ISAXContentHandler*>(this);
             AddRef();
@@ -21,7 +22,8 @@ public:
     ULONG STDMETHODCALLTYPE Release() override
     {
         LONG n = InterlockedDecrement(&m_refs);
-        if (n == 0) delete this;
+        if (n == 0)
+            delete this;
         return n;
     }
 
@@ -82,8 +84,10 @@ namespace MSXML2 {
 
 ISAXContentHandlerPtr LocatorTolerantHandler(::ISAXContentHandler* target)
 {
-    if (!target) _com_issue_error(E_POINTER);
-    return ISAXContentHandlerPtr(static_cast<ISAXContentHandler*>(static_cast<::ISAXContentHandler*>(new ForwardingHandler(target))), false);
+    if (!target)
+        _com_issue_error(E_POINTER);
+    return ISAXContentHandlerPtr(
+        static_cast<ISAXContentHandler*>(static_cast<::ISAXContentHandler*>(new ForwardingHandler(target))), false);
 }
 
 }  // namespace MSXML2

@@ -22,7 +22,11 @@ struct Com {
 template <class T>
 struct Ptr {
     T* p = nullptr;
-    ~Ptr() { if (p) p->Release(); }
+    ~Ptr()
+    {
+        if (p)
+            p->Release();
+    }
     T* operator->() const { return p; }
     void** out() { return reinterpret_cast<void**>(&p); }
 };
@@ -31,14 +35,11 @@ TEST(Runtime, DirectShowGraphWithSoundAndNullRenderers)
 {
     Com com;
     Ptr<IGraphBuilder> graph;
-    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                               graph.out()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.out()), S_OK);
     Ptr<IBaseFilter> sound, null;
     // Needs the null ALSA device of the test environment on machines without a sound card.
-    ASSERT_EQ(CoCreateInstance(CLSID_DSoundRender, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                               sound.out()), S_OK);
-    ASSERT_EQ(CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                               null.out()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_DSoundRender, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, sound.out()), S_OK);
+    ASSERT_EQ(CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, null.out()), S_OK);
     EXPECT_EQ(graph->AddFilter(sound.p, L"Sound"), S_OK);
     EXPECT_EQ(graph->AddFilter(null.p, L"Null"), S_OK);
     Ptr<IMediaControl> control;
@@ -51,8 +52,7 @@ TEST(Runtime, XmlDomDocumentParsesAndSelectsByXPath)
 {
     Com com;
     Ptr<IXMLDOMDocument2> doc;
-    ASSERT_EQ(CoCreateInstance(kDOMDocument30, nullptr, CLSCTX_INPROC_SERVER,
-                               kXMLDOMDocument2, doc.out()), S_OK);
+    ASSERT_EQ(CoCreateInstance(kDOMDocument30, nullptr, CLSCTX_INPROC_SERVER, kXMLDOMDocument2, doc.out()), S_OK);
     VARIANT_BOOL ok = VARIANT_FALSE;
     BSTR xml = SysAllocString(L"<xelo><page name=\"a\"><value name=\"v\">1</value></page></xelo>");
     EXPECT_EQ(doc->loadXML(xml, &ok), S_OK);
@@ -68,4 +68,4 @@ TEST(Runtime, Direct3D9IsCreatable)
     d3d->Release();
 }
 
-} // namespace
+}  // namespace

@@ -4,7 +4,8 @@
 #include "player/graph/filter_codec_util.h"
 
 // Every part of the player must reach the same two objects.
-TEST(FilterCodecAccess, ForwardersGiveOneLiveObjectEach) {
+TEST(FilterCodecAccess, ForwardersGiveOneLiveObjectEach)
+{
     FilterCodecPool* pool = GetFilterCodecPool();
     FilterCodecUtil* util = GetFilterCodecUtil();
     ASSERT_NE(nullptr, pool);

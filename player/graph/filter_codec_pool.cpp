@@ -4,7 +4,16 @@
 
 // The store's contents belong to the filter configuration; until it holds
 // any, there is nothing to read or write.
-bool FilterCodecPool::Load(bool) { return false; }
-bool FilterCodecPool::Save(bool) { return false; }
+bool FilterCodecPool::Load(bool)
+{
+    return false;
+}
+bool FilterCodecPool::Save(bool)
+{
+    return false;
+}
 
-FilterCodecPool* GetFilterCodecPool() { return Singleton<FilterCodecPool>::Instance(); }
+FilterCodecPool* GetFilterCodecPool()
+{
+    return Singleton<FilterCodecPool>::Instance();
+}

@@ -2,4 +2,7 @@
 
 #include "framework/threading/singleton.h"
 
-FilterCodecUtil* GetFilterCodecUtil() { return Singleton<FilterCodecUtil>::Instance(); }
+FilterCodecUtil* GetFilterCodecUtil()
+{
+    return Singleton<FilterCodecUtil>::Instance();
+}

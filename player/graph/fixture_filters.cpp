@@ -60,7 +60,7 @@ private:
     LONG ref_ = 1;
 };
 
-} // namespace
+}  // namespace
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
 {

@@ -10,7 +10,7 @@ IBaseFilter* FindFilterByClsid(REFCLSID clsid, IFilterGraph* graph)
     for (CComPtr<IBaseFilter> filter; filters->Next(1, &filter, nullptr) == S_OK; filter.Release()) {
         CLSID id;
         if (SUCCEEDED(filter->GetClassID(&id)) && IsEqualCLSID(id, clsid))
-            return filter.p; // the graph holds its own reference
+            return filter.p;  // the graph holds its own reference
     }
     return nullptr;
 }

@@ -33,7 +33,7 @@ std::vector<ModuleEntry>& Cache()
 
 using GetClassObjectFn = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
 
-} // namespace
+}  // namespace
 
 std::wstring GetModuleRelativePath(const wchar_t* path)
 {
@@ -110,7 +110,7 @@ HRESULT LoadComObjectFromModule(const wchar_t* path, REFCLSID clsid, REFIID iid,
     const bool created = SUCCEEDED(hr) && *object;
     if (!created) {
         if (SUCCEEDED(hr))
-            hr = E_FAIL; // success without an object is no object
+            hr = E_FAIL;  // success without an object is no object
         *object = nullptr;
         if (module && !cached)
             CoFreeLibrary(module);

@@ -184,7 +184,7 @@ TEST_F(RegisteredFilter, MeritAndInputTypesFromFilterData)
 
     MediaTypePairList records;
     EXPECT_TRUE(MonikerFilterInfo(m, records, 0x00200001));
-    ASSERT_EQ(records.size(), 2u); // the output pin is skipped
+    ASSERT_EQ(records.size(), 2u);  // the output pin is skipped
     EXPECT_EQ(records[0].merit, 0x00600123u);
     EXPECT_TRUE(IsEqualGUID(records[0].majorType, MEDIATYPE_Video));
     EXPECT_TRUE(IsEqualGUID(records[0].subType, kSubA));
@@ -203,4 +203,4 @@ TEST_F(RegisteredFilter, MeritAndInputTypesFromFilterData)
     EXPECT_EQ(MonikerFilterMerit(nullptr), 0u);
 }
 
-} // namespace
+}  // namespace

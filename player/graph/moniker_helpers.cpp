@@ -10,8 +10,8 @@ namespace {
 bool ReadProperty(IMoniker* moniker, const wchar_t* name, CComVariant& value)
 {
     CComPtr<IPropertyBag> bag;
-    if (!moniker || FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))) ||
-        !bag)
+    if (!moniker ||
+        FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))) || !bag)
         return false;
     value.Clear();
     return SUCCEEDED(bag->Read(name, &value, nullptr));
@@ -59,7 +59,7 @@ void AppendTypes(const REGPINTYPES* types, UINT count, DWORD merit, MediaTypePai
     }
 }
 
-} // namespace
+}  // namespace
 
 std::wstring GetFriendlyNameFromDisplayName(const wchar_t* displayName)
 {

@@ -3,9 +3,18 @@
 namespace OvMMPlayer::Option {
 
 DataStream::~DataStream() = default;
-DataStream* DataStream::GetChild(int) { return nullptr; }
+DataStream* DataStream::GetChild(int)
+{
+    return nullptr;
+}
 void DataStream::SetName(const wchar_t*) {}
-CString DataStream::GetName() { return CString(); }
-int DataStream::GetChildCount() { return 0; }
+CString DataStream::GetName()
+{
+    return CString();
+}
+int DataStream::GetChildCount()
+{
+    return 0;
+}
 
 }  // namespace OvMMPlayer::Option

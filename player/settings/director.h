@@ -15,7 +15,7 @@ class LanguageText;
 namespace OvMMPlayer {
 class CommandHandler;
 class PlayerHandler;
-}
+}  // namespace OvMMPlayer
 
 namespace OvMMPlayer::Option {
 
@@ -25,54 +25,54 @@ class Value;
 inline constexpr int kPageCount = 21;
 
 class Director : public Notifier {
- public:
-  explicit Director(CDlgSettingFrame* window);
-  Director(const Director&) = delete;
-  Director& operator=(const Director&) = delete;
-  ~Director() override;
+public:
+    explicit Director(CDlgSettingFrame* window);
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+    ~Director() override;
 
-  void Notify() override { ApplyTexts(); }
+    void Notify() override { ApplyTexts(); }
 
-  bool BuildPages();
-  Page* CreateTopPage(int index);
-  Page* CreateSubPage(int parentIndex, int index);
-  void AddPage(Page* page) { m_pages.push_back(page); }
-  void DeletePages();
-  void Clear() { DeletePages(); }
+    bool BuildPages();
+    Page* CreateTopPage(int index);
+    Page* CreateSubPage(int parentIndex, int index);
+    void AddPage(Page* page) { m_pages.push_back(page); }
+    void DeletePages();
+    void Clear() { DeletePages(); }
 
-  Page* GetPage(int index) const;
-  Page* GetPageAt(int position) const;
-  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
-  PageRoot* GetRoot() { return &m_root; }
-  Value* GetValue(int pageIndex, int valueIndex) const;
-  Value* GetValueAttachment(int pageIndex, int valueIndex) const;
-  int GetSelectedPageIndex() const;
+    Page* GetPage(int index) const;
+    Page* GetPageAt(int position) const;
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    PageRoot* GetRoot() { return &m_root; }
+    Value* GetValue(int pageIndex, int valueIndex) const;
+    Value* GetValueAttachment(int pageIndex, int valueIndex) const;
+    int GetSelectedPageIndex() const;
 
-  CRegistry* GetRegistry() { return &m_registry; }
-  CDlgSettingFrame* GetWindow() const { return m_window; }
-  void SetPlayerHandler(PlayerHandler* handler) { m_playerHandler = handler; }
-  PlayerHandler* GetPlayerHandler() const { return m_playerHandler; }
-  CPlayView* GetPlayView() const;
-  CommandHandler* GetCommandHandler() const;
-  LanguageText* GetLanguageText() const;
+    CRegistry* GetRegistry() { return &m_registry; }
+    CDlgSettingFrame* GetWindow() const { return m_window; }
+    void SetPlayerHandler(PlayerHandler* handler) { m_playerHandler = handler; }
+    PlayerHandler* GetPlayerHandler() const { return m_playerHandler; }
+    CPlayView* GetPlayView() const;
+    CommandHandler* GetCommandHandler() const;
+    LanguageText* GetLanguageText() const;
 
-  void ApplyTexts();
-  void RefreshControls();
-  void LoadRegistry();
-  void SaveRegistry();
-  void LoadStream(DataStream* stream);
-  void SaveStream(DataStream* stream);
-  void ApplyByFlag(unsigned mask);
+    void ApplyTexts();
+    void RefreshControls();
+    void LoadRegistry();
+    void SaveRegistry();
+    void LoadStream(DataStream* stream);
+    void SaveStream(DataStream* stream);
+    void ApplyByFlag(unsigned mask);
 
- private:
-  template <class F>
-  void ForEachPage(F f);
+private:
+    template <class F>
+    void ForEachPage(F f);
 
-  CDlgSettingFrame* m_window;
-  std::vector<Page*> m_pages;
-  PageRoot m_root;
-  CRegistry m_registry;
-  PlayerHandler* m_playerHandler = nullptr;
+    CDlgSettingFrame* m_window;
+    std::vector<Page*> m_pages;
+    PageRoot m_root;
+    CRegistry m_registry;
+    PlayerHandler* m_playerHandler = nullptr;
 };
 
 // Dialog template of a page; -1 for pages without their own dialog and any

@@ -6,20 +6,29 @@
 
 namespace OvMMPlayer::Option {
 
-LanguageText* Director::GetLanguageText() const { return Singleton<LanguageText>::Instance(); }
-
-bool LookupControlTexts(const wchar_t* path, std::vector<std::wstring>& texts, int kind) {
-  return Singleton<LanguageText>::Instance()->LoadControlTexts(path, texts, kind);
+LanguageText* Director::GetLanguageText() const
+{
+    return Singleton<LanguageText>::Instance();
 }
 
-bool LookupTitle(const wchar_t* path, std::wstring& text) {
-  return Singleton<LanguageText>::Instance()->SelectTitle(path, text);
+bool LookupControlTexts(const wchar_t* path, std::vector<std::wstring>& texts, int kind)
+{
+    return Singleton<LanguageText>::Instance()->LoadControlTexts(path, texts, kind);
 }
 
-bool LookupAttribute(std::wstring& value, const wchar_t* path, const wchar_t* suffix, const wchar_t* name) {
-  return Singleton<LanguageDocument>::Instance()->GetAttribute(value, path, suffix, name);
+bool LookupTitle(const wchar_t* path, std::wstring& text)
+{
+    return Singleton<LanguageText>::Instance()->SelectTitle(path, text);
 }
 
-const wchar_t* ControlKindName(int kind) { return LanguageText::KindName(kind); }
+bool LookupAttribute(std::wstring& value, const wchar_t* path, const wchar_t* suffix, const wchar_t* name)
+{
+    return Singleton<LanguageDocument>::Instance()->GetAttribute(value, path, suffix, name);
+}
+
+const wchar_t* ControlKindName(int kind)
+{
+    return LanguageText::KindName(kind);
+}
 
 }  // namespace OvMMPlayer::Option

@@ -3,9 +3,9 @@
 namespace OvMMPlayer {
 
 class Notifier {
- public:
-  virtual ~Notifier() = default;
-  virtual void Notify() = 0;
+public:
+    virtual ~Notifier() = default;
+    virtual void Notify() = 0;
 };
 
 }  // namespace OvMMPlayer

@@ -12,33 +12,38 @@ constexpr int kFilterPriorityPage = 9;
 
 }  // namespace
 
-bool LoadOptionTree(Director& director, PlayerHandler* handler) {
-  director.SetPlayerHandler(handler);
-  if (!director.BuildPages()) return false;
-  if (IsPortableMode()) {
-    if (!ImportSettingsFile(director, GetConfigSettingsFilePath().c_str())) {
-      if (Page* priority = director.GetPage(kFilterPriorityPage)) priority->ResetAll();
+bool LoadOptionTree(Director& director, PlayerHandler* handler)
+{
+    director.SetPlayerHandler(handler);
+    if (!director.BuildPages())
+        return false;
+    if (IsPortableMode()) {
+        if (!ImportSettingsFile(director, GetConfigSettingsFilePath().c_str())) {
+            if (Page* priority = director.GetPage(kFilterPriorityPage))
+                priority->ResetAll();
+        }
+    } else {
+        director.LoadRegistry();
     }
-  } else {
-    director.LoadRegistry();
-  }
-  return true;
+    return true;
 }
 
-bool ReloadOptionTree(Director& director, PlayerHandler* handler) {
-  director.DeletePages();
-  const bool built = LoadOptionTree(director, handler);
-  director.ApplyTexts();
-  director.RefreshControls();
-  return built;
+bool ReloadOptionTree(Director& director, PlayerHandler* handler)
+{
+    director.DeletePages();
+    const bool built = LoadOptionTree(director, handler);
+    director.ApplyTexts();
+    director.RefreshControls();
+    return built;
 }
 
-void SaveOptionTree(Director& director) {
-  if (IsPortableMode()) {
-    ExportSettingsToConfigFolder(director);
-  } else {
-    director.SaveRegistry();
-  }
+void SaveOptionTree(Director& director)
+{
+    if (IsPortableMode()) {
+        ExportSettingsToConfigFolder(director);
+    } else {
+        director.SaveRegistry();
+    }
 }
 
 }  // namespace OvMMPlayer::Option

@@ -3,10 +3,11 @@
 
 namespace OvMMPlayer::Option {
 
-Value* GetOptionValue(int pageIndex, int valueIndex) {
-  Director* director = GetOptionDirector();
-  Page* page = director ? director->GetPage(pageIndex) : nullptr;
-  return page ? page->GetValue(valueIndex) : nullptr;
+Value* GetOptionValue(int pageIndex, int valueIndex)
+{
+    Director* director = GetOptionDirector();
+    Page* page = director ? director->GetPage(pageIndex) : nullptr;
+    return page ? page->GetValue(valueIndex) : nullptr;
 }
 
 }  // namespace OvMMPlayer::Option

@@ -26,30 +26,36 @@ namespace OvMMPlayer::Option {
 
 namespace {
 
-const int kParents[21] = {kNoParent, 0, 0, 0, kNoParent, 4, 5, 5, 5, 5, 4,
-                          4, kNoParent, 12, kNoParent, 14, kNoParent, 16, 16, kNoParent, kNoParent};
+const int kParents[21] = {kNoParent, 0,         0,  0,         kNoParent, 4,         5,  5,  5,         5,        4,
+                          4,         kNoParent, 12, kNoParent, 14,        kNoParent, 16, 16, kNoParent, kNoParent};
 
 template <class T>
-Page* Make(Director* director, PageHandler* handler) {
-  return new T(director, handler);
+Page* Make(Director* director, PageHandler* handler)
+{
+    return new T(director, handler);
 }
 
 }  // namespace
 
-int GetParentPageIndex(int index) { return index >= 0 && index < 21 ? kParents[index] : -2; }
+int GetParentPageIndex(int index)
+{
+    return index >= 0 && index < 21 ? kParents[index] : -2;
+}
 
-Page* ConstructPage(int index, Director* director, PageHandler* handler) {
-  using Maker = Page* (*)(Director*, PageHandler*);
-  static const Maker kMakers[21] = {
-      Make<PageGeneral>,        Make<PageShortcut>,     Make<PageShortcutRV>,      Make<PageSetOSD>,
-      Make<PagePlay>,           Make<PageSetCodecFilter>, Make<PageSourceFilter>,  Make<PageVideoCodec>,
-      Make<PageAudioCodec>,     Make<PageFilterPriority>, Make<PageSeekTime>,      Make<PageSkip>,
-      Make<PageSubtitle>,       Make<PageSubtitleFolder>, Make<PageVideo>,         Make<PageImageSize>,
-      Make<PageAudio>,          Make<PageSetAudioCodec>,  Make<PageDspPlugin>,     Make<PageDevice>,
-      Make<PageAssoc>,
-  };
-  if (index < 0 || index >= 21) return nullptr;
-  return kMakers[index](director, handler);
+Page* ConstructPage(int index, Director* director, PageHandler* handler)
+{
+    using Maker = Page* (*)(Director*, PageHandler*);
+    static const Maker kMakers[21] = {
+        Make<PageGeneral>,    Make<PageShortcut>,       Make<PageShortcutRV>,   Make<PageSetOSD>,
+        Make<PagePlay>,       Make<PageSetCodecFilter>, Make<PageSourceFilter>, Make<PageVideoCodec>,
+        Make<PageAudioCodec>, Make<PageFilterPriority>, Make<PageSeekTime>,     Make<PageSkip>,
+        Make<PageSubtitle>,   Make<PageSubtitleFolder>, Make<PageVideo>,        Make<PageImageSize>,
+        Make<PageAudio>,      Make<PageSetAudioCodec>,  Make<PageDspPlugin>,    Make<PageDevice>,
+        Make<PageAssoc>,
+    };
+    if (index < 0 || index >= 21)
+        return nullptr;
+    return kMakers[index](director, handler);
 }
 
 }  // namespace OvMMPlayer::Option

@@ -10,49 +10,55 @@ using namespace OptionTest;
 
 namespace {
 
-std::vector<ValueTableRow> PortableRows() { return {Row(kTypeInt, L"Count", 3), Row(kTypeString, L"Name", 0)}; }
+std::vector<ValueTableRow> PortableRows()
+{
+    return {Row(kTypeInt, L"Count", 3), Row(kTypeString, L"Name", 0)};
+}
 
 }  // namespace
 
-TEST(PortableMode, OptionValuesGoToTheSettingsFileOnly) {
-  ASSERT_TRUE(IsPortableMode());
-  ClearOptionKeys();
-  const std::wstring file = GetConfigSettingsFilePath();
-  DeleteFileW(file.c_str());
+TEST(PortableMode, OptionValuesGoToTheSettingsFileOnly)
+{
+    ASSERT_TRUE(IsPortableMode());
+    ClearOptionKeys();
+    const std::wstring file = GetConfigSettingsFilePath();
+    DeleteFileW(file.c_str());
 
-  TestFrame frame;
-  RecordingHandler handler;
-  {
-    Director director(&frame);
-    ASSERT_TRUE(LoadOptionTree(director, &handler));  // no file yet: defaults
-    EXPECT_EQ(&handler, director.GetPlayerHandler());
-    TablePage* page = AddTestPage(director, std::make_unique<TablePage>(L"Portable", &director, nullptr, PortableRows()));
-    auto* count = static_cast<ValueInt*>(page->GetValue(0));
-    count->Set(42);
-    page->CommitValue(count);
-    EXPECT_TRUE(count->IsDirty());  // kept for the settings file
-    director.SaveRegistry();
-    director.LoadRegistry();
-    EXPECT_TRUE(ListOptionKeys().empty());
-    SaveOptionTree(director);
-    EXPECT_TRUE(ListOptionKeys().empty());
-  }
-  const std::wstring outline = XmlOutline(file);
-  EXPECT_NE(std::wstring::npos, outline.find(L"  page name=\"General\"\n")) << outline;
-  EXPECT_NE(std::wstring::npos, outline.find(L"    value name=\"Count\" type=\"integer\" value=\"42\"\n")) << outline;
+    TestFrame frame;
+    RecordingHandler handler;
+    {
+        Director director(&frame);
+        ASSERT_TRUE(LoadOptionTree(director, &handler));  // no file yet: defaults
+        EXPECT_EQ(&handler, director.GetPlayerHandler());
+        TablePage* page =
+            AddTestPage(director, std::make_unique<TablePage>(L"Portable", &director, nullptr, PortableRows()));
+        auto* count = static_cast<ValueInt*>(page->GetValue(0));
+        count->Set(42);
+        page->CommitValue(count);
+        EXPECT_TRUE(count->IsDirty());  // kept for the settings file
+        director.SaveRegistry();
+        director.LoadRegistry();
+        EXPECT_TRUE(ListOptionKeys().empty());
+        SaveOptionTree(director);
+        EXPECT_TRUE(ListOptionKeys().empty());
+    }
+    const std::wstring outline = XmlOutline(file);
+    EXPECT_NE(std::wstring::npos, outline.find(L"  page name=\"General\"\n")) << outline;
+    EXPECT_NE(std::wstring::npos, outline.find(L"    value name=\"Count\" type=\"integer\" value=\"42\"\n")) << outline;
 
-  {
-    TestFrame frame2;
-    Director director(&frame2);
-    ASSERT_TRUE(LoadOptionTree(director, &handler));
-    TablePage* page = AddTestPage(director, std::make_unique<TablePage>(L"Portable", &director, nullptr, PortableRows()));
-    ASSERT_TRUE(ImportSettingsFile(director, file.c_str()));
-    EXPECT_EQ(42, static_cast<ValueInt*>(page->GetValue(0))->Get());
-    EXPECT_TRUE(ListOptionKeys().empty());
+    {
+        TestFrame frame2;
+        Director director(&frame2);
+        ASSERT_TRUE(LoadOptionTree(director, &handler));
+        TablePage* page =
+            AddTestPage(director, std::make_unique<TablePage>(L"Portable", &director, nullptr, PortableRows()));
+        ASSERT_TRUE(ImportSettingsFile(director, file.c_str()));
+        EXPECT_EQ(42, static_cast<ValueInt*>(page->GetValue(0))->Get());
+        EXPECT_TRUE(ListOptionKeys().empty());
 
-    static_cast<ValueString*>(page->GetValue(1))->FromString(L"again");
-    page->ExportToConfigFolder();
-    EXPECT_NE(std::wstring::npos, XmlOutline(file).find(L"value name=\"Name\" type=\"string\" value=\"again\""));
-  }
-  DeleteFileW(file.c_str());
+        static_cast<ValueString*>(page->GetValue(1))->FromString(L"again");
+        page->ExportToConfigFolder();
+        EXPECT_NE(std::wstring::npos, XmlOutline(file).find(L"value name=\"Name\" type=\"string\" value=\"again\""));
+    }
+    DeleteFileW(file.c_str());
 }

@@ -11,17 +11,20 @@
 #include "framework/system/folders.h"
 #include "player/settings/test_support.h"
 
-int main(int argc, char** argv) {
-  bool portable = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--portable") == 0) portable = true;
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::GTEST_FLAG(filter) = portable ? "Portable*" : ::testing::GTEST_FLAG(filter) + "-Portable*";
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  OptionTest::UsePrivateCurrentUser();
-  if (portable) InitProgramFolder();
-  const int rc = RUN_ALL_TESTS();
-  OptionTest::ReleasePrivateCurrentUser();
-  CoUninitialize();
-  return rc;
+int main(int argc, char** argv)
+{
+    bool portable = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--portable") == 0)
+            portable = true;
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::GTEST_FLAG(filter) = portable ? "Portable*" : ::testing::GTEST_FLAG(filter) + "-Portable*";
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    OptionTest::UsePrivateCurrentUser();
+    if (portable)
+        InitProgramFolder();
+    const int rc = RUN_ALL_TESTS();
+    OptionTest::ReleasePrivateCurrentUser();
+    CoUninitialize();
+    return rc;
 }

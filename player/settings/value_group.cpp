@@ -9,62 +9,83 @@
 namespace OvMMPlayer::Option {
 
 ValueGroupBase::ValueGroupBase(int controlId, const wchar_t* key, int selected)
-    : Value(controlId, key, kTypeGroup), m_selected(selected) {}
+    : Value(controlId, key, kTypeGroup), m_selected(selected)
+{}
 
-ValueGroupBase::~ValueGroupBase() {
-  for (Value* member : m_members) delete member;
+ValueGroupBase::~ValueGroupBase()
+{
+    for (Value* member : m_members)
+        delete member;
 }
 
-Value* ValueGroupBase::GetMember(int index) const {
-  return index >= 0 && index < GetCount() ? m_members[index] : nullptr;
+Value* ValueGroupBase::GetMember(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_members[index] : nullptr;
 }
 
-bool ValueGroupBase::Select(int index) {
-  if (index > GetCount() || index == m_selected) return false;
-  m_selected = index;
-  m_dirty = true;
-  return true;
+bool ValueGroupBase::Select(int index)
+{
+    if (index > GetCount() || index == m_selected)
+        return false;
+    m_selected = index;
+    m_dirty = true;
+    return true;
 }
 
-void ValueGroupBase::LoadRegistry(CRegistry* registry) { LoadScalar(registry, m_selected); }
-void ValueGroupBase::SaveRegistry(CRegistry* registry) { SaveScalar(registry, m_selected); }
-
-bool ValueGroupBase::LoadStream(DataStream* stream) {
-  if (!stream) return false;
-  m_selected = stream->ReadInt(m_key, 0);
-  return true;
+void ValueGroupBase::LoadRegistry(CRegistry* registry)
+{
+    LoadScalar(registry, m_selected);
+}
+void ValueGroupBase::SaveRegistry(CRegistry* registry)
+{
+    SaveScalar(registry, m_selected);
 }
 
-bool ValueGroupBase::SaveStream(DataStream* stream) {
-  if (!stream) return false;
-  stream->WriteInt(m_key, m_selected);
-  return true;
+bool ValueGroupBase::LoadStream(DataStream* stream)
+{
+    if (!stream)
+        return false;
+    m_selected = stream->ReadInt(m_key, 0);
+    return true;
 }
 
-void ValueGroupBase::ToControl(CWnd* control, const ControlTableRow* row) {
-  PageHandler* handler = m_owner ? m_owner->GetHandler() : nullptr;
-  if (!control || !row || !handler) return;
-  for (int i = 0; i < GetCount(); ++i)
-    if (CWnd* radio = handler->GetControl(m_members[i]->GetControlId()))
-      radio->SendMessage(BM_SETCHECK, i == m_selected ? BST_CHECKED : BST_UNCHECKED);
+bool ValueGroupBase::SaveStream(DataStream* stream)
+{
+    if (!stream)
+        return false;
+    stream->WriteInt(m_key, m_selected);
+    return true;
 }
 
-void ValueGroupBase::FromControl(CWnd* control, const ControlTableRow* row) {
-  PageHandler* handler = m_owner ? m_owner->GetHandler() : nullptr;
-  if (!control || !row || !handler) return;
-  int checked = GetCount();
-  for (int i = 0; i < GetCount(); ++i) {
-    CWnd* radio = handler->GetControl(m_members[i]->GetControlId());
-    if (radio && radio->SendMessage(BM_GETCHECK) != 0) {
-      checked = i;
-      break;
+void ValueGroupBase::ToControl(CWnd* control, const ControlTableRow* row)
+{
+    PageHandler* handler = m_owner ? m_owner->GetHandler() : nullptr;
+    if (!control || !row || !handler)
+        return;
+    for (int i = 0; i < GetCount(); ++i)
+        if (CWnd* radio = handler->GetControl(m_members[i]->GetControlId()))
+            radio->SendMessage(BM_SETCHECK, i == m_selected ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void ValueGroupBase::FromControl(CWnd* control, const ControlTableRow* row)
+{
+    PageHandler* handler = m_owner ? m_owner->GetHandler() : nullptr;
+    if (!control || !row || !handler)
+        return;
+    int checked = GetCount();
+    for (int i = 0; i < GetCount(); ++i) {
+        CWnd* radio = handler->GetControl(m_members[i]->GetControlId());
+        if (radio && radio->SendMessage(BM_GETCHECK) != 0) {
+            checked = i;
+            break;
+        }
     }
-  }
-  Select(checked);
+    Select(checked);
 }
 
-bool ValueGroupBase::SetDefault(const ValueTableRow* row) {
-  return row ? Select(static_cast<int>(row->defaultValue)) : false;
+bool ValueGroupBase::SetDefault(const ValueTableRow* row)
+{
+    return row ? Select(static_cast<int>(row->defaultValue)) : false;
 }
 
 }  // namespace OvMMPlayer::Option

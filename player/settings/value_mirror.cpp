@@ -7,13 +7,17 @@
 
 namespace OvMMPlayer::Option {
 
-KW::Window::UI::XWindow* FindMirrorWidget(const Value* value, const ControlTableRow* row, bool controlBox) {
-  if (!row || !value->GetOwner() || !value->GetOwner()->GetDirector()) return nullptr;
-  CPlayView* view = value->GetOwner()->GetDirector()->GetPlayView();
-  if (!view) return nullptr;
-  CWnd* host = controlBox ? view->GetControlBox() : view->GetSkinWindow();
-  if (!host) return nullptr;
-  return FindSkinWidgetInHost(host, controlBox ? row->controlBoxWidget : row->skinWidget);
+KW::Window::UI::XWindow* FindMirrorWidget(const Value* value, const ControlTableRow* row, bool controlBox)
+{
+    if (!row || !value->GetOwner() || !value->GetOwner()->GetDirector())
+        return nullptr;
+    CPlayView* view = value->GetOwner()->GetDirector()->GetPlayView();
+    if (!view)
+        return nullptr;
+    CWnd* host = controlBox ? view->GetControlBox() : view->GetSkinWindow();
+    if (!host)
+        return nullptr;
+    return FindSkinWidgetInHost(host, controlBox ? row->controlBoxWidget : row->skinWidget);
 }
 
 }  // namespace OvMMPlayer::Option

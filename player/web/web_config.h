@@ -15,4 +15,4 @@ inline constexpr char kDefaultScramblerKey[] = "q7Vd2!mR#kX9zT4@wL6p";
 // The configured key when it is 20 printable ASCII characters, else the default.
 std::string GetScramblerKey();
 
-} // namespace OvMMPlayer::Web
+}  // namespace OvMMPlayer::Web

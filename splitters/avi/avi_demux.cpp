@@ -17,7 +17,7 @@ uint32_t CursorAt(const AviStream& s, REFERENCE_TIME t)
 {
     return uint32_t(std::max<int64_t>(s.ChunkAtTime(t), 0));
 }
-}
+}  // namespace
 
 void CAviSplitterFilter::PositionExactly(REFERENCE_TIME t)
 {
@@ -179,8 +179,7 @@ bool CAviSplitterFilter::RunDemux()
                 p->SetCount(size_t(size));
                 m_file->Seek(dataPos);
                 ok = m_file->Read(p->GetData(), int64_t(size)) == S_OK;
-            } catch (const std::bad_alloc&) {
-            }
+            } catch (const std::bad_alloc&) {}
             if (!ok) {
                 m_cursor[i]++;
                 continue;

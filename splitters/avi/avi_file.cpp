@@ -21,8 +21,11 @@ T Get(const std::vector<BYTE>& b, size_t at)
     return v;
 }
 
-int64_t Span(DWORD size) { return int64_t(size) + (size & 1) + 8; }
+int64_t Span(DWORD size)
+{
+    return int64_t(size) + (size & 1) + 8;
 }
+}  // namespace
 
 int AviStreamNumber(DWORD code)
 {
@@ -182,7 +185,8 @@ HRESULT CAviFile::ParseList(DWORD parent, int64_t end, int depth)
         }
         Seek(pos + 8);
         bool ok = true;
-        if (parent == kInfo && size != 0 && std::find(std::begin(kInfoTags), std::end(kInfoTags), code) != std::end(kInfoTags)) {
+        if (parent == kInfo && size != 0 &&
+            std::find(std::begin(kInfoTags), std::end(kInfoTags), code) != std::end(kInfoTags)) {
             std::vector<BYTE> text;
             ok = ReadChunkBody(size, text);
             if (ok)
@@ -234,7 +238,7 @@ HRESULT CAviFile::ParseList(DWORD parent, int64_t end, int depth)
         }
         Seek(pos + Span(size));
         if (GetPos() != pos + Span(size))
-            break;   // the file ends inside the padding
+            break;  // the file ends inside the padding
     }
     if (current && !ownFailure)
         m_streams.push_back(std::move(current));
@@ -342,7 +346,8 @@ HRESULT CAviFile::BuildFromOldIndex()
             if (header && checked < 3) {
                 checked++;
                 DWORD code = 0;
-                if (FAILED(ReadAt(int64_t(base + e.offset), &code, 4)) || code == 0 || AviStreamNumber(code) != int(k)) {
+                if (FAILED(ReadAt(int64_t(base + e.offset), &code, 4)) || code == 0 ||
+                    AviStreamNumber(code) != int(k)) {
                     m_badOldIndex = true;
                     return E_FAIL;
                 }
@@ -431,6 +436,7 @@ REFERENCE_TIME CAviFile::GetTotalDuration()
         best = std::max(best, s.ChunkTime(uint32_t(s.chunks.size()), s.totalSize));
     }
     if (best == 0)
-        best = REFERENCE_TIME(uint64_t(std::max(m_avih.dwTotalFrames, m_extendedFrames)) * m_avih.dwMicroSecPerFrame * 10);
+        best =
+            REFERENCE_TIME(uint64_t(std::max(m_avih.dwTotalFrames, m_extendedFrames)) * m_avih.dwMicroSecPerFrame * 10);
     return best;
 }

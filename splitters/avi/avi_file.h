@@ -45,7 +45,9 @@ struct AviStreamHeader {
     DWORD fccType, fccHandler, dwFlags;
     WORD wPriority, wLanguage;
     DWORD dwInitialFrames, dwScale, dwRate, dwStart, dwLength, dwSuggestedBufferSize, dwQuality, dwSampleSize;
-    struct { SHORT left, top, right, bottom; } rcFrame;
+    struct {
+        SHORT left, top, right, bottom;
+    } rcFrame;
 };
 static_assert(sizeof(AviStreamHeader) == 64);
 
@@ -54,7 +56,7 @@ public:
     AviStreamHeader strh = {};
     std::vector<BYTE> strf;
     std::string name;
-    std::vector<BYTE> indx;   // code, size, body; empty when none
+    std::vector<BYTE> indx;  // code, size, body; empty when none
     CCritSec lock;
     std::vector<ChunkEntry> chunks;
     uint64_t totalSize = 0;
@@ -65,7 +67,7 @@ public:
     // The WAVEFORMATEX fields the timing needs (0 when the format is short).
     WORD BlockAlign() const;
     REFERENCE_TIME ChunkTime(uint32_t n, uint64_t sizeBefore) const;
-    int64_t ChunkAtTime(REFERENCE_TIME t) const;   // caller holds the lock
+    int64_t ChunkAtTime(REFERENCE_TIME t) const;  // caller holds the lock
     uint64_t PaddedChunkSize(uint32_t size) const;
 };
 
@@ -86,7 +88,7 @@ public:
     DWORD m_extendedFrames = 0;
     std::vector<std::unique_ptr<AviStream>> m_streams;
     std::map<DWORD, std::string> m_info;
-    std::vector<BYTE> m_idx1;   // code, size, entries; empty when none
+    std::vector<BYTE> m_idx1;  // code, size, entries; empty when none
     std::vector<int64_t> m_moviPos;
     uint32_t m_lastKeyFrame = 0;
     int64_t m_scannedTo = 0;

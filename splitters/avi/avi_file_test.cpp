@@ -35,7 +35,7 @@ struct Opened {
     std::unique_ptr<CAviFile> file;
 };
 
-}
+}  // namespace
 
 TEST(AviFile, ChunkIndexMatchesWhatWasWrittenForEveryIndexLayout)
 {
@@ -85,7 +85,7 @@ TEST(AviFile, ChunkIndexMatchesWhatWasWrittenForEveryIndexLayout)
             EXPECT_EQ(st.totalSize, before);
         }
         EXPECT_EQ(f.Stream(0)->keyFrames.size(), 10u);
-        EXPECT_EQ(f.GetTotalDuration(), 16000000);   // 40 frames at 25 fps
+        EXPECT_EQ(f.GetTotalDuration(), 16000000);  // 40 frames at 25 fps
     }
 }
 
@@ -128,7 +128,7 @@ TEST(AviFile, TimingPaddingAndHeaderRepair)
     v.chunks.resize(100);
     EXPECT_EQ(v.ChunkTime(30, 0), 10010000);
     EXPECT_EQ(v.ChunkAtTime(10010000), 30);
-    EXPECT_EQ(v.ChunkAtTime(INT64_MAX / 2), 99);   // clamped to the last chunk
+    EXPECT_EQ(v.ChunkAtTime(INT64_MAX / 2), 99);  // clamped to the last chunk
 
     AviStream a;
     a.strh.fccType = AviCode("auds");
@@ -137,10 +137,10 @@ TEST(AviFile, TimingPaddingAndHeaderRepair)
     a.strf = WaveFormat(1, 2, 44100, 4, 176400);
     EXPECT_EQ(a.PaddedChunkSize(1000), 1000u);
     EXPECT_EQ(a.PaddedChunkSize(1002), 1004u);
-    EXPECT_EQ(a.ChunkAtTime(0), -1);   // no chunks
+    EXPECT_EQ(a.ChunkAtTime(0), -1);  // no chunks
     a.chunks.resize(2);
     a.chunks[1].sizeBefore = 1000;
-    EXPECT_EQ(a.ChunkTime(1, 1000), 56689);   // 250 frames at 44.1 kHz
+    EXPECT_EQ(a.ChunkTime(1, 1000), 56689);  // 250 frames at 44.1 kHz
     EXPECT_EQ(a.ChunkAtTime(56689), 1);
     EXPECT_EQ(a.ChunkAtTime(56000), 0);
 
@@ -258,7 +258,7 @@ TEST(AviFile, EncoderClipsOpen)
     ASSERT_EQ(sparse.result, S_OK);
     EXPECT_TRUE(sparse.file->m_needsRebuild);
     EXPECT_TRUE(sparse.file->Stream(0)->chunks.empty());
-    EXPECT_NEAR(double(sparse.file->GetTotalDuration()), 1e7, 1e6);   // from the frame count
+    EXPECT_NEAR(double(sparse.file->GetTotalDuration()), 1e7, 1e6);  // from the frame count
 }
 
 // Truncated and bit-flipped copies open or fail, and never read outside the file.

@@ -62,7 +62,8 @@ bool IsDataSuffix(DWORD code)
 // with one, otherwise 4-byte length prefixes.
 bool HoldsIdrSlice(const std::vector<BYTE>& data)
 {
-    bool annexB = data.size() >= 3 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || (data.size() >= 4 && data[2] == 0 && data[3] == 1));
+    bool annexB = data.size() >= 3 && data[0] == 0 && data[1] == 0 &&
+                  (data[2] == 1 || (data.size() >= 4 && data[2] == 0 && data[3] == 1));
     NalUnitReader reader;
     reader.Init(data.data(), data.size(), annexB ? 0 : 4);
     for (int units = 0; units < 4096 && reader.ReadNext(); units++)
@@ -75,7 +76,7 @@ bool IsVideoKeyWord(DWORD u)
 {
     return (u & 0x0FFFFFFF) == 0x00010000 || (((u >> 16) & 0xF) >= 2 && (u & 0xF00F) == 0);
 }
-}
+}  // namespace
 
 bool CAviSplitterFilter::RebuildRunning() const
 {
@@ -170,8 +171,7 @@ bool CAviSplitterFilter::ScanStep(HANDLE file)
     bool complete = false;
     {
         CAutoLock lock(&m_durationLock);
-        if (m_headerDuration > 0 &&
-            (m_stop >= m_headerDuration || m_duration / 10000000 == m_stop / 10000000))
+        if (m_headerDuration > 0 && (m_stop >= m_headerDuration || m_duration / 10000000 == m_stop / 10000000))
             complete = true;
     }
     // A file that has stopped growing and holds no further chunk is done too,

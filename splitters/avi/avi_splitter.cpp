@@ -137,7 +137,7 @@ CStringW Widen(const std::string& s)
     }
     return out;
 }
-}
+}  // namespace
 
 // ---- output pin
 
@@ -147,9 +147,9 @@ HRESULT CAviSplitterOutputPin::CheckConnect(IPin* pin)
     {
         CAutoLock lock(&m_typesLock);
         for (const CMediaType& mt : m_mts)
-            planar = planar || (mt.majortype == MEDIATYPE_Video &&
-                                (mt.subtype == FourccGuid(AviCode("IV32")) || mt.subtype == FourccGuid(AviCode("IV31")) ||
-                                 mt.subtype == FourccGuid(AviCode("IF09"))));
+            planar = planar || (mt.majortype == MEDIATYPE_Video && (mt.subtype == FourccGuid(AviCode("IV32")) ||
+                                                                    mt.subtype == FourccGuid(AviCode("IV31")) ||
+                                                                    mt.subtype == FourccGuid(AviCode("IF09"))));
     }
     if (planar) {
         CLSID clsid = GetFilterClsid(GetPinOwner(pin));
@@ -512,8 +512,8 @@ STDMETHODIMP CAviSplitterFilter::GetPositions(LONGLONG* current, LONGLONG* stop)
     return hr;
 }
 
-HRESULT CAviSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* current, DWORD currentFlags,
-                                               LONGLONG* stop, DWORD stopFlags)
+HRESULT CAviSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                                               DWORD stopFlags)
 {
     if (m_timeFormat != TIME_FORMAT_FRAME)
         return CBaseSplitterFilter::ApplySeekPositions(caller, current, currentFlags, stop, stopFlags);

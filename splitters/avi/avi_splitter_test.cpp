@@ -38,8 +38,7 @@ struct Rig : testing_support::SplitterRig<CAviSplitterFilter> {
               HRESULT hr = S_OK;
               return f ? f : new CAviSourceFilter(nullptr, &hr);
           })
-    {
-    }
+    {}
     void Connect() { SplitterRig::Connect(L"avi"); }
     IMediaSeeking* Seeking() { return static_cast<IMediaSeeking*>(filter); }
 };
@@ -103,7 +102,7 @@ std::wstring PinName(IBaseFilter* f, int n)
     e->Release();
     return name;
 }
-}
+}  // namespace
 
 TEST(AviSplitter, IndexedFilesDeliverEveryChunk)
 {
@@ -213,7 +212,7 @@ TEST(AviSplitter, KeyFrameSeeksFollowTheSettings)
     ASSERT_EQ(rig.graph.Pause(), S_OK);
     ASSERT_TRUE(rig.sinks[0]->WaitForSamples(1, 5000));
 
-    const REFERENCE_TIME target = 12 * kFrame;   // 2 after key frame 10, 3 before 15
+    const REFERENCE_TIME target = 12 * kFrame;  // 2 after key frame 10, 3 before 15
     struct Case {
         const char* name;
         LONG flag, direction;
@@ -231,7 +230,8 @@ TEST(AviSplitter, KeyFrameSeeksFollowTheSettings)
         REFERENCE_TIME pos = target + offset++, stop = 0;
         for (RecordingSink* sink : rig.sinks)
             sink->Clear();
-        ASSERT_EQ(rig.Seeking()->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning), S_OK);
+        ASSERT_EQ(rig.Seeking()->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning),
+                  S_OK);
         EXPECT_EQ(pos, c.reported + (c.flag ? 0 : offset - 1));
         for (size_t s = 0; s < 2; s++) {
             ASSERT_TRUE(WaitForNewSegment(rig.sinks[s]));
@@ -244,7 +244,7 @@ TEST(AviSplitter, KeyFrameSeeksFollowTheSettings)
         }
         LONG after = -1;
         setting->GetKeyFrameSeek(&after);
-        EXPECT_EQ(after, 0);   // one seek consumes the flag
+        EXPECT_EQ(after, 0);  // one seek consumes the flag
     }
     // Without setting the flag again the start is exact.
     REFERENCE_TIME pos = 17 * kFrame, stop = 0;
@@ -276,7 +276,7 @@ TEST(AviSplitter, FrameFormatAndKeyFrameInterfaces)
     EXPECT_EQ(value, 50);
     EXPECT_EQ(rig.Seeking()->ConvertTimeFormat(&value, &TIME_FORMAT_MEDIA_TIME, 12, &TIME_FORMAT_FRAME), S_OK);
     EXPECT_EQ(value, 12 * kFrame);
-    EXPECT_EQ(rig.Seeking()->ConvertTimeFormat(&value, &TIME_FORMAT_FRAME, 777, nullptr), S_OK);   // same format
+    EXPECT_EQ(rig.Seeking()->ConvertTimeFormat(&value, &TIME_FORMAT_FRAME, 777, nullptr), S_OK);  // same format
     EXPECT_EQ(value, 777);
     EXPECT_EQ(rig.Seeking()->ConvertTimeFormat(&value, nullptr, 12 * kFrame + 100, &TIME_FORMAT_MEDIA_TIME), S_OK);
     EXPECT_EQ(value, 12);
@@ -310,15 +310,15 @@ TEST(AviSplitter, FrameFormatAndKeyFrameInterfaces)
     kf->FindKeyFrame(0, 12 * kFrame, &chunk);
     EXPECT_EQ(chunk, 10);
     kf->FindKeyFrame(0, 13 * kFrame, &chunk);
-    EXPECT_EQ(chunk, 15);   // a tie goes forward
+    EXPECT_EQ(chunk, 15);  // a tie goes forward
     kf->FindKeyFrame(-1, 14 * kFrame, &chunk);
     EXPECT_EQ(chunk, 10);
     kf->FindKeyFrame(1, 48 * kFrame, &chunk);
-    EXPECT_EQ(chunk, 45);   // no later key frame
+    EXPECT_EQ(chunk, 45);  // no later key frame
     kf->FindKeyFrame(1, 0, &chunk);
     EXPECT_EQ(chunk, 0);
     kf->FindKeyFrame(1, 3 * kFrame, &chunk);
-    EXPECT_EQ(chunk, -1);   // before the second key frame: no key-frame information
+    EXPECT_EQ(chunk, -1);  // before the second key frame: no key-frame information
     EXPECT_EQ(kf->FindKeyFrame(1, kFrame, nullptr), E_INVALIDARG);
     kf1->Release();
     kf->Release();
@@ -393,7 +393,7 @@ TEST(AviSplitter, IndexlessFilesPlayWhileTheIndexIsRebuilt)
         rig.Seeking()->GetDuration(&duration);
         EXPECT_GE(duration, 39 * kFrame);
         UINT count = 0;
-        EXPECT_EQ(rig.filter->CountKeyFrames(&count), E_NOTIMPL);   // for the file's whole life
+        EXPECT_EQ(rig.filter->CountKeyFrames(&count), E_NOTIMPL);  // for the file's whole life
         EXPECT_TRUE(rig.filter->IsBroken());
     }
 }
@@ -460,9 +460,9 @@ TEST(AviSplitter, DamagedChunksAreSkippedAndSecondLoadFails)
     EXPECT_EQ(code, EC_COMPLETE);
     std::vector<SinkEvent> video = SamplesAfterLastSegment(rig.sinks[0]);
     ASSERT_EQ(video.size(), 28u);
-    EXPECT_EQ(video[4].size, 105);   // chunk 5 follows chunk 3
+    EXPECT_EQ(video[4].size, 105);  // chunk 5 follows chunk 3
     EXPECT_TRUE(video[4].discontinuity);
-    EXPECT_TRUE(video[6].discontinuity);   // chunk 8 follows chunk 6
+    EXPECT_TRUE(video[6].discontinuity);  // chunk 8 follows chunk 6
     EXPECT_FALSE(video[5].discontinuity);
     EXPECT_EQ(SamplesAfterLastSegment(rig.sinks[1]).size(), 30u);
 }

@@ -7,7 +7,11 @@
 #include "splitters/base/interfaces.h"
 #include "splitters/base/multi_files.h"
 
-class CAsyncFileReader : public CUnknown, public CMultiFiles, public IAsyncReader, public ISyncReader, public IFileHandle {
+class CAsyncFileReader : public CUnknown,
+                         public CMultiFiles,
+                         public IAsyncReader,
+                         public ISyncReader,
+                         public IFileHandle {
 public:
     CAsyncFileReader(LPCWSTR path, HRESULT* phr);
     CAsyncFileReader(const std::vector<PartListEntry>& parts, HRESULT* phr);

@@ -13,7 +13,11 @@ namespace {
 // Closes WinINet handles on every way out of the download.
 struct NetHandle {
     HINTERNET h = nullptr;
-    ~NetHandle() { if (h) InternetCloseHandle(h); }
+    ~NetHandle()
+    {
+        if (h)
+            InternetCloseHandle(h);
+    }
 };
 // Whoever takes the handle first closes it: the worker at its end, or the
 // destructor to wake a read that waits on a stalled server.
@@ -27,7 +31,11 @@ struct ConnectionCloser {
 };
 struct FileHandle {
     HANDLE h = INVALID_HANDLE_VALUE;
-    ~FileHandle() { if (h != INVALID_HANDLE_VALUE) CloseHandle(h); }
+    ~FileHandle()
+    {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
 };
 
 bool AppendAll(HANDLE file, const BYTE* data, DWORD count)
@@ -62,10 +70,9 @@ HINTERNET OpenRequest(HINTERNET session, LPCWSTR address, NetHandle& connection)
     if (!connect)
         return nullptr;
     connection.h = connect;
-    HINTERNET request = HttpOpenRequestW(connect, L"GET", path[0] ? path : L"/", nullptr, nullptr, nullptr,
-                                         INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
-                                             INTERNET_FLAG_RELOAD,
-                                         1);
+    HINTERNET request =
+        HttpOpenRequestW(connect, L"GET", path[0] ? path : L"/", nullptr, nullptr, nullptr,
+                         INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD, 1);
     DWORD timeout = CAsyncUrlReader::kReceiveTimeoutMs;
     if (request)
         InternetSetOptionW(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
@@ -83,7 +90,7 @@ bool RequestRefused(HINTERNET url)
         return false;
     return status >= 400;
 }
-}
+}  // namespace
 
 CAsyncUrlReader::CAsyncUrlReader(LPCWSTR url, HRESULT* phr) : CAsyncFileReader(), CAMThread(phr)
 {
@@ -151,7 +158,7 @@ DWORD CAsyncUrlReader::ThreadProc()
 
 HRESULT CAsyncUrlReader::Download()
 {
-    NetHandle session, connection;   // closed after the request (declared first, closed last)
+    NetHandle session, connection;  // closed after the request (declared first, closed last)
     session.h = InternetOpenW(L"", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!session.h)
         return E_FAIL;
@@ -168,8 +175,7 @@ HRESULT CAsyncUrlReader::Download()
     if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"ovr_temp", 0, name))
         return E_FAIL;
     FileHandle file;
-    file.h = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS, 0,
-                         nullptr);
+    file.h = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file.h == INVALID_HANDLE_VALUE) {
         DeleteFileW(name);
         return E_FAIL;
@@ -182,7 +188,7 @@ HRESULT CAsyncUrlReader::Download()
     BOOL read = InternetReadFile(url, block, kBlockSize, &got);
     bool ok = read && AppendAll(file.h, block, got);
     received += got;
-    Reply(S_OK);   // the constructor may open the file now
+    Reply(S_OK);  // the constructor may open the file now
     bool endOfData = !ok || got == 0;
 
     while (!endOfData && !CheckRequest(nullptr)) {
@@ -191,10 +197,10 @@ HRESULT CAsyncUrlReader::Download()
             // A stalled server: look for a stop request, then wait on.
             if (GetLastError() == ERROR_INTERNET_TIMEOUT)
                 continue;
-            break;   // an error, or the connection closed by a stop
+            break;  // an error, or the connection closed by a stop
         }
         if (got == 0)
-            break;   // end of data
+            break;  // end of data
         if (!AppendAll(file.h, block, got))
             break;
         received += got;

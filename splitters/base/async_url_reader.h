@@ -16,7 +16,7 @@ class CAsyncUrlReader : public CAsyncFileReader, public CAMThread {
 public:
     static constexpr DWORD kBlockSize = 4096;
 
-    static constexpr DWORD kReceiveTimeoutMs = 500;   // reads wake up to see a stop request
+    static constexpr DWORD kReceiveTimeoutMs = 500;  // reads wake up to see a stop request
 
     enum Request : DWORD { kStop = 0, kStart = 1 };
 

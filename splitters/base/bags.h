@@ -37,7 +37,7 @@ public:
     int GetSize() const { return static_cast<int>(m_keys.size()); }
 
 private:
-    std::vector<CStringW> m_keys;     // insertion order
+    std::vector<CStringW> m_keys;  // insertion order
     std::vector<CStringW> m_values;
 };
 
@@ -57,7 +57,7 @@ public:
 namespace ResourceRegistry {
 size_t Count();
 bool Contains(const ResourceEntry* entry);
-}
+}  // namespace ResourceRegistry
 
 class IDSMResourceBagImpl : public IDSMResourceBag {
 public:

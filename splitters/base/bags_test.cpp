@@ -16,7 +16,7 @@ CStringW Take(BSTR b)
     SysFreeString(b);
     return s;
 }
-}
+}  // namespace
 
 TEST(PropertyBag, StoreReplacesAndFetches)
 {
@@ -33,7 +33,7 @@ TEST(PropertyBag, StoreReplacesAndFetches)
     EXPECT_EQ(Take(value), L"writer");
     ASSERT_EQ(bag.FetchText(L"TITL", &value), S_OK);
     EXPECT_EQ(Take(value), L"second");
-    EXPECT_EQ(bag.FetchText(L"titl", &value), E_FAIL);   // keys are case-sensitive
+    EXPECT_EQ(bag.FetchText(L"titl", &value), E_FAIL);  // keys are case-sensitive
     EXPECT_EQ(bag.RemoveValue(L"NONE"), S_FALSE);
     EXPECT_EQ(bag.RemoveValue(L"TITL"), S_OK);
     EXPECT_EQ(bag.StoreText(nullptr, L"x"), E_POINTER);
@@ -63,7 +63,7 @@ TEST(PropertyBag, VariantRules)
     ASSERT_EQ(pb.Read(L"DESC", &out, nullptr), S_OK);
     EXPECT_EQ(out.vt, VT_BSTR);
     EXPECT_STREQ(out.bstrVal, L"value");
-    EXPECT_EQ(pb.Read(L"DESC", &out, nullptr), E_INVALIDARG);   // already holds a value
+    EXPECT_EQ(pb.Read(L"DESC", &out, nullptr), E_INVALIDARG);  // already holds a value
     VariantClear(&out);
     bag.StoreText(L"EMPTY", L"");
     EXPECT_EQ(pb.Read(L"EMPTY", &out, nullptr), E_FAIL);

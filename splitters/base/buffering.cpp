@@ -8,7 +8,7 @@ void SetAll(const std::vector<IBufferedPin*>& pins, int threadPriority)
     for (IBufferedPin* pin : pins)
         pin->SetDeliveryThreadPriority(threadPriority);
 }
-}
+}  // namespace
 
 bool WantsMoreData(const std::vector<IBufferedPin*>& activePins, const std::vector<IBufferedPin*>& allPins,
                    LONG& priority)

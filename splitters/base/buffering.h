@@ -7,17 +7,17 @@
 #include <vector>
 
 namespace Buffering {
-constexpr int kDryCount = 5;              // a non-sparse queue below this is drying up
+constexpr int kDryCount = 5;  // a non-sparse queue below this is drying up
 constexpr int kDryBytes = 10240;
-constexpr int kRefillBytes = 3412;        // ... unless it still holds this much
-constexpr int kRestoreCount = 666;        // back to normal priority above these totals
+constexpr int kRefillBytes = 3412;  // ... unless it still holds this much
+constexpr int kRestoreCount = 666;  // back to normal priority above these totals
 constexpr int kRestoreBytes = 3495253;
-constexpr int kFullCount = 1000;          // all pins together: stop queueing
+constexpr int kFullCount = 1000;  // all pins together: stop queueing
 constexpr int kFullBytes = 5242879;
 constexpr int kPinByteLimit = 524288000;  // one pin never exceeds this
 constexpr LONG kPriorityNormal = 0;
 constexpr LONG kPriorityBelowNormal = -1;
-}
+}  // namespace Buffering
 
 // What the buffering test needs of an output pin.
 class IBufferedPin {

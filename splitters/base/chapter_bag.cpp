@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-int g_chapterOrder = 0;   // creation number; breaks ties between equal times
+int g_chapterOrder = 0;  // creation number; breaks ties between equal times
 }
 
 ChapterEntry::ChapterEntry() : order(g_chapterOrder++) {}

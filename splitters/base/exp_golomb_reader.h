@@ -13,7 +13,7 @@ public:
 
     ExpGolombReader(const uint8_t* buffer, int size) : m_buffer(buffer), m_size(size) {}
 
-    uint64_t ReadBits(int n);   // 1..64; 0 past the end
+    uint64_t ReadBits(int n);  // 1..64; 0 past the end
     uint64_t ReadUnsignedExpGolomb();
     int64_t ReadSignedExpGolomb();
     int64_t BytePosition() const { return m_pos - m_bitCount / 8; }

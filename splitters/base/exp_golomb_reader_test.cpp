@@ -27,11 +27,11 @@ TEST(ExpGolombReader, BitFieldsAndPosition)
     EXPECT_EQ(r.ReadBits(8), 0x34u);
     EXPECT_EQ(r.ReadBits(8), 0x56u);
     EXPECT_EQ(r.BytePosition(), 3);
-    EXPECT_EQ(r.ReadBits(8), 0u);   // past the end
+    EXPECT_EQ(r.ReadBits(8), 0u);  // past the end
 
     ExpGolombReader mixed(bytes, 3);
     EXPECT_EQ(mixed.ReadBits(4), 0x1u);
-    EXPECT_EQ(mixed.BytePosition(), 1);   // half a byte held is no whole byte
+    EXPECT_EQ(mixed.BytePosition(), 1);  // half a byte held is no whole byte
     EXPECT_EQ(mixed.ReadBits(12), 0x234u);
     EXPECT_EQ(mixed.BytePosition(), 2);
 }

@@ -15,7 +15,7 @@ struct ReaderRef {
     CAsyncFileReader* operator->() const { return reader; }
     CAsyncFileReader* reader;
 };
-}
+}  // namespace
 
 TEST(AsyncFileReader, SinglePartBounds)
 {
@@ -29,7 +29,7 @@ TEST(AsyncFileReader, SinglePartBounds)
     EXPECT_EQ(buf[9], 99);
     memset(buf, 0xEE, sizeof(buf));
     EXPECT_EQ(r->SyncRead(90, 11, buf), E_FAIL);
-    EXPECT_EQ(buf[0], 0xEE);   // nothing read
+    EXPECT_EQ(buf[0], 0xEE);  // nothing read
     EXPECT_FALSE(r->HadReadFailure());
     EXPECT_STREQ(r->GetCurrentPath(), path.c_str());
 
@@ -58,7 +58,7 @@ TEST(AsyncFileReader, PartListReadsAsOneStream)
     ASSERT_EQ(hr, S_OK);
     REFERENCE_TIME offset = -1;
     r->SetPartOffsetSink(&offset);
-    EXPECT_EQ(r->GetOpenHandle(), INVALID_HANDLE_VALUE);   // nothing open until the first read
+    EXPECT_EQ(r->GetOpenHandle(), INVALID_HANDLE_VALUE);  // nothing open until the first read
     EXPECT_STREQ(r->GetCurrentPath(), parts[0].path);
 
     LONGLONG total = 0, available = 0;
@@ -68,13 +68,13 @@ TEST(AsyncFileReader, PartListReadsAsOneStream)
     EXPECT_EQ(r->PartOffsets(), (std::vector<REFERENCE_TIME>{0, 100000000}));
 
     BYTE buf[20] = {};
-    ASSERT_EQ(r->SyncRead(90, 20, buf), S_OK);   // across the boundary
+    ASSERT_EQ(r->SyncRead(90, 20, buf), S_OK);  // across the boundary
     for (int i = 0; i < 20; i++)
         EXPECT_EQ(buf[i], 90 + i);
     EXPECT_EQ(offset, 100000000);
     EXPECT_STREQ(r->GetCurrentPath(), parts[1].path);
 
-    ASSERT_EQ(r->SyncRead(100, 1, buf), S_OK);   // position 100 is byte 0 of part two
+    ASSERT_EQ(r->SyncRead(100, 1, buf), S_OK);  // position 100 is byte 0 of part two
     EXPECT_EQ(buf[0], 100);
     ASSERT_EQ(r->SyncRead(0, 1, buf), S_OK);
     EXPECT_EQ(offset, 0);
@@ -117,13 +117,13 @@ TEST(SplitterFile, BitsGolombAndStartCodes)
     EXPECT_EQ(f.ReadUeGolomb(), 6u);
     EXPECT_EQ(f.ReadSeGolomb(), 1);
     EXPECT_EQ(f.ReadSeGolomb(), -1);
-    EXPECT_EQ(f.GetPos(), 2);   // one bit of byte 1 is left, not a whole byte
+    EXPECT_EQ(f.GetPos(), 2);  // one bit of byte 1 is left, not a whole byte
 
     f.Seek(2);
     EXPECT_EQ(f.ReadBitField(4), 0u);
-    EXPECT_EQ(f.GetPos(), 3);   // half a byte is no whole byte left in the bit buffer
+    EXPECT_EQ(f.GetPos(), 3);  // half a byte is no whole byte left in the bit buffer
     BYTE b = 0;
-    ASSERT_EQ(f.ReadByteRun(&b, 1), S_OK);   // from the next whole byte
+    ASSERT_EQ(f.ReadByteRun(&b, 1), S_OK);  // from the next whole byte
     EXPECT_EQ(b, 0x12);
 
     BYTE code = 0;
@@ -136,7 +136,7 @@ TEST(SplitterFile, BitsGolombAndStartCodes)
     EXPECT_EQ(f.GetPos(), 0);
     f.Seek(100);
     EXPECT_EQ(f.GetPos(), 9);
-    EXPECT_EQ(f.ReadBitField(8), 0u);   // at the end
+    EXPECT_EQ(f.ReadBitField(8), 0u);  // at the end
     BYTE big[16];
     f.Seek(7);
     EXPECT_EQ(f.Read(big, 4), S_FALSE);

@@ -7,7 +7,7 @@
 #include <oleauto.h>
 #include <strmif.h>
 
-#include "platform/dshow/extra_interfaces.h"   // IAMExtendedSeeking
+#include "platform/dshow/extra_interfaces.h"  // IAMExtendedSeeking
 
 // Bags of named texts, binary resources and chapter marks.
 MIDL_INTERFACE("232FD5D2-4954-41E7-BF9B-09E1257B1A95")
@@ -15,7 +15,7 @@ IDSMPropertyBag : public IPropertyBag2
 {
     virtual HRESULT STDMETHODCALLTYPE StoreVariant(LPCWSTR key, const VARIANT* var) = 0;
     virtual HRESULT STDMETHODCALLTYPE StoreText(LPCWSTR key, LPCWSTR value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE FetchText(LPCWSTR key, BSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FetchText(LPCWSTR key, BSTR * value) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveAllValues() = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveValue(LPCWSTR key) = 0;
 };
@@ -25,8 +25,8 @@ MIDL_INTERFACE("EBAFBCBE-BDE0-489A-9789-05D5692E3A93")
 IDSMResourceBag : public IUnknown
 {
     virtual DWORD STDMETHODCALLTYPE GetResourceCount() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetResource(DWORD index, BSTR* name, BSTR* desc, BSTR* mime, BYTE** data,
-                                                  DWORD* length, DWORD_PTR* tag) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetResource(DWORD index, BSTR * name, BSTR * desc, BSTR * mime, BYTE * *data,
+                                                  DWORD * length, DWORD_PTR * tag) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetResource(DWORD index, LPCWSTR name, LPCWSTR desc, LPCWSTR mime,
                                                   const BYTE* data, DWORD length, DWORD_PTR tag) = 0;
     virtual HRESULT STDMETHODCALLTYPE AppendResource(LPCWSTR name, LPCWSTR desc, LPCWSTR mime, const BYTE* data,
@@ -40,12 +40,12 @@ MIDL_INTERFACE("2D0EBE73-BA82-4E90-859B-C7C48ED3650F")
 IDSMChapterBag : public IUnknown
 {
     virtual DWORD STDMETHODCALLTYPE GetChapterCount() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetChapter(DWORD index, REFERENCE_TIME* time, BSTR* name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetChapter(DWORD index, REFERENCE_TIME * time, BSTR * name) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetChapter(DWORD index, REFERENCE_TIME time, LPCWSTR name) = 0;
     virtual HRESULT STDMETHODCALLTYPE AppendChapter(REFERENCE_TIME time, LPCWSTR name) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveChapterAt(DWORD index) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveAllChapters() = 0;
-    virtual long STDMETHODCALLTYPE FindChapter(REFERENCE_TIME* time, BSTR* name) = 0;
+    virtual long STDMETHODCALLTYPE FindChapter(REFERENCE_TIME * time, BSTR * name) = 0;
     virtual HRESULT STDMETHODCALLTYPE SortChapters() = 0;
 };
 __CRT_UUID_DECL(IDSMChapterBag, 0x2D0EBE73, 0xBA82, 0x4E90, 0x85, 0x9B, 0xC7, 0xC4, 0x8E, 0xD3, 0x65, 0x0F)
@@ -53,7 +53,7 @@ __CRT_UUID_DECL(IDSMChapterBag, 0x2D0EBE73, 0xBA82, 0x4E90, 0x85, 0x9B, 0xC7, 0x
 MIDL_INTERFACE("01A5BBD3-FE71-487C-A2EC-F585918A8724")
 IKeyFrameInfo : public IUnknown
 {
-    virtual HRESULT STDMETHODCALLTYPE CountKeyFrames(UINT* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CountKeyFrames(UINT * count) = 0;
     virtual HRESULT STDMETHODCALLTYPE ListKeyFrames(const GUID* format, REFERENCE_TIME* times, UINT* count) = 0;
 };
 __CRT_UUID_DECL(IKeyFrameInfo, 0x01A5BBD3, 0xFE71, 0x487C, 0xA2, 0xEC, 0xF5, 0x85, 0x91, 0x8A, 0x87, 0x24)
@@ -89,7 +89,7 @@ ISyncReader : public IUnknown
     virtual void STDMETHODCALLTYPE SetAbortEvent(HANDLE event) = 0;
     virtual BOOL STDMETHODCALLTYPE HadReadFailure() = 0;
     virtual void STDMETHODCALLTYPE ResetReadFailure() = 0;
-    virtual void STDMETHODCALLTYPE SetPartOffsetSink(REFERENCE_TIME* sink) = 0;
+    virtual void STDMETHODCALLTYPE SetPartOffsetSink(REFERENCE_TIME * sink) = 0;
 };
 __CRT_UUID_DECL(ISyncReader, 0x6DDB4EE7, 0x45A0, 0x4459, 0xA5, 0x08, 0xBD, 0x77, 0xB3, 0x2C, 0x91, 0xB2)
 
@@ -106,7 +106,7 @@ MIDL_INTERFACE("AB0E128B-A9B8-491F-8740-3D1251347423")
 IKeyFrameSetting : public IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE SetKeyFrameSeek(LONG value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetKeyFrameSeek(LONG* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetKeyFrameSeek(LONG * value) = 0;
     virtual HRESULT STDMETHODCALLTYPE ClearSeekMoved() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetSeekDirection(LONG direction) = 0;
 };
@@ -115,7 +115,7 @@ __CRT_UUID_DECL(IKeyFrameSetting, 0xAB0E128B, 0xA9B8, 0x491F, 0x87, 0x40, 0x3D, 
 MIDL_INTERFACE("BB0E128B-A9B8-491F-8740-3D1251347423")
 IKeyFrameSetting2 : public IKeyFrameSetting
 {
-    virtual HRESULT STDMETHODCALLTYPE FindKeyFrame(LONG direction, REFERENCE_TIME time, LONGLONG* chunk) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindKeyFrame(LONG direction, REFERENCE_TIME time, LONGLONG * chunk) = 0;
 };
 __CRT_UUID_DECL(IKeyFrameSetting2, 0xBB0E128B, 0xA9B8, 0x491F, 0x87, 0x40, 0x3D, 0x12, 0x51, 0x34, 0x74, 0x23)
 

@@ -60,11 +60,11 @@ using PacketPtr = std::unique_ptr<Packet>;
 class CPacketQueue {
 public:
     void Add(PacketPtr p);
-    PacketPtr Remove();   // only when GetCount() >= 1
+    PacketPtr Remove();  // only when GetCount() >= 1
     void RemoveAll();
     int GetCount();
     int GetSize();
-    REFERENCE_TIME GetDuration();   // span from head to tail start
+    REFERENCE_TIME GetDuration();  // span from head to tail start
 
     CCritSec& Lock() { return m_lock; }
 

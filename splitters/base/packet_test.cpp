@@ -23,17 +23,17 @@ public:
     }
     bool IsKindOf(LONG id) const override { return id == ClassTypeId() || Packet::IsKindOf(id); }
 };
-}
+}  // namespace
 
 TEST(PacketQueue, MergesOnlyUntimedAppendableContinuations)
 {
     CPacketQueue q;
-    q.Add(MakePacket(10, kNoTime, TRUE));   // empty queue: own entry
+    q.Add(MakePacket(10, kNoTime, TRUE));  // empty queue: own entry
     EXPECT_EQ(q.GetCount(), 1);
-    q.Add(MakePacket(5, kNoTime, TRUE));    // tail has no start: own entry
+    q.Add(MakePacket(5, kNoTime, TRUE));  // tail has no start: own entry
     EXPECT_EQ(q.GetCount(), 2);
     q.Add(MakePacket(20, 1000));
-    q.Add(MakePacket(7, kNoTime, TRUE, 0xAB));   // glued to the timed tail
+    q.Add(MakePacket(7, kNoTime, TRUE, 0xAB));  // glued to the timed tail
     EXPECT_EQ(q.GetCount(), 3);
 
     auto disc = MakePacket(3, kNoTime, TRUE);
@@ -62,7 +62,7 @@ TEST(PacketQueue, EndOfStreamMarkerAndSpan)
     q.Add(MakePacket(1, 5000));
     EXPECT_EQ(q.GetDuration(), 0);
     q.Add(MakePacket(1, 2000));
-    EXPECT_EQ(q.GetDuration(), -3000);   // no ordering check
+    EXPECT_EQ(q.GetDuration(), -3000);  // no ordering check
     q.Add(nullptr);
     EXPECT_EQ(q.GetCount(), 3);
     q.Remove();
@@ -98,7 +98,7 @@ struct FakePin : IBufferedPin {
     bool sparse;
     int priority = -100;
 };
-}
+}  // namespace
 
 TEST(Buffering, DryingPinLowersDeliveryPriorityOnce)
 {
@@ -126,12 +126,12 @@ TEST(Buffering, ThresholdTable)
         bool wants;
         LONG priorityAfter;
     } cases[] = {
-        {0, 0, true, true, Buffering::kPriorityNormal},             // sparse never dries up
+        {0, 0, true, true, Buffering::kPriorityNormal},  // sparse never dries up
         {999, 100000, false, true, Buffering::kPriorityNormal},
         {1000, 100000, false, false, Buffering::kPriorityNormal},
         {10, 5242880, false, false, Buffering::kPriorityNormal},
         {10, 5242879, false, true, Buffering::kPriorityNormal},
-        {2, 4000, false, true, Buffering::kPriorityNormal},         // low but still > 3412 bytes
+        {2, 4000, false, true, Buffering::kPriorityNormal},  // low but still > 3412 bytes
         {2, 3000, false, true, Buffering::kPriorityBelowNormal},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,7 @@ BSTR NewBstr(const CStringW& s)
 {
     return s.AllocSysString();
 }
-}
+}  // namespace
 
 namespace ResourceRegistry {
 size_t Count()
@@ -54,7 +54,7 @@ bool Contains(const ResourceEntry* entry)
     ScopedLock lock(r.lock);
     return r.map.count(entry) != 0;
 }
-}
+}  // namespace ResourceRegistry
 
 ResourceEntry::ResourceEntry()
 {
@@ -104,8 +104,8 @@ STDMETHODIMP IDSMResourceBagImpl::GetResource(DWORD index, BSTR* name, BSTR* des
     return S_OK;
 }
 
-STDMETHODIMP IDSMResourceBagImpl::SetResource(DWORD index, LPCWSTR name, LPCWSTR desc, LPCWSTR mime,
-                                              const BYTE* data, DWORD length, DWORD_PTR tag)
+STDMETHODIMP IDSMResourceBagImpl::SetResource(DWORD index, LPCWSTR name, LPCWSTR desc, LPCWSTR mime, const BYTE* data,
+                                              DWORD length, DWORD_PTR tag)
 {
     if (index >= m_resources.size())
         return E_INVALIDARG;

@@ -8,8 +8,7 @@
 
 CBaseSplitterInputPin::CBaseSplitterInputPin(CBaseSplitterFilter* filter, CCritSec* lock, HRESULT* phr)
     : CBasePin(NAME("CBaseSplitterInputPin"), filter, lock, phr, L"Input", PINDIR_INPUT)
-{
-}
+{}
 
 CBaseSplitterInputPin::~CBaseSplitterInputPin()
 {
@@ -150,7 +149,7 @@ STDMETHODIMP CBaseSplitterFilter::Stop()
     BeginFlushAll();
     if (ThreadExists()) {
         CallWorker(kCmdExit);
-        Close();   // the thread has ended; nothing of it runs on
+        Close();  // the thread has ended; nothing of it runs on
     }
     HRESULT hrFlush = EndFlushAll();
     HRESULT hr = CBaseFilter::Stop();
@@ -393,7 +392,7 @@ DWORD CBaseSplitterFilter::ThreadProc()
         m_stop = m_newStop;
         RepositionDemux(m_start);
         if (cmd != static_cast<DWORD>(-1))
-            Reply(S_OK);   // the seeking caller goes on while this pass runs
+            Reply(S_OK);  // the seeking caller goes on while this pass runs
         m_endFlush.Wait();
 
         m_activePins.clear();
@@ -446,7 +445,7 @@ HRESULT CBaseSplitterFilter::CreateSourceReader(LPCWSTR name, IAsyncReader** rea
     std::vector<PartListEntry> parts;
     HRESULT hr = S_OK;
     CAsyncFileReader* r = CollectPartList(name, parts) ? new (std::nothrow) CAsyncFileReader(parts, &hr)
-                                                        : new (std::nothrow) CAsyncFileReader(name, &hr);
+                                                       : new (std::nothrow) CAsyncFileReader(name, &hr);
     if (!r)
         return E_OUTOFMEMORY;
     r->NonDelegatingAddRef();

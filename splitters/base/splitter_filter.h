@@ -90,7 +90,8 @@ public:
     virtual bool StopWorker() { return true; }
     virtual bool CollectPartList(LPCWSTR path, std::vector<PartListEntry>& parts) { return false; }
     virtual void AdjustSeekPositions(REFERENCE_TIME requested, REFERENCE_TIME actual, DWORD_PTR caller,
-                                     LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) {}
+                                     LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags)
+    {}
     virtual HRESULT ApplySeekPositions(DWORD_PTR caller, LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
                                        DWORD stopFlags);
     virtual bool QueueEndOfStreamAll();
@@ -198,7 +199,7 @@ protected:
     ISyncReader* m_syncReader = nullptr;
     CStringW m_fileName;
     std::unique_ptr<CBaseSplitterInputPin> m_input;
-    IAsyncReader* m_sourceReader = nullptr;   // source form: the reader Load made
+    IAsyncReader* m_sourceReader = nullptr;  // source form: the reader Load made
     std::vector<std::unique_ptr<CBaseSplitterOutputPin>> m_outputs;
     LONGLONG m_openProgress = 100;
     bool m_abort = false;

@@ -25,8 +25,7 @@ struct Rig : testing_support::SplitterRig<CTestContainer> {
               HRESULT hr = E_FAIL;
               return new CTestContainer(nullptr, &hr, sourceForm);
           })
-    {
-    }
+    {}
     void Connect() { SplitterRig::Connect(L"container"); }
     CTestContainer*& container = filter;
 };
@@ -43,7 +42,7 @@ std::wstring WriteClip(const TempDir& dir, const std::vector<Track>& tracks, int
     return dir.Write(name, Serialize(tracks, perTrack * kStep, records));
 }
 
-}
+}  // namespace
 
 TEST(SplitterFilter, DeliversEveryPacketInOrderWithSegmentAndEndOfStream)
 {
@@ -98,9 +97,9 @@ TEST(SplitterFilter, SeekFlushesOnceAndRestartsAtTheNewStart)
     // The graph passes the request to every filter that seeks (the container and
     // both sinks, which forward to their pins): one seek only.
     LONGLONG target = 20 * kStep;
-    ASSERT_EQ(rig.graph.Seeking()->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr,
-                                               AM_SEEKING_NoPositioning),
-              S_OK);
+    ASSERT_EQ(
+        rig.graph.Seeking()->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+        S_OK);
     for (RecordingSink* sink : rig.sinks)
         ASSERT_TRUE(sink->WaitForEvent(Ev::EndOfStream, 2, 10000));
     EXPECT_EQ(rig.container->repositions, 2);
@@ -113,7 +112,7 @@ TEST(SplitterFilter, SeekFlushesOnceAndRestartsAtTheNewStart)
         std::vector<SinkEvent> samples = SamplesAfterLastSegment(sink, &segment);
         EXPECT_EQ(segment.start, target);
         ASSERT_EQ(samples.size(), 30u);
-        EXPECT_EQ(samples[0].start, 0);   // stamps are relative to the segment
+        EXPECT_EQ(samples[0].start, 0);  // stamps are relative to the segment
         EXPECT_TRUE(samples[0].discontinuity);
         EXPECT_FALSE(samples[1].discontinuity);
     }
@@ -127,13 +126,12 @@ TEST(SplitterFilter, SeekFlushesOnceAndRestartsAtTheNewStart)
     rig.container->OutputPin(1)->NonDelegatingQueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&pin1));
     EXPECT_EQ(pin0->SetPositions(&again, AM_SEEKING_AbsolutePositioning, nullptr, 0), S_OK);
     LONGLONG otherStop = 45 * kStep;
-    EXPECT_EQ(pin1->SetPositions(&again, AM_SEEKING_AbsolutePositioning, &otherStop,
-                                 AM_SEEKING_AbsolutePositioning),
+    EXPECT_EQ(pin1->SetPositions(&again, AM_SEEKING_AbsolutePositioning, &otherStop, AM_SEEKING_AbsolutePositioning),
               S_OK);
     EXPECT_EQ(rig.container->repositions, 3);
     LONGLONG stop = 0;
     rig.container->GetPositions(nullptr, &stop);
-    EXPECT_EQ(stop, 50 * kStep);   // the absorbed request's stop is not applied
+    EXPECT_EQ(stop, 50 * kStep);  // the absorbed request's stop is not applied
     for (RecordingSink* sink : rig.sinks)
         ASSERT_TRUE(sink->WaitForEvent(Ev::EndOfStream, 3, 10000));
     EXPECT_EQ(pin0->SetPositions(&again, AM_SEEKING_AbsolutePositioning, nullptr, 0), S_OK);
@@ -174,9 +172,9 @@ TEST(SplitterFilter, UntimedPacketsStayUntimedAcrossASeek)
     check(SamplesAfterLastSegment(sink), 0);
 
     LONGLONG target = 20 * kStep;
-    ASSERT_EQ(rig.graph.Seeking()->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr,
-                                               AM_SEEKING_NoPositioning),
-              S_OK);
+    ASSERT_EQ(
+        rig.graph.Seeking()->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+        S_OK);
     ASSERT_TRUE(sink->WaitForEvent(Ev::EndOfStream, 2, 10000));
     check(SamplesAfterLastSegment(sink), 20);
     EXPECT_EQ(rig.graph.Stop(), S_OK);
@@ -201,8 +199,8 @@ TEST(SplitterFilter, QueueStopsAtTheBufferingLimitAndStopUnblocks)
         most = std::max(most, samples);
         Sleep(10);
     }
-    EXPECT_GE(most, 900);    // the demultiplexer ran ahead ...
-    EXPECT_LE(most, 1001);   // ... up to the limit and no further
+    EXPECT_GE(most, 900);   // the demultiplexer ran ahead ...
+    EXPECT_LE(most, 1001);  // ... up to the limit and no further
     EXPECT_LT(rig.container->packetsRouted, 1200);
     EXPECT_EQ(info->GetBufferState(1, nullptr, nullptr), E_INVALIDARG);
     info->Release();
@@ -216,7 +214,7 @@ TEST(SplitterFilter, PartListPlaysAsOneStream)
     TempDir dir;
     std::vector<Track> one = {{1, kVideo, 4096}};
     std::vector<BYTE> clip = Serialize(one, 20 * kStep, Interleaved(one, 20, 100));
-    size_t half = clip.size() / 2 + 3;   // cut inside a record
+    size_t half = clip.size() / 2 + 3;  // cut inside a record
     std::vector<BYTE> a(clip.begin(), clip.begin() + half), b(clip.begin() + half, clip.end());
     Rig rig;
     rig.container->partList = {{dir.Write(L"p1.vztc", a).c_str(), 0, 10 * kStep},
@@ -236,7 +234,7 @@ TEST(SplitterFilter, SplitterFormBuildsOutputsFromTheUpstreamReader)
     Rig rig(false);
     EXPECT_EQ(rig.Query<IFileSourceFilter>(IID_IFileSourceFilter), nullptr);
     EXPECT_EQ(rig.container->GetPinCount(), 1);
-    EXPECT_NE(rig.container->GetPin(0), nullptr);   // the input pin
+    EXPECT_NE(rig.container->GetPin(0), nullptr);  // the input pin
     EXPECT_EQ(rig.container->GetPin(-1), nullptr);
 
     FileAsyncSource* source = FileAsyncSource::Create();
@@ -270,7 +268,7 @@ TEST(SplitterFilter, InformationInterfaces)
     LPOLESTR name = nullptr;
     IFileSourceFilter* fs = rig.Query<IFileSourceFilter>(IID_IFileSourceFilter);
     ASSERT_EQ(fs->GetCurFile(&name, nullptr), S_OK);
-    EXPECT_STREQ(name, L"");   // cleared on failure
+    EXPECT_STREQ(name, L"");  // cleared on failure
     CoTaskMemFree(name);
     fs->Release();
     ASSERT_EQ(rig.Load(WriteClip(dir, TwoTracks(), 10)), S_OK);
@@ -310,7 +308,7 @@ TEST(SplitterFilter, InformationInterfaces)
 
     IBufferInfo* buffers = rig.Query<IBufferInfo>(__uuidof(IBufferInfo));
     int samples = -1, bytes = -1;
-    EXPECT_EQ(buffers->GetBufferState(0, &samples, &bytes), S_FALSE);   // not connected
+    EXPECT_EQ(buffers->GetBufferState(0, &samples, &bytes), S_FALSE);  // not connected
     EXPECT_EQ(samples, 0);
     EXPECT_EQ(buffers->GetBufferPriority(), 0u);
     buffers->Release();
@@ -328,8 +326,8 @@ TEST(SplitterFilter, InformationInterfaces)
     UINT n = 0;
     EXPECT_EQ(kf->CountKeyFrames(&n), E_NOTIMPL);
     kf->Release();
-    for (const IID& iid : {IID_IPropertyBag, IID_IPropertyBag2, __uuidof(IDSMPropertyBag),
-                           __uuidof(IDSMResourceBag), __uuidof(IDSMChapterBag), IID_IMediaSeeking}) {
+    for (const IID& iid : {IID_IPropertyBag, IID_IPropertyBag2, __uuidof(IDSMPropertyBag), __uuidof(IDSMResourceBag),
+                           __uuidof(IDSMChapterBag), IID_IMediaSeeking}) {
         IUnknown* unk = rig.Query<IUnknown>(iid);
         EXPECT_NE(unk, nullptr);
         if (unk)
@@ -377,12 +375,12 @@ TEST(SplitterFilter, SeekingRules)
     s->SetPositions(&delta, AM_SEEKING_IncrementalPositioning, &delta, AM_SEEKING_IncrementalPositioning);
     s->GetPositions(&cur, &stop);
     EXPECT_EQ(cur, 4 * kStep);
-    EXPECT_EQ(stop, 5 * kStep);   // incremental stop is relative to the new current
+    EXPECT_EQ(stop, 5 * kStep);  // incremental stop is relative to the new current
 
     LONGLONG beyond = 100 * kStep, farStop = 200 * kStep;
     s->SetPositions(&beyond, AM_SEEKING_AbsolutePositioning, &farStop, AM_SEEKING_AbsolutePositioning);
     s->GetPositions(&cur, &stop);
-    EXPECT_EQ(cur, 10 * kStep);   // reported no further than the duration
+    EXPECT_EQ(cur, 10 * kStep);  // reported no further than the duration
     EXPECT_EQ(stop, 200 * kStep);
     s->GetStopPosition(&stop);
     EXPECT_EQ(stop, 10 * kStep);

@@ -13,10 +13,10 @@ const GUID kVorbisSubtype = {0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B
 const GUID kVorbisFormat = {0x6BDDFA7E, 0x9F22, 0x46A9, {0xAB, 0x5E, 0x88, 0x4E, 0xFF, 0x29, 0x4D, 0x9F}};
 const wchar_t kScriptRendererClsid[] = L"{48025243-2D39-11CE-875D-00608CB78066}";
 constexpr REFERENCE_TIME kOneSecond = 10000000;
-}
+}  // namespace
 
-CBaseSplitterOutputPin::CBaseSplitterOutputPin(const std::vector<CMediaType>& mts, LPCWSTR name,
-                                               CBaseFilter* filter, CCritSec* lock, HRESULT* phr)
+CBaseSplitterOutputPin::CBaseSplitterOutputPin(const std::vector<CMediaType>& mts, LPCWSTR name, CBaseFilter* filter,
+                                               CCritSec* lock, HRESULT* phr)
     : CBaseSplitterOutputPin(name, filter, lock, phr)
 {
     try {
@@ -29,8 +29,7 @@ CBaseSplitterOutputPin::CBaseSplitterOutputPin(const std::vector<CMediaType>& mt
 
 CBaseSplitterOutputPin::CBaseSplitterOutputPin(LPCWSTR name, CBaseFilter* filter, CCritSec* lock, HRESULT* phr)
     : CBaseOutputPin(NAME("CBaseSplitterOutputPin"), filter, lock, phr, name), CAMThread(phr)
-{
-}
+{}
 
 CBaseSplitterOutputPin::~CBaseSplitterOutputPin()
 {
@@ -207,7 +206,7 @@ static void WalkDownstream(IPin* pin, Visit visit)
         IPin* next = nullptr;
         if (!out || FAILED(out->ConnectedTo(&next)) || !next)
             return;
-        next->Release();   // the graph keeps the connection alive while we walk
+        next->Release();  // the graph keeps the connection alive while we walk
         pin = next;
     }
 }
@@ -366,16 +365,46 @@ HRESULT CBaseSplitterOutputPin::SendPacket(PacketPtr p)
 }
 
 // IMediaSeeking goes to the filter.
-STDMETHODIMP CBaseSplitterOutputPin::GetCapabilities(DWORD* caps) { return FilterSeeking()->GetCapabilities(caps); }
-STDMETHODIMP CBaseSplitterOutputPin::CheckCapabilities(DWORD* caps) { return FilterSeeking()->CheckCapabilities(caps); }
-STDMETHODIMP CBaseSplitterOutputPin::IsFormatSupported(const GUID* f) { return FilterSeeking()->IsFormatSupported(f); }
-STDMETHODIMP CBaseSplitterOutputPin::QueryPreferredFormat(GUID* f) { return FilterSeeking()->QueryPreferredFormat(f); }
-STDMETHODIMP CBaseSplitterOutputPin::GetTimeFormat(GUID* f) { return FilterSeeking()->GetTimeFormat(f); }
-STDMETHODIMP CBaseSplitterOutputPin::IsUsingTimeFormat(const GUID* f) { return FilterSeeking()->IsUsingTimeFormat(f); }
-STDMETHODIMP CBaseSplitterOutputPin::SetTimeFormat(const GUID* f) { return FilterSeeking()->SetTimeFormat(f); }
-STDMETHODIMP CBaseSplitterOutputPin::GetDuration(LONGLONG* d) { return FilterSeeking()->GetDuration(d); }
-STDMETHODIMP CBaseSplitterOutputPin::GetStopPosition(LONGLONG* s) { return FilterSeeking()->GetStopPosition(s); }
-STDMETHODIMP CBaseSplitterOutputPin::GetCurrentPosition(LONGLONG* c) { return FilterSeeking()->GetCurrentPosition(c); }
+STDMETHODIMP CBaseSplitterOutputPin::GetCapabilities(DWORD* caps)
+{
+    return FilterSeeking()->GetCapabilities(caps);
+}
+STDMETHODIMP CBaseSplitterOutputPin::CheckCapabilities(DWORD* caps)
+{
+    return FilterSeeking()->CheckCapabilities(caps);
+}
+STDMETHODIMP CBaseSplitterOutputPin::IsFormatSupported(const GUID* f)
+{
+    return FilterSeeking()->IsFormatSupported(f);
+}
+STDMETHODIMP CBaseSplitterOutputPin::QueryPreferredFormat(GUID* f)
+{
+    return FilterSeeking()->QueryPreferredFormat(f);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetTimeFormat(GUID* f)
+{
+    return FilterSeeking()->GetTimeFormat(f);
+}
+STDMETHODIMP CBaseSplitterOutputPin::IsUsingTimeFormat(const GUID* f)
+{
+    return FilterSeeking()->IsUsingTimeFormat(f);
+}
+STDMETHODIMP CBaseSplitterOutputPin::SetTimeFormat(const GUID* f)
+{
+    return FilterSeeking()->SetTimeFormat(f);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetDuration(LONGLONG* d)
+{
+    return FilterSeeking()->GetDuration(d);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetStopPosition(LONGLONG* s)
+{
+    return FilterSeeking()->GetStopPosition(s);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetCurrentPosition(LONGLONG* c)
+{
+    return FilterSeeking()->GetCurrentPosition(c);
+}
 STDMETHODIMP CBaseSplitterOutputPin::ConvertTimeFormat(LONGLONG* t, const GUID* tf, LONGLONG s, const GUID* sf)
 {
     return FilterSeeking()->ConvertTimeFormat(t, tf, s, sf);
@@ -384,8 +413,23 @@ STDMETHODIMP CBaseSplitterOutputPin::SetPositions(LONGLONG* c, DWORD cf, LONGLON
 {
     return SplitterFilter()->ApplySeekPositions(reinterpret_cast<DWORD_PTR>(this), c, cf, s, sf);
 }
-STDMETHODIMP CBaseSplitterOutputPin::GetPositions(LONGLONG* c, LONGLONG* s) { return FilterSeeking()->GetPositions(c, s); }
-STDMETHODIMP CBaseSplitterOutputPin::GetAvailable(LONGLONG* e, LONGLONG* l) { return FilterSeeking()->GetAvailable(e, l); }
-STDMETHODIMP CBaseSplitterOutputPin::SetRate(double r) { return FilterSeeking()->SetRate(r); }
-STDMETHODIMP CBaseSplitterOutputPin::GetRate(double* r) { return FilterSeeking()->GetRate(r); }
-STDMETHODIMP CBaseSplitterOutputPin::GetPreroll(LONGLONG* p) { return FilterSeeking()->GetPreroll(p); }
+STDMETHODIMP CBaseSplitterOutputPin::GetPositions(LONGLONG* c, LONGLONG* s)
+{
+    return FilterSeeking()->GetPositions(c, s);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetAvailable(LONGLONG* e, LONGLONG* l)
+{
+    return FilterSeeking()->GetAvailable(e, l);
+}
+STDMETHODIMP CBaseSplitterOutputPin::SetRate(double r)
+{
+    return FilterSeeking()->SetRate(r);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetRate(double* r)
+{
+    return FilterSeeking()->GetRate(r);
+}
+STDMETHODIMP CBaseSplitterOutputPin::GetPreroll(LONGLONG* p)
+{
+    return FilterSeeking()->GetPreroll(p);
+}

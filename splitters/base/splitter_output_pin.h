@@ -40,7 +40,7 @@ public:
     HRESULT DeliverEndFlush() override;
     HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
     virtual HRESULT SendPacket(PacketPtr p);
-    virtual HRESULT EnqueuePacket(PacketPtr p);   // null: end of stream
+    virtual HRESULT EnqueuePacket(PacketPtr p);  // null: end of stream
     virtual bool IsSparseStream();
 
     HRESULT SetPinName(LPCWSTR name);
@@ -83,7 +83,7 @@ protected:
     void NudgeScriptRenderer();
     void UpdateBitRate(const Packet& p);
 
-    CCritSec m_typesLock;   // the offered types; changed by a format change on the delivery thread
+    CCritSec m_typesLock;  // the offered types; changed by a format change on the delivery thread
     std::vector<CMediaType> m_mts;
     int m_buffers = 1;
     CPacketQueue m_queue;

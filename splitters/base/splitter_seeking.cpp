@@ -73,8 +73,7 @@ STDMETHODIMP CBaseSplitterFilter::GetCurrentPosition(LONGLONG* current)
     return S_OK;
 }
 
-STDMETHODIMP CBaseSplitterFilter::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
-                                               DWORD stopFlags)
+STDMETHODIMP CBaseSplitterFilter::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags)
 {
     return ApplySeekPositions(reinterpret_cast<DWORD_PTR>(this), current, currentFlags, stop, stopFlags);
 }
@@ -143,8 +142,8 @@ void ResolveSeekPositions(LONGLONG current0, LONGLONG stop0, const LONGLONG* cur
     }
 }
 
-HRESULT CBaseSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* current, DWORD currentFlags,
-                                                LONGLONG* stop, DWORD stopFlags)
+HRESULT CBaseSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                                                DWORD stopFlags)
 {
     CAutoLock lock(this);
     const DWORD kBits = AM_SEEKING_PositioningBitsMask;

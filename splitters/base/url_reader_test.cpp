@@ -38,7 +38,7 @@ bool WaitEnded(CAsyncUrlReader* r)
         Sleep(10);
     return r->DownloadEnded();
 }
-}
+}  // namespace
 
 TEST(UrlReader, SchemeSelection)
 {
@@ -67,11 +67,11 @@ TEST(UrlReader, DownloadsWhileReadingAndCleansUp)
 
         LONGLONG total = 0, available = 0;
         r->Length(&total, &available);
-        EXPECT_EQ(total, 20000);   // the length the server announced
+        EXPECT_EQ(total, 20000);  // the length the server announced
         EXPECT_GT(available, 0);
         EXPECT_LE(available, 5000);
         BYTE buf[16] = {};
-        EXPECT_EQ(r->SyncRead(19000, 16, buf), E_FAIL);   // not downloaded yet: no waiting
+        EXPECT_EQ(r->SyncRead(19000, 16, buf), E_FAIL);  // not downloaded yet: no waiting
 
         server.Release();
         ASSERT_TRUE(WaitEnded(r.reader));
@@ -97,7 +97,7 @@ TEST(UrlReader, ServerClosingEarlyEndsTheStreamAtWhatCame)
     LONGLONG total = 0, available = 0;
     r->Length(&total, &available);
     EXPECT_EQ(available, 12000);
-    EXPECT_EQ(total, 12000);   // complete at what was received
+    EXPECT_EQ(total, 12000);  // complete at what was received
 }
 
 TEST(UrlReader, UnannouncedLengthIsAGrowingStream)
@@ -155,7 +155,7 @@ TEST(UrlReader, ReleaseDuringAStalledDownloadReturns)
     ASSERT_EQ(r.hr, S_OK);
     CStringW temp = r->TempPath();
     DWORD begin = GetTickCount();
-    r.Release();   // the worker notices the stop between receive time-outs
+    r.Release();  // the worker notices the stop between receive time-outs
     EXPECT_LT(GetTickCount() - begin, 5000u);
     EXPECT_FALSE(FileExists(temp));
 }

@@ -50,7 +50,7 @@ const AMOVIESETUP_PIN kWmPins[] = {{L"Input", FALSE, FALSE, FALSE, FALSE, &CLSID
                                    {L"Video", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kAnyVideo},
                                    {L"Audio", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kAnyAudio}};
 const AMOVIESETUP_FILTER kWmSetup = {&kWmParser, L"MORVA WM Parser", kMerit, 3, kWmPins};
-}
+}  // namespace
 
 // The create function of each row is filled in by the issue that builds its
 // filter class (CreateFilterObject<CAviSourceFilter> and so on).

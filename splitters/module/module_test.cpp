@@ -44,7 +44,7 @@ bool KeyExists(HKEY root, const std::wstring& key)
     RegCloseKey(h);
     return true;
 }
-}
+}  // namespace
 
 TEST(ClassTable, ElevenRowsOnlyBuiltClassesServed)
 {
@@ -71,7 +71,7 @@ TEST(ClassFactory, ServesTheTableRowsByClassIdentifier)
               E_NOINTERFACE);
     ASSERT_EQ(ModuleGetClassObject(table, CLSID_TestContainer, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
               S_OK);
-    EXPECT_EQ(DShowDllCanUnloadNow(), S_FALSE);   // the factory lives
+    EXPECT_EQ(DShowDllCanUnloadNow(), S_FALSE);  // the factory lives
 
     IBaseFilter* filter = nullptr;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&filter)), S_OK);
@@ -80,7 +80,7 @@ TEST(ClassFactory, ServesTheTableRowsByClassIdentifier)
     EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_TestContainer));
     filter->Release();
 
-    IUnknown* outer = reinterpret_cast<IUnknown*>(factory);   // any unknown will do as an owner here
+    IUnknown* outer = reinterpret_cast<IUnknown*>(factory);  // any unknown will do as an owner here
     void* p = nullptr;
     EXPECT_EQ(factory->CreateInstance(outer, IID_IBaseFilter, &p), E_NOINTERFACE);
     IUnknown* inner = nullptr;
@@ -91,9 +91,9 @@ TEST(ClassFactory, ServesTheTableRowsByClassIdentifier)
     IClassFactory* second = nullptr;
     ModuleGetClassObject(table, CLSID_TestContainer, IID_IClassFactory, reinterpret_cast<void**>(&second));
     factory->Release();
-    EXPECT_EQ(DShowDllCanUnloadNow(), S_FALSE);   // the server lock holds the module
+    EXPECT_EQ(DShowDllCanUnloadNow(), S_FALSE);  // the server lock holds the module
     second->LockServer(FALSE);
-    EXPECT_EQ(DShowDllCanUnloadNow(), S_FALSE);   // and so does the second factory
+    EXPECT_EQ(DShowDllCanUnloadNow(), S_FALSE);  // and so does the second factory
     second->Release();
     EXPECT_EQ(DShowDllCanUnloadNow(), S_OK);
 }
@@ -107,7 +107,7 @@ TEST(Registration, WritesAndRemovesComKeysAndFilterMapperEntries)
         L"CLSID\\{083863F1-70DE-11D0-BD40-00A0C911CE86}\\Instance\\" + ClsidText(CLSID_TestContainer);
 
     ASSERT_EQ(ModuleRegister(table, true), S_OK);
-    ASSERT_EQ(ModuleRegister(table, true), S_OK);   // twice is fine
+    ASSERT_EQ(ModuleRegister(table, true), S_OK);  // twice is fine
     std::wstring value;
     ASSERT_TRUE(ReadDefault(key, nullptr, value));
     EXPECT_EQ(value, L"Test Container");
@@ -122,7 +122,7 @@ TEST(Registration, WritesAndRemovesComKeysAndFilterMapperEntries)
     ASSERT_EQ(ModuleRegister(table, false), S_OK);
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, legacy));
-    EXPECT_EQ(ModuleRegister(table, false), S_OK);   // never registered: still fine
+    EXPECT_EQ(ModuleRegister(table, false), S_OK);  // never registered: still fine
 }
 
 TEST(OvsDll, ExportsWorkWhenLoadedByFileName)

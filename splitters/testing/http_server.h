@@ -16,8 +16,8 @@ public:
         int status = 200;
         std::vector<BYTE> body;
         bool announceLength = true;
-        size_t sendBeforeHold = SIZE_MAX;   // bytes sent before waiting for Release()
-        bool closeAtHold = false;           // end the connection there instead of waiting
+        size_t sendBeforeHold = SIZE_MAX;  // bytes sent before waiting for Release()
+        bool closeAtHold = false;          // end the connection there instead of waiting
     };
 
     explicit LocalHttpServer(Response response);

@@ -33,7 +33,8 @@ struct SplitterRig {
     SplitterRig& operator=(const SplitterRig&) = delete;
 
     IBaseFilter* Filter() { return static_cast<IBaseFilter*>(filter); }
-    template <class I> I* Query(REFIID iid)
+    template <class I>
+    I* Query(REFIID iid)
     {
         I* p = nullptr;
         Filter()->QueryInterface(iid, reinterpret_cast<void**>(&p));
@@ -68,8 +69,8 @@ struct SplitterRig {
 };
 
 // The samples of one sink after its last new segment, and that segment.
-inline std::vector<vaz::dshow::testkit::SinkEvent> SamplesAfterLastSegment(
-    vaz::dshow::testkit::RecordingSink* sink, vaz::dshow::testkit::SinkEvent* segment = nullptr)
+inline std::vector<vaz::dshow::testkit::SinkEvent>
+SamplesAfterLastSegment(vaz::dshow::testkit::RecordingSink* sink, vaz::dshow::testkit::SinkEvent* segment = nullptr)
 {
     using Kind = vaz::dshow::testkit::SinkEvent::Kind;
     std::vector<vaz::dshow::testkit::SinkEvent> out;
@@ -85,4 +86,4 @@ inline std::vector<vaz::dshow::testkit::SinkEvent> SamplesAfterLastSegment(
     return out;
 }
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -23,6 +23,6 @@ private:
 // Replaces the file with the bytes; false when it could not all be written.
 bool WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
 
-std::vector<BYTE> Bytes(size_t count, BYTE first = 0);   // first, first+1, ...
+std::vector<BYTE> Bytes(size_t count, BYTE first = 0);  // first, first+1, ...
 
 }  // namespace testing_support

@@ -9,17 +9,19 @@ const GUID MEDIASUBTYPE_TestVideo = {0x5A1E7C01, 0x3D2B, 0x4C61, {0x9E, 0x11, 0x
 const GUID MEDIASUBTYPE_TestAudio = {0x5A1E7C02, 0x3D2B, 0x4C61, {0x9E, 0x11, 0x7A, 0x0B, 0x4D, 0x53, 0x21, 0x90}};
 
 namespace {
-template <class T> void Put(std::vector<BYTE>& out, T v)
+template <class T>
+void Put(std::vector<BYTE>& out, T v)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(&v);
     out.insert(out.end(), p, p + sizeof(T));
 }
 
-template <class T> bool Get(CBaseSplitterFile& f, T& v)
+template <class T>
+bool Get(CBaseSplitterFile& f, T& v)
 {
     return f.Read(reinterpret_cast<BYTE*>(&v), sizeof(T)) == S_OK;
 }
-}
+}  // namespace
 
 std::vector<BYTE> Serialize(const std::vector<Track>& tracks, REFERENCE_TIME duration,
                             const std::vector<Record>& records)

@@ -59,7 +59,7 @@ public:
     std::atomic<REFERENCE_TIME> lastReposition{-1};
     std::atomic<int> packetsRouted{0};
     bool m_prepare = true;
-    std::vector<PartListEntry> partList;   // when set, Load reads these parts as one stream
+    std::vector<PartListEntry> partList;  // when set, Load reads these parts as one stream
     using CBaseSplitterFilter::m_alternativeCommandLoop;
 
 private:

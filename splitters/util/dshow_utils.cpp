@@ -25,11 +25,11 @@ Out Convert2(Convert convert)
     int n = convert(nullptr, 0);
     if (n <= 1)
         return out;
-    convert(out.GetBufferSetLength(n - 1), n);   // writes the terminator into the spare slot
+    convert(out.GetBufferSetLength(n - 1), n);  // writes the terminator into the spare slot
     out.ReleaseBuffer(n - 1);
     return out;
 }
-}
+}  // namespace
 
 bool BuildMpeg2VideoType(CMediaType& mt, const BYTE* h, int len, int width, int height)
 {
@@ -113,7 +113,8 @@ int BuildAacDecoderConfig(BYTE* out, int profile, int sampleRate, int channels)
 LPCWSTR GetStreamTypeName(int type)
 {
     switch (type) {
-    case 1: case 3: return L"MPEG";
+    case 1:
+    case 3: return L"MPEG";
     case 2: return L"MPEG 2";
     case 4: return L"MPEG 2 Audio";
     case 27: return L"H264";
@@ -163,7 +164,7 @@ IPin* FindFirstPin(IBaseFilter* filter, PIN_DIRECTION dir)
         PIN_DIRECTION d;
         if (SUCCEEDED(pin->QueryDirection(&d)) && d == dir)
             found = pin;
-        pin->Release();   // the filter keeps its pins alive
+        pin->Release();  // the filter keeps its pins alive
     }
     pins->Release();
     return found;

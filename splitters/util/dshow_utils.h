@@ -22,9 +22,9 @@ int BuildAacDecoderConfig(BYTE* out, int profile, int sampleRate, int channels);
 // Name of an MPEG transport-stream stream type, null when unknown.
 LPCWSTR GetStreamTypeName(int streamType);
 
-IBaseFilter* GetPinOwner(IPin* pin);          // no reference of its own
+IBaseFilter* GetPinOwner(IPin* pin);  // no reference of its own
 CLSID GetFilterClsid(IBaseFilter* filter);
-IPin* FindFirstPin(IBaseFilter* filter, PIN_DIRECTION dir);   // no reference of its own
+IPin* FindFirstPin(IBaseFilter* filter, PIN_DIRECTION dir);  // no reference of its own
 GUID GuidFromString(LPCWSTR text);
 CStringW SplitString(const CStringW& text, std::vector<CStringW>& parts, WCHAR separator, int limit = 0);
 bool GetBitmapInfoHeader(const AM_MEDIA_TYPE* mt, BITMAPINFOHEADER* bih);

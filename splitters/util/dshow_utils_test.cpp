@@ -29,7 +29,7 @@ TEST(Mpeg2VideoType, BuildsFromSequenceHeader)
     EXPECT_EQ(vi->cbSequenceHeader, 22u);
     EXPECT_EQ(vi->dwProfile, 2u);
     EXPECT_EQ(vi->dwLevel, 2u);
-    withExt[16] = 0x24;   // an extension id other than 1: no profile or level
+    withExt[16] = 0x24;  // an extension id other than 1: no profile or level
     ASSERT_TRUE(BuildMpeg2VideoType(mt, withExt.data(), static_cast<int>(withExt.size()), 720, 576));
     EXPECT_EQ(reinterpret_cast<MPEG2VIDEOINFO*>(mt.pbFormat)->dwProfile, 0u);
 
@@ -60,13 +60,13 @@ TEST(Iso639, Lookups)
 {
     EXPECT_EQ(GetLanguageNameFromIso6392("kor"), L"Korean");
     EXPECT_EQ(GetLanguageNameFromIso6392("KOR"), L"Korean");
-    EXPECT_EQ(GetLanguageNameFromIso6392("korean"), L"Korean");   // first three characters count
+    EXPECT_EQ(GetLanguageNameFromIso6392("korean"), L"Korean");  // first three characters count
     EXPECT_EQ(GetLanguageNameFromIso6392("spa"), L"Spanish");
     EXPECT_EQ(GetLanguageNameFromIso6392("zzz"), L"");
     EXPECT_EQ(GetIso6392FromLanguageName(L"CASTILIAN"), L"spa");
     EXPECT_EQ(GetIso6392FromLanguageName(L"korean"), L"kor");
     EXPECT_EQ(GetIso6392FromIso6391("en"), L"eng");
-    EXPECT_EQ(GetIso6392FromIso6391("sq"), L"alb");   // the bibliographic row comes first
+    EXPECT_EQ(GetIso6392FromIso6391("sq"), L"alb");  // the bibliographic row comes first
     EXPECT_EQ(GetLcidFromIso6392("kor"), 0x0412u);
     EXPECT_EQ(GetLcidFromIso6392("chi"), 0x0404u);
     EXPECT_EQ(GetLcidFromIso6392("zho"), 0u);

@@ -21,7 +21,7 @@ const Iso639Row* Find3(LPCSTR code)
             return &Iso639Table[i];
     return nullptr;
 }
-}
+}  // namespace
 
 CStringW GetLanguageNameFromIso6392(LPCSTR code)
 {

@@ -6,10 +6,10 @@
 #include "platform/mfc/afxstr.h"
 
 struct Iso639Row {
-    const wchar_t* name;   // English; several names joined by "; "
+    const wchar_t* name;  // English; several names joined by "; "
     const char* iso6392;
-    const char* iso6391;   // empty when the language has none
-    LCID lcid;             // 0 when none
+    const char* iso6391;  // empty when the language has none
+    LCID lcid;            // 0 when none
 };
 
 extern const Iso639Row Iso639Table[];

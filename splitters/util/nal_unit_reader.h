@@ -20,7 +20,10 @@ public:
     int UnitType() const { return m_type; }
 
 private:
-    bool StartCodeAt(size_t i) const { return i + 3 <= m_size && m_buf[i] == 0 && m_buf[i + 1] == 0 && m_buf[i + 2] == 1; }
+    bool StartCodeAt(size_t i) const
+    {
+        return i + 3 <= m_size && m_buf[i] == 0 && m_buf[i + 1] == 0 && m_buf[i + 2] == 1;
+    }
 
     const BYTE* m_buf = nullptr;
     size_t m_size = 0, m_pos = 0, m_nextBoundary = 0;

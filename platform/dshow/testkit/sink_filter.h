@@ -12,22 +12,22 @@
 namespace vaz::dshow::testkit {
 
 struct SinkEvent {
-  enum class Kind { Sample, NewSegment, BeginFlush, EndFlush, EndOfStream, MediaType };
-  Kind kind = Kind::Sample;
-  // Sample: times as set on the sample; NewSegment: the segment.
-  REFERENCE_TIME start = 0;
-  REFERENCE_TIME stop = 0;
-  bool hasTime = false;
-  bool hasStop = false;
-  bool syncPoint = false;
-  bool discontinuity = false;
-  bool preroll = false;
-  long size = 0;
-  uint64_t hash = 0;  // FNV-1a of the sample bytes
-  double rate = 0;
-  GUID majortype = GUID_NULL;  // MediaType: the new type (connection or in-stream change)
-  GUID subtype = GUID_NULL;
-  ULONG formatSize = 0;
+    enum class Kind { Sample, NewSegment, BeginFlush, EndFlush, EndOfStream, MediaType };
+    Kind kind = Kind::Sample;
+    // Sample: times as set on the sample; NewSegment: the segment.
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    bool hasTime = false;
+    bool hasStop = false;
+    bool syncPoint = false;
+    bool discontinuity = false;
+    bool preroll = false;
+    long size = 0;
+    uint64_t hash = 0;  // FNV-1a of the sample bytes
+    double rate = 0;
+    GUID majortype = GUID_NULL;  // MediaType: the new type (connection or in-stream change)
+    GUID subtype = GUID_NULL;
+    ULONG formatSize = 0;
 };
 
 // FNV-1a 64 over a byte range; what the sink records as a sample's hash.
@@ -36,51 +36,51 @@ uint64_t HashBytes(const BYTE* p, size_t n);
 // The sink filter. Accepts every type unless an acceptor is set; sends EC_COMPLETE at end of
 // stream while running; exposes IMediaSeeking by passing it upstream, as real renderers do.
 class RecordingSink : public CBaseFilter {
- public:
-  static RecordingSink* Create();  // one reference held by the caller
-  ~RecordingSink();
+public:
+    static RecordingSink* Create();  // one reference held by the caller
+    ~RecordingSink();
 
-  STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
-  int GetPinCount() override { return 1; }
-  CBasePin* GetPin(int n) override;
-  STDMETHODIMP Stop() override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    int GetPinCount() override { return 1; }
+    CBasePin* GetPin(int n) override;
+    STDMETHODIMP Stop() override;
 
-  void SetAcceptor(std::function<HRESULT(const CMediaType&)> accept);
-  void SetAllocatorRequirements(const ALLOCATOR_PROPERTIES& props);
-  // Milliseconds each Receive takes (to let a queue build up or a flush overtake).
-  void SetReceiveDelay(DWORD ms) { m_receiveDelay = ms; }
+    void SetAcceptor(std::function<HRESULT(const CMediaType&)> accept);
+    void SetAllocatorRequirements(const ALLOCATOR_PROPERTIES& props);
+    // Milliseconds each Receive takes (to let a queue build up or a flush overtake).
+    void SetReceiveDelay(DWORD ms) { m_receiveDelay = ms; }
 
-  std::vector<SinkEvent> Events();
-  std::vector<SinkEvent> Samples();
-  size_t CountOf(SinkEvent::Kind kind);
-  void Clear();
-  // Bounded waits; false on time-out.
-  bool WaitForEndOfStream(DWORD timeoutMs);
-  bool WaitForSamples(size_t count, DWORD timeoutMs);
-  bool WaitForEvent(SinkEvent::Kind kind, size_t count, DWORD timeoutMs);
-  // Sizes of the ReceiveMultiple calls, in order.
-  std::vector<long> Batches();
-  CMediaType ConnectedType();
-  IPin* InputPin();
+    std::vector<SinkEvent> Events();
+    std::vector<SinkEvent> Samples();
+    size_t CountOf(SinkEvent::Kind kind);
+    void Clear();
+    // Bounded waits; false on time-out.
+    bool WaitForEndOfStream(DWORD timeoutMs);
+    bool WaitForSamples(size_t count, DWORD timeoutMs);
+    bool WaitForEvent(SinkEvent::Kind kind, size_t count, DWORD timeoutMs);
+    // Sizes of the ReceiveMultiple calls, in order.
+    std::vector<long> Batches();
+    CMediaType ConnectedType();
+    IPin* InputPin();
 
- private:
-  class Pin;
-  friend class Pin;
-  RecordingSink();
-  void Record(const SinkEvent& e);
-  bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
+private:
+    class Pin;
+    friend class Pin;
+    RecordingSink();
+    void Record(const SinkEvent& e);
+    bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
-  CCritSec m_lock;
-  CONDITION_VARIABLE m_changed;
-  CRITICAL_SECTION m_waitLock;
-  std::vector<SinkEvent> m_events;
-  std::vector<long> m_batches;
-  Pin* m_pin = nullptr;
-  CRendererPosPassThru* m_position = nullptr;
-  std::function<HRESULT(const CMediaType&)> m_accept;
-  ALLOCATOR_PROPERTIES m_requirements = {};
-  bool m_hasRequirements = false;
-  volatile DWORD m_receiveDelay = 0;
+    CCritSec m_lock;
+    CONDITION_VARIABLE m_changed;
+    CRITICAL_SECTION m_waitLock;
+    std::vector<SinkEvent> m_events;
+    std::vector<long> m_batches;
+    Pin* m_pin = nullptr;
+    CRendererPosPassThru* m_position = nullptr;
+    std::function<HRESULT(const CMediaType&)> m_accept;
+    ALLOCATOR_PROPERTIES m_requirements = {};
+    bool m_hasRequirements = false;
+    volatile DWORD m_receiveDelay = 0;
 };
 
 }  // namespace vaz::dshow::testkit

@@ -5,11 +5,11 @@
 #include "platform/mfcwin/stdctrl.h"
 
 class CColorButton : public CButton {
- public:
-  // The caller invalidates the button.
-  void SetColor(COLORREF color) { m_color = color; }
-  COLORREF GetColor() const { return m_color; }
+public:
+    // The caller invalidates the button.
+    void SetColor(COLORREF color) { m_color = color; }
+    COLORREF GetColor() const { return m_color; }
 
- private:
-  COLORREF m_color = 0;
+private:
+    COLORREF m_color = 0;
 };

@@ -3,10 +3,10 @@
 namespace OvMMPlayer {
 
 class CommandHandler {
- public:
-  virtual ~CommandHandler() = default;
-  // Shows the command's on-screen text while no state notification runs.
-  virtual void ShowCommandOSD(int commandId);
+public:
+    virtual ~CommandHandler() = default;
+    // Shows the command's on-screen text while no state notification runs.
+    virtual void ShowCommandOSD(int commandId);
 };
 
 }  // namespace OvMMPlayer

@@ -4,12 +4,12 @@
 class CWnd;
 
 class CPlayView {
- public:
-  virtual ~CPlayView() = default;
-  CWnd* GetSkinWindow() const { return m_skinWindow; }
-  CWnd* GetControlBox() const { return m_controlBox; }
+public:
+    virtual ~CPlayView() = default;
+    CWnd* GetSkinWindow() const { return m_skinWindow; }
+    CWnd* GetControlBox() const { return m_controlBox; }
 
- protected:
-  CWnd* m_skinWindow = nullptr;
-  CWnd* m_controlBox = nullptr;
+protected:
+    CWnd* m_skinWindow = nullptr;
+    CWnd* m_controlBox = nullptr;
 };

@@ -15,31 +15,31 @@ class UiThreadPoster;
 }
 
 class PlayerHandler {
- public:
-  // Constructed on the user-interface thread, where notifications are applied.
-  explicit PlayerHandler(CPlayView* view = nullptr, CommandHandler* commands = nullptr);
-  PlayerHandler(const PlayerHandler&) = delete;
-  PlayerHandler& operator=(const PlayerHandler&) = delete;
-  virtual ~PlayerHandler();
+public:
+    // Constructed on the user-interface thread, where notifications are applied.
+    explicit PlayerHandler(CPlayView* view = nullptr, CommandHandler* commands = nullptr);
+    PlayerHandler(const PlayerHandler&) = delete;
+    PlayerHandler& operator=(const PlayerHandler&) = delete;
+    virtual ~PlayerHandler();
 
-  CPlayView* GetPlayView() const { return m_playView; }
-  CommandHandler* GetCommandHandler() const { return m_commandHandler; }
-  virtual void ShowOSD(const wchar_t* text);
+    CPlayView* GetPlayView() const { return m_playView; }
+    CommandHandler* GetCommandHandler() const { return m_commandHandler; }
+    virtual void ShowOSD(const wchar_t* text);
 
-  // Re-applies every option whose phase mask holds the bits. From another
-  // thread (a video presenter's) the call is handed to the user-interface
-  // thread and returns at once.
-  void NotifyState(unsigned mask);
-  // The mask of the notification in progress; 0 outside NotifyState.
-  unsigned GetNotification() const { return m_notification; }
+    // Re-applies every option whose phase mask holds the bits. From another
+    // thread (a video presenter's) the call is handed to the user-interface
+    // thread and returns at once.
+    void NotifyState(unsigned mask);
+    // The mask of the notification in progress; 0 outside NotifyState.
+    unsigned GetNotification() const { return m_notification; }
 
- protected:
-  CPlayView* m_playView;
-  CommandHandler* m_commandHandler;
+protected:
+    CPlayView* m_playView;
+    CommandHandler* m_commandHandler;
 
- private:
-  unsigned m_notification = 0;
-  std::unique_ptr<Option::UiThreadPoster> m_poster;
+private:
+    unsigned m_notification = 0;
+    std::unique_ptr<Option::UiThreadPoster> m_poster;
 };
 
 }  // namespace OvMMPlayer

@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageAudio : public PageTables<Page, 0, 0, 0> {
- public:
-  PageAudio(Director* director, PageHandler* handler) : PageTables(L"Audio", director, handler) {}
+public:
+    PageAudio(Director* director, PageHandler* handler) : PageTables(L"Audio", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

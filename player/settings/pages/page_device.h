@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageDevice : public PageTables<Page, 0, 0, 0> {
- public:
-  PageDevice(Director* director, PageHandler* handler) : PageTables(L"Device", director, handler) {}
+public:
+    PageDevice(Director* director, PageHandler* handler) : PageTables(L"Device", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

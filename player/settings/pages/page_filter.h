@@ -5,8 +5,8 @@
 namespace OvMMPlayer::Option {
 
 class PageFilter : public Page {
- public:
-  using Page::Page;
+public:
+    using Page::Page;
 };
 
 }  // namespace OvMMPlayer::Option

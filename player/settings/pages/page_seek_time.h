@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageSeekTime : public PageTables<Page, 0, 0, 0> {
- public:
-  PageSeekTime(Director* director, PageHandler* handler) : PageTables(L"SeekTime", director, handler) {}
+public:
+    PageSeekTime(Director* director, PageHandler* handler) : PageTables(L"SeekTime", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

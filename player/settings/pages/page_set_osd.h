@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageSetOSD : public PageTables<Page, 0, 0, 0> {
- public:
-  PageSetOSD(Director* director, PageHandler* handler) : PageTables(L"SetOSD", director, handler) {}
+public:
+    PageSetOSD(Director* director, PageHandler* handler) : PageTables(L"SetOSD", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageShortcut : public PageTables<Page, 0, 0, 0> {
- public:
-  PageShortcut(Director* director, PageHandler* handler) : PageTables(L"Shortcut", director, handler) {}
+public:
+    PageShortcut(Director* director, PageHandler* handler) : PageTables(L"Shortcut", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

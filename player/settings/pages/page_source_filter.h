@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageSourceFilter : public PageTables<PageFilter, 0, 0, 0> {
- public:
-  PageSourceFilter(Director* director, PageHandler* handler) : PageTables(L"SourceSplitter", director, handler) {}
+public:
+    PageSourceFilter(Director* director, PageHandler* handler) : PageTables(L"SourceSplitter", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageSubtitle : public PageTables<Page, 0, 0, 0> {
- public:
-  PageSubtitle(Director* director, PageHandler* handler) : PageTables(L"Subtitle", director, handler) {}
+public:
+    PageSubtitle(Director* director, PageHandler* handler) : PageTables(L"Subtitle", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

@@ -4,8 +4,8 @@
 namespace OvMMPlayer::Option {
 
 class PageVideo : public PageTables<Page, 0, 0, 0> {
- public:
-  PageVideo(Director* director, PageHandler* handler) : PageTables(L"Video", director, handler) {}
+public:
+    PageVideo(Director* director, PageHandler* handler) : PageTables(L"Video", director, handler) {}
 };
 
 }  // namespace OvMMPlayer::Option

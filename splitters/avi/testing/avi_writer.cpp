@@ -12,7 +12,10 @@ public:
     void U16(WORD v) { Raw(&v, 2); }
     void U32(DWORD v) { Raw(&v, 4); }
     void U64(uint64_t v) { Raw(&v, 8); }
-    void Raw(const void* p, size_t n) { b.insert(b.end(), static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + n); }
+    void Raw(const void* p, size_t n)
+    {
+        b.insert(b.end(), static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + n);
+    }
     void Put32(size_t at, DWORD v) { memcpy(&b[at], &v, 4); }
     void Put64(size_t at, uint64_t v) { memcpy(&b[at], &v, 8); }
     // Opens "RIFF"/"LIST" with a type; returns the header position.
@@ -46,7 +49,7 @@ DWORD ChunkCode(int stream, DWORD type)
         s[2] = 't', s[3] = 'x';
     return DWORD(BYTE(s[0])) | DWORD(BYTE(s[1])) << 8 | DWORD(BYTE(s[2])) << 16 | DWORD(BYTE(s[3])) << 24;
 }
-}
+}  // namespace
 
 DWORD Fourcc(const char (&s)[5])
 {
@@ -85,7 +88,7 @@ Written Write(const Layout& l)
         f.U16(0);
         DWORD rest[8] = {0, s.scale, s.rate, 0, length, s.suggestedBuffer, 0xFFFFFFFF, 0};
         f.Raw(rest, 32);
-        f.U64(0);   // rcFrame
+        f.U64(0);  // rcFrame
         f.Chunk(Fourcc("strf"), s.strf.data(), s.strf.size());
         if (!s.name.empty())
             f.Chunk(Fourcc("strn"), s.name.c_str(), s.name.size() + 1);
@@ -249,7 +252,7 @@ std::vector<BYTE> VideoPayload(size_t size, bool key, BYTE fill)
 
 std::vector<BYTE> H264Payload(size_t size, bool key)
 {
-    std::vector<BYTE> v = {0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};   // access unit delimiter
+    std::vector<BYTE> v = {0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};  // access unit delimiter
     const BYTE slice[] = {0x00, 0x00, 0x00, 0x01, BYTE(key ? 0x65 : 0x41), 0x88, 0x84};
     v.insert(v.end(), slice, slice + sizeof(slice));
     while (v.size() < size)

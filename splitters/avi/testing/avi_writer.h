@@ -15,7 +15,7 @@ namespace avitest {
 DWORD Fourcc(const char (&s)[5]);
 
 struct StreamSpec {
-    DWORD type;          // "vids", "auds", "txts"
+    DWORD type;  // "vids", "auds", "txts"
     DWORD handler = 0;
     DWORD scale = 1, rate = 25;
     std::vector<BYTE> strf;
@@ -33,20 +33,20 @@ enum class IndexKind { None, Idx1Relative, Idx1Absolute, OpenDml, OpenDmlWithIdx
 
 struct Layout {
     std::vector<StreamSpec> streams;
-    std::vector<ChunkSpec> chunks;   // file order
+    std::vector<ChunkSpec> chunks;  // file order
     IndexKind index = IndexKind::Idx1Relative;
     DWORD usPerFrame = 40000;
     DWORD totalFrames = 0;
-    DWORD mainStreams = 0xFFFFFFFF;   // default: the number of streams
-    size_t avixFrom = SIZE_MAX;       // OpenDML: chunks from here go into a RIFF AVIX
-    bool zeroSizeMovi = false;        // the movi list claims size 0 (runs to the file end)
+    DWORD mainStreams = 0xFFFFFFFF;  // default: the number of streams
+    size_t avixFrom = SIZE_MAX;      // OpenDML: chunks from here go into a RIFF AVIX
+    bool zeroSizeMovi = false;       // the movi list claims size 0 (runs to the file end)
     std::map<std::string, std::string> info;
-    bool zeroSizeInfoAtEnd = false;   // the INFO list comes last, with size 0
+    bool zeroSizeInfoAtEnd = false;  // the INFO list comes last, with size 0
 };
 
 struct Written {
     std::vector<BYTE> bytes;
-    std::vector<int64_t> chunkPos;    // header position of each chunk, in file order
+    std::vector<int64_t> chunkPos;  // header position of each chunk, in file order
     int64_t moviPos = 0;
 };
 
