@@ -27,17 +27,25 @@ function(vaz_add_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
-# vaz_collect_sources(<lib_var> <test_var>): the .cpp files below the current
-# folder, split into library sources and *_test.cpp files; a DLL's own
-# dllmain.cpp stays out of the library.
+# vaz_collect_sources(<lib_var> <test_var> [FLAT] [EXCLUDE <regex>]): the .cpp
+# files below the current folder (only in it with FLAT), split into library
+# sources and test sources (*_test.cpp and anything in a testing/ folder). A
+# DLL's own dllmain.cpp and files matching EXCLUDE stay out of the library.
 function(vaz_collect_sources lib_var test_var)
-  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(C "FLAT" "EXCLUDE" "" ${ARGN})
+  if(C_FLAT)
+    file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   set(_lib)
   set(_tests)
   foreach(_f ${_all})
-    if(_f MATCHES "_test\\.cpp$")
+    if(_f MATCHES "_test\\.cpp$" OR _f MATCHES "/testing/")
       list(APPEND _tests ${_f})
-    elseif(NOT _f MATCHES "/dllmain\\.cpp$")
+    elseif(_f MATCHES "/dllmain\\.cpp$")
+    elseif(C_EXCLUDE AND _f MATCHES "${C_EXCLUDE}")
+    else()
       list(APPEND _lib ${_f})
     endif()
   endforeach()

@@ -5,4 +5,4 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${VAZ_BUILD_DIR:-$(cd "$here/.." && pwd)/build}
 "$here/setup.sh"
 cd "$build"
-ctest -j "${VAZ_TEST_JOBS:-$(nproc)}" --output-on-failure --timeout 900
+ctest -j "${VAZ_TEST_JOBS:-$(nproc)}" --output-on-failure

@@ -10,9 +10,7 @@
 #include "splitters/avi/avi_file.h"
 #include "splitters/base/interfaces.h"
 #include "splitters/base/splitter_filter.h"
-
-extern const CLSID CLSID_MorvaAviSplitter;
-extern const CLSID CLSID_MorvaAviSource;
+#include "splitters/module/class_ids.h"
 
 class CAviSplitterOutputPin : public CBaseSplitterOutputPin {
 public:
