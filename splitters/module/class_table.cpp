@@ -3,7 +3,9 @@
 #include <uuids.h>
 
 #include "splitters/avi/avi_splitter.h"
+#include "splitters/flv/flv_splitter.h"
 #include "splitters/module/class_ids.h"
+#include "splitters/ogg/ogg_splitter.h"
 
 namespace {
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
@@ -49,8 +51,8 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA AVI Splitter", &CLSID_MorvaAviSplitter, CreateFilterObject<CAviSplitterFilter>, nullptr,
      &kAviSplitterSetup},
     {L"MORVA AVI Source", &CLSID_MorvaAviSource, CreateFilterObject<CAviSourceFilter>, nullptr, &kAviSourceSetup},
-    {L"MORVA OGG Source", &CLSID_MorvaOggSource, nullptr, nullptr, &kOggSetup},
-    {L"MORVA FLV Source", &CLSID_MorvaFlvSource, nullptr, nullptr, &kFlvSetup},
+    {L"MORVA OGG Source", &CLSID_MorvaOggSource, CreateFilterObject<COggSource>, nullptr, &kOggSetup},
+    {L"MORVA FLV Source", &CLSID_MorvaFlvSource, CreateFilterObject<CFLVSourceFilter>, nullptr, &kFlvSetup},
     {L"MORVA MKV Source", &CLSID_MorvaMkvSource, nullptr, nullptr, &kMkvSetup},
     {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, nullptr, nullptr, &kMp4Setup},
     {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
