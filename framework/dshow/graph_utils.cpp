@@ -44,6 +44,17 @@ IPin* WalkPins(IBaseFilter* filter, Visit visit)
     return nullptr;
 }
 
+// The pin's record with its filter reference already released: the filter
+// holds its pins, and the pin its filter.
+bool QueryPinInfoBorrowed(IPin* pin, PIN_INFO& info)
+{
+    if (!pin || FAILED(pin->QueryPinInfo(&info)))
+        return false;
+    if (info.pFilter)
+        info.pFilter->Release();
+    return true;
+}
+
 void FreeType(AM_MEDIA_TYPE& mt)
 {
     if (mt.cbFormat && mt.pbFormat)
@@ -200,11 +211,7 @@ IBaseFilter* FindFilterByClsidString(const wchar_t* clsid, IFilterGraph* graph)
 IBaseFilter* GetPinOwner(IPin* pin)
 {
     PIN_INFO info = {};
-    if (!pin || FAILED(pin->QueryPinInfo(&info)))
-        return nullptr;
-    if (info.pFilter)
-        info.pFilter->Release();
-    return info.pFilter;
+    return QueryPinInfoBorrowed(pin, info) ? info.pFilter : nullptr;
 }
 
 CLSID GetFilterClsid(IBaseFilter* filter)
@@ -233,10 +240,8 @@ std::wstring QueryFilterName(IBaseFilter* filter)
 std::wstring QueryPinName(IPin* pin)
 {
     PIN_INFO info = {};
-    if (!pin || FAILED(pin->QueryPinInfo(&info)))
+    if (!QueryPinInfoBorrowed(pin, info))
         return {};
-    if (info.pFilter)
-        info.pFilter->Release();
     std::wstring name = info.achName;
     // Some filters start their pin names with a control character.
     if (name.size() >= 6 && name[0] == L'\x19' && name.compare(1, 5, L"Apple") == 0)
