@@ -2,7 +2,7 @@
 
 #include "framework/dshow/filter_identity.h"
 #include "platform/atl/atlbase.h"
-#include "player/graph/moniker_helpers.h"
+#include "framework/dshow/moniker_helpers.h"
 
 #include <uuids.h>
 

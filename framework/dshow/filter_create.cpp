@@ -2,7 +2,7 @@
 
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
-#include "player/graph/module_cache.h"
+#include "framework/dshow/module_cache.h"
 
 #include <errors.h>
 #include <rpc.h>

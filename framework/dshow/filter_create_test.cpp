@@ -4,7 +4,7 @@
 #include "framework/testutil/program_copy.h"
 #include "framework/testutil/temp_folder_test.h"
 #include "platform/atl/atlbase.h"
-#include "player/graph/fixture_filters.h"
+#include "platform/dshow/testkit/module_fixture/fixture_filters.h"
 
 #include <gtest/gtest.h>
 

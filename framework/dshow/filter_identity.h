@@ -36,13 +36,6 @@ private:
     bool flag_ = true;
 };
 
-// The process-wide filter configuration store and filter utility object of the
-// graph layer, made on first use; callers treat null as not available.
-class FilterCodecPool;
-class FilterCodecUtil;
-FilterCodecPool* GetFilterCodecPool();
-FilterCodecUtil* GetFilterCodecUtil();
-
 bool IsExternalFilterName(const wchar_t* name);
 bool GetFilterClsidFromName(const wchar_t* name, CLSID* clsid);
 bool GetFilterNameFromName(const wchar_t* name, CString& friendlyName);

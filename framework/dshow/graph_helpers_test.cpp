@@ -1,6 +1,7 @@
 #include "framework/dshow/filter_create.h"
 #include "framework/dshow/media_queries.h"
 #include "framework/dshow/running_filters.h"
+#include "framework/dshow/test_graph.h"
 #include "framework/dshow/test_graph_filters.h"
 
 #include <gtest/gtest.h>
@@ -40,28 +41,7 @@ private:
     CCritSec lock_;
 };
 
-class Graph : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                                  reinterpret_cast<void**>(&graph_)));
-    }
-    void TearDown() override
-    {
-        graph_.Release();
-        CoUninitialize();
-    }
-    CComPtr<IBaseFilter> Add(IBaseFilter* f, const wchar_t* name)
-    {
-        CComPtr<IBaseFilter> p;
-        p.Attach(f);
-        EXPECT_HRESULT_SUCCEEDED(graph_->AddFilter(p, name));
-        return p;
-    }
-    CComPtr<IGraphBuilder> graph_;
-};
+using Graph = dshow_test::GraphTest;
 
 bool Connected(IPin* pin)
 {

@@ -1,7 +1,7 @@
 #include "framework/dshow/media_queries.h"
 
 #include "platform/atl/atlbase.h"
-#include "player/graph/graph_find.h"
+#include "framework/dshow/graph_utils.h"
 
 #include <control.h>
 #include <d3d9.h>

@@ -1,6 +1,6 @@
 #include "framework/dshow/running_filters.h"
 
-#include "player/graph/graph_find.h"
+#include "framework/dshow/graph_utils.h"
 
 #include <atomic>
 #include <olectl.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/dshow/filter_identity.h"
-
 // The filter configuration store as the option Director drives it: loaded and
 // saved in its file form after every whole load and save of the options.
 class FilterCodecPool {
@@ -12,3 +10,6 @@ public:
     virtual bool Load(bool fromRegistry);
     virtual bool Save(bool toRegistry);
 };
+
+// The process-wide object, made on first use; callers treat null as not available.
+FilterCodecPool* GetFilterCodecPool();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/dshow/filter_identity.h"
-
 // The process-wide filter utility object (codec id maps, filter enumeration,
 // creation and checks); read-only once made.
 class FilterCodecUtil {
@@ -9,3 +7,6 @@ public:
     FilterCodecUtil() = default;
     virtual ~FilterCodecUtil() = default;
 };
+
+// The process-wide object, made on first use; callers treat null as not available.
+FilterCodecUtil* GetFilterCodecUtil();

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "splitters/avi/avi_splitter.h"
-#include "splitters/util/nal_unit_reader.h"
+#include "framework/dshow/nal_unit_reader.h"
 
 namespace {
 constexpr DWORD kForegroundBudgetMs = 1000;

@@ -77,27 +77,4 @@ protected:
     std::vector<ResourceEntry> m_resources;
 };
 
-struct ChapterEntry {
-    ChapterEntry();
-    int order;
-    REFERENCE_TIME rt = 0;
-    CStringW name;
-};
-
-class IDSMChapterBagImpl : public IDSMChapterBag {
-public:
-    virtual ~IDSMChapterBagImpl() = default;
-
-    STDMETHODIMP_(DWORD) GetChapterCount() override;
-    STDMETHODIMP GetChapter(DWORD index, REFERENCE_TIME* time, BSTR* name) override;
-    STDMETHODIMP SetChapter(DWORD index, REFERENCE_TIME time, LPCWSTR name) override;
-    STDMETHODIMP AppendChapter(REFERENCE_TIME time, LPCWSTR name) override;
-    STDMETHODIMP RemoveChapterAt(DWORD index) override;
-    STDMETHODIMP RemoveAllChapters() override;
-    STDMETHODIMP_(long) FindChapter(REFERENCE_TIME* time, BSTR* name) override;
-    STDMETHODIMP SortChapters() override;
-
-protected:
-    std::vector<ChapterEntry> m_chapters;
-    bool m_sorted = false;
-};
+// ChapterEntry and IDSMChapterBagImpl come with the interface.

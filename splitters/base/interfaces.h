@@ -7,6 +7,7 @@
 #include <oleauto.h>
 #include <strmif.h>
 
+#include "framework/dshow/chapter_bag.h"      // IDSMChapterBag
 #include "platform/dshow/extra_interfaces.h"  // IAMExtendedSeeking
 
 // Bags of named texts, binary resources and chapter marks.
@@ -35,20 +36,6 @@ IDSMResourceBag : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE RemoveResources(DWORD_PTR tag) = 0;
 };
 __CRT_UUID_DECL(IDSMResourceBag, 0xEBAFBCBE, 0xBDE0, 0x489A, 0x97, 0x89, 0x05, 0xD5, 0x69, 0x2E, 0x3A, 0x93)
-
-MIDL_INTERFACE("2D0EBE73-BA82-4E90-859B-C7C48ED3650F")
-IDSMChapterBag : public IUnknown
-{
-    virtual DWORD STDMETHODCALLTYPE GetChapterCount() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetChapter(DWORD index, REFERENCE_TIME * time, BSTR * name) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetChapter(DWORD index, REFERENCE_TIME time, LPCWSTR name) = 0;
-    virtual HRESULT STDMETHODCALLTYPE AppendChapter(REFERENCE_TIME time, LPCWSTR name) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveChapterAt(DWORD index) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveAllChapters() = 0;
-    virtual long STDMETHODCALLTYPE FindChapter(REFERENCE_TIME * time, BSTR * name) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SortChapters() = 0;
-};
-__CRT_UUID_DECL(IDSMChapterBag, 0x2D0EBE73, 0xBA82, 0x4E90, 0x85, 0x9B, 0xC7, 0xC4, 0x8E, 0xD3, 0x65, 0x0F)
 
 MIDL_INTERFACE("01A5BBD3-FE71-487C-A2EC-F585918A8724")
 IKeyFrameInfo : public IUnknown

@@ -4,7 +4,6 @@
 #include <uuids.h>
 
 namespace {
-const GUID kDiracVideoFormat = {0xD2667A7E, 0x4055, 0x4244, {0xA6, 0x5F, 0xDD, 0xDD, 0xF2, 0xB7, 0x4B, 0xD7}};
 
 constexpr DWORD kProfiles[8] = {0, 5, 4, 3, 2, 1, 0, 0};
 constexpr DWORD kLevels[16] = {0, 0, 0, 0, 4, 0, 3, 0, 2, 0, 1, 0, 0, 0, 0, 0};
@@ -133,89 +132,4 @@ LPCWSTR GetStreamTypeName(int type)
     case 234: return L"VC1 Video";
     default: return nullptr;
     }
-}
-
-IBaseFilter* GetPinOwner(IPin* pin)
-{
-    PIN_INFO info = {};
-    if (!pin || FAILED(pin->QueryPinInfo(&info)))
-        return nullptr;
-    if (info.pFilter)
-        info.pFilter->Release();
-    return info.pFilter;
-}
-
-CLSID GetFilterClsid(IBaseFilter* filter)
-{
-    CLSID clsid = GUID_NULL;
-    if (filter)
-        filter->GetClassID(&clsid);
-    return clsid;
-}
-
-IPin* FindFirstPin(IBaseFilter* filter, PIN_DIRECTION dir)
-{
-    IEnumPins* pins = nullptr;
-    if (!filter || FAILED(filter->EnumPins(&pins)) || !pins)
-        return nullptr;
-    IPin* found = nullptr;
-    IPin* pin = nullptr;
-    while (!found && pins->Next(1, &pin, nullptr) == S_OK) {
-        PIN_DIRECTION d;
-        if (SUCCEEDED(pin->QueryDirection(&d)) && d == dir)
-            found = pin;
-        pin->Release();  // the filter keeps its pins alive
-    }
-    pins->Release();
-    return found;
-}
-
-GUID GuidFromString(LPCWSTR text)
-{
-    GUID guid = GUID_NULL;
-    if (!text)
-        return guid;
-    BSTR copy = SysAllocString(text);
-    if (FAILED(CLSIDFromString(copy, &guid)))
-        guid = GUID_NULL;
-    SysFreeString(copy);
-    return guid;
-}
-
-CStringW SplitString(const CStringW& text, std::vector<CStringW>& parts, WCHAR separator, int limit)
-{
-    parts.clear();
-    int start = 0;
-    for (;;) {
-        if (limit > 0 && static_cast<int>(parts.size()) == limit - 1) {
-            CStringW rest = text.Mid(start);
-            parts.push_back(rest.Trim());
-            break;
-        }
-        int end = text.Find(separator, start);
-        CStringW piece = text.Mid(start, (end < 0 ? text.GetLength() : end) - start);
-        parts.push_back(piece.Trim());
-        if (end < 0)
-            break;
-        start = end + 1;
-    }
-    return parts.front();
-}
-
-bool GetBitmapInfoHeader(const AM_MEDIA_TYPE* mt, BITMAPINFOHEADER* bih)
-{
-    if (!mt || !bih)
-        return false;
-    size_t offset;
-    if (mt->formattype == FORMAT_VideoInfo || mt->formattype == FORMAT_MPEGVideo)
-        offset = 48;
-    else if (mt->formattype == FORMAT_VideoInfo2 || mt->formattype == FORMAT_MPEG2Video ||
-             mt->formattype == kDiracVideoFormat)
-        offset = 72;
-    else
-        return false;
-    memset(bih, 0, sizeof(*bih));
-    if (mt->pbFormat && mt->cbFormat >= offset + sizeof(BITMAPINFOHEADER))
-        memcpy(bih, mt->pbFormat + offset, sizeof(BITMAPINFOHEADER));
-    return true;
 }

@@ -1,5 +1,5 @@
 // Free helpers shared by the container parsers: media types, text
-// conversion, pin and filter queries.
+// conversion, language codes and stream names.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "framework/dshow/graph_text.h"   // GuidFromString, SplitString
+#include "framework/dshow/graph_utils.h"  // pin, filter and format-block helpers
 #include "platform/dshow/mtype.h"
 #include "platform/mfc/afxstr.h"
 
@@ -21,10 +23,3 @@ int BuildAacDecoderConfig(BYTE* out, int profile, int sampleRate, int channels);
 
 // Name of an MPEG transport-stream stream type, null when unknown.
 LPCWSTR GetStreamTypeName(int streamType);
-
-IBaseFilter* GetPinOwner(IPin* pin);  // no reference of its own
-CLSID GetFilterClsid(IBaseFilter* filter);
-IPin* FindFirstPin(IBaseFilter* filter, PIN_DIRECTION dir);  // no reference of its own
-GUID GuidFromString(LPCWSTR text);
-CStringW SplitString(const CStringW& text, std::vector<CStringW>& parts, WCHAR separator, int limit = 0);
-bool GetBitmapInfoHeader(const AM_MEDIA_TYPE* mt, BITMAPINFOHEADER* bih);

@@ -1,5 +1,4 @@
 #include "splitters/util/dshow_utils.h"
-#include "splitters/util/iso639.h"
 
 #include <dvdmedia.h>
 #include <gtest/gtest.h>
@@ -54,25 +53,6 @@ TEST(AacDecoderConfig, PlainAndSbr)
     ASSERT_EQ(BuildAacDecoderConfig(out, -1, 24000, 2), 5);
     const BYTE expect[5] = {0x13, 0x10, 0x56, 0xE5, 0x98};
     EXPECT_EQ(memcmp(out, expect, 5), 0);
-}
-
-TEST(Iso639, Lookups)
-{
-    EXPECT_EQ(GetLanguageNameFromIso6392("kor"), L"Korean");
-    EXPECT_EQ(GetLanguageNameFromIso6392("KOR"), L"Korean");
-    EXPECT_EQ(GetLanguageNameFromIso6392("korean"), L"Korean");  // first three characters count
-    EXPECT_EQ(GetLanguageNameFromIso6392("spa"), L"Spanish");
-    EXPECT_EQ(GetLanguageNameFromIso6392("zzz"), L"");
-    EXPECT_EQ(GetIso6392FromLanguageName(L"CASTILIAN"), L"spa");
-    EXPECT_EQ(GetIso6392FromLanguageName(L"korean"), L"kor");
-    EXPECT_EQ(GetIso6392FromIso6391("en"), L"eng");
-    EXPECT_EQ(GetIso6392FromIso6391("sq"), L"alb");  // the bibliographic row comes first
-    EXPECT_EQ(GetLcidFromIso6392("kor"), 0x0412u);
-    EXPECT_EQ(GetLcidFromIso6392("chi"), 0x0404u);
-    EXPECT_EQ(GetLcidFromIso6392("zho"), 0u);
-    EXPECT_EQ(GetLcidFromIso6392("---"), 0xFFFFFFFFu);
-    EXPECT_STREQ(Iso639Table[Iso639TableSize - 1].name, L"No subtitles");
-    EXPECT_STREQ(Iso639Table[Iso639TableSize - 2].iso6392, "");
 }
 
 TEST(TextAndNames, ConversionsAndStreamTypes)

@@ -1,4 +1,4 @@
-#include "player/graph/moniker_helpers.h"
+#include "framework/dshow/moniker_helpers.h"
 
 #include "platform/atl/atlbase.h"
 #include "platform/dshow/extra_interfaces.h"
@@ -61,19 +61,46 @@ void AppendTypes(const REGPINTYPES* types, UINT count, DWORD merit, MediaTypePai
 
 }  // namespace
 
-std::wstring GetFriendlyNameFromDisplayName(const wchar_t* displayName)
+namespace {
+
+CComPtr<IMoniker> ParseDisplayName(const wchar_t* displayName, CComPtr<IBindCtx>& context)
 {
-    if (!displayName || !*displayName)
-        return {};
-    CComPtr<IBindCtx> context;
-    if (FAILED(CreateBindCtx(0, &context)))
-        return {};
     CComPtr<IMoniker> moniker;
     ULONG eaten = 0;
-    if (MkParseDisplayName(context, displayName, &eaten, &moniker) != S_OK || !moniker)
-        return {};
+    if (!displayName || !*displayName || FAILED(CreateBindCtx(0, &context)) ||
+        MkParseDisplayName(context, displayName, &eaten, &moniker) != S_OK)
+        moniker.Release();
+    return moniker;
+}
+
+}  // namespace
+
+bool CreateFilterFromDisplayName(const wchar_t* displayName, IBaseFilter** filter, std::wstring& friendlyName)
+{
+    friendlyName.clear();
+    if (!filter)
+        return false;
+    *filter = nullptr;
+    CComPtr<IBindCtx> context;
+    CComPtr<IMoniker> moniker = ParseDisplayName(displayName, context);
+    if (!moniker)
+        return false;
+    if (FAILED(moniker->BindToObject(context, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter))) ||
+        !*filter) {
+        *filter = nullptr;
+        return false;
+    }
+    MonikerFriendlyName(moniker, friendlyName);
+    return true;
+}
+
+std::wstring GetFriendlyNameFromDisplayName(const wchar_t* displayName)
+{
+    CComPtr<IBindCtx> context;
+    CComPtr<IMoniker> moniker = ParseDisplayName(displayName, context);
     std::wstring name;
-    MonikerFriendlyName(moniker, name);
+    if (moniker)
+        MonikerFriendlyName(moniker, name);
     return name;
 }
 

@@ -1,4 +1,4 @@
-#include "player/graph/module_cache.h"
+#include "framework/dshow/module_cache.h"
 
 #include "framework/threading/sync.h"
 

@@ -1,4 +1,4 @@
-#include "splitters/util/iso639.h"
+#include "framework/text/iso639.h"
 
 #include <cctype>
 #include <cstring>
@@ -44,6 +44,8 @@ LCID GetLcidFromIso6392(LPCSTR code)
 CStringW GetIso6392FromIso6391(LPCSTR code)
 {
     CStringA key = Prefix(code, 2);
+    if (key.IsEmpty())
+        return CStringW();  // would match the first row without a two-letter code
     for (size_t i = 0; i < Iso639TableSize; i++)
         if (key == Iso639Table[i].iso6391)
             return CStringW(Iso639Table[i].iso6392);

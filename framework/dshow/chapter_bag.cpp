@@ -1,10 +1,17 @@
-#include "splitters/base/bags.h"
+#include "framework/dshow/chapter_bag.h"
 
 #include <algorithm>
 
 namespace {
-int g_chapterOrder = 0;  // creation number; breaks ties between equal times
+int g_chapterOrder = 0;  // later records have higher numbers
+
+// A copy of the name for the caller; a failed allocation leaves null.
+HRESULT CopyName(const CStringW& name, BSTR* out)
+{
+    *out = SysAllocStringLen(name.GetString(), static_cast<UINT>(name.GetLength()));
+    return *out ? S_OK : E_OUTOFMEMORY;
 }
+}  // namespace
 
 ChapterEntry::ChapterEntry() : order(g_chapterOrder++) {}
 
@@ -19,9 +26,7 @@ STDMETHODIMP IDSMChapterBagImpl::GetChapter(DWORD index, REFERENCE_TIME* time, B
         return E_INVALIDARG;
     if (time)
         *time = m_chapters[index].rt;
-    if (name)
-        *name = m_chapters[index].name.AllocSysString();
-    return S_OK;
+    return name ? CopyName(m_chapters[index].name, name) : S_OK;
 }
 
 STDMETHODIMP IDSMChapterBagImpl::SetChapter(DWORD index, REFERENCE_TIME time, LPCWSTR name)
@@ -45,7 +50,7 @@ STDMETHODIMP IDSMChapterBagImpl::RemoveChapterAt(DWORD index)
 {
     if (index >= m_chapters.size())
         return E_INVALIDARG;
-    m_chapters.erase(m_chapters.begin() + index);
+    m_chapters.erase(m_chapters.begin() + index);  // keeps the order, so the flag stays
     return S_OK;
 }
 
@@ -63,45 +68,36 @@ STDMETHODIMP_(long) IDSMChapterBagImpl::FindChapter(REFERENCE_TIME* time, BSTR* 
     SortChapters();
     if (m_chapters.empty())
         return -1;
-    REFERENCE_TIME t = *time;
-    int last = static_cast<int>(m_chapters.size()) - 1;
-    int result = -1;
-    if (t >= m_chapters[last].rt) {
-        result = last;
-    } else {
-        // Last chapter that starts at or before t.
-        int low = 0, high = last;
-        while (low < high) {
-            int mid = (low + high) / 2;
-            REFERENCE_TIME rt = m_chapters[mid].rt;
-            if (rt == t) {
-                result = mid;
-                break;
-            }
-            if (t < rt) {
-                high = mid;
-                result = -1;
-            } else {
-                result = mid;
-                low = (low == mid) ? mid + 1 : mid;
-            }
-        }
-    }
-    if (result < 0)
+    // The first chapter that starts after the time; the one before it is the answer.
+    const auto after = std::upper_bound(m_chapters.begin(), m_chapters.end(), *time,
+                                        [](REFERENCE_TIME t, const ChapterEntry& c) { return t < c.rt; });
+    if (after == m_chapters.begin())
         return -1;
-    *time = m_chapters[result].rt;
-    if (name)
-        *name = m_chapters[result].name.AllocSysString();
-    return result;
+    const long index = static_cast<long>(after - m_chapters.begin()) - 1;
+    *time = m_chapters[index].rt;
+    if (name && FAILED(CopyName(m_chapters[index].name, name)))
+        return -1;
+    return index;
 }
 
 STDMETHODIMP IDSMChapterBagImpl::SortChapters()
 {
     if (m_sorted)
         return S_FALSE;
-    std::stable_sort(m_chapters.begin(), m_chapters.end(), [](const ChapterEntry& a, const ChapterEntry& b) {
+    std::sort(m_chapters.begin(), m_chapters.end(), [](const ChapterEntry& a, const ChapterEntry& b) {
         return a.rt != b.rt ? a.rt < b.rt : a.order < b.order;
     });
     m_sorted = true;
     return S_OK;
+}
+
+ChapterBag::ChapterBag(LPUNKNOWN, HRESULT*) : CUnknown(L"ChapterBag", nullptr) {}
+
+STDMETHODIMP ChapterBag::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == __uuidof(IDSMChapterBag))
+        return GetInterface(static_cast<IDSMChapterBag*>(this), ppv);
+    return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }

@@ -1,7 +1,7 @@
-#include "player/graph/fixture_filters.h"
-#include "player/graph/graph_find.h"
-#include "player/graph/module_cache.h"
-#include "player/graph/moniker_helpers.h"
+#include "platform/dshow/testkit/module_fixture/fixture_filters.h"
+#include "framework/dshow/graph_utils.h"
+#include "framework/dshow/module_cache.h"
+#include "framework/dshow/moniker_helpers.h"
 
 #include "platform/atl/atlbase.h"
 
@@ -201,6 +201,41 @@ TEST_F(RegisteredFilter, MeritAndInputTypesFromFilterData)
     EXPECT_EQ(GetFriendlyNameFromDisplayName(L"@ext:\"C:\\x.dll\":n:{0}\\{0}:0:true"), L"");
     EXPECT_EQ(GetFriendlyNameFromDisplayName(L""), L"");
     EXPECT_EQ(MonikerFilterMerit(nullptr), 0u);
+
+    // The class itself is not registered, so the moniker does not bind.
+    CComPtr<IBaseFilter> filter;
+    EXPECT_FALSE(CreateFilterFromDisplayName(display.c_str(), &filter, friendly));
+    EXPECT_EQ(filter, nullptr);
+    EXPECT_EQ(friendly, L"");
+}
+
+// Wine's own audio renderers, bound by the display names of their monikers.
+TEST_F(ComScope, CreatesFiltersFromDisplayNames)
+{
+    CComPtr<ICreateDevEnum> devices;
+    CComPtr<IEnumMoniker> monikers;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
+                                              reinterpret_cast<void**>(&devices)));
+    if (devices->CreateClassEnumerator(CLSID_AudioRendererCategory, &monikers, 0) != S_OK)
+        GTEST_SKIP() << "no audio renderers in this prefix";
+    CComPtr<IMoniker> m;
+    ASSERT_EQ(monikers->Next(1, &m, nullptr), S_OK);
+    std::wstring display, expected, friendly;
+    ASSERT_TRUE(MonikerDisplayName(m, display));
+    ASSERT_TRUE(MonikerFriendlyName(m, expected));
+
+    CComPtr<IBaseFilter> filter;
+    ASSERT_TRUE(CreateFilterFromDisplayName(display.c_str(), &filter, friendly));
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(friendly, expected);
+    EXPECT_EQ(GetFriendlyNameFromDisplayName(display.c_str()), expected);
+
+    filter.Release();
+    friendly = L"stale";
+    EXPECT_FALSE(CreateFilterFromDisplayName(L"not a moniker", &filter, friendly));
+    EXPECT_EQ(friendly, L"");
+    EXPECT_FALSE(CreateFilterFromDisplayName(nullptr, &filter, friendly));
+    EXPECT_FALSE(CreateFilterFromDisplayName(display.c_str(), nullptr, friendly));
 }
 
 }  // namespace

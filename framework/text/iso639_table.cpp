@@ -1,7 +1,9 @@
 // ISO 639-2 languages with their English names, ISO 639-1 codes and Windows
 // locale identifiers; bibliographic and terminology codes are separate rows.
-// Generated from the ISO 639-2 code list.
-#include "splitters/util/iso639.h"
+// Generated from the ISO 639-2 code list. The withdrawn codes scr, scc and
+// mol stand ahead of their successors, so two-letter lookups give the older
+// code as they do for the other bibliographic codes.
+#include "framework/text/iso639.h"
 
 const Iso639Row Iso639Table[] = {
     {L"Afar", "aar", "aa", 0x0000},
@@ -196,6 +198,7 @@ const Iso639Row Iso639Table[] = {
     {L"Hittite", "hit", "", 0x0000},
     {L"Hmong; Mong", "hmn", "", 0x0000},
     {L"Hiri Motu", "hmo", "ho", 0x0000},
+    {L"Croatian", "scr", "hr", 0x0000},
     {L"Croatian", "hrv", "hr", 0x041A},
     {L"Upper Sorbian", "hsb", "", 0x042E},
     {L"Hungarian", "hun", "hu", 0x040E},
@@ -308,6 +311,7 @@ const Iso639Row Iso639Table[] = {
     {L"Manipuri", "mni", "", 0x0458},
     {L"Manobo languages", "mno", "", 0x0000},
     {L"Mohawk", "moh", "", 0x047C},
+    {L"Moldavian; Moldovan", "mol", "mo", 0x0000},
     {L"Mongolian", "mon", "mn", 0x0450},
     {L"Mossi", "mos", "", 0x0000},
     {L"Multiple languages", "mul", "", 0x0000},
@@ -426,6 +430,7 @@ const Iso639Row Iso639Table[] = {
     {L"Spanish; Castilian", "spa", "es", 0x0C0A},
     {L"Sardinian", "srd", "sc", 0x0000},
     {L"Sranan Tongo", "srn", "", 0x0000},
+    {L"Serbian", "scc", "sr", 0x0000},
     {L"Serbian", "srp", "sr", 0x0C1A},
     {L"Serer", "srr", "", 0x0000},
     {L"Nilo-Saharan languages", "ssa", "", 0x0000},

@@ -16,6 +16,10 @@ struct MediaTypePair {
 };
 using MediaTypePairList = std::vector<MediaTypePair>;
 
+// Parses and binds a moniker display name: a new filter reference for the
+// caller and the moniker's friendly name (empty when it has none). False,
+// with both cleared, when the name does not parse or bind.
+bool CreateFilterFromDisplayName(const wchar_t* displayName, IBaseFilter** filter, std::wstring& friendlyName);
 // Empty when the name cannot be parsed or bound or has no friendly name.
 std::wstring GetFriendlyNameFromDisplayName(const wchar_t* displayName);
 // 0 when "FilterData" is missing, unreadable or does not parse.

@@ -1,5 +1,5 @@
 // Test filter library: pin-less filters created by class identifier.
-#include "player/graph/fixture_filters.h"
+#include "platform/dshow/testkit/module_fixture/fixture_filters.h"
 
 #include "platform/dshow/streams.h"
 
