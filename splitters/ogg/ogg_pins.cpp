@@ -9,7 +9,7 @@
 
 #include "platform/dshow/mtype.h"
 #include "splitters/util/dshow_utils.h"
-#include "splitters/util/iso639.h"
+#include "framework/text/iso639.h"
 
 namespace {
 
