@@ -11,4 +11,3 @@ cd "$out"
 ff $a -c:a libmp3lame -ac 2 -b:a 128k avi_mp3.avi
 ff $a -c:a mp2 -ac 2 -b:a 192k avi_mp2.avi
 ff $a -c:a libmp3lame -ac 2 -b:a 128k -write_xing 0 -id3v2_version 0 frames.mp3
-touch .decoder_stamp
