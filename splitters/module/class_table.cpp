@@ -3,6 +3,7 @@
 #include <uuids.h>
 
 #include "splitters/avi/avi_splitter.h"
+#include "splitters/matroska/matroska_splitter.h"
 #include "splitters/module/class_ids.h"
 
 namespace {
@@ -51,7 +52,7 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA AVI Source", &CLSID_MorvaAviSource, CreateFilterObject<CAviSourceFilter>, nullptr, &kAviSourceSetup},
     {L"MORVA OGG Source", &CLSID_MorvaOggSource, nullptr, nullptr, &kOggSetup},
     {L"MORVA FLV Source", &CLSID_MorvaFlvSource, nullptr, nullptr, &kFlvSetup},
-    {L"MORVA MKV Source", &CLSID_MorvaMkvSource, nullptr, nullptr, &kMkvSetup},
+    {L"MORVA MKV Source", &CLSID_MorvaMkvSource, CreateFilterObject<CMatroskaSourceFilter>, nullptr, &kMkvSetup},
     {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, nullptr, nullptr, &kMp4Setup},
     {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
     {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, nullptr, nullptr, &kMpegSetup},
