@@ -603,7 +603,8 @@ TEST(MatroskaSplitter, MediaTypesOfCodecIds)
          Bytes(34, 1),
          {GUID{0x1541C5C0, 0xCDDF, 0x477D, {0xBC, 0x0A, 0x86, 0xF8, 0xAE, 0x7F, 0x83, 0x54}}, FOURCCMap(0xF1AC)},
          {52, 52}},
-        {2, "A_MPEG/L2", {}, {FOURCCMap(0x50)}, {18}},
+        {2, "A_MPEG/L2", {}, {FOURCCMap(0x50), FOURCCMap(0x50)}, {18, 40}},
+        {2, "A_MPEG/L3", {}, {FOURCCMap(0x55), FOURCCMap(0x55)}, {18, 30}},
         {2, "A_VORBIS", vorbis2, {MatroskaTypes::kVorbisSubtype}, {24}},
         {2,
          "A_VORBIS",
@@ -787,4 +788,50 @@ TEST(MatroskaSplitter, DamagedCopiesOpenOrFailCleanly)
         EXPECT_EQ(rig.graph.RunToCompletion(20000, &code), S_OK);
     }
     EXPECT_GT(opened, 0);
+}
+
+// Wine's decoders connect to our pins but, behind the splitter framework as it stands, never deliver
+// a decoded sample; enabled once the framework's hand-over to them is mended.
+TEST(MatroskaSplitter, DISABLED_PlaysThroughWineDecodersToTheEnd)
+{
+    ComScope com;
+    const CLSID kMpegAudioDecoder = {0x4A2286E0, 0x7BEF, 0x11CE, {0x9B, 0xD9, 0x00, 0x00, 0xE2, 0x02, 0x59, 0x9C}};
+    const CLSID kMp3Decoder = {0x38BE3000, 0xDBF4, 0x11D0, {0x86, 0x0E, 0x00, 0xA0, 0x24, 0xCF, 0xEF, 0x6D}};
+    struct Case {
+        const wchar_t* clip;
+        CLSID decoder;
+    } cases[] = {{L"mp2.mka", kMpegAudioDecoder}, {L"mp3.mka", kMp3Decoder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clip);
+        IBaseFilter* decoder = nullptr;
+        ASSERT_EQ(CoCreateInstance(c.decoder, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                   reinterpret_cast<void**>(&decoder)),
+                  S_OK);
+        HRESULT hr = S_OK;
+        auto* source = new CMatroskaSourceFilter(nullptr, &hr);
+        source->NonDelegatingAddRef();
+        IFileSourceFilter* fs = nullptr;
+        source->NonDelegatingQueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&fs));
+        ASSERT_EQ(fs->Load(MkvFixture(c.clip).c_str(), nullptr), S_OK);
+        fs->Release();
+        RecordingSink* sink = RecordingSink::Create();
+        RunReport r = RunChain({static_cast<IBaseFilter*>(source), decoder}, sink, 30000);
+        EXPECT_EQ(r.connect, S_OK);
+        EXPECT_EQ(r.code, EC_COMPLETE);
+        std::vector<SinkEvent> samples = r.Samples();
+        EXPECT_EQ(sink->ConnectedType().subtype, MEDIASUBTYPE_PCM);
+        if (samples.empty()) {
+            ADD_FAILURE() << "nothing decoded";
+            continue;
+        }
+        // Two seconds of 44.1 kHz 16-bit mono, give or take the decoders' first and last frames.
+        long bytes = 0;
+        for (const SinkEvent& e : samples)
+            bytes += e.size;
+        EXPECT_NEAR(double(bytes), 2 * 44100 * 2, 44100 * 2 * 0.1);
+        EXPECT_GE(samples.back().start, 18000000);
+        sink->Release();
+        source->NonDelegatingRelease();
+        decoder->Release();
+    }
 }

@@ -307,6 +307,36 @@ bool BuildAudio(const TrackEntry& t, const Bytes& cp, std::vector<CMediaType>& o
             out.push_back(framed);
         }
         out.push_back(mt);
+        if (tag == WAVE_FORMAT_MPEG) {
+            // Wine's MPEG audio decoder takes only the full MPEG-1 wave format (with its layer);
+            // it follows the plain one so that decoders taking either keep the first.
+            MPEG1WAVEFORMAT m = {};
+            m.wfx = w;
+            m.wfx.cbSize = sizeof(MPEG1WAVEFORMAT) - sizeof(WAVEFORMATEX);
+            m.wfx.nBlockAlign = 1;
+            m.fwHeadLayer = ACM_MPEG_LAYER2;
+            m.fwHeadMode = w.nChannels == 1 ? ACM_MPEG_SINGLECHANNEL : ACM_MPEG_STEREO;
+            CMediaType full;
+            if (!WaveType(full, FOURCCMap(tag), m.wfx, reinterpret_cast<const BYTE*>(&m) + sizeof(WAVEFORMATEX),
+                          m.wfx.cbSize, sizeof(m)))
+                return false;
+            out.push_back(full);
+        } else if (tag == WAVE_FORMAT_MPEGLAYER3) {
+            // Likewise Wine's MP3 decoder wants the layer-3 wave format.
+            MPEGLAYER3WAVEFORMAT m = {};
+            m.wfx = w;
+            m.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+            m.wfx.nBlockAlign = 1;
+            m.wID = MPEGLAYER3_ID_MPEG;
+            m.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
+            m.nBlockSize = 1;
+            m.nFramesPerBlock = 1;
+            CMediaType full;
+            if (!WaveType(full, FOURCCMap(tag), m.wfx, reinterpret_cast<const BYTE*>(&m) + sizeof(WAVEFORMATEX),
+                          m.wfx.cbSize, sizeof(m)))
+                return false;
+            out.push_back(full);
+        }
         return true;
     }
     if (id == "A_VORBIS") {
