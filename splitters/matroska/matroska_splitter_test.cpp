@@ -790,9 +790,7 @@ TEST(MatroskaSplitter, DamagedCopiesOpenOrFailCleanly)
     EXPECT_GT(opened, 0);
 }
 
-// Wine's decoders connect to our pins but, behind the splitter framework as it stands, never deliver
-// a decoded sample; enabled once the framework's hand-over to them is mended.
-TEST(MatroskaSplitter, DISABLED_PlaysThroughWineDecodersToTheEnd)
+TEST(MatroskaSplitter, PlaysThroughWineDecodersToTheEnd)
 {
     ComScope com;
     const CLSID kMpegAudioDecoder = {0x4A2286E0, 0x7BEF, 0x11CE, {0x9B, 0xD9, 0x00, 0x00, 0xE2, 0x02, 0x59, 0x9C}};
