@@ -16,7 +16,7 @@ as_root() {
 packages=(
   cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine64 xvfb xauth nasm pkg-config ffmpeg libz-mingw-w64-dev
-  dpkg-dev tcl make xz-utils python3 googletest
+  dpkg-dev tcl make xz-utils python3 googletest fonts-dejavu-core
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

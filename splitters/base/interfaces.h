@@ -113,3 +113,49 @@ IStreamSwitcherInputPin : public IUnknown
     virtual bool STDMETHODCALLTYPE IsActiveInput() = 0;
 };
 __CRT_UUID_DECL(IStreamSwitcherInputPin, 0xDA395FA3, 0x4A3E, 0x4D85, 0x80, 0x5E, 0x0B, 0xEF, 0xF5, 0x3D, 0x4B, 0xCD)
+
+// Track descriptions of the Matroska splitter; records are packed, the first
+// field (the record size) is written by the caller.
+#pragma pack(push, 1)
+struct TrackDescription {
+    WORD size;
+    BYTE type;
+    BOOL flagDefault;
+    BOOL flagLacing;
+    UINT minCache;
+    UINT maxCache;
+    CHAR language[4];
+};
+struct VideoTrackFormat {
+    WORD size;
+    BOOL interlaced;
+    UINT pixelWidth;
+    UINT pixelHeight;
+    UINT displayWidth;
+    UINT displayHeight;
+    BYTE displayUnit;
+    BYTE aspectRatioType;
+};
+struct AudioTrackFormat {
+    WORD size;
+    FLOAT samplingFrequency;
+    FLOAT outputSamplingFrequency;
+    UINT channels;
+    UINT bitDepth;
+};
+#pragma pack(pop)
+static_assert(sizeof(TrackDescription) == 23 && sizeof(VideoTrackFormat) == 24 && sizeof(AudioTrackFormat) == 18);
+
+MIDL_INTERFACE("03E98D51-DDE7-43AA-B70C-42EF84A3A23D")
+ITrackInfo : public IUnknown
+{
+    virtual UINT STDMETHODCALLTYPE TrackCount() = 0;
+    virtual BOOL STDMETHODCALLTYPE DescribeTrack(UINT index, TrackDescription * description) = 0;
+    virtual BOOL STDMETHODCALLTYPE DescribeTrackFormat(UINT index, void* format) = 0;
+    virtual BSTR STDMETHODCALLTYPE TrackCodecId(UINT index) = 0;
+    virtual BSTR STDMETHODCALLTYPE TrackName(UINT index) = 0;
+    virtual BSTR STDMETHODCALLTYPE TrackCodecName(UINT index) = 0;
+    virtual BSTR STDMETHODCALLTYPE TrackCodecInfoUrl(UINT index) = 0;
+    virtual BSTR STDMETHODCALLTYPE TrackCodecDownloadUrl(UINT index) = 0;
+};
+__CRT_UUID_DECL(ITrackInfo, 0x03E98D51, 0xDDE7, 0x43AA, 0xB7, 0x0C, 0x42, 0xEF, 0x84, 0xA3, 0xA2, 0x3D)

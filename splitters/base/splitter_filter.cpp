@@ -202,6 +202,7 @@ HRESULT CBaseSplitterFilter::ReleaseOutputPins()
     RemoveAllValues();
     RemoveResources(0);
     RemoveAllChapters();
+    m_fontInstaller.RemoveFonts();
     if (m_syncReader)
         m_syncReader->Release();
     m_syncReader = nullptr;

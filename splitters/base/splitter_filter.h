@@ -12,6 +12,7 @@
 
 #include "platform/dshow/amfilter.h"
 #include "splitters/base/bags.h"
+#include "splitters/base/font_installer.h"
 #include "splitters/base/multi_files.h"
 #include "splitters/base/splitter_output_pin.h"
 
@@ -191,6 +192,7 @@ protected:
     void DeleteInputPin() { m_input.reset(); }
 
     bool m_broken = false;
+    FontInstaller m_fontInstaller;  // fonts of the open file, removed with its pins
     CCritSec m_pinMapLock;
     std::unordered_map<DWORD, CBaseSplitterOutputPin*> m_pinMap;
     CCritSec m_pendingTypeLock;

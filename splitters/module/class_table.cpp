@@ -4,6 +4,7 @@
 
 #include "splitters/avi/avi_splitter.h"
 #include "splitters/flv/flv_splitter.h"
+#include "splitters/matroska/matroska_splitter.h"
 #include "splitters/module/class_ids.h"
 #include "splitters/ogg/ogg_splitter.h"
 
@@ -53,7 +54,7 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA AVI Source", &CLSID_MorvaAviSource, CreateFilterObject<CAviSourceFilter>, nullptr, &kAviSourceSetup},
     {L"MORVA OGG Source", &CLSID_MorvaOggSource, CreateFilterObject<COggSource>, nullptr, &kOggSetup},
     {L"MORVA FLV Source", &CLSID_MorvaFlvSource, CreateFilterObject<CFLVSourceFilter>, nullptr, &kFlvSetup},
-    {L"MORVA MKV Source", &CLSID_MorvaMkvSource, nullptr, nullptr, &kMkvSetup},
+    {L"MORVA MKV Source", &CLSID_MorvaMkvSource, CreateFilterObject<CMatroskaSourceFilter>, nullptr, &kMkvSetup},
     {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, nullptr, nullptr, &kMp4Setup},
     {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
     {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, nullptr, nullptr, &kMpegSetup},
