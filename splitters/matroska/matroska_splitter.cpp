@@ -5,7 +5,7 @@
 
 #include "splitters/matroska/matroska_types.h"
 #include "splitters/module/class_ids.h"
-#include "splitters/util/iso639.h"
+#include "framework/text/iso639.h"
 
 using namespace MatroskaReader;
 
