@@ -557,3 +557,40 @@ TEST(Mp4Splitter, UnknownHandlersAndNotMoviesGetNoPins)
     Rig other;
     EXPECT_EQ(other.Load(dir.Write(L"text.mp4", Bytes(5000, 'x'))), E_FAIL);
 }
+
+TEST(Mp4Splitter, WineDecodersPlayTheirStreamsToTheEnd)
+{
+    const CLSID kMp3Decoder = {0x38BE3000, 0xDBF4, 0x11D0, {0x86, 0x0E, 0x00, 0xA0, 0x24, 0xCF, 0xEF, 0x6D}};
+    const CLSID kMpegAudioDecoder = {0x4A2286E0, 0x7BEF, 0x11CE, {0x9B, 0xD9, 0x00, 0x00, 0xE2, 0x02, 0x59, 0x9C}};
+    const CLSID kMpegVideoDecoder = {0xFEB50740, 0x7BEF, 0x11CE, {0x9B, 0xD9, 0x00, 0x00, 0xE2, 0x02, 0x59, 0x9C}};
+    struct Case {
+        const wchar_t* clip;
+        const CLSID* decoder;
+    } cases[] = {{L"mp3.mp4", &kMp3Decoder}, {L"mp2.mp4", &kMpegAudioDecoder}, {L"mpeg1.mp4", &kMpegVideoDecoder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clip);
+        Rig rig;
+        ASSERT_EQ(rig.Load(Fixture(c.clip)), S_OK);
+        IBaseFilter* decoder = nullptr;
+        HRESULT created = CoCreateInstance(*c.decoder, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                           reinterpret_cast<void**>(&decoder));
+        // Wine 8 here registers no MPEG video decoder filter; the audio ones it has.
+        if (created == REGDB_E_CLASSNOTREG && c.decoder == &kMpegVideoDecoder)
+            continue;
+        ASSERT_EQ(created, S_OK);
+        RecordingSink* sink = RecordingSink::Create();
+        ASSERT_EQ(rig.graph.Add(rig.Filter(), L"mp4"), S_OK);
+        ASSERT_EQ(rig.graph.Add(decoder, L"decoder"), S_OK);
+        ASSERT_EQ(rig.graph.Add(sink, L"sink"), S_OK);
+        ASSERT_EQ(rig.graph.ConnectDirect(rig.Filter(), decoder), S_OK);
+        ASSERT_EQ(rig.graph.ConnectDirect(decoder, sink), S_OK);
+        EXPECT_EQ(rig.graph.RunToCompletion(20000), S_OK);
+        std::vector<SinkEvent> got = sink->Samples();
+        ASSERT_FALSE(got.empty());
+        // Decoded to the end: the last output lies within a frame or two of the 2 s clip's end.
+        EXPECT_GT(got.back().stop, 19000000);
+        rig.graph.Stop();
+        sink->Release();
+        decoder->Release();
+    }
+}
