@@ -6,6 +6,7 @@
 #include "splitters/flv/flv_splitter.h"
 #include "splitters/matroska/matroska_splitter.h"
 #include "splitters/module/class_ids.h"
+#include "splitters/mp4/mp4_splitter.h"
 #include "splitters/ogg/ogg_splitter.h"
 
 namespace {
@@ -55,7 +56,7 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA OGG Source", &CLSID_MorvaOggSource, CreateFilterObject<COggSource>, nullptr, &kOggSetup},
     {L"MORVA FLV Source", &CLSID_MorvaFlvSource, CreateFilterObject<CFLVSourceFilter>, nullptr, &kFlvSetup},
     {L"MORVA MKV Source", &CLSID_MorvaMkvSource, CreateFilterObject<CMatroskaSourceFilter>, nullptr, &kMkvSetup},
-    {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, nullptr, nullptr, &kMp4Setup},
+    {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, CreateFilterObject<CMP4SourceFilter>, nullptr, &kMp4Setup},
     {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
     {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, nullptr, nullptr, &kMpegSetup},
     {L"MORVA Asf Source", &CLSID_MorvaAsfSource, nullptr, nullptr, &kAsfSetup},
