@@ -185,6 +185,9 @@ public:
 
 protected:
     DWORD ThreadProc() override;
+    // Ends the demultiplexing thread and waits for it. A container calls it first in
+    // its destructor: the thread runs the container's overrides until it ends.
+    void StopDemuxThread();
     HRESULT CompleteInputConnection();
     // The reader a source-form Load reads through.
     virtual HRESULT CreateSourceReader(LPCWSTR name, IAsyncReader** reader);
