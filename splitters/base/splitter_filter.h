@@ -5,6 +5,7 @@
 
 #include <qnetwork.h>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -214,7 +215,8 @@ protected:
     std::vector<DWORD> m_discontinuitySent;
     std::vector<CBaseSplitterOutputPin*> m_activePins;
     CAMEvent m_endFlush;
-    bool m_flushing = false;
+    // Written by the graph thread (flushes around Stop and seeks), read by the demultiplexing thread.
+    std::atomic<bool> m_flushing{false};
     LONG m_priority = 0;
     bool m_alternativeCommandLoop = false;
     REFERENCE_TIME m_lastSeekStart = INT64_MIN;
