@@ -10,7 +10,6 @@
 namespace {
 
 std::atomic<int> g_constructed{0};
-std::atomic<int> g_destroyed{0};
 
 struct Service {
     Service()
@@ -18,7 +17,6 @@ struct Service {
         ++g_constructed;
         Sleep(20);  // widen the window in which a second creator could slip in
     }
-    ~Service() { ++g_destroyed; }
     int value = 42;
 };
 
@@ -55,13 +53,19 @@ TEST(Singleton, UseAfterDestructionThrowsItsText)
     Singleton<Other>::Destroy();
 }
 
+// A type of its own, so destroying it leaves the other tests' singletons alone in any order.
+std::atomic<int> g_onceDestroyed{0};
+struct DestroyedOnce {
+    ~DestroyedOnce() { ++g_onceDestroyed; }
+};
+
 TEST(Singleton, DestroyRunsTheDestructorOnce)
 {
-    Singleton<Service>::Instance();
-    const int before = g_destroyed.load();
-    Singleton<Service>::Destroy();
-    Singleton<Service>::Destroy();
-    EXPECT_EQ(g_destroyed.load(), before + 1);
+    Singleton<DestroyedOnce>::Instance();
+    EXPECT_EQ(g_onceDestroyed.load(), 0);
+    Singleton<DestroyedOnce>::Destroy();
+    Singleton<DestroyedOnce>::Destroy();
+    EXPECT_EQ(g_onceDestroyed.load(), 1);
 }
 
 }  // namespace

@@ -57,10 +57,13 @@ TEST(ScopedLock, PairsLockAndUnlockExactlyOnce)
 
 TEST(ScopedLock, NullTargetDoesNothing)
 {
+    // Without a target the guard counts as held from construction, and neither call changes that.
     ScopedLock guard(nullptr);
+    EXPECT_TRUE(guard.IsLocked());
     guard.Unlock();
+    EXPECT_TRUE(guard.IsLocked());
     guard.Lock();
-    SUCCEED();
+    EXPECT_TRUE(guard.IsLocked());
 }
 
 TEST(CriticalSection, IsRecursiveForTheOwner)

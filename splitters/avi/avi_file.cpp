@@ -84,10 +84,8 @@ CAviFile::CAviFile(IAsyncReader* reader, HRESULT* phr) : CBaseSplitterFile(reade
 {
     if (FAILED(*phr))
         return;
-    HRESULT hr = ReadHeaders();
-    if (SUCCEEDED(hr) && m_badOldIndex)
-        hr = E_FAIL;
-    *phr = hr;
+    // An index that fails its checks leaves the chunk index empty for the rebuild.
+    *phr = ReadHeaders();
 }
 
 HRESULT CAviFile::ReadAt(int64_t pos, void* dest, int64_t count)
@@ -321,7 +319,14 @@ HRESULT CAviFile::BuildFromOldIndex()
     size_t count = (m_idx1.size() - 8) / 16;
     const Entry* entries = reinterpret_cast<const Entry*>(m_idx1.data() + 8);
     uint64_t base = uint64_t(m_moviPos.front()) + 8;
-    bool decided = false;
+    // Relative or absolute offsets: decided once, from the first entry, before any
+    // stream is indexed, whichever stream that entry belongs to.
+    if (count > 0) {
+        DWORD code = 0;
+        if (base < (1ull << 32) && base < entries[0].offset &&
+            (FAILED(ReadAt(int64_t(base + entries[0].offset), &code, 4)) || code != entries[0].ckid))
+            base = 0;
+    }
     for (size_t k = 0; k < StreamCount(); k++) {
         AviStream& s = *m_streams[k];
         CAutoLock slock(&s.lock);
@@ -335,13 +340,6 @@ HRESULT CAviFile::BuildFromOldIndex()
             const Entry& e = entries[j];
             if (AviStreamNumber(e.ckid) != int(k))
                 continue;
-            if (j == 0 && !decided) {
-                decided = true;
-                DWORD code = 0;
-                if (base < (1ull << 32) && base < e.offset &&
-                    (FAILED(ReadAt(int64_t(base + e.offset), &code, 4)) || code != e.ckid))
-                    base = 0;
-            }
             bool header = j + 1 == count || e.offset != entries[j + 1].offset;
             if (header && checked < 3) {
                 checked++;

@@ -7,30 +7,36 @@
 #include "platform/dshow/testkit/fixtures.h"
 #include "splitters/avi/testing/avi_writer.h"
 #include "splitters/base/async_file_reader.h"
+#include "splitters/testing/spy_reader.h"
 #include "splitters/testing/temp_dir.h"
 
 using namespace avitest;
+using testing_support::SpyReader;
 using testing_support::TempDir;
 
 namespace {
+// The file parsed through a reader that records every read.
 struct Opened {
     Opened(const std::wstring& path)
     {
         HRESULT hr = E_FAIL;
         reader = new CAsyncFileReader(path.c_str(), &hr);
         reader->NonDelegatingAddRef();
-        IAsyncReader* r = nullptr;
-        reader->NonDelegatingQueryInterface(IID_IAsyncReader, reinterpret_cast<void**>(&r));
+        reader->NonDelegatingQueryInterface(IID_IAsyncReader, reinterpret_cast<void**>(&inner));
+        spy = std::make_unique<SpyReader>(inner);
         result = E_FAIL;
-        file = std::make_unique<CAviFile>(r, &result);
-        r->Release();
+        file = std::make_unique<CAviFile>(spy.get(), &result);
     }
     ~Opened()
     {
         file.reset();
+        spy.reset();
+        inner->Release();
         reader->NonDelegatingRelease();
     }
     CAsyncFileReader* reader;
+    IAsyncReader* inner = nullptr;
+    std::unique_ptr<SpyReader> spy;
     HRESULT result;
     std::unique_ptr<CAviFile> file;
 };
@@ -43,16 +49,23 @@ TEST(AviFile, ChunkIndexMatchesWhatWasWrittenForEveryIndexLayout)
         const char* name;
         IndexKind index;
         size_t avixFrom;
-    } cases[] = {{"idx1 relative", IndexKind::Idx1Relative, SIZE_MAX},
-                 {"idx1 absolute", IndexKind::Idx1Absolute, SIZE_MAX},
-                 {"OpenDML", IndexKind::OpenDml, SIZE_MAX},
-                 {"OpenDML with idx1", IndexKind::OpenDmlWithIdx1, SIZE_MAX},
-                 {"OpenDML with AVIX", IndexKind::OpenDml, 41}};
+        bool audioFirst;
+    } cases[] = {{"idx1 relative", IndexKind::Idx1Relative, SIZE_MAX, false},
+                 {"idx1 absolute", IndexKind::Idx1Absolute, SIZE_MAX, false},
+                 {"idx1 relative, audio first", IndexKind::Idx1Relative, SIZE_MAX, true},
+                 {"idx1 absolute, audio first", IndexKind::Idx1Absolute, SIZE_MAX, true},
+                 {"OpenDML", IndexKind::OpenDml, SIZE_MAX, false},
+                 {"OpenDML with idx1", IndexKind::OpenDmlWithIdx1, SIZE_MAX, false},
+                 {"OpenDML with AVIX", IndexKind::OpenDml, 41, false}};
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Layout l = TwoStreamClip(40, 4, c.index);
         l.avixFrom = c.avixFrom;
+        // Each audio chunk ahead of its video frame: the index's first entry names stream 1.
+        if (c.audioFirst)
+            for (size_t k = 0; k + 1 < l.chunks.size(); k += 2)
+                std::swap(l.chunks[k], l.chunks[k + 1]);
         Written w = Write(l);
         Opened o(dir.Write(L"index.avi", w.bytes));
         ASSERT_EQ(o.result, S_OK);
@@ -108,6 +121,16 @@ TEST(AviFile, MissingOrThinIndexAsksForARebuild)
         EXPECT_EQ(o.file->Stream(0)->chunks.empty(), c.rebuild);
         EXPECT_EQ(o.file->Stream(1)->chunks.empty(), c.rebuild);
     }
+    // An old index whose entries point at another stream's chunks is dropped for the rebuild.
+    Written w = Write(TwoStreamClip(50, 5, IndexKind::Idx1Relative));
+    std::vector<BYTE> bad = w.bytes;
+    memcpy(&bad[size_t(w.chunkPos[0])], "01wb", 4);
+    Opened b(dir.Write(L"badidx.avi", bad));
+    ASSERT_EQ(b.result, S_OK);
+    EXPECT_TRUE(b.file->m_needsRebuild);
+    EXPECT_TRUE(b.file->m_badOldIndex);
+    EXPECT_TRUE(b.file->Stream(0)->chunks.empty());
+    EXPECT_TRUE(b.file->Stream(1)->chunks.empty());
     // An audio-only file without an index is rebuilt too.
     Layout audio = TwoStreamClip(10, 5, IndexKind::None);
     audio.streams.erase(audio.streams.begin());
@@ -208,12 +231,7 @@ TEST(AviFile, FormsListsInfoTagsAndNames)
 TEST(AviFile, RefusesBadStructure)
 {
     TempDir dir;
-    // Old index pointing at chunks of another stream.
     Written w = Write(TwoStreamClip(20, 2, IndexKind::Idx1Relative));
-    std::vector<BYTE> bad = w.bytes;
-    memcpy(&bad[size_t(w.chunkPos[0])], "01wb", 4);
-    Opened o(dir.Write(L"badidx.avi", bad));
-    EXPECT_EQ(o.result, E_FAIL);
     // Stream count differing from the main header.
     Layout l = TwoStreamClip(20, 2, IndexKind::Idx1Relative);
     l.mainStreams = 3;
@@ -279,20 +297,42 @@ TEST(AviFile, DamagedCopiesOpenOrFailCleanly)
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245 + 12345; };
     int opened = 0, failed = 0;
-    for (const auto& src : sources) {
-        for (size_t cut = 12; cut < src.size(); cut += src.size() / 23) {
-            std::vector<BYTE> t(src.begin(), src.begin() + cut);
-            Opened o(dir.Write(L"cut.avi", t));
-            (o.result == S_OK ? opened : failed)++;
+    // Each copy opens with a consistent index (or one left to the rebuild), or fails with
+    // E_FAIL; either way every read stayed inside the file.
+    auto check = [&](const std::vector<BYTE>& t, const wchar_t* name) {
+        Opened o(dir.Write(name, t));
+        EXPECT_TRUE(o.result == S_OK || o.result == E_FAIL) << std::hex << o.result;
+        for (const SpyReader::Call& c : o.spy->calls)
+            EXPECT_TRUE(c.pos >= 0 && c.length >= 0 && c.pos + c.length <= LONGLONG(t.size()))
+                << c.pos << " + " << c.length << " of " << t.size();
+        if (o.result != S_OK) {
+            failed++;
+            return;
         }
+        opened++;
+        for (size_t i = 0; i < o.file->StreamCount(); i++) {
+            AviStream& s = *o.file->Stream(i);
+            if (o.file->m_needsRebuild) {
+                EXPECT_TRUE(s.chunks.empty());
+            }
+            uint64_t before = 0;
+            for (const ChunkEntry& e : s.chunks) {
+                EXPECT_EQ(e.sizeBefore, before);
+                before += s.PaddedChunkSize(e.size);
+            }
+            EXPECT_EQ(s.totalSize, before);
+        }
+    };
+    for (const auto& src : sources) {
+        for (size_t cut = 12; cut < src.size(); cut += src.size() / 23)
+            check(std::vector<BYTE>(src.begin(), src.begin() + cut), L"cut.avi");
         for (int round = 0; round < 40; round++) {
             std::vector<BYTE> t = src;
             for (int k = 0; k < 8; k++) {
                 size_t at = next() % std::min<size_t>(t.size(), 2048 + round * 400);
                 t[at] ^= BYTE(1u << (next() % 8));
             }
-            Opened o(dir.Write(L"flip.avi", t));
-            (o.result == S_OK ? opened : failed)++;
+            check(t, L"flip.avi");
         }
     }
     EXPECT_GT(opened, 0);

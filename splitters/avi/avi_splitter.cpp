@@ -166,6 +166,8 @@ CAviSplitterFilter::CAviSplitterFilter(LPUNKNOWN outer, HRESULT* phr)
 
 CAviSplitterFilter::~CAviSplitterFilter()
 {
+    // The demultiplexing thread reads the file and the rebuild worker fills its index.
+    StopDemuxThread();
     StopRebuildWorker();
     m_file.reset();
 }

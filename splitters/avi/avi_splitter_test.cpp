@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/dshow/testkit/fixtures.h"
@@ -364,13 +365,15 @@ TEST(AviSplitter, IndexlessFilesPlayWhileTheIndexIsRebuilt)
         DWORD totalFrames;
         bool h264;
         bool zeroSizeMovi;
-    } cases[] = {{"frame count in the header", 40, false, false},
-                 {"no frame count", 0, false, true},
-                 {"H.264 key frames", 40, true, false}};
+        bool damagedIndex;
+    } cases[] = {{"frame count in the header", 40, false, false, false},
+                 {"no frame count", 0, false, true, false},
+                 {"H.264 key frames", 40, true, false, false},
+                 {"old index off by two bytes", 40, false, false, true}};
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Layout l = TwoStreamClip(40, 7, IndexKind::None);
+        Layout l = TwoStreamClip(40, 7, c.damagedIndex ? IndexKind::Idx1Relative : IndexKind::None);
         l.totalFrames = c.totalFrames;
         l.zeroSizeMovi = c.zeroSizeMovi;
         if (c.h264) {
@@ -380,8 +383,22 @@ TEST(AviSplitter, IndexlessFilesPlayWhileTheIndexIsRebuilt)
         }
         // The first chunk counts as a key frame whatever its first word says.
         l.chunks[0].data[3] = 0xB6;
+        std::vector<BYTE> bytes = Write(l).bytes;
+        if (c.damagedIndex) {
+            // Every old index entry points two bytes past its chunk.
+            auto at = std::search(bytes.begin(), bytes.end(), "idx1", "idx1" + 4) - bytes.begin();
+            ASSERT_LT(size_t(at), bytes.size());
+            DWORD size = 0;
+            memcpy(&size, &bytes[size_t(at) + 4], 4);
+            for (size_t e = size_t(at) + 8; e + 16 <= size_t(at) + 8 + size; e += 16) {
+                DWORD offset = 0;
+                memcpy(&offset, &bytes[e + 8], 4);
+                offset += 2;
+                memcpy(&bytes[e + 8], &offset, 4);
+            }
+        }
         Rig rig;
-        ASSERT_EQ(rig.Load(dir.Write(L"noindex.avi", Write(l).bytes)), S_OK);
+        ASSERT_EQ(rig.Load(dir.Write(L"noindex.avi", bytes)), S_OK);
         EXPECT_TRUE(rig.filter->IsBroken());
         rig.Connect();
         long code = 0;
@@ -434,6 +451,33 @@ TEST(AviSplitter, GrowingFileIsFollowedToItsEnd)
     ExpectPacketTable(rig, l);
 }
 
+TEST(AviSplitter, ReleasedWhileDemultiplexingAGrowingFile)
+{
+    TempDir dir;
+    Layout l = TwoStreamClip(40, 4, IndexKind::None);
+    l.totalFrames = 0;
+    l.zeroSizeMovi = true;
+    Written w = Write(l);
+    std::wstring path =
+        dir.Write(L"growing.avi", std::vector<BYTE>(w.bytes.begin(), w.bytes.begin() + size_t(w.chunkPos[20])));
+    ComScope com;
+    for (int round = 0; round < 5; round++) {
+        SCOPED_TRACE(round);
+        HRESULT hr = S_OK;
+        auto* f = new CAviSourceFilter(nullptr, &hr);
+        f->NonDelegatingAddRef();
+        IFileSourceFilter* fs = nullptr;
+        f->NonDelegatingQueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&fs));
+        ASSERT_EQ(fs->Load(path.c_str(), nullptr), S_OK);
+        fs->Release();
+        // Paused without a graph: the demultiplexing thread waits on the rebuild for more chunks.
+        ASSERT_EQ(f->Pause(), S_OK);
+        EXPECT_TRUE(WaitFor([&] { return f->RebuildRunning(); }, 5000));
+        Sleep(DWORD(20 * round));
+        f->NonDelegatingRelease();
+    }
+}
+
 TEST(AviSplitter, DamagedChunksAreSkippedAndSecondLoadFails)
 {
     TempDir dir;
@@ -470,28 +514,56 @@ TEST(AviSplitter, DamagedChunksAreSkippedAndSecondLoadFails)
 TEST(AviSplitter, TruncatedAndFlippedCopiesPlayOrFailCleanly)
 {
     TempDir dir;
-    Written w = Write(TwoStreamClip(20, 2, IndexKind::Idx1Relative));
+    Layout l = TwoStreamClip(20, 2, IndexKind::Idx1Relative);
+    Written w = Write(l);
     uint32_t seed = 777;
     auto next = [&] { return seed = seed * 1103515245 + 12345; };
-    std::vector<std::vector<BYTE>> copies;
+    struct Copy {
+        std::vector<BYTE> bytes;
+        bool truncated;
+    };
+    std::vector<Copy> copies;
     for (double cut : {0.3, 0.6, 0.95})
-        copies.emplace_back(w.bytes.begin(), w.bytes.begin() + size_t(double(w.bytes.size()) * cut));
+        copies.push_back({{w.bytes.begin(), w.bytes.begin() + size_t(double(w.bytes.size()) * cut)}, true});
     for (int i = 0; i < 6; i++) {
         std::vector<BYTE> t = w.bytes;
         for (int k = 0; k < 16; k++)
             t[next() % t.size()] ^= BYTE(1u << (next() % 8));
-        copies.push_back(t);
+        copies.push_back({t, false});
     }
     int played = 0;
     for (size_t i = 0; i < copies.size(); i++) {
         SCOPED_TRACE(i);
+        const Copy& c = copies[i];
         Rig rig;
-        if (FAILED(rig.Load(dir.Write(L"copy.avi", copies[i]))))
+        HRESULT hr = rig.Load(dir.Write(L"copy.avi", c.bytes));
+        // A truncated copy keeps its headers and whole chunks: it always opens.
+        if (!c.truncated && FAILED(hr))
             continue;
+        ASSERT_EQ(hr, S_OK);
         rig.Connect();
         long code = 0;
-        EXPECT_EQ(rig.graph.RunToCompletion(30000, &code), S_OK);
+        ASSERT_EQ(rig.graph.RunToCompletion(30000, &code), S_OK);
+        EXPECT_EQ(code, EC_COMPLETE);
         played++;
+        for (size_t s = 0; s < rig.sinks.size(); s++) {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(rig.sinks[s]->CountOf(Ev::EndOfStream), 1u);
+            std::vector<SinkEvent> got = SamplesAfterLastSegment(rig.sinks[s]);
+            // The stream's chunks that lie wholly inside the copy, in order.
+            std::vector<const ChunkSpec*> whole;
+            for (size_t k = 0; k < l.chunks.size(); k++)
+                if (l.chunks[k].stream == int(s) &&
+                    w.chunkPos[k] + 8 + int64_t(l.chunks[k].data.size()) <= int64_t(c.bytes.size()))
+                    whole.push_back(&l.chunks[k]);
+            if (!c.truncated) {
+                EXPECT_LE(got.size(), whole.size());  // never more than the file holds
+                continue;
+            }
+            ASSERT_EQ(got.size(), whole.size());
+            for (size_t k = 0; k < got.size(); k++)
+                EXPECT_EQ(got[k].hash, HashBytes(whole[k]->data.data(), whole[k]->data.size())) << k;
+        }
     }
-    EXPECT_GT(played, 0);
+    EXPECT_GE(played, 3);
 }

@@ -164,11 +164,17 @@ TEST(ChapterBag, SortedLookup)
     }
     EXPECT_EQ(bag.FindChapter(nullptr, nullptr), -1);
 
-    // SetChapter clears the sorted state; the next lookup sorts again.
-    EXPECT_EQ(bag.SetChapter(0, 50 * s, nullptr), S_OK);
-    t = 60 * s;
-    EXPECT_EQ(bag.FindChapter(&t, &name), 0);
+    // SetChapter clears the sorted state; the next lookup sorts again. Moving the first
+    // chapter last changes the order, so a lookup on the stale order would answer "three".
+    EXPECT_EQ(bag.SetChapter(0, 400 * s, nullptr), S_OK);
+    t = 450 * s;
+    EXPECT_EQ(bag.FindChapter(&t, &name), 2);
+    EXPECT_EQ(t, 400 * s);
     EXPECT_EQ(Take(name), L"one");
+    t = 350 * s;
+    EXPECT_EQ(bag.FindChapter(&t, &name), 1);
+    EXPECT_EQ(Take(name), L"three");
+    EXPECT_EQ(bag.SortChapters(), S_FALSE);
     EXPECT_EQ(bag.SetChapter(5, 0, nullptr), E_INVALIDARG);
 }
 

@@ -1,10 +1,12 @@
 #include "splitters/base/async_file_reader.h"
 #include "splitters/base/splitter_file.h"
+#include "splitters/testing/spy_reader.h"
 #include "splitters/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 using testing_support::Bytes;
+using testing_support::SpyReader;
 using testing_support::TempDir;
 
 namespace {
@@ -148,13 +150,35 @@ TEST(SplitterFile, LargeReadsBypassTheCache)
     std::vector<BYTE> bytes = Bytes(1000);
     HRESULT hr = E_FAIL;
     ReaderRef r(new CAsyncFileReader(dir.Write(L"big.bin", bytes).c_str(), &hr));
-    CBaseSplitterFile f(r.reader, &hr, 64);
-    ASSERT_EQ(hr, S_OK);
-    std::vector<BYTE> out(1000);
-    BYTE first[3];
-    ASSERT_EQ(f.Read(first, 3), S_OK);
-    ASSERT_EQ(f.Read(out.data() + 3, 997), S_OK);
-    memcpy(out.data(), first, 3);
-    EXPECT_EQ(out, bytes);
-    EXPECT_EQ(f.GetRemaining(), 0);
+    IAsyncReader* inner = nullptr;
+    ASSERT_EQ(r->NonDelegatingQueryInterface(IID_IAsyncReader, reinterpret_cast<void**>(&inner)), S_OK);
+    SpyReader spy(inner);
+    {
+        CBaseSplitterFile f(&spy, &hr, 64);
+        ASSERT_EQ(hr, S_OK);
+        std::vector<BYTE> out(1000);
+        BYTE first[3];
+        ASSERT_EQ(f.Read(first, 3), S_OK);
+        ASSERT_EQ(spy.calls.size(), 1u);  // one cache fill
+        EXPECT_EQ(spy.calls[0].pos, 0);
+        EXPECT_EQ(spy.calls[0].length, 64);
+        spy.calls.clear();
+        ASSERT_EQ(f.Read(out.data() + 3, 997), S_OK);
+        memcpy(out.data(), first, 3);
+        EXPECT_EQ(out, bytes);
+        EXPECT_EQ(f.GetRemaining(), 0);
+        // 61 bytes come from the cache, 14 blocks of 64 go straight into the destination,
+        // and the last 40 through one more cache fill.
+        ASSERT_EQ(spy.calls.size(), 15u);
+        for (size_t i = 0; i < 14; i++) {
+            EXPECT_EQ(spy.calls[i].pos, LONGLONG(64 + 64 * i)) << i;
+            EXPECT_EQ(spy.calls[i].length, 64) << i;
+            EXPECT_EQ(spy.calls[i].buffer, out.data() + 64 + 64 * i) << i;
+        }
+        EXPECT_EQ(spy.calls[14].pos, 960);
+        EXPECT_EQ(spy.calls[14].length, 40);
+        BYTE* tail = spy.calls[14].buffer;
+        EXPECT_TRUE(tail < out.data() || tail >= out.data() + out.size());  // into the cache
+    }
+    inner->Release();
 }

@@ -74,13 +74,7 @@ CBaseSplitterFilter::CBaseSplitterFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT*
 
 CBaseSplitterFilter::~CBaseSplitterFilter()
 {
-    {
-        CAutoLock lock(this);
-        if (ThreadExists()) {
-            CallWorker(kCmdExit);
-            Close();
-        }
-    }
+    StopDemuxThread();
     m_activePins.clear();
     m_input.reset();
     m_outputs.clear();
@@ -143,14 +137,20 @@ CBasePin* CBaseSplitterFilter::GetPin(int n)
 
 // ---- state
 
-STDMETHODIMP CBaseSplitterFilter::Stop()
+void CBaseSplitterFilter::StopDemuxThread()
 {
     CAutoLock lock(this);
-    BeginFlushAll();
     if (ThreadExists()) {
         CallWorker(kCmdExit);
         Close();  // the thread has ended; nothing of it runs on
     }
+}
+
+STDMETHODIMP CBaseSplitterFilter::Stop()
+{
+    CAutoLock lock(this);
+    BeginFlushAll();
+    StopDemuxThread();
     HRESULT hrFlush = EndFlushAll();
     HRESULT hr = CBaseFilter::Stop();
     if (hrFlush == E_FAIL)

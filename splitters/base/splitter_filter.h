@@ -5,6 +5,7 @@
 
 #include <qnetwork.h>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -186,6 +187,9 @@ public:
 
 protected:
     DWORD ThreadProc() override;
+    // Ends the demultiplexing thread and waits for it. A container calls it first in
+    // its destructor: the thread runs the container's overrides until it ends.
+    void StopDemuxThread();
     HRESULT CompleteInputConnection();
     // The reader a source-form Load reads through.
     virtual HRESULT CreateSourceReader(LPCWSTR name, IAsyncReader** reader);
@@ -213,7 +217,8 @@ protected:
     std::vector<DWORD> m_discontinuitySent;
     std::vector<CBaseSplitterOutputPin*> m_activePins;
     CAMEvent m_endFlush;
-    bool m_flushing = false;
+    // Written by the graph thread (flushes around Stop and seeks), read by the demultiplexing thread.
+    std::atomic<bool> m_flushing{false};
     LONG m_priority = 0;
     bool m_alternativeCommandLoop = false;
     REFERENCE_TIME m_lastSeekStart = INT64_MIN;

@@ -57,6 +57,38 @@ TEST(ClassTable, ElevenRowsOnlyBuiltClassesServed)
     }
     for (const CFactoryTemplate& row : AvailableFilterFactories())
         EXPECT_NE(row.m_lpfnNew, nullptr);
+
+    // What the DLL's export serves: a filter of the row's class for each built row, nothing for the others.
+    vaz::dshow::testkit::ComScope com;
+    HMODULE dll = LoadLibraryW(L"ovs.dll");
+    ASSERT_NE(dll, nullptr);
+    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
+    ASSERT_NE(get, nullptr);
+    size_t served = 0;
+    for (const CFactoryTemplate& row : FilterFactoryTable) {
+        SCOPED_TRACE(testing::Message() << row.m_Name);
+        IClassFactory* factory = nullptr;
+        HRESULT hr = get(*row.m_ClsID, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        if (!row.m_lpfnNew) {
+            EXPECT_EQ(hr, CLASS_E_CLASSNOTAVAILABLE);
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        IBaseFilter* filter = nullptr;
+        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&filter)), S_OK);
+        if (filter) {
+            CLSID clsid = GUID_NULL;
+            filter->GetClassID(&clsid);
+            EXPECT_TRUE(IsEqualCLSID(clsid, *row.m_ClsID));
+            filter->Release();
+        }
+        factory->Release();
+        served++;
+    }
+    EXPECT_GT(served, 0u);
+    EXPECT_EQ(served, AvailableFilterFactories().size());
+    FreeLibrary(dll);
 }
 
 TEST(ClassFactory, ServesTheTableRowsByClassIdentifier)

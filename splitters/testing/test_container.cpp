@@ -80,11 +80,7 @@ CTestContainer::CTestContainer(LPUNKNOWN outer, HRESULT* phr, bool sourceForm)
 CTestContainer::~CTestContainer()
 {
     // Stop the demultiplexing thread before this class's parts go.
-    CAutoLock lock(this);
-    if (ThreadExists()) {
-        CallWorker(kCmdExit);
-        Close();
-    }
+    StopDemuxThread();
 }
 
 HRESULT CTestContainer::BuildOutputPins(IAsyncReader* reader)

@@ -1,0 +1,140 @@
+// Demultiplexing throughput of the AVI source in a real graph: every stream of
+// a large file into sinks that only count, beside plainly reading the same
+// file's bytes in the same run. avi_demux_bench.sh adds the native ffmpeg.
+// usage: avi_demux_bench FILE [runs]   (default 5 runs; the best of each is compared)
+// The splitter headers come first: the graph kit's headers deprecate the
+// formatting functions the class library's strings use.
+#include "splitters/avi/avi_splitter.h"
+
+#include "bench/bench_util.h"
+#include "bench/splitter_graph.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr DWORD kWaitMs = 600000;
+constexpr DWORD kReadBlock = 1 << 20;
+
+int64_t FileBytes(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA a = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a))
+        return -1;
+    return int64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
+}
+
+// Reads the whole file in 1 MB blocks; the milliseconds, or -1.
+double PlainRead(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return -1;
+    std::vector<BYTE> block(kReadBlock);
+    bench::Stopwatch clock;
+    DWORD got = 0;
+    while (ReadFile(h, block.data(), kReadBlock, &got, nullptr) && got > 0) {}
+    double ms = clock.Ms();
+    CloseHandle(h);
+    return ms;
+}
+
+struct DemuxRun {
+    bool ok = false;
+    double loadMs = 0, runMs = 0;
+    size_t samples = 0;
+    int64_t bytes = 0;
+};
+
+DemuxRun Demux(const std::wstring& path)
+{
+    DemuxRun r;
+    bench::SplitterGraph<CAviSplitterFilter> graph([] {
+        HRESULT hr = S_OK;
+        return new CAviSourceFilter(nullptr, &hr);
+    });
+    bench::Stopwatch loadClock;
+    if (!graph.Ready() || !graph.LoadAndConnect(path))
+        return r;
+    r.loadMs = loadClock.Ms();
+    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
+        sink->SetHashSamples(false);
+    bench::Stopwatch clock;
+    if (FAILED(graph.Graph().Run()))
+        return r;
+    bool ended = true;
+    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
+        ended = sink->WaitForEndOfStream(kWaitMs) && ended;
+    r.runMs = clock.Ms();
+    graph.Graph().Stop();
+    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
+        for (const vaz::dshow::testkit::SinkEvent& e : sink->Samples()) {
+            r.samples++;
+            r.bytes += e.size;
+        }
+    r.ok = ended;
+    return r;
+}
+
+double Best(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+int Run(const std::wstring& path, int runs)
+{
+    const int64_t size = FileBytes(path);
+    if (size <= 0)
+        return bench::CannotRun("the file cannot be read");
+    std::vector<double> reads, loads, demuxes, totals;
+    DemuxRun last;
+    for (int i = 0; i < runs; i++) {
+        double read = PlainRead(path);
+        if (read < 0)
+            return bench::CannotRun("the file cannot be read");
+        reads.push_back(read);
+        last = Demux(path);
+        if (!last.ok)
+            return bench::CannotRun("the AVI source did not play the file to its end");
+        loads.push_back(last.loadMs);
+        demuxes.push_back(last.runMs);
+        totals.push_back(last.loadMs + last.runMs);
+    }
+    const double mb = double(size) / (1024.0 * 1024.0);
+    auto rate = [mb](double ms) { return bench::Format("%.0f MB/s", ms > 0 ? mb * 1000.0 / ms : 0.0); };
+    bench::Table table(
+        bench::Format("AVI demultiplexing: %s, best of %d runs", bench::Megabytes(double(size)).c_str(), runs));
+    table.Row("plain read, 1 MB blocks", bench::Format("%.0f ms (%s)", Best(reads), rate(Best(reads)).c_str()));
+    table.Row("plain read, all runs", bench::Spread(reads));
+    table.Row("source: load (headers, index)", bench::Format("%.0f ms", Best(loads)));
+    table.Row("source: run to end of stream",
+              bench::Format("%.0f ms (%s)", Best(demuxes), rate(Best(demuxes)).c_str()));
+    table.Row("source: load + run", bench::Format("%.0f ms", Best(totals)), "within a small factor of the plain read",
+              bench::Format("%.1fx", Best(totals) / std::max(Best(reads), 1.0)));
+    table.Row("source: all runs", bench::Spread(totals));
+    table.Row("samples / payload bytes delivered",
+              bench::Format("%zu / %s", last.samples, bench::Megabytes(double(last.bytes)).c_str()));
+    table.Print();
+    // For the wrapper script: the best load + run in milliseconds.
+    std::printf("best_source_ms=%.0f\nbest_read_ms=%.0f\n", Best(totals), Best(reads));
+    return 0;
+}
+
+}  // namespace
+
+int main()
+{
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc < 2)
+        return bench::CannotRun("usage: avi_demux_bench FILE [runs]");
+    int runs = argc > 2 ? int(std::wcstol(argv[2], nullptr, 10)) : 5;
+    std::wstring path = argv[1];
+    LocalFree(argv);
+    if (runs < 1 || runs > 50)
+        return bench::CannotRun("the number of runs must lie between 1 and 50");
+    return Run(path, runs);
+}
