@@ -3,11 +3,8 @@
 #include "framework/text/delimited_text.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
-
-std::atomic<SimilarFileSettingsSource> g_settingsSource{nullptr};
 
 bool IsDigit(wchar_t c)
 {
@@ -51,11 +48,6 @@ void ReduceForOrdering(CString& s)
 }
 
 }  // namespace
-
-void SetSimilarFileSettingsSource(SimilarFileSettingsSource source)
-{
-    g_settingsSource.store(source);
-}
 
 bool IsDigitString(const CString& text)
 {
@@ -150,28 +142,54 @@ bool MatchSimilarFileName(const CString& name, const CString& other, int accurac
     return ScorePrepared(pa, pb, exactLetter) >= accuracy;
 }
 
+namespace {
+
+// Sort key of one part: its letters, the number of its digits, the part.
+struct PartKey {
+    CString letters;
+    uint64_t number;
+    CString text;
+};
+
+PartKey KeyOf(const CString& part)
+{
+    PartKey key{CString(), ParseDigitRun(part), part};
+    for (int i = 0; i < part.GetLength(); ++i)
+        if (!IsDigit(part[i]))
+            key.letters.AppendChar(part[i]);
+    return key;
+}
+
+// -1, 0 or 1; a total order on parts, so the order of names built from it
+// part by part is one too.
+int ComparePart(const CString& a, const CString& b)
+{
+    const PartKey x = KeyOf(a);
+    const PartKey y = KeyOf(b);
+    if (const int c = x.letters.Compare(y.letters))
+        return c < 0 ? -1 : 1;
+    if (x.number != y.number)
+        return x.number < y.number ? -1 : 1;
+    const int c = x.text.Compare(y.text);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
 bool CompareSimilarFileOrder(const CString& name, const CString& other)
 {
-    SimilarFileSettings settings;
-    if (SimilarFileSettingsSource source = g_settingsSource.load()) {
-        SimilarFileSettings read;
-        if (source(read))
-            settings = read;
-    }
-    if (!MatchSimilarFileName(name, other, settings.accuracy, settings.useSpace, settings.exactLetter))
-        return name.Compare(other) < 0;
-
     CString a(name), b(other);
     ReduceForOrdering(a);
     ReduceForOrdering(b);
     DelimitedText pa(L"."), pb(L".");
     pa.Split(a);
     pb.Split(b);
-    for (int i = 0; i < pa.GetCount(); ++i) {
-        const uint64_t x = ParseDigitRun(pa.GetPart(i));
-        const uint64_t y = ParseDigitRun(pb.GetPart(i));
-        if (x != 0 && y != 0 && x != y)
-            return x < y;
-    }
-    return a.Compare(b) < 0;
+    const int common = std::min(pa.GetCount(), pb.GetCount());
+    for (int i = 0; i < common; ++i)
+        if (const int c = ComparePart(pa.GetPart(i), pb.GetPart(i)))
+            return c < 0;
+    if (pa.GetCount() != pb.GetCount())
+        return pa.GetCount() < pb.GetCount();
+    // Names equal but for case, folder or extension: the full text decides.
+    return name.Compare(other) < 0;
 }

@@ -13,15 +13,15 @@ struct SimilarFileSettings {
     bool exactLetter = false;
 };
 
-// Where the ordering reads its tuning values from (the General page of the
-// current option Director); without a source the defaults above apply.
-using SimilarFileSettingsSource = bool (*)(SimilarFileSettings& out);
-void SetSimilarFileSettingsSource(SimilarFileSettingsSource source);
-
 // Score of the name test, for the options dialog and for tests.
 int SimilarFileNameScore(const CString& name, const CString& other, bool useSpace, bool exactLetter);
 bool MatchSimilarFileName(const CString& name, const CString& other, int accuracy, bool useSpace, bool exactLetter);
-// True when name goes before other.
+// True when name goes before other: names without folder and extension are
+// compared part by part (parts split at ".", "_", "-" and spaces); in each
+// part the letters decide first, then the number its digits form, then the
+// text. A strict weak ordering, so it can drive std::sort: episodes of one
+// series follow their numbers ("x_9" before "x_10") and unrelated names
+// keep a stable, case-insensitive order.
 bool CompareSimilarFileOrder(const CString& name, const CString& other);
 
 uint64_t ParseDigitRun(const CString& text);

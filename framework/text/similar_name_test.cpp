@@ -65,8 +65,9 @@ TEST(SimilarName, OrderingUsesNumbersOfSimilarNames)
 {
     EXPECT_TRUE(CompareSimilarFileOrder(L"moviefile2_9", L"moviefile2_10"));
     EXPECT_FALSE(CompareSimilarFileOrder(L"moviefile2_10", L"moviefile2_9"));
-    // Names that are not similar fall back to plain text order.
-    EXPECT_TRUE(CompareSimilarFileOrder(L"Zeta", L"alpha"));
+    // Unrelated names go by their letters, whatever their case.
+    EXPECT_TRUE(CompareSimilarFileOrder(L"alpha", L"Zeta"));
+    EXPECT_FALSE(CompareSimilarFileOrder(L"Zeta", L"alpha"));
 
     std::vector<CString> names = {L"show 10.avi", L"show 2.avi", L"show 1.avi"};
     std::sort(names.begin(), names.end(), CompareSimilarFileOrder);
@@ -74,16 +75,71 @@ TEST(SimilarName, OrderingUsesNumbersOfSimilarNames)
     EXPECT_STREQ(names[2], L"show 10.avi");
 }
 
-TEST(SimilarName, OrderingReadsSettingsFromItsSource)
+// Names where the number rule and plain text order disagree: a pairwise
+// "similar or not" switch between the two makes cycles among them.
+TEST(SimilarName, OrderingIsAStrictWeakOrdering)
 {
-    // With accuracy 101 nothing is similar, so text order decides.
-    SetSimilarFileSettingsSource([](SimilarFileSettings& s) {
-        s.accuracy = 200;
-        return true;
-    });
-    EXPECT_FALSE(CompareSimilarFileOrder(L"moviefile2_9", L"moviefile2_10"));
-    SetSimilarFileSettingsSource(nullptr);
-    EXPECT_TRUE(CompareSimilarFileOrder(L"moviefile2_9", L"moviefile2_10"));
+    const std::vector<CString> names = {
+        L"moviefile2_10",
+        L"moviefile2_9",
+        L"Moviefile2_9",
+        L"moviefile2_9.avi",
+        L"a3",
+        L"c1",
+        L"b",
+        L"show.01",
+        L"show",
+        L"show.1",
+        L"ep05",
+        L"ep5",
+        L"cd10",
+        L"cd2",
+        L"x1y05",
+        L"C:\\d\\ep 2.mkv",
+        L"ep 10.mkv",
+        L"Episode 1",
+        L"episode 01",
+        L"",
+        L"episode10",
+        L"episode9",
+        L"episode2zzzzzzzzzzzzzzz",
+    };
+    const auto less = CompareSimilarFileOrder;
+    for (const CString& a : names) {
+        EXPECT_FALSE(less(a, a)) << a.GetString();
+        for (const CString& b : names) {
+            if (less(a, b)) {
+                EXPECT_FALSE(less(b, a)) << a.GetString() << L" / " << b.GetString();
+            }
+            for (const CString& c : names) {
+                if (less(a, b) && less(b, c)) {
+                    EXPECT_TRUE(less(a, c)) << a.GetString() << L" < " << b.GetString() << L" < " << c.GetString();
+                }
+                // Incomparability is transitive too.
+                const bool ab = !less(a, b) && !less(b, a);
+                const bool bc = !less(b, c) && !less(c, b);
+                if (ab && bc) {
+                    EXPECT_TRUE(!less(a, c) && !less(c, a));
+                }
+            }
+        }
+    }
+    // "episode9" and "episode10" are similar and go by number; the third name
+    // is similar to neither and lies between them in text order, which made
+    // a cycle when dissimilar names fell back to text order.
+    ASSERT_TRUE(MatchSimilarFileName(L"episode9", L"episode10", 70, false, false));
+    ASSERT_FALSE(MatchSimilarFileName(L"episode2zzzzzzzzzzzzzzz", L"episode10", 70, false, false));
+    ASSERT_FALSE(MatchSimilarFileName(L"episode2zzzzzzzzzzzzzzz", L"episode9", 70, false, false));
+    std::vector<CString> cycle = {L"episode2zzzzzzzzzzzzzzz", L"episode10", L"episode9"};
+    std::sort(cycle.begin(), cycle.end(), less);
+    EXPECT_STREQ(cycle[0], L"episode9");
+    EXPECT_STREQ(cycle[1], L"episode10");
+    EXPECT_STREQ(cycle[2], L"episode2zzzzzzzzzzzzzzz");
+
+    std::vector<CString> series = {L"ep 10.mkv", L"C:\\d\\ep 2.mkv", L"ep 1.mkv"};
+    std::sort(series.begin(), series.end(), less);
+    EXPECT_STREQ(series[0], L"ep 1.mkv");
+    EXPECT_STREQ(series[2], L"ep 10.mkv");
 }
 
 TEST(DelimitedText, SplitTable)

@@ -18,8 +18,6 @@ namespace OvMMPlayer::Option {
 
 namespace {
 
-constexpr wchar_t kRegistryBase[] = L"Software\\MORVA\\VazPlayer\\";
-
 CString LanguageNodeOf(const CString& path)
 {
     CString node = path;
@@ -177,7 +175,7 @@ CRegistry* Page::OpenRegistryKey(bool create)
     GetPath(path);
     CRegistry* registry = m_director->GetRegistry();
     registry->SetRootKey(HKEY_CURRENT_USER);
-    return registry->SetKey(CString(kRegistryBase) + path, create) ? registry : nullptr;
+    return registry->SetKey(CString(ProgramFolders::kInstallKey) + L"\\" + path, create) ? registry : nullptr;
 }
 
 void Page::ApplyTexts()

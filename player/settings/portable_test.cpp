@@ -3,6 +3,8 @@
 
 #include "framework/system/folders.h"
 #include "player/settings/option_lifecycle.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/pages/page_skip.h"
 #include "player/settings/settings_file.h"
 #include "player/settings/test_support.h"
 
@@ -61,4 +63,32 @@ TEST(PortableMode, OptionValuesGoToTheSettingsFileOnly)
         EXPECT_NE(std::wstring::npos, XmlOutline(file).find(L"value name=\"Name\" type=\"string\" value=\"again\""));
     }
     DeleteFileW(file.c_str());
+}
+
+TEST(PortableMode, OptionPagesWriteNothingToTheRegistry)
+{
+    ASSERT_TRUE(IsPortableMode());
+    ClearOptionKeys();
+    TestFrame frame;
+    RecordingHandler handler;
+    Director director(&frame);
+    ASSERT_TRUE(LoadOptionTree(director, &handler));
+    auto* skip = static_cast<PageSkip*>(director.GetPage(11));
+    skip->AddRange(60, 10);
+    auto* general = static_cast<PageGeneral*>(director.GetPage(0));
+    general->SetSavedLogin(L"me", L"secret", true);
+    for (int index : {0, 3, 4, 10, 11}) {
+        Page* page = director.GetPage(index);
+        for (int v = 0; v < page->GetValueCount(); ++v) {
+            Value* value = page->GetValue(v);
+            value->SetDirty(true);
+            page->CommitValue(value);
+        }
+        page->ResetAll();
+    }
+    director.SaveRegistry();
+    EXPECT_TRUE(ListOptionKeys().empty());
+    SaveOptionTree(director);
+    EXPECT_TRUE(ListOptionKeys().empty());
+    DeleteFileW(GetConfigSettingsFilePath().c_str());
 }

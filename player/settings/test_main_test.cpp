@@ -9,6 +9,8 @@
 #include <string>
 
 #include "framework/system/folders.h"
+#include "player/settings/history_pos_store.h"
+#include "player/settings/pages/page_shortcut.h"
 #include "player/settings/test_support.h"
 
 int main(int argc, char** argv)
@@ -23,6 +25,11 @@ int main(int argc, char** argv)
     OptionTest::UsePrivateCurrentUser();
     if (portable)
         InitProgramFolder();
+    // The resume positions and the user key map of every page built here
+    // live in the test's own folder.
+    const std::wstring folder = OptionTest::TempFolder() + (portable ? L"\\portable_" : L"\\");
+    OvMMPlayer::HistoryPosStore::SetDefaultPath(folder + L"VazPlayerHistoryPos.stg");
+    OvMMPlayer::Option::PageShortcut::SetKeyMapPath((folder + L"CustKey.ini").c_str());
     const int rc = RUN_ALL_TESTS();
     OptionTest::ReleasePrivateCurrentUser();
     CoUninitialize();
