@@ -73,6 +73,8 @@ public:
         BYTE* data = nullptr;
         if (SUCCEEDED(sample->GetPointer(&data)) && data && e.size > 0)
             e.hash = HashBytes(data, static_cast<size_t>(e.size));
+        if (m_sink->m_keepBytes && data && e.size > 0)
+            e.bytes.assign(data, data + e.size);
         if (m_sink->m_position && e.hasTime)
             m_sink->m_position->RegisterMediaTime(start, e.hasStop ? stop : start);
         m_sink->Record(e);
