@@ -1,7 +1,9 @@
 // The binary contract of the outside filter library ovavf.dll: class identifiers,
 // the private interfaces with their exact vtable slots, the records they exchange
 // and the feature numbers the transforms understand. The player and the library
-// both include this header; nothing else declares these interfaces.
+// both include this header; nothing else declares these interfaces. Include it
+// before the system DirectShow headers (its string class needs the formatting
+// functions those deprecate).
 //
 // Slot numbers count IUnknown's three operations as 0 to 2. A slot the callers
 // name without saying what it does is declared as a ReservedNN operation whose
