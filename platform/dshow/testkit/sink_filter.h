@@ -52,6 +52,10 @@ public:
     void SetReceiveDelay(DWORD ms) { m_receiveDelay = ms; }
     // Keeps a copy of every sample's bytes in its event (for pixel checks).
     void SetKeepBytes(bool keep) { m_keepBytes = keep; }
+    // Off: samples are recorded without their hash (for throughput measurements).
+    void SetHashSamples(bool on) { m_hashSamples = on; }
+    // On: the sink keeps the last sample until the next arrives or a flush, as decoders do.
+    void SetKeepLastSample(bool on) { m_keepLast = on; }
 
     std::vector<SinkEvent> Events();
     std::vector<SinkEvent> Samples();
@@ -85,6 +89,8 @@ private:
     bool m_hasRequirements = false;
     volatile DWORD m_receiveDelay = 0;
     bool m_keepBytes = false;
+    volatile bool m_hashSamples = true;
+    volatile bool m_keepLast = false;
 };
 
 }  // namespace vaz::dshow::testkit
