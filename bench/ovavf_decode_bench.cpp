@@ -7,6 +7,7 @@
 // formatting functions the graph kit's headers deprecate.
 #include "platform/ovavf/ovavf_interfaces.h"
 
+#include "platform/dshow/streams.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "splitters/module/class_ids.h"
 
@@ -122,17 +123,89 @@ double DecodeDirect(const std::vector<std::vector<uint8_t>>& packets, int* frame
     return ms;
 }
 
+// Hands the parsed packets out from memory as fast as they are taken, so the
+// transform's own pace shows apart from a splitter's.
+class PacketSource : public CSource {
+public:
+    explicit PacketSource(const std::vector<std::vector<uint8_t>>* packets)
+        : CSource(L"Packet source", nullptr, GUID_NULL)
+    {
+        HRESULT hr = S_OK;
+        new Stream(this, packets, &hr);  // the filter owns its pins
+    }
+
+private:
+    class Stream : public CSourceStream {
+    public:
+        Stream(PacketSource* owner, const std::vector<std::vector<uint8_t>>* packets, HRESULT* phr)
+            : CSourceStream(L"Packets", phr, owner, L"Out"), m_packets(packets)
+        {}
+        HRESULT GetMediaType(CMediaType* mt) override
+        {
+            auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
+            ZeroMemory(vih, sizeof(*vih));
+            vih->AvgTimePerFrame = 400000;
+            vih->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            vih->bmiHeader.biWidth = 1280;
+            vih->bmiHeader.biHeight = 720;
+            vih->bmiHeader.biCompression = MAKEFOURCC('H', '2', '6', '4');
+            const FOURCCMap sub(vih->bmiHeader.biCompression);
+            mt->SetType(&MEDIATYPE_Video);
+            mt->SetSubtype(&sub);
+            mt->SetFormatType(&FORMAT_VideoInfo);
+            return S_OK;
+        }
+        HRESULT DecideBufferSize(IMemAllocator* alloc, ALLOCATOR_PROPERTIES* props) override
+        {
+            size_t biggest = 0;
+            for (const auto& p : *m_packets)
+                biggest = std::max(biggest, p.size());
+            props->cBuffers = 8;
+            props->cbBuffer = long(biggest);
+            ALLOCATOR_PROPERTIES actual;
+            return alloc->SetProperties(props, &actual);
+        }
+        HRESULT FillBuffer(IMediaSample* sample) override
+        {
+            if (m_next >= m_packets->size())
+                return S_FALSE;
+            const auto& p = (*m_packets)[m_next];
+            BYTE* dst = nullptr;
+            sample->GetPointer(&dst);
+            memcpy(dst, p.data(), p.size());
+            sample->SetActualDataLength(long(p.size()));
+            REFERENCE_TIME start = REFERENCE_TIME(m_next) * 400000, stop = start + 400000;
+            sample->SetTime(&start, &stop);
+            sample->SetSyncPoint(m_next == 0);
+            ++m_next;
+            return S_OK;
+        }
+
+    private:
+        const std::vector<std::vector<uint8_t>>* m_packets;
+        size_t m_next = 0;
+    };
+};
+
 // Milliseconds from Run to the end of the stream through the graph; the
 // renderer's frame count comes back through the transform's frame counter.
-double DecodeInGraph(const std::wstring& clip, int* frames, std::string* sinkName)
+double DecodeInGraph(const std::wstring& clip, const std::vector<std::vector<uint8_t>>* packets, int* frames,
+                     std::string* sinkName, bool withTransform = true)
 {
     Graph graph;
     if (FAILED(graph.Create()))
         return -1;
-    ComPtr<IBaseFilter> source = LoadFilter(L"ovs.dll", CLSID_MorvaAviSource);
+    ComPtr<IBaseFilter> source;
+    if (packets) {
+        source = new PacketSource(packets);
+    } else {
+        source = LoadFilter(L"ovs.dll", CLSID_MorvaAviSource);
+        ComPtr<IFileSourceFilter> fs;
+        if (!source || FAILED(source.As(&fs)) || FAILED(fs->Load(clip.c_str(), nullptr)))
+            return -1;
+    }
     ComPtr<IBaseFilter> transform = LoadFilter(L"ovavf.dll", ovavf::CLSID_VideoTransform);
-    ComPtr<IFileSourceFilter> fs;
-    if (!source || !transform || FAILED(source.As(&fs)) || FAILED(fs->Load(clip.c_str(), nullptr)))
+    if (!transform)
         return -1;
     ComPtr<IBaseFilter> sink;
     if (SUCCEEDED(CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
@@ -143,11 +216,15 @@ double DecodeInGraph(const std::wstring& clip, int* frames, std::string* sinkNam
         *sinkName = "recording sink";
     }
     graph.Add(source.Get(), L"Source");
-    graph.Add(transform.Get(), L"Transform");
     graph.Add(sink.Get(), L"Sink");
-    if (FAILED(graph.ConnectDirect(source.Get(), transform.Get())) ||
-        FAILED(graph.ConnectDirect(transform.Get(), sink.Get())))
+    if (withTransform) {
+        graph.Add(transform.Get(), L"Transform");
+        if (FAILED(graph.ConnectDirect(source.Get(), transform.Get())) ||
+            FAILED(graph.ConnectDirect(transform.Get(), sink.Get())))
+            return -1;
+    } else if (FAILED(graph.ConnectDirect(source.Get(), sink.Get()))) {
         return -1;
+    }
     ComPtr<IMediaFilter> mf;
     graph.Builder()->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(mf.GetAddressOf()));
     if (mf)
@@ -159,7 +236,7 @@ double DecodeInGraph(const std::wstring& clip, int* frames, std::string* sinkNam
     if (FAILED(graph.Run()) || FAILED(graph.WaitForCompletion(kWaitMs, &code)))
         return -1;
     const double ms = clock.Ms();
-    *frames = control ? control->IsFeatureOn(ovavf::feature::kCurrentFrame) : 0;
+    *frames = control && withTransform ? control->IsFeatureOn(ovavf::feature::kCurrentFrame) : 0;
     graph.Stop();
     return ms;
 }
@@ -171,33 +248,39 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     vaz::dshow::testkit::ComScope com;
     const std::wstring dir = ClipDir();
+    const std::wstring avi = dir + L"h264_720p.avi";
     const auto packets = Packets(dir + L"h264_720p.h264");
     if (packets.empty())
         return bench::CannotRun("no benchmark clip (build the ovavf_bench_clip target)");
-    double bestDirect = 1e300, bestGraph = 1e300;
-    int directFrames = 0, graphFrames = 0;
-    std::string sinkName;
-    std::vector<double> direct, inGraph;
+    int directFrames = 0, memoryFrames = 0, aviFrames = 0, unused = 0;
+    std::string sinkName, ignored;
+    std::vector<double> direct, memory, avis, reading;
     for (int i = 0; i < runs; ++i) {
-        const double d = DecodeDirect(packets, &directFrames);
-        const double g = DecodeInGraph(dir + L"h264_720p.avi", &graphFrames, &sinkName);
-        if (d < 0 || g < 0)
-            return bench::CannotRun("a decode failed");
-        direct.push_back(d);
-        inGraph.push_back(g);
-        bestDirect = std::min(bestDirect, d);
-        bestGraph = std::min(bestGraph, g);
+        direct.push_back(DecodeDirect(packets, &directFrames));
+        memory.push_back(DecodeInGraph(L"", &packets, &memoryFrames, &sinkName));
+        avis.push_back(DecodeInGraph(avi, nullptr, &aviFrames, &ignored));
+        reading.push_back(DecodeInGraph(avi, nullptr, &unused, &ignored, false));
+        for (const auto* v : {&direct, &memory, &avis, &reading})
+            if (v->back() < 0)
+                return bench::CannotRun("a decode failed");
     }
-    const double fpsDirect = directFrames * 1000.0 / bestDirect;
-    const double fpsGraph = graphFrames * 1000.0 / bestGraph;
-    const double ratio = fpsGraph / fpsDirect;
-    bench::Table t(bench::Format("H.264 1280x720, %d threads, best of %d runs", Cores(), runs));
-    t.Row("libavcodec directly",
+    auto fps = [](int frames, const std::vector<double>& ms) {
+        return frames * 1000.0 / *std::min_element(ms.begin(), ms.end());
+    };
+    const double fpsDirect = fps(directFrames, direct);
+    const double fpsMemory = fps(memoryFrames, memory);
+    const double ratio = fpsMemory / fpsDirect;
+    bench::Table t(
+        bench::Format("H.264 1280x720, %d threads, best of %d runs, into the %s", Cores(), runs, sinkName.c_str()));
+    t.Row("libavcodec directly (the limit)",
           bench::Format("%d frames, %.1f fps (%s)", directFrames, fpsDirect, bench::Spread(direct).c_str()));
-    t.Row("transform in a graph", bench::Format("%d frames, %.1f fps (%s), into the %s", graphFrames, fpsGraph,
-                                                bench::Spread(inGraph).c_str(), sinkName.c_str()));
-    t.Row("throughput ratio", bench::Format("%.3f", ratio), bench::Format(">= %.1f", kGoal),
-          bench::Verdict(ratio >= kGoal && graphFrames == directFrames));
+    t.Row("transform, packets from memory",
+          bench::Format("%d frames, %.1f fps (%s)", memoryFrames, fpsMemory, bench::Spread(memory).c_str()));
+    t.Row("transform behind our AVI source",
+          bench::Format("%d frames, %.1f fps (%s)", aviFrames, fps(aviFrames, avis), bench::Spread(avis).c_str()));
+    t.Row("our AVI source alone, no decoding", bench::Spread(reading));
+    t.Row("transform / libavcodec", bench::Format("%.3f", ratio), bench::Format(">= %.1f", kGoal),
+          bench::Verdict(ratio >= kGoal && memoryFrames == directFrames));
     t.Print();
     return 0;
 }
