@@ -140,7 +140,7 @@ build_ffmpeg() {
   local d; d=$(unpack ffmpeg)
   local decoders=(
     mpeg1video mpeg2video mpeg4 msmpeg4v1 msmpeg4v2 msmpeg4v3 h263 h264 hevc
-    vc1 wmv1 wmv2 wmv3 vp8 vp9 theora flv mjpeg
+    vc1 wmv1 wmv2 wmv3 vp6 vp6f vp6a vp8 vp9 theora flv mjpeg h263p h263i rawvideo
     aac aac_latm mp1 mp1float mp2 mp2float mp3 mp3float ac3 eac3 dca vorbis opus flac
     wmav1 wmav2 libopencore_amrnb
     pcm_s16le pcm_s16be pcm_u8 pcm_s24le pcm_s24be pcm_s32le pcm_f32le pcm_f64le pcm_alaw pcm_mulaw

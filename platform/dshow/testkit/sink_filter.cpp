@@ -71,8 +71,12 @@ public:
         e.preroll = sample->IsPreroll() == S_OK;
         e.size = sample->GetActualDataLength();
         BYTE* data = nullptr;
-        if (m_sink->m_hashSamples && SUCCEEDED(sample->GetPointer(&data)) && data && e.size > 0)
+        if (FAILED(sample->GetPointer(&data)))
+            data = nullptr;
+        if (m_sink->m_hashSamples && data && e.size > 0)
             e.hash = HashBytes(data, static_cast<size_t>(e.size));
+        if (m_sink->m_keepBytes && data && e.size > 0)
+            e.bytes.assign(data, data + e.size);
         if (m_sink->m_position && e.hasTime)
             m_sink->m_position->RegisterMediaTime(start, e.hasStop ? stop : start);
         m_sink->Record(e);

@@ -23,7 +23,8 @@ struct SinkEvent {
     bool discontinuity = false;
     bool preroll = false;
     long size = 0;
-    uint64_t hash = 0;  // FNV-1a of the sample bytes
+    uint64_t hash = 0;        // FNV-1a of the sample bytes
+    std::vector<BYTE> bytes;  // the sample bytes, only with SetKeepBytes(true)
     double rate = 0;
     GUID majortype = GUID_NULL;  // MediaType: the new type (connection or in-stream change)
     GUID subtype = GUID_NULL;
@@ -49,6 +50,8 @@ public:
     void SetAllocatorRequirements(const ALLOCATOR_PROPERTIES& props);
     // Milliseconds each Receive takes (to let a queue build up or a flush overtake).
     void SetReceiveDelay(DWORD ms) { m_receiveDelay = ms; }
+    // Keeps a copy of every sample's bytes in its event (for pixel checks).
+    void SetKeepBytes(bool keep) { m_keepBytes = keep; }
     // Off: samples are recorded without their hash (for throughput measurements).
     void SetHashSamples(bool on) { m_hashSamples = on; }
     // On: the sink keeps the last sample until the next arrives or a flush, as decoders do.
@@ -85,6 +88,7 @@ private:
     ALLOCATOR_PROPERTIES m_requirements = {};
     bool m_hasRequirements = false;
     volatile DWORD m_receiveDelay = 0;
+    bool m_keepBytes = false;
     volatile bool m_hashSamples = true;
     volatile bool m_keepLast = false;
 };

@@ -1,0 +1,30 @@
+#include "platform/ovavf/class_table.h"
+
+#include <uuids.h>
+
+#include "platform/ovavf/ovavf_interfaces.h"
+#include "platform/ovavf/video_transform.h"
+
+namespace ovavf {
+namespace {
+
+const AMOVIESETUP_MEDIATYPE kAnyVideo[] = {{&MEDIATYPE_Video, &GUID_NULL}};
+const AMOVIESETUP_MEDIATYPE kMpegIn[] = {{&MEDIATYPE_Video, &MEDIASUBTYPE_MPEG1Payload},
+                                         {&MEDIATYPE_Video, &MEDIASUBTYPE_MPEG2_VIDEO}};
+const AMOVIESETUP_PIN kVideoPins[] = {{L"In", FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kAnyVideo},
+                                      {L"Out", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kAnyVideo}};
+const AMOVIESETUP_PIN kMpegPins[] = {{L"In", FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, nullptr, 2, kMpegIn},
+                                     {L"Out", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kAnyVideo}};
+// Created by class identifier only: never picked by intelligent connect.
+const AMOVIESETUP_FILTER kVideoSetup = {&CLSID_VideoTransform, kVideoTransformName, MERIT_DO_NOT_USE, 2, kVideoPins};
+const AMOVIESETUP_FILTER kMpegSetup = {&CLSID_MpegDecoder, kMpegDecoderName, MERIT_DO_NOT_USE, 2, kMpegPins};
+
+}  // namespace
+
+const CFactoryTemplate kFilterTable[] = {
+    {kVideoTransformName, &CLSID_VideoTransform, VideoTransformFilter::CreateVideoTransform, nullptr, &kVideoSetup},
+    {kMpegDecoderName, &CLSID_MpegDecoder, VideoTransformFilter::CreateMpegDecoder, nullptr, &kMpegSetup},
+};
+const int kFilterTableRows = int(std::size(kFilterTable));
+
+}  // namespace ovavf

@@ -1,0 +1,11 @@
+// The filters ovavf.dll serves, one row each; the audio transform joins as a row.
+#pragma once
+
+#include "platform/dshow/dllsetup.h"
+
+namespace ovavf {
+
+extern const CFactoryTemplate kFilterTable[];
+extern const int kFilterTableRows;
+
+}  // namespace ovavf

@@ -1,0 +1,481 @@
+// The binary contract of the outside filter library ovavf.dll: class identifiers,
+// the private interfaces with their exact vtable slots, the records they exchange
+// and the feature numbers the transforms understand. The player and the library
+// both include this header; nothing else declares these interfaces. Include it
+// before the system DirectShow headers (its string class needs the formatting
+// functions those deprecate).
+//
+// Slot numbers count IUnknown's three operations as 0 to 2. A slot the callers
+// name without saying what it does is declared as a ReservedNN operation whose
+// default body answers E_NOTIMPL, so implementations only override what they do.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+#include <unknwn.h>
+
+#include <cstddef>
+
+#include "platform/mfc/afxstr.h"
+
+namespace ovavf {
+
+// ---- filters
+inline constexpr CLSID CLSID_VideoTransform = {
+    0xA7054EDF, 0x944B, 0x4021, {0x90, 0x0A, 0x92, 0xF6, 0x35, 0x4B, 0x77, 0x84}};
+inline constexpr CLSID CLSID_AudioTransform = {
+    0x636B46DC, 0x32A8, 0x4985, {0xAB, 0xA4, 0xC2, 0x6C, 0x50, 0x43, 0x3B, 0xEB}};
+inline constexpr CLSID CLSID_MpegDecoder = {
+    0x6204A766, 0xF240, 0x4A76, {0x88, 0x45, 0xC4, 0x48, 0xD3, 0x9C, 0x38, 0x9E}};
+
+inline constexpr wchar_t kVideoTransformName[] = L"MORVA Video/Transform";
+inline constexpr wchar_t kSubtitleTransformName[] = L"MORVA Subtitle/Transform";
+inline constexpr wchar_t kAudioTransformName[] = L"MORVA Audio/Transform";
+inline constexpr wchar_t kMpegDecoderName[] = L"MORVA MPEG Decoder";
+
+// ---- interface identifiers
+inline constexpr IID IID_ITransformControl = {
+    0x26BDADDA, 0xCA38, 0x45A6, {0xB1, 0x16, 0xFB, 0xE6, 0xF2, 0xE2, 0x9F, 0xE4}};
+inline constexpr IID IID_ISubtitleControl = {
+    0x7B63FB53, 0x9B48, 0x48C2, {0xB8, 0xD3, 0x64, 0x44, 0x6E, 0xA2, 0xB6, 0x76}};
+inline constexpr IID IID_IVideoTransformInfo = {
+    0xDDFD060B, 0x8058, 0x44BE, {0x8F, 0x9A, 0x28, 0x94, 0xDE, 0xA1, 0x46, 0xF9}};
+inline constexpr IID IID_IAudioTransformControl = {
+    0x35F7BFB4, 0x2C28, 0x4FF6, {0xA9, 0xCA, 0x52, 0x0A, 0x8F, 0xAF, 0x14, 0x11}};
+// Identifiers of our own choosing: the player never asks for these by identifier
+// (the mixer control is handed out, the provider is handed to the picture queue).
+inline constexpr IID IID_IMixerColorControl = {
+    0x5C0E4E61, 0x8F1D, 0x4B8A, {0x9E, 0x36, 0x41, 0x7A, 0x2D, 0x90, 0xC3, 0x15}};
+inline constexpr IID IID_ISubtitleImageProvider = {
+    0x0B7A1E2C, 0x63D4, 0x4F0E, {0xA5, 0x1B, 0x8C, 0x92, 0x3E, 0x47, 0xD6, 0x0A}};
+
+// ---- feature numbers of ITransformControl (video transform)
+namespace feature {
+inline constexpr int kCurrentFrame = 14;       // read: frames delivered since the stream started
+inline constexpr int kFrameRate = 15;          // read: frames per second x 1000
+inline constexpr int kContrast = 201;          // 0..200, 100 neutral
+inline constexpr int kBrightness = 202;        // -128..128, 0 neutral
+inline constexpr int kHue = 203;               // -180..180 degrees, 0 neutral
+inline constexpr int kSaturation = 204;        // 0..200, 100 neutral
+inline constexpr int kColourProcessing = 205;  // switch: the four above apply while on
+inline constexpr int kFlipOutput = 301;        // upside down after every other step
+inline constexpr int kResize = 701;            // switch: the output takes the size below
+inline constexpr int kResizeWidth = 702;
+inline constexpr int kResizeHeight = 705;
+inline constexpr int kSubtitlesBurned = 1009;  // read: subtitles are drawn into the frames
+inline constexpr int kDecodeThreads = 1047;    // 21 frame threads on all cores, 1 one thread
+inline constexpr int kFlip = 1101;             // switch for 1112 and 1113
+inline constexpr int kFlipVertical = 1112;
+inline constexpr int kFlipHorizontal = 1113;
+inline constexpr int kCrop = 1201;      // switch: the four margins below are cut off
+inline constexpr int kCropLeft = 1202;  // pixels of the decoded picture
+inline constexpr int kCropTop = 1203;
+inline constexpr int kCropRight = 1204;
+inline constexpr int kCropBottom = 1205;
+inline constexpr int kDeinterlace = 1401;      // switch
+inline constexpr int kDeinterlaceMode = 1403;  // 1 frame rate kept, 2 field rate (yadif modes 0, 1)
+inline constexpr int kCaptureStart = 2001;     // 1 starts a continuous capture, 0 stops it
+inline constexpr int kCaptureFolder = 2004;    // text
+inline constexpr int kCapturePrefix = 2005;    // text
+inline constexpr int kCaptureFormat = 2007;    // 0 BMP, 1 packed bitmap for a window
+inline constexpr int kCaptureMode = 2008;      // 0 one file, 2 continuous, 3 clipboard, 4 window
+inline constexpr int kCaptureFirst = 2010;     // frame numbers bounding a continuous capture
+inline constexpr int kCaptureLast = 2011;
+inline constexpr int kCaptureQuality = 2012;
+inline constexpr int kCaptureGap = 2014;         // frames between two continuous captures
+inline constexpr int kCaptureWindow = 2016;      // HWND receiving WM_COPYDATA, 0 none
+inline constexpr int kCaptureIndex = 2017;       // echoed as COPYDATASTRUCT::dwData
+inline constexpr int kCaptureSubtitles = 2018;   // captured frames include subtitles
+inline constexpr int kOutputColourSpace = 7000;  // flags: 0x1 YV12, 0x20 YUY2, 0x8000 RGB32, 0x10000001 I420
+inline constexpr int kSubtitleMode = 9800;       // the filter serves as the subtitle transform
+}  // namespace feature
+
+inline constexpr int kColourSpaceYV12 = 0x1;
+inline constexpr int kColourSpaceYUY2 = 0x20;
+inline constexpr int kColourSpaceRGB32 = 0x8000;
+inline constexpr int kColourSpaceI420 = 0x10000001;
+inline constexpr int kColourSpaceNV12 = 0x100;
+
+// Capture modes of feature 2008.
+inline constexpr int kCaptureToFile = 0;
+inline constexpr int kCaptureContinuous = 2;
+inline constexpr int kCaptureToClipboard = 3;
+inline constexpr int kCaptureToWindow = 4;
+
+// GetFeatureInfo record: the caller zeroes it; minimum at byte 24, maximum at 28.
+struct FeatureInfo {
+    int id;
+    int flags;  // 1 switch, 2 level, 4 read-only
+    int defaultValue;
+    int current;
+    int reserved[2];
+    int minimum;
+    int maximum;
+    int reserved2[4];
+};
+static_assert(sizeof(FeatureInfo) == 48 && offsetof(FeatureInfo, minimum) == 24 &&
+              offsetof(FeatureInfo, maximum) == 28);
+
+// Mixer colour properties.
+enum MixerColourProperty { kMixerBrightness = 1, kMixerContrast = 2, kMixerHue = 3, kMixerSaturation = 4 };
+
+// ---- records
+// Subtitle text style. The integer and double fields keep their offsets; the font name
+// is a BSTR owned by the record (GetTextStyle hands out a fresh one).
+struct SubtitleStyle {
+    int marginLeft = 0;    // +0
+    int marginTop = 0;     // +4
+    int marginRight = 0;   // +8
+    int marginBottom = 0;  // +12
+    int reserved16[2] = {};
+    double outlineWidth = 0;     // +24
+    double shadowDepth = 0;      // +32
+    COLORREF primaryColour = 0;  // +40
+    int reserved44 = 0;
+    COLORREF outlineColour = 0;  // +48
+    COLORREF shadowColour = 0;   // +52
+    BYTE primaryAlpha = 0;       // +56
+    BYTE reserved57 = 0;
+    BYTE outlineAlpha = 0;    // +58
+    BYTE shadowAlpha = 0;     // +59
+    int charSet = 0;          // +60
+    BSTR fontName = nullptr;  // +64
+    double fontSize = 0;      // +72
+    double scaleX = 0;        // +80
+    double scaleY = 0;        // +88
+    double spacing = 0;       // +96
+    int weight = 0;           // +104
+    BYTE italic = 0;          // +108
+    BYTE reserved109[27] = {};
+    int placement = 0;    // +136
+    int alignment = 0;    // +140
+    int lineSpacing = 0;  // +144
+    int reserved148 = 0;
+
+    SubtitleStyle() { SetDefault(); }
+    ~SubtitleStyle() { SysFreeString(fontName); }
+    SubtitleStyle(const SubtitleStyle& o) { *this = o; }
+    SubtitleStyle& operator=(const SubtitleStyle& o)
+    {
+        if (this == &o)
+            return *this;
+        BSTR keep = fontName;
+        memcpy(static_cast<void*>(this), &o, sizeof(*this));
+        fontName = o.fontName ? SysAllocString(o.fontName) : nullptr;
+        SysFreeString(keep);
+        return *this;
+    }
+    void SetDefault()
+    {
+        SysFreeString(fontName);
+        memset(static_cast<void*>(this), 0, sizeof(*this));
+        marginLeft = marginRight = 20;
+        marginTop = marginBottom = 20;
+        outlineWidth = 2;
+        shadowDepth = 2;
+        primaryColour = RGB(255, 255, 255);
+        outlineColour = RGB(0, 0, 0);
+        shadowColour = RGB(0, 0, 0);
+        primaryAlpha = 0;
+        outlineAlpha = 0;
+        shadowAlpha = 0x80;
+        charSet = DEFAULT_CHARSET;
+        fontName = SysAllocString(L"Arial");
+        fontSize = 18;
+        scaleX = scaleY = 100;
+        weight = FW_BOLD;
+        alignment = 2;  // bottom centre
+    }
+};
+static_assert(offsetof(SubtitleStyle, outlineWidth) == 24 && offsetof(SubtitleStyle, primaryColour) == 40 &&
+              offsetof(SubtitleStyle, outlineColour) == 48 && offsetof(SubtitleStyle, primaryAlpha) == 56 &&
+              offsetof(SubtitleStyle, outlineAlpha) == 58 && offsetof(SubtitleStyle, charSet) == 60 &&
+              offsetof(SubtitleStyle, fontName) == 64 && offsetof(SubtitleStyle, fontSize) == 72 &&
+              offsetof(SubtitleStyle, spacing) == 96 && offsetof(SubtitleStyle, weight) == 104 &&
+              offsetof(SubtitleStyle, italic) == 108 && offsetof(SubtitleStyle, placement) == 136 &&
+              offsetof(SubtitleStyle, lineSpacing) == 144);
+
+// Drawing surface handed to the subtitle painter. Pixels A8R8G8B8 with alpha as
+// transparency (0xFF transparent, colours premultiplied by opacity). Pointers are
+// pointer-sized here; the 32-bit fields keep their order.
+struct SubtitleImageDesc {
+    int kind = -1;  // 0 packed RGB
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int pitch = 0;
+    int pitchUV = 0;
+    BYTE* bits = nullptr;
+    BYTE* bitsU = nullptr;
+    BYTE* bitsV = nullptr;
+    RECT videoRect = {};
+    int filter = 0;
+    int aspectX = 0;
+    int aspectY = 0;
+};
+
+struct SubtitleTextEntry {
+    CString text;
+    RECT rect = {};
+};
+
+// ---- interfaces
+#define OVAVF_RESERVED(n)                                                                                              \
+    virtual HRESULT STDMETHODCALLTYPE Reserved##n()                                                                    \
+    {                                                                                                                  \
+        return E_NOTIMPL;                                                                                              \
+    }
+
+struct IMixerColorControl : IUnknown {
+    virtual BOOL STDMETHODCALLTYPE IsSupported(int property) = 0;                              // 3
+    virtual HRESULT STDMETHODCALLTYPE GetRange(int property, int* minimum, int* maximum) = 0;  // 4
+    virtual HRESULT STDMETHODCALLTYPE GetDefault(int property, int* value) = 0;                // 5
+    virtual HRESULT STDMETHODCALLTYPE SetValue(int property, int value) = 0;                   // 6
+    virtual HRESULT STDMETHODCALLTYPE Refresh() = 0;                                           // 7
+};
+
+struct ITransformControl : IUnknown {
+    OVAVF_RESERVED(03)
+    OVAVF_RESERVED(04)
+    virtual int STDMETHODCALLTYPE IsFeatureOn(int id) = 0;                // 5: the feature's value
+    virtual HRESULT STDMETHODCALLTYPE SetFeature(int id, int value) = 0;  // 6
+    OVAVF_RESERVED(07)
+    OVAVF_RESERVED(08)
+    OVAVF_RESERVED(09)
+    virtual HRESULT STDMETHODCALLTYPE SetFeatureText(int id, LPCWSTR text) = 0;  // 10
+    OVAVF_RESERVED(11)
+    OVAVF_RESERVED(12)
+    OVAVF_RESERVED(13)
+    OVAVF_RESERVED(14)
+    OVAVF_RESERVED(15)
+    OVAVF_RESERVED(16)
+    OVAVF_RESERVED(17)
+    OVAVF_RESERVED(18)
+    OVAVF_RESERVED(19)
+    OVAVF_RESERVED(20)
+    OVAVF_RESERVED(21)
+    OVAVF_RESERVED(22)
+    OVAVF_RESERVED(23)
+    OVAVF_RESERVED(24)
+    OVAVF_RESERVED(25)
+    OVAVF_RESERVED(26)
+    OVAVF_RESERVED(27)
+    OVAVF_RESERVED(28)
+    OVAVF_RESERVED(29)
+    OVAVF_RESERVED(30)
+    OVAVF_RESERVED(31)
+    OVAVF_RESERVED(32)
+    OVAVF_RESERVED(33)
+    OVAVF_RESERVED(34)
+    OVAVF_RESERVED(35)
+    OVAVF_RESERVED(36)
+    OVAVF_RESERVED(37)
+    OVAVF_RESERVED(38)
+    OVAVF_RESERVED(39)
+    OVAVF_RESERVED(40)
+    OVAVF_RESERVED(41)
+    OVAVF_RESERVED(42)
+    OVAVF_RESERVED(43)
+    OVAVF_RESERVED(44)
+    OVAVF_RESERVED(45)
+    OVAVF_RESERVED(46)
+    OVAVF_RESERVED(47)
+    OVAVF_RESERVED(48)
+    OVAVF_RESERVED(49)
+    OVAVF_RESERVED(50)
+    OVAVF_RESERVED(51)
+    OVAVF_RESERVED(52)
+    OVAVF_RESERVED(53)
+    OVAVF_RESERVED(54)
+    OVAVF_RESERVED(55)
+    OVAVF_RESERVED(56)
+    OVAVF_RESERVED(57)
+    // 58: output format text into buffer (capacity in characters, terminator included).
+    virtual HRESULT STDMETHODCALLTYPE GetOutputFormatText(LPWSTR buffer, int capacity) = 0;
+    OVAVF_RESERVED(59)
+    OVAVF_RESERVED(60)
+    OVAVF_RESERVED(61)
+    OVAVF_RESERVED(62)
+    virtual HRESULT STDMETHODCALLTYPE GetFeatureInfo(int id, FeatureInfo* info) = 0;  // 63
+    OVAVF_RESERVED(64)
+    OVAVF_RESERVED(65)
+    OVAVF_RESERVED(66)
+    OVAVF_RESERVED(67)
+    OVAVF_RESERVED(68)
+    OVAVF_RESERVED(69)
+    OVAVF_RESERVED(70)
+    virtual HRESULT STDMETHODCALLTYPE ClearFeature(int id) = 0;  // 71
+};
+
+struct ISubtitleControl : IUnknown {
+    // 3: path of the loaded subtitle file; at most MAX_PATH characters with the terminator
+    // are written (callers pass 260 or more); a negative result when none is loaded.
+    virtual HRESULT STDMETHODCALLTYPE GetFileName(LPWSTR buffer) = 0;
+    virtual HRESULT STDMETHODCALLTYPE LoadSubtitleFile(BSTR path) = 0;               // 4
+    virtual HRESULT STDMETHODCALLTYPE GetLanguageCount(int* count) = 0;              // 5
+    virtual HRESULT STDMETHODCALLTYPE GetLanguageName(int index, LPWSTR* name) = 0;  // 6: CoTaskMemFree
+    virtual HRESULT STDMETHODCALLTYPE GetSelectedLanguage(int* index) = 0;           // 7
+    virtual HRESULT STDMETHODCALLTYPE PutSelectedLanguage(int index) = 0;            // 8
+    virtual HRESULT STDMETHODCALLTYPE GetHideSubtitles(BOOL* hide) = 0;              // 9
+    virtual HRESULT STDMETHODCALLTYPE PutHideSubtitles(BOOL hide) = 0;               // 10
+    OVAVF_RESERVED(11)
+    OVAVF_RESERVED(12)
+    // 13, 14: placement in percent of the picture (x from the left, y from the top).
+    virtual HRESULT STDMETHODCALLTYPE GetPlacement(BOOL* override, int* x, int* y) = 0;
+    virtual HRESULT STDMETHODCALLTYPE PutPlacement(BOOL override, int x, int y) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetStyleFlags(BOOL* flag1, BOOL* forced, BOOL* flag3) = 0;  // 15
+    virtual HRESULT STDMETHODCALLTYPE PutStyleFlags(BOOL flag1, BOOL forced, BOOL flag3) = 0;     // 16
+    virtual HRESULT STDMETHODCALLTYPE GetTextStyle(SubtitleStyle* style) = 0;                     // 17
+    OVAVF_RESERVED(18)
+    virtual HRESULT STDMETHODCALLTYPE PutTextStyle(const SubtitleStyle* style) = 0;  // 19
+    OVAVF_RESERVED(20)
+    OVAVF_RESERVED(21)
+    OVAVF_RESERVED(22)
+    OVAVF_RESERVED(23)
+    OVAVF_RESERVED(24)
+    OVAVF_RESERVED(25)
+    OVAVF_RESERVED(26)
+    virtual HRESULT STDMETHODCALLTYPE GetSubtitleTiming(int* delayMs, int* speedMul, int* speedDiv) = 0;  // 27
+    virtual HRESULT STDMETHODCALLTYPE PutSubtitleTiming(int delayMs, int speedMul, int speedDiv) = 0;     // 28
+    OVAVF_RESERVED(29)
+    OVAVF_RESERVED(30)
+    OVAVF_RESERVED(31)
+    OVAVF_RESERVED(32)
+    OVAVF_RESERVED(33)
+    OVAVF_RESERVED(34)
+    OVAVF_RESERVED(35)
+    OVAVF_RESERVED(36)
+    OVAVF_RESERVED(37)
+    OVAVF_RESERVED(38)
+    OVAVF_RESERVED(39)
+    OVAVF_RESERVED(40)
+    OVAVF_RESERVED(41)
+    OVAVF_RESERVED(42)
+    virtual HRESULT STDMETHODCALLTYPE PutAutoLineBreak(BOOL on) = 0;                      // 43
+    virtual HRESULT STDMETHODCALLTYPE GetGroupCount(int* count) = 0;                      // 44
+    virtual HRESULT STDMETHODCALLTYPE GetGroupLanguageCount(int group, int* count) = 0;   // 45
+    virtual HRESULT STDMETHODCALLTYPE GetGroupState(int group, BOOL* selectAll) = 0;      // 46
+    virtual HRESULT STDMETHODCALLTYPE GetGroupFlag(int group, BOOL* flag) = 0;            // 47
+    virtual HRESULT STDMETHODCALLTYPE GetGroupStreamCount(int group, int* count) = 0;     // 48: kind 1 or 2
+    virtual HRESULT STDMETHODCALLTYPE GetLanguageKind(int index, int* kind) = 0;          // 49
+    virtual HRESULT STDMETHODCALLTYPE GetGroupExclusive(int group, BOOL* exclusive) = 0;  // 50
+    virtual HRESULT STDMETHODCALLTYPE SetGroupState(int group, BOOL selectAll) = 0;       // 51
+    virtual HRESULT STDMETHODCALLTYPE SetSubtitlePresenter(IUnknown* presenter) = 0;      // 52
+    // 53: start and end of the line shown now (100-ns units).
+    virtual HRESULT STDMETHODCALLTYPE GetCurrentLine(LONGLONG* start, LONGLONG* stop) = 0;
+    virtual BOOL STDMETHODCALLTYPE IsVideoSizeKnown() = 0;                   // 54
+    virtual HRESULT STDMETHODCALLTYPE SetPictureTarget(BOOL presenter) = 0;  // 55
+    // 56: the subtitle picture for a time as a bitmap over the colour key; state in/out.
+    virtual HRESULT STDMETHODCALLTYPE GetPicture(LONGLONG time, HBITMAP* bitmap, RECT* destination, COLORREF colourKey,
+                                                 int* state) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetVideoSize(int width, int height) = 0;         // 57
+    virtual HRESULT STDMETHODCALLTYPE SetSubtitleOutputMode(int mode) = 0;             // 58
+    virtual HRESULT STDMETHODCALLTYPE SetTiming(double frameRate, LONGLONG time) = 0;  // 59
+};
+
+struct IVideoTransformInfo : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE ShowOsdText(LPCWSTR text, int milliseconds) = 0;  // 3
+    virtual HRESULT STDMETHODCALLTYPE PrepareCapture() = 0;                             // 4
+    virtual HRESULT STDMETHODCALLTYPE GetVideoSize(int* width, int* height) = 0;        // 5: decoded size
+    // 6: OSD time base; a message shows for factor x value / 1000 ms.
+    virtual UINT STDMETHODCALLTYPE GetOsdTimeValue() = 0;
+    // 7: capture the next frame rendered with the capture features set before.
+    virtual HRESULT STDMETHODCALLTYPE CaptureFrame() = 0;
+    OVAVF_RESERVED(08)
+    OVAVF_RESERVED(09)
+    OVAVF_RESERVED(10)
+    OVAVF_RESERVED(11)
+    virtual HRESULT STDMETHODCALLTYPE GetDisplaySize(int* width, int* height) = 0;  // 12: output size
+    OVAVF_RESERVED(13)
+    virtual int STDMETHODCALLTYPE GetBitRate() = 0;  // 14: kbit/s of the input
+    OVAVF_RESERVED(15)
+    OVAVF_RESERVED(16)
+    OVAVF_RESERVED(17)
+    OVAVF_RESERVED(18)
+    OVAVF_RESERVED(19)
+    OVAVF_RESERVED(20)
+    OVAVF_RESERVED(21)
+    OVAVF_RESERVED(22)
+    OVAVF_RESERVED(23)
+    OVAVF_RESERVED(24)
+    OVAVF_RESERVED(25)
+    OVAVF_RESERVED(26)
+    OVAVF_RESERVED(27)
+    OVAVF_RESERVED(28)
+    OVAVF_RESERVED(29)
+    OVAVF_RESERVED(30)
+    OVAVF_RESERVED(31)
+    OVAVF_RESERVED(32)
+    OVAVF_RESERVED(33)
+    OVAVF_RESERVED(34)
+    OVAVF_RESERVED(35)
+    OVAVF_RESERVED(36)
+    OVAVF_RESERVED(37)
+    OVAVF_RESERVED(38)
+    OVAVF_RESERVED(39)
+    OVAVF_RESERVED(40)
+    OVAVF_RESERVED(41)
+    OVAVF_RESERVED(42)
+    OVAVF_RESERVED(43)
+    OVAVF_RESERVED(44)
+    OVAVF_RESERVED(45)
+    OVAVF_RESERVED(46)
+    OVAVF_RESERVED(47)
+    OVAVF_RESERVED(48)
+    OVAVF_RESERVED(49)
+    OVAVF_RESERVED(50)
+    OVAVF_RESERVED(51)
+    OVAVF_RESERVED(52)
+    OVAVF_RESERVED(53)
+    OVAVF_RESERVED(54)
+    OVAVF_RESERVED(55)
+    OVAVF_RESERVED(56)
+    OVAVF_RESERVED(57)
+    OVAVF_RESERVED(58)
+    OVAVF_RESERVED(59)
+    OVAVF_RESERVED(60)
+    OVAVF_RESERVED(61)
+    OVAVF_RESERVED(62)
+    OVAVF_RESERVED(63)
+    OVAVF_RESERVED(64)
+    OVAVF_RESERVED(65)
+    OVAVF_RESERVED(66)
+    OVAVF_RESERVED(67)
+    OVAVF_RESERVED(68)
+    OVAVF_RESERVED(69)
+    OVAVF_RESERVED(70)
+    OVAVF_RESERVED(71)
+    OVAVF_RESERVED(72)
+    OVAVF_RESERVED(73)
+    OVAVF_RESERVED(74)
+    virtual HRESULT STDMETHODCALLTYPE GetAspectRatio(int* x, int* y) = 0;  // 75
+    OVAVF_RESERVED(76)
+    OVAVF_RESERVED(77)
+    OVAVF_RESERVED(78)
+    OVAVF_RESERVED(79)
+    OVAVF_RESERVED(80)
+    OVAVF_RESERVED(81)
+    OVAVF_RESERVED(82)
+    OVAVF_RESERVED(83)
+    virtual HRESULT STDMETHODCALLTYPE GetMixerColorControl(IMixerColorControl** control) = 0;  // 84
+};
+
+// What the subtitle picture queue asks of the subtitle filter; a position is an
+// opaque value, 0 meaning none; times in 100-ns units.
+struct ISubtitleImageProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Lock() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unlock() = 0;
+    virtual UINT_PTR STDMETHODCALLTYPE GetStartPosition(LONGLONG time, double frameRate) = 0;
+    virtual UINT_PTR STDMETHODCALLTYPE GetNext(UINT_PTR position) = 0;
+    virtual LONGLONG STDMETHODCALLTYPE GetStart(UINT_PTR position, double frameRate) = 0;
+    virtual LONGLONG STDMETHODCALLTYPE GetStop(UINT_PTR position, double frameRate) = 0;
+    virtual BOOL STDMETHODCALLTYPE IsAnimated(UINT_PTR position) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Render(SubtitleImageDesc* desc, LONGLONG time, double frameRate, RECT* bounds,
+                                             SubtitleTextEntry* texts, int* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTextureSizes(UINT_PTR position, SIZE* textureSize, SIZE* virtualSize,
+                                                      POINT* virtualTopLeft) = 0;
+};
+
+#undef OVAVF_RESERVED
+
+}  // namespace ovavf

@@ -1,0 +1,173 @@
+#include "platform/ovavf/video_decoder.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+}
+
+namespace ovavf {
+
+VideoDecoder::VideoDecoder() = default;
+
+VideoDecoder::~VideoDecoder()
+{
+    Close();
+}
+
+bool VideoDecoder::Open(const VideoInputSetup& setup, int threads)
+{
+    Close();
+    m_setup = setup;
+    m_dropped = 0;
+    m_frame = av_frame_alloc();
+    if (setup.codec == AV_CODEC_ID_RAWVIDEO && setup.rawFormat != AV_PIX_FMT_NONE) {
+        m_raw = true;
+        return m_frame != nullptr;
+    }
+    const AVCodec* codec = avcodec_find_decoder(setup.codec);
+    if (!codec || !m_frame)
+        return false;
+    m_ctx = avcodec_alloc_context3(codec);
+    m_packet = av_packet_alloc();
+    if (!m_ctx || !m_packet) {
+        Close();
+        return false;
+    }
+    m_ctx->width = setup.width;
+    m_ctx->height = setup.height;
+    m_ctx->codec_tag = setup.codecTag;
+    m_ctx->bits_per_coded_sample = setup.bitsPerSample;
+    m_ctx->pkt_timebase = AVRational{1, 10000000};
+    if (!setup.extradata.empty()) {
+        m_ctx->extradata = static_cast<uint8_t*>(av_mallocz(setup.extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (m_ctx->extradata) {
+            memcpy(m_ctx->extradata, setup.extradata.data(), setup.extradata.size());
+            m_ctx->extradata_size = int(setup.extradata.size());
+        }
+    }
+    if (threads <= 0) {
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        threads = int(si.dwNumberOfProcessors);
+    }
+    m_ctx->thread_count = threads;
+    m_ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    // Damaged pictures are reported to us, so they can be dropped.
+    m_ctx->flags |= AV_CODEC_FLAG_OUTPUT_CORRUPT;
+    if (avcodec_open2(m_ctx, codec, nullptr) < 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void VideoDecoder::Close()
+{
+    if (m_ctx)
+        avcodec_free_context(&m_ctx);
+    if (m_packet)
+        av_packet_free(&m_packet);
+    if (m_frame)
+        av_frame_free(&m_frame);
+    m_raw = false;
+}
+
+bool VideoDecoder::Receive(const FrameSink& sink)
+{
+    bool clean = true;
+    for (;;) {
+        const int r = avcodec_receive_frame(m_ctx, m_frame);
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+            break;
+        if (r < 0) {
+            clean = false;
+            ++m_dropped;
+            break;
+        }
+        if ((m_frame->flags & AV_FRAME_FLAG_CORRUPT) || m_frame->decode_error_flags) {
+            clean = false;
+            ++m_dropped;
+        } else {
+            sink(m_frame);
+        }
+        av_frame_unref(m_frame);
+    }
+    return clean;
+}
+
+bool VideoDecoder::WrapRaw(const uint8_t* data, size_t size, int64_t time, const FrameSink& sink)
+{
+    const int w = m_setup.width, h = m_setup.height;
+    const AVPixelFormat fmt = m_setup.rawFormat;
+    // Rows of DIB formats are padded to 4 bytes.
+    const int need = av_image_get_buffer_size(fmt, w, h, 4);
+    if (need <= 0 || size_t(need) > size) {
+        ++m_dropped;
+        return false;
+    }
+    av_frame_unref(m_frame);
+    av_image_fill_arrays(m_frame->data, m_frame->linesize, data, fmt, w, h, 4);
+    if (m_setup.swapChroma)
+        std::swap(m_frame->data[1], m_frame->data[2]);
+    if (m_setup.bottomUp) {
+        m_frame->data[0] += ptrdiff_t(m_frame->linesize[0]) * (h - 1);
+        m_frame->linesize[0] = -m_frame->linesize[0];
+    }
+    m_frame->width = w;
+    m_frame->height = h;
+    m_frame->format = fmt;
+    m_frame->pts = m_frame->best_effort_timestamp = time == INT64_MIN ? AV_NOPTS_VALUE : time;
+    sink(m_frame);
+    // The planes belong to the caller's sample.
+    memset(m_frame->data, 0, sizeof(m_frame->data));
+    return true;
+}
+
+bool VideoDecoder::Decode(const uint8_t* data, size_t size, int64_t time, bool keyFrame, const FrameSink& sink)
+{
+    if (m_raw)
+        return WrapRaw(data, size, time, sink);
+    if (!m_ctx)
+        return false;
+    if (av_new_packet(m_packet, int(size)) < 0)
+        return false;
+    memcpy(m_packet->data, data, size);
+    m_packet->pts = time == INT64_MIN ? AV_NOPTS_VALUE : time;
+    if (keyFrame)
+        m_packet->flags |= AV_PKT_FLAG_KEY;
+    bool clean = true;
+    int r = avcodec_send_packet(m_ctx, m_packet);
+    if (r == AVERROR(EAGAIN)) {
+        clean = Receive(sink);
+        r = avcodec_send_packet(m_ctx, m_packet);
+    }
+    av_packet_unref(m_packet);
+    if (r < 0 && r != AVERROR(EAGAIN)) {
+        ++m_dropped;
+        clean = false;
+    }
+    return Receive(sink) && clean;
+}
+
+void VideoDecoder::Drain(const FrameSink& sink)
+{
+    if (!m_ctx)
+        return;
+    avcodec_send_packet(m_ctx, nullptr);
+    Receive(sink);
+    // A drained decoder takes packets again only after a flush.
+    avcodec_flush_buffers(m_ctx);
+}
+
+void VideoDecoder::Flush()
+{
+    if (m_ctx)
+        avcodec_flush_buffers(m_ctx);
+}
+
+}  // namespace ovavf

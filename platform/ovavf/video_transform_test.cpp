@@ -1,0 +1,470 @@
+// The video transform and the MPEG decoder in real graphs: decoded frames against
+// the native ffmpeg decode, output formats, features, subtitles, capture, damage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <sstream>
+#include <thread>
+
+#include "platform/ovavf/ovavf_interfaces.h"
+#include "platform/ovavf/testing/transform_rig.h"
+
+using namespace ovavf;
+using namespace ovavf::testing;
+
+namespace {
+
+constexpr int kW = 128, kH = 96;
+constexpr size_t kYv12Bytes = kW * kH * 3 / 2;
+constexpr int kFrames = 10;
+constexpr REFERENCE_TIME kFrameTime = 400000;
+
+void SetFeatures(IBaseFilter* f, std::initializer_list<std::pair<int, int>> values)
+{
+    auto c = Query<ITransformControl>(f, IID_ITransformControl);
+    ASSERT_TRUE(c);
+    for (auto [id, v] : values)
+        ASSERT_GE(c->SetFeature(id, v), 0) << id;
+}
+
+double MeanLuma(const BYTE* p)
+{
+    double s = 0;
+    for (int i = 0; i < kW * kH; ++i)
+        s += p[i];
+    return s / (kW * kH);
+}
+
+struct CodecCase {
+    const wchar_t* clip;
+    const CLSID* filter;
+};
+
+class DecodesEveryCodec : public ::testing::TestWithParam<CodecCase> {};
+
+}  // namespace
+
+// Every codec our AVI source hands out, decoded to the native decoder's frames,
+// with the frame count and the times of a 25 fps clip.
+TEST_P(DecodesEveryCodec, MatchesTheNativeDecode)
+{
+    const CodecCase c = GetParam();
+    TransformRun run;
+    ASSERT_EQ(run.BuildAvi(c.clip, *c.filter, MEDIASUBTYPE_YV12), S_OK);
+    ASSERT_EQ(run.Run(), S_OK);
+    EXPECT_EQ(run.code, EC_COMPLETE);
+    const auto frames = run.Frames();
+    const std::vector<BYTE> native = NativeFrames(c.clip);
+    ASSERT_EQ(native.size(), kYv12Bytes * kFrames);
+    ASSERT_EQ(frames.size(), size_t(kFrames));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].start, REFERENCE_TIME(i) * kFrameTime) << i;
+        EXPECT_EQ(frames[i].stop, REFERENCE_TIME(i + 1) * kFrameTime) << i;
+        ASSERT_EQ(frames[i].bytes.size(), kYv12Bytes);
+        EXPECT_LT(MeanDifferenceYv12(native.data() + i * kYv12Bytes, frames[i].bytes.data(), kW, kH), 1.5) << i;
+    }
+    EXPECT_TRUE(frames[0].discontinuity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AviSource, DecodesEveryCodec,
+    ::testing::Values(CodecCase{L"v_mpeg4.avi", &CLSID_VideoTransform}, CodecCase{L"v_h264.avi", &CLSID_VideoTransform},
+                      CodecCase{L"v_div3.avi", &CLSID_VideoTransform}, CodecCase{L"v_wmv2.avi", &CLSID_VideoTransform},
+                      CodecCase{L"v_mjpeg.avi", &CLSID_VideoTransform}, CodecCase{L"v_h263.avi", &CLSID_VideoTransform},
+                      CodecCase{L"v_flv1.avi", &CLSID_VideoTransform}, CodecCase{L"v_vp8.avi", &CLSID_VideoTransform},
+                      CodecCase{L"v_vp9.avi", &CLSID_VideoTransform}, CodecCase{L"v_raw.avi", &CLSID_VideoTransform},
+                      CodecCase{L"v_mpeg1.avi", &CLSID_VideoTransform},
+                      CodecCase{L"v_mpeg2.avi", &CLSID_VideoTransform}, CodecCase{L"v_mpeg1.avi", &CLSID_MpegDecoder},
+                      CodecCase{L"v_mpeg2.avi", &CLSID_MpegDecoder}));
+
+TEST(MpegDecoder, RefusesOtherCodecsAndAnswersNoControlInterface)
+{
+    TransformRun run;
+    EXPECT_TRUE(FAILED(run.BuildAvi(L"v_h264.avi", CLSID_MpegDecoder, MEDIASUBTYPE_YV12)));
+    EXPECT_FALSE(Query<ITransformControl>(run.transform.Get(), IID_ITransformControl));
+}
+
+// The system's own file source and parsers in front of the transform.
+TEST(VideoTransformWithSystemParsers, DecodesBehindTheSystemAviSplitter)
+{
+    TransformRun run;
+    HRESULT hr = run.BuildSystem(L"v_raw.avi", CLSID_AviSplitter, CLSID_VideoTransform, MEDIASUBTYPE_YV12);
+    if (hr == REGDB_E_CLASSNOTREG || hr == VFW_E_TYPE_NOT_ACCEPTED)
+        GTEST_SKIP() << "the system AVI splitter is not usable here";
+    ASSERT_EQ(hr, S_OK);
+    ASSERT_EQ(run.Run(), S_OK);
+    const auto frames = run.Frames();
+    const auto native = NativeFrames(L"v_raw.avi");
+    ASSERT_EQ(frames.size(), size_t(kFrames));
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_LT(MeanDifferenceYv12(native.data() + i * kYv12Bytes, frames[i].bytes.data(), kW, kH), 1.5) << i;
+}
+
+TEST(VideoTransformWithSystemParsers, MpegDecoderBehindTheSystemMpegSplitter)
+{
+    TransformRun run;
+    HRESULT hr = run.BuildSystem(L"s_mpeg1.mpg", CLSID_MPEG1Splitter, CLSID_MpegDecoder, MEDIASUBTYPE_YV12);
+    if (FAILED(hr)) {
+        std::ostringstream types;
+        if (run.parser)
+            if (auto pin = vaz::dshow::testkit::FindPin(run.parser.Get(), PINDIR_OUTPUT, false)) {
+                ComPtr<IEnumMediaTypes> e;
+                pin->EnumMediaTypes(&e);
+                AM_MEDIA_TYPE* mt = nullptr;
+                while (e && e->Next(1, &mt, nullptr) == S_OK) {
+                    types << std::hex << " " << mt->subtype.Data1 << "/" << mt->formattype.Data1 << "/" << std::dec
+                          << mt->cbFormat;
+                    DeleteMediaType(mt);
+                }
+            }
+        GTEST_SKIP() << "the system MPEG splitter offers no MPEG video here: " << std::hex << hr << types.str();
+    }
+    ASSERT_EQ(run.Run(), S_OK);
+    const auto frames = run.Frames();
+    const auto native = NativeFrames(L"s_mpeg1.mpg");
+    ASSERT_EQ(frames.size(), size_t(kFrames));
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_LT(MeanDifferenceYv12(native.data() + i * kYv12Bytes, frames[i].bytes.data(), kW, kH), 1.5) << i;
+}
+
+// The renderer's choice of format: each arrives with its layout.
+TEST(VideoTransformOutput, EachFormatCarriesThePicture)
+{
+    const auto native = NativeFrames(L"v_h264.avi");
+    ASSERT_FALSE(native.empty());
+    const BYTE* y0 = native.data();  // first frame, I420
+    struct Case {
+        const GUID* subtype;
+        size_t bytes;
+    };
+    for (const Case& c : {Case{&MEDIASUBTYPE_NV12, kYv12Bytes}, Case{&MEDIASUBTYPE_YUY2, size_t(kW * kH * 2)},
+                          Case{&MEDIASUBTYPE_RGB32, size_t(kW * kH * 4)}}) {
+        TransformRun run;
+        ASSERT_EQ(run.BuildAvi(L"v_h264.avi", CLSID_VideoTransform, *c.subtype), S_OK);
+        ASSERT_EQ(run.Run(), S_OK);
+        const auto frames = run.Frames();
+        ASSERT_EQ(frames.size(), size_t(kFrames));
+        const std::vector<BYTE>& f = frames[0].bytes;
+        ASSERT_EQ(f.size(), c.bytes);
+        // Luma of the output against the native luma, row by row.
+        double diff = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                int luma;
+                if (*c.subtype == MEDIASUBTYPE_NV12)
+                    luma = f[size_t(y) * kW + x];
+                else if (*c.subtype == MEDIASUBTYPE_YUY2)
+                    luma = f[(size_t(y) * kW + x) * 2];
+                else {
+                    // Bottom-up BGRX back to studio-range luma.
+                    const BYTE* p = &f[(size_t(kH - 1 - y) * kW + x) * 4];
+                    luma = int(std::lround(16 + (65.481 * p[2] + 128.553 * p[1] + 24.966 * p[0]) / 255.0));
+                }
+                diff += std::abs(luma - int(y0[y * kW + x]));
+            }
+        EXPECT_LT(diff / (kW * kH), 3.0) << "subtype " << std::hex << c.subtype->Data1;
+    }
+}
+
+// Features that change the picture: brightness, flips, crop, resize, deinterlacing.
+TEST(VideoTransformFeatures, ChangeTheOutput)
+{
+    const auto native = NativeFrames(L"v_mpeg4.avi");
+    ASSERT_FALSE(native.empty());
+    const BYTE* ref = native.data() + 3 * kYv12Bytes;  // frame 3
+
+    {
+        TransformRun run;
+        run.configure = [](IBaseFilter* f) { SetFeatures(f, {{202, 60}, {205, 1}}); };
+        ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        ASSERT_EQ(run.Run(), S_OK);
+        const auto frames = run.Frames();
+        ASSERT_EQ(frames.size(), size_t(kFrames));
+        EXPECT_GT(MeanLuma(frames[3].bytes.data()), MeanLuma(ref) + 30);
+    }
+    {
+        // Brightness set while the switch is off changes nothing.
+        TransformRun run;
+        run.configure = [](IBaseFilter* f) { SetFeatures(f, {{202, 60}}); };
+        ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        ASSERT_EQ(run.Run(), S_OK);
+        EXPECT_LT(MeanDifferenceYv12(ref, run.Frames()[3].bytes.data(), kW, kH), 1.5);
+    }
+    {
+        TransformRun run;
+        run.configure = [](IBaseFilter* f) { SetFeatures(f, {{1101, 1}, {1112, 1}, {1113, 1}}); };
+        ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        ASSERT_EQ(run.Run(), S_OK);
+        const BYTE* out = run.Frames()[3].bytes.data();
+        // Upside down and mirrored: the luma samples from the opposite corner. A few edge
+        // samples of the threaded decode may differ from run to run, so not all are demanded.
+        int same = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                same += std::abs(out[y * kW + x] - ref[(kH - 1 - y) * kW + (kW - 1 - x)]) <= 2;
+        EXPECT_GE(same, kW * kH * 99 / 100);
+    }
+    {
+        TransformRun run;
+        run.configure = [](IBaseFilter* f) {
+            SetFeatures(f, {{1201, 1}, {1202, 16}, {1203, 8}, {1204, 32}, {1205, 24}});
+        };
+        ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        ASSERT_EQ(run.Run(), S_OK);
+        const int w = kW - 48, h = kH - 32;
+        const auto& out = run.Frames()[3].bytes;
+        ASSERT_EQ(out.size(), size_t(w * h * 3 / 2));
+        int same = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                same += out[y * w + x] == ref[(y + 8) * kW + x + 16];
+        EXPECT_EQ(same, w * h);
+    }
+    {
+        TransformRun run;
+        run.configure = [](IBaseFilter* f) { SetFeatures(f, {{701, 1}, {702, 64}, {705, 48}}); };
+        ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        ASSERT_EQ(run.Run(), S_OK);
+        EXPECT_EQ(run.Frames()[3].bytes.size(), size_t(64 * 48 * 3 / 2));
+    }
+    {
+        // One picture per field: twice the frames at half the duration.
+        TransformRun run;
+        run.configure = [](IBaseFilter* f) { SetFeatures(f, {{1401, 1}, {1403, 2}}); };
+        ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        ASSERT_EQ(run.Run(), S_OK);
+        const auto frames = run.Frames();
+        EXPECT_EQ(frames.size(), size_t(2 * kFrames));
+        for (size_t i = 1; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i].start - frames[i - 1].start, kFrameTime / 2) << i;
+    }
+}
+
+// A subtitle file drawn into the frames at the placement asked for.
+TEST(VideoTransformSubtitles, DrawnIntoTheFrameAtThePlacement)
+{
+    const auto native = NativeFrames(L"v_mpeg4.avi");
+    for (bool hidden : {false, true}) {
+        TransformRun run;
+        run.configure = [hidden](IBaseFilter* f) {
+            auto s = Query<ISubtitleControl>(f, IID_ISubtitleControl);
+            BSTR path = SysAllocString(Clip(L"sub.srt").c_str());
+            EXPECT_EQ(s->LoadSubtitleFile(path), S_OK);
+            SysFreeString(path);
+            EXPECT_EQ(s->PutPlacement(TRUE, 25, 40), S_OK);
+            EXPECT_EQ(s->PutHideSubtitles(hidden), S_OK);
+        };
+        ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        auto c = Query<ITransformControl>(run.transform.Get(), IID_ITransformControl);
+        EXPECT_EQ(c->IsFeatureOn(1009), hidden ? 0 : 1);
+        ASSERT_EQ(run.Run(), S_OK);
+        const BYTE* out = run.Frames()[0].bytes.data();
+        // Changed luma samples in the upper left quarter (where the text sits) and elsewhere.
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool changed = std::abs(out[y * kW + x] - native[size_t(y) * kW + x]) > 24;
+                (x < kW / 2 && y < kH / 2 ? inside : outside) += changed;
+            }
+        if (hidden) {
+            EXPECT_EQ(inside + outside, 0);
+        } else {
+            EXPECT_GT(inside, 20);
+            EXPECT_LT(outside, inside / 4);
+        }
+    }
+}
+
+// The provider interface the renderer's subtitle queue calls.
+TEST(VideoTransformSubtitles, ProviderPaintsSpansIntoTheDescriptor)
+{
+    vaz::dshow::testkit::ComScope com;
+    auto f = LoadFilter(L"ovavf.dll", CLSID_VideoTransform);
+    ASSERT_TRUE(f);
+    auto s = Query<ISubtitleControl>(f.Get(), IID_ISubtitleControl);
+    auto p = Query<ISubtitleImageProvider>(f.Get(), IID_ISubtitleImageProvider);
+    ASSERT_TRUE(s && p);
+    EXPECT_EQ(p->GetStartPosition(0, 25.0), 0u);  // nothing loaded
+    BSTR path = SysAllocString(Clip(L"sub.srt").c_str());
+    ASSERT_EQ(s->LoadSubtitleFile(path), S_OK);
+    SysFreeString(path);
+    ASSERT_EQ(p->Lock(), S_OK);
+    const UINT_PTR pos = p->GetStartPosition(10000000, 25.0);
+    ASSERT_NE(pos, 0u);
+    EXPECT_EQ(p->GetStart(pos, 25.0), 0);
+    EXPECT_EQ(p->GetStop(pos, 25.0), 50000000);
+    EXPECT_EQ(p->GetNext(pos), 0u);
+    EXPECT_EQ(p->GetStartPosition(60000000, 25.0), 0u);  // after the last span
+    std::vector<DWORD> pixels(320 * 240, 0xFF000000);
+    SubtitleImageDesc desc;
+    desc.kind = 0;
+    desc.width = 320;
+    desc.height = 240;
+    desc.bitsPerPixel = 32;
+    desc.pitch = 320 * 4;
+    desc.bits = reinterpret_cast<BYTE*>(pixels.data());
+    RECT bounds = {};
+    SubtitleTextEntry texts[20];
+    int count = 20;
+    EXPECT_EQ(p->Render(&desc, 20000000, 25.0, &bounds, texts, &count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_STREQ(texts[0].text, L"HELLO");
+    EXPECT_GT(bounds.bottom, 120);  // bottom centre by default
+    EXPECT_LT(bounds.left, 160);
+    EXPECT_GT(bounds.right, 160);
+    int painted = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool in = x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom;
+            const DWORD px = pixels[size_t(y) * 320 + x];
+            if (!in) {
+                ASSERT_EQ(px, 0xFF000000u) << x << "," << y;
+            }
+            painted += px >> 24 < 0x80;
+        }
+    EXPECT_GT(painted, 50);
+    count = 20;
+    EXPECT_EQ(p->Render(&desc, 70000000, 25.0, &bounds, texts, &count), S_FALSE);  // no span then
+    EXPECT_EQ(count, 0);
+    SIZE tex, virt;
+    POINT topLeft;
+    EXPECT_EQ(s->SetVideoSize(320, 240), S_OK);
+    EXPECT_EQ(p->GetTextureSizes(pos, &tex, &virt, &topLeft), S_OK);
+    EXPECT_EQ(tex.cx, 320);
+    EXPECT_EQ(virt.cy, 240);
+    p->Unlock();
+}
+
+namespace {
+
+// A window on its own thread that records WM_COPYDATA; it can be made to hang.
+struct FrameWindow {
+    HWND hwnd = nullptr;
+    std::thread thread;
+    std::atomic<int> messages{0};
+    ULONG_PTR index = 0;
+    std::vector<BYTE> data;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool hang = false;
+
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM w, LPARAM l)
+    {
+        auto* self = reinterpret_cast<FrameWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+        if (msg == WM_COPYDATA && self) {
+            auto* cds = reinterpret_cast<COPYDATASTRUCT*>(l);
+            self->index = cds->dwData;
+            self->data.assign(static_cast<BYTE*>(cds->lpData), static_cast<BYTE*>(cds->lpData) + cds->cbData);
+            ++self->messages;
+            return TRUE;
+        }
+        return DefWindowProcW(h, msg, w, l);
+    }
+
+    explicit FrameWindow(bool hangs) : hang(hangs)
+    {
+        thread = std::thread([this] {
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = Proc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"OvavfFrameWindow";
+            RegisterClassW(&wc);
+            hwnd =
+                CreateWindowW(L"OvavfFrameWindow", L"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(this));
+            SetEvent(ready);
+            if (hang) {
+                // Busy in a long call, as a UI thread inside a graph call would be.
+                WaitForSingleObject(release, 20000);
+            }
+            MSG m;
+            while (WaitForSingleObject(release, 0) != WAIT_OBJECT_0 || PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+                if (MsgWaitForMultipleObjects(1, &release, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0 && !hang)
+                    break;
+                while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageW(&m);
+                if (hang)
+                    break;
+            }
+            DestroyWindow(hwnd);
+        });
+        WaitForSingleObject(ready, 5000);
+    }
+    ~FrameWindow()
+    {
+        SetEvent(release);
+        thread.join();
+        CloseHandle(ready);
+        CloseHandle(release);
+    }
+};
+
+}  // namespace
+
+// A frame asked for through the capture interface arrives as one WM_COPYDATA
+// carrying the echoed index and a packed bitmap of the picture.
+TEST(VideoTransformCapture, FrameArrivesAtTheWindow)
+{
+    FrameWindow window(false);
+    TransformRun run;
+    run.configure = [&](IBaseFilter* f) {
+        SetFeatures(f, {{2016, int(LONG_PTR(window.hwnd))}, {2017, 7}, {2008, 4}, {2007, 1}, {2018, 0}});
+    };
+    ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+    auto info = Query<IVideoTransformInfo>(run.transform.Get(), IID_IVideoTransformInfo);
+    ASSERT_EQ(info->CaptureFrame(), S_OK);
+    ASSERT_EQ(run.Run(), S_OK);
+    for (int i = 0; i < 100 && window.messages == 0; ++i)
+        Sleep(20);
+    ASSERT_EQ(window.messages, 1);
+    EXPECT_EQ(window.index, 7u);
+    ASSERT_EQ(window.data.size(), sizeof(BITMAPINFOHEADER) + kW * kH * 4);
+    auto* bih = reinterpret_cast<const BITMAPINFOHEADER*>(window.data.data());
+    EXPECT_EQ(bih->biWidth, kW);
+    EXPECT_EQ(bih->biHeight, kH);
+    EXPECT_EQ(bih->biBitCount, 32);
+    // The picture of the first frame: bottom-up rows whose luma follows the native decode.
+    const auto native = NativeFrames(L"v_mpeg4.avi");
+    const BYTE* px = window.data.data() + sizeof(BITMAPINFOHEADER);
+    double diff = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const BYTE* p = px + (size_t(kH - 1 - y) * kW + x) * 4;
+            diff += std::abs(16 + (65.481 * p[2] + 128.553 * p[1] + 24.966 * p[0]) / 255.0 - native[y * kW + x]);
+        }
+    EXPECT_LT(diff / (kW * kH), 3.0);
+}
+
+// A window whose thread does not answer costs the stream a bounded wait, not a deadlock.
+TEST(VideoTransformCapture, BusyWindowDoesNotHoldTheStream)
+{
+    FrameWindow window(true);
+    TransformRun run;
+    run.configure = [&](IBaseFilter* f) { SetFeatures(f, {{2016, int(LONG_PTR(window.hwnd))}, {2008, 4}}); };
+    ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+    auto info = Query<IVideoTransformInfo>(run.transform.Get(), IID_IVideoTransformInfo);
+    ASSERT_EQ(info->CaptureFrame(), S_OK);
+    ASSERT_EQ(run.Run(15000), S_OK);
+    EXPECT_EQ(run.code, EC_COMPLETE);
+    EXPECT_EQ(run.Frames().size(), size_t(kFrames));
+    // The window's thread is still inside its long call.
+    EXPECT_EQ(WaitForSingleObject(window.release, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(window.messages, 0);
+}
+
+// Damaged bytes in the middle of a stream: the graph plays to the end, damaged
+// pictures are dropped and the next one carries a discontinuity.
+TEST(VideoTransformDamage, DamagedStreamKeepsPlaying)
+{
+    TransformRun run;
+    ASSERT_EQ(run.BuildAvi(L"d_h264.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+    ASSERT_EQ(run.Run(), S_OK);
+    EXPECT_EQ(run.code, EC_COMPLETE);
+    const auto frames = run.Frames();
+    EXPECT_GE(frames.size(), 3u);
+    EXPECT_LE(frames.size(), size_t(kFrames));
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GT(frames[i].start, frames[i - 1].start);
+}
