@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "player/settings/neighbours/media_option_callbacks.h"
+
 class CPlayView;
 
 namespace OvMMPlayer {
@@ -14,13 +16,13 @@ namespace Option {
 class UiThreadPoster;
 }
 
-class PlayerHandler {
+class PlayerHandler : public MediaOptionCallbacks {
 public:
     // Constructed on the user-interface thread, where notifications are applied.
     explicit PlayerHandler(CPlayView* view = nullptr, CommandHandler* commands = nullptr);
     PlayerHandler(const PlayerHandler&) = delete;
     PlayerHandler& operator=(const PlayerHandler&) = delete;
-    virtual ~PlayerHandler();
+    ~PlayerHandler() override;
 
     CPlayView* GetPlayView() const { return m_playView; }
     CommandHandler* GetCommandHandler() const { return m_commandHandler; }
@@ -34,6 +36,7 @@ public:
     unsigned GetNotification() const { return m_notification; }
 
 protected:
+    unsigned CurrentPhase() const override { return m_notification; }
     CPlayView* m_playView;
     CommandHandler* m_commandHandler;
 
