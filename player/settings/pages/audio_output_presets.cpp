@@ -71,7 +71,9 @@ AudioOutputPreset ReadPreset(CIni& ini, const wchar_t* section)
 
 std::wstring AudioOutputPresetMan::GetFilePath()
 {
-    return GetDataFilePath(kFileName);
+    // Absolute, since the INI reader places a path without a drive in the
+    // program's folder.
+    return GetFullPath(GetDataFilePath(kFileName).c_str(), false);
 }
 
 bool AudioOutputPresetMan::IsUsableName(const wchar_t* name, CString* message)
@@ -190,7 +192,9 @@ bool AudioOutputPresetMan::Save()
     const std::wstring path = GetFilePath();
     if (m_presets.empty())
         return DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
-    EnsureDirectory(GetDataFilePath(L"config").c_str());
+    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+    if (!folder.empty() && !EnsureDirectory(folder.c_str()))
+        CreateDirectoryW(folder.c_str(), nullptr);
     // The old file stays whole until the new one is complete.
     const std::wstring temporary = path + L".tmp";
     DeleteFileW(temporary.c_str());
