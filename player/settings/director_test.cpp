@@ -59,7 +59,6 @@ const wchar_t kFreshTreeOutline[] = L"xelo\n"
                                     L"      page name=\"SourceSplitter\"\n"
                                     L"      page name=\"VideoCodec\"\n"
                                     L"      page name=\"AudioCodec\"\n"
-                                    L"      page name=\"Priority\"\n"
                                     L"    page name=\"SeekTime\"\n"
                                     L"    page name=\"Skip\"\n"
                                     L"  page name=\"Subtitle\"\n"
@@ -164,9 +163,19 @@ TEST_F(DirectorTest, FreshTreeCreatesOneRegistryKeyPerPage)
         expected.push_back(e.path);
     expected.push_back(L"Root");  // the root page opens its own key like every page
     std::vector<std::wstring> keys = ListOptionKeys();
+    // Beside the page keys only keys of their own values (filter lists, ranges).
+    std::vector<std::wstring> pageKeys;
+    for (const std::wstring& key : keys) {
+        const bool isPage = std::find(expected.begin(), expected.end(), key) != expected.end();
+        const size_t cut = key.rfind(L'\\');
+        if (isPage)
+            pageKeys.push_back(key);
+        else
+            EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), key.substr(0, cut))) << key;
+    }
     std::sort(expected.begin(), expected.end());
-    std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(expected, keys);
+    std::sort(pageKeys.begin(), pageKeys.end());
+    EXPECT_EQ(expected, pageKeys);
 }
 
 TEST_F(DirectorTest, FreshTreeSettingsFileNestsThePages)
@@ -175,11 +184,11 @@ TEST_F(DirectorTest, FreshTreeSettingsFileNestsThePages)
     ASSERT_TRUE(director.BuildPages());
     const std::wstring path = TempFolder() + L"\\fresh.xfg";
     ASSERT_TRUE(ExportSettingsFile(director, path.c_str()));
-    // The page elements alone; the values of each page have their own tests.
-    std::wstring pages, line;
-    std::wistringstream outline(XmlOutline(path));
-    while (std::getline(outline, line))
-        if (line.find(L"value ") == std::wstring::npos && line.find(L"entry") == std::wstring::npos)
+    // The page nesting; an empty filter priority list writes no page.
+    std::wstring pages;
+    std::wistringstream lines(XmlOutline(path));
+    for (std::wstring line; std::getline(lines, line);)
+        if (line == L"xelo" || line.find(L"page name=") != std::wstring::npos)
             pages += line + L"\n";
     EXPECT_EQ(kFreshTreeOutline, pages);
 }
@@ -259,14 +268,17 @@ TEST_F(DirectorTest, ReloadBuildsANewTreeAndLoadsItAgain)
     Director director(&frame);
     ASSERT_TRUE(LoadOptionTree(director, &handler));
     EXPECT_EQ(&handler, director.GetPlayerHandler());
-    EXPECT_EQ(22u, ListOptionKeys().size());
+    const std::vector<std::wstring> fresh = ListOptionKeys();
+    EXPECT_LE(22u, fresh.size());
     ClearOptionKeys();
     ASSERT_TRUE(ReloadOptionTree(director, &handler));
     EXPECT_EQ(21, director.GetPageCount());
     EXPECT_EQ(director.GetPage(0), frame.TopHandler(0)->GetPage());
-    EXPECT_EQ(22u, ListOptionKeys().size());  // loaded from the registry again
+    EXPECT_EQ(fresh, ListOptionKeys());  // loaded from the registry again
     SaveOptionTree(director);
-    EXPECT_EQ(22u, ListOptionKeys().size());
+    const std::vector<std::wstring> saved = ListOptionKeys();  // ranges add their keys when saved
+    for (const std::wstring& key : fresh)
+        EXPECT_NE(saved.end(), std::find(saved.begin(), saved.end(), key)) << key;
 }
 
 TEST_F(DirectorTest, ValuesAreReachedThroughTheCurrentPlayView)

@@ -16,6 +16,11 @@ bool LookupControlTexts(const wchar_t* path, std::vector<std::wstring>& texts, i
     return Singleton<LanguageText>::Instance()->LoadControlTexts(path, texts, kind);
 }
 
+std::wstring LookupText(const wchar_t* path)
+{
+    return Singleton<LanguageText>::Instance()->GetText(path);
+}
+
 bool LookupTitle(const wchar_t* path, std::wstring& text)
 {
     return Singleton<LanguageText>::Instance()->SelectTitle(path, text);

@@ -23,6 +23,14 @@ Value* ValueGroupBase::GetMember(int index) const
     return index >= 0 && index < GetCount() ? m_members[index] : nullptr;
 }
 
+Value* ValueGroupBase::TakeMember(int index)
+{
+    Value* member = GetMember(index);
+    if (member)
+        m_members.erase(m_members.begin() + index);
+    return member;
+}
+
 bool ValueGroupBase::Select(int index)
 {
     if (index > GetCount() || index == m_selected)

@@ -137,6 +137,8 @@ public:
     Value* GetMember(int index) const;
     // An index equal to the member count selects no member.
     bool Select(int index);
+    // Takes the member out of the group; the caller owns it. Null outside the range.
+    Value* TakeMember(int index);
 
     void LoadRegistry(CRegistry* registry) override;
     void SaveRegistry(CRegistry* registry) override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CWnd;
+class CDlgSettingFrame;
 
 class CPlayView {
 public:
@@ -20,6 +21,9 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+    // Makes sure the options window exists; pages whose dialogs live there
+    // call it before they touch their controls.
+    virtual CDlgSettingFrame* GetSettingFrame() { return nullptr; }
 
 protected:
     CWnd* m_skinWindow = nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "player/commands/key_mapper.h"
+#include "player/settings/neighbours/media_option_callbacks.h"
 
 class CPlayView;
 
@@ -17,13 +18,13 @@ class UiThreadPoster;
 class Value;
 }  // namespace Option
 
-class PlayerHandler {
+class PlayerHandler : public MediaOptionCallbacks {
 public:
     // Constructed on the user-interface thread, where notifications are applied.
     explicit PlayerHandler(CPlayView* view = nullptr, CommandHandler* commands = nullptr);
     PlayerHandler(const PlayerHandler&) = delete;
     PlayerHandler& operator=(const PlayerHandler&) = delete;
-    virtual ~PlayerHandler();
+    ~PlayerHandler() override;
 
     CPlayView* GetPlayView() const { return m_playView; }
     CommandHandler* GetCommandHandler() const { return m_commandHandler; }
@@ -78,6 +79,7 @@ public:
     unsigned GetNotification() const { return m_notification; }
 
 protected:
+    unsigned CurrentPhase() const override { return m_notification; }
     CPlayView* m_playView;
     CommandHandler* m_commandHandler;
 

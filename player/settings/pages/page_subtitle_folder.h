@@ -1,11 +1,3 @@
 #pragma once
-#include "player/settings/page.h"
-
-namespace OvMMPlayer::Option {
-
-class PageSubtitleFolder : public PageTables<Page, 0, 0, 0> {
-public:
-    PageSubtitleFolder(Director* director, PageHandler* handler) : PageTables(L"ExtFolder", director, handler) {}
-};
-
-}  // namespace OvMMPlayer::Option
+// PageSubtitleFolder lives beside the Subtitle page it belongs to.
+#include "player/settings/pages/page_subtitle.h"

@@ -1,11 +1,45 @@
 #pragma once
+// Screen ratio, picture properties, renderer and its options, image filters,
+// colour space and conversion, DXVA, video offset, frame capture and snapshots.
 #include "player/settings/page.h"
 
 namespace OvMMPlayer::Option {
 
-class PageVideo : public PageTables<Page, 0, 0, 0> {
+class PageVideo : public PageTables<Page, 69, 16640, 16709> {
 public:
     PageVideo(Director* director, PageHandler* handler) : PageTables(L"Video", director, handler) {}
+
+    enum : int {
+        kScreenRatio = 0,
+        kCustomRatio = 1,
+        kOutput = 8,
+        kVMR79Surface = 9,
+        kSmooth = 15,
+        kSharpen = 17,
+        kDeblock = 19,
+        kDeinterace = 21,
+        kDenoise = 23,
+        kNoise = 25,
+        kUseDXVA = 35,
+        kCaptureSaveFolder = 38,
+        kCaptureFormat = 39,
+        kSnapShotSaveFolder = 43,
+        kSnapShotNumberOfHorz = 44,
+        kSnapShotFileInfo = 52,
+        kSnapShotFontName = 53,
+        kUseVideoOffset = 62,
+        kVideoOffsetOption = 65,
+    };
+
+    void FillValueTable() override;
+    void FillControlTable() override;
+    bool CreateValues() override;
+    void RefreshValue(Value* value) override;
+
+private:
+    int IntAt(int index) const;
+    bool BoolAt(int index) const;
+    void RefreshFilterSwitch(Value* value);
 };
 
 }  // namespace OvMMPlayer::Option

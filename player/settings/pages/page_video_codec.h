@@ -3,9 +3,12 @@
 
 namespace OvMMPlayer::Option {
 
-class PageVideoCodec : public PageTables<PageFilter, 0, 0, 0> {
+class PageVideoCodec : public PageTables<PageFilter, 7, 10496, 10498> {
 public:
     PageVideoCodec(Director* director, PageHandler* handler) : PageTables(L"VideoCodec", director, handler) {}
+    void FillValueTable() override;
+    void FillControlTable() override;
+    CString GetEntryName(int index) const override;
 };
 
 }  // namespace OvMMPlayer::Option

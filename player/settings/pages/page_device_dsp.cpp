@@ -1,0 +1,152 @@
+// The Device page and the DSP plug-in page.
+#include "framework/system/folders.h"
+#include "framework/system/registry.h"
+#include "player/settings/director.h"
+#include "player/settings/page_handler.h"
+#include "player/settings/pages/page_device.h"
+#include "player/settings/pages/page_dsp_plugin.h"
+#include "player/settings/pages/table_rows.h"
+#include "player/settings/values.h"
+
+namespace OvMMPlayer::Option {
+
+using namespace Rows;
+
+void PageDevice::FillValueTable()
+{
+    const ValueTableRow rows[] = {
+        Text(L"TvBdaDevice", L"", 0x9003, nullptr, kPhaseGraphReady),
+        Text(L"TvWdmDevice", L"", 0x9004, nullptr, kPhaseGraphReady),
+        V(kTypeGroup, L"TvMode", 0, 0x9008),
+        V(kTypeNone, nullptr, 0, 0),
+        V(kTypeNone, nullptr, 0, 0),
+    };
+    Fill(m_rows, rows);
+}
+
+void PageDevice::FillControlTable()
+{
+    const ControlTableRow rows[] = {
+        C(kCtrlGroupBox, L"tv"),
+        C(kCtrlText, L"tv/txt_bda_device"),
+        C(kCtrlText, L"tv/txt_wdm_device"),
+        C(kCtrlCombo, L"tv/combo_bda_device"),
+        C(kCtrlCombo, L"tv/combo_wdm_device"),
+        C(kCtrlButton, L"tv/btn_bda_device_setting"),
+        C(kCtrlButton, L"tv/btn_wdm_device_setting"),
+        C(3),  // no control
+        C(kCtrlRadio, L"tv/radio_mode_cable"),
+        C(kCtrlRadio, L"tv/radio_mode_terrestrial"),
+        C(kCtrlButton, L"tv/btn_channel_autotune"),
+        C(kCtrlButton, L"tv/btn_channel_add"),
+        C(kCtrlButton, L"tv/btn_channel_modify"),
+        C(kCtrlButton, L"tv/btn_channel_remove"),
+    };
+    Fill(m_controls, rows);
+}
+
+bool PageDevice::CreateValues()
+{
+    if (!Page::CreateValues())
+        return false;
+    auto* mode = static_cast<ValueGroup<Value>*>(GetValue(kTvMode));
+    for (auto [id, key, on] :
+         {std::tuple{0x9008, L"TvModeCable", true}, std::tuple{0x9009, L"TvModeTerrestrial", false}}) {
+        auto* member = new ValueBool(id, key, on);
+        member->SetOwner(this);
+        mode->AddItem(member);
+    }
+    return true;
+}
+
+bool PageDevice::ResetValue(int index)
+{
+    return index == kTvMode ? false : Page::ResetValue(index);
+}
+
+void PageDevice::ResetAll()
+{
+    Page::ResetAll();
+    if (GetHandler())
+        GetHandler()->OnRefresh();
+}
+
+void PageDevice::LoadStream(DataStream* stream)
+{
+    Page::LoadStream(stream);
+    // The device names belong to this machine: an imported file does not
+    // replace them. A portable copy keeps them in its own file.
+    if (CRegistry* registry = IsPortableMode() ? nullptr : OpenRegistryKey(false))
+        for (int i : {kTvBdaDevice, kTvWdmDevice})
+            GetValue(i)->LoadRegistry(registry);
+}
+
+void PageDevice::SaveStream(DataStream* stream)
+{
+    Page::SaveStream(stream);
+    CRegistry* registry = IsPortableMode() ? nullptr : OpenRegistryKey(true);
+    for (int i : {kTvBdaDevice, kTvWdmDevice})
+        if (registry && !static_cast<ValueString*>(GetValue(i))->Get().IsEmpty())
+            GetValue(i)->SaveRegistry(registry);
+}
+
+void PageDspPlugin::FillValueTable()
+{
+    using H = PlayerHandler;
+    const unsigned m = kPhaseStartup | kPhaseViewDestroy;
+    const ValueTableRow rows[] = {
+        Text(L"FolderName", L"", 0x5303, &H::OnDspFolderChanged, m),
+        Text(L"FileName", L"", 0, &H::OnDspLibraryChanged, m),
+        Text(L"PluginName", L"", 0, &H::OnDspModuleChanged, m),
+    };
+    Fill(m_rows, rows);
+}
+
+void PageDspPlugin::FillControlTable()
+{
+    const ControlTableRow rows[] = {
+        C(kCtrlPage, L""),
+        C(kCtrlGroupBox, L"plugin"),
+        C(kCtrlText, L"plugin/folder"),
+        C(kCtrlEdit),
+        C(kCtrlListBox),
+        C(kCtrlCombo),
+        C(kCtrlButton, L"plugin/conf"),
+        C(kCtrlButton, L"//common/ok"),
+        C(kCtrlButton, L"//common/cancel"),
+    };
+    Fill(m_controls, rows);
+}
+
+void PageDspPlugin::ValidateSelection(bool apply)
+{
+    auto* file = static_cast<ValueString*>(GetValue(kFileName));
+    auto* plugin = static_cast<ValueString*>(GetValue(kPluginName));
+    if (!file || !plugin || (file->Get().IsEmpty() && plugin->Get().IsEmpty()))
+        return;
+    PlayerHandler* handler = GetDirector() ? GetDirector()->GetPlayerHandler() : nullptr;
+    WinampDspHost* host = handler ? handler->GetDspHost() : nullptr;
+    CString newFile, newPlugin;
+    for (int i = 0; host && i < host->GetLibraryCount(); ++i) {
+        WinampDspLibrary* library = host->GetLibrary(i);
+        if (library->GetFileName() != file->Get().GetString())
+            continue;
+        newFile = library->GetFileName().c_str();
+        if (library->FindModule(plugin->Get()))
+            newPlugin = plugin->Get();
+        else if (library->GetModuleCount() > 0)
+            newPlugin = library->GetModule(0)->GetDescription().c_str();
+        break;
+    }
+    if (newFile.IsEmpty() || newPlugin.IsEmpty())
+        newFile = newPlugin = L"";
+    for (auto [value, text] : {std::pair{file, newFile}, std::pair{plugin, newPlugin}}) {
+        if (!value->FromString(text))
+            continue;
+        CommitValue(value);
+        if (apply)
+            ApplyValue(value);
+    }
+}
+
+}  // namespace OvMMPlayer::Option
