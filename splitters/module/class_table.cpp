@@ -4,6 +4,7 @@
 
 #include "splitters/avi/avi_splitter.h"
 #include "splitters/module/class_ids.h"
+#include "splitters/mpeg/mpeg_splitter.h"
 
 namespace {
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
@@ -54,7 +55,7 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA MKV Source", &CLSID_MorvaMkvSource, nullptr, nullptr, &kMkvSetup},
     {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, nullptr, nullptr, &kMp4Setup},
     {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
-    {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, nullptr, nullptr, &kMpegSetup},
+    {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, CreateFilterObject<CMpegSourceFilter>, nullptr, &kMpegSetup},
     {L"MORVA Asf Source", &CLSID_MorvaAsfSource, nullptr, nullptr, &kAsfSetup},
     {L"MORVA WM Parser", &CLSID_MorvaWmParser, nullptr, nullptr, &kWmSetup},
 };
