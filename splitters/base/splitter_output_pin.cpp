@@ -268,7 +268,7 @@ DWORD CBaseSplitterOutputPin::ThreadProc()
             }
             if (removed && m_hrDeliver == S_OK) {
                 m_flushed = false;
-                HRESULT hr = p ? SendPacket(std::move(p)) : CBaseOutputPin::DeliverEndOfStream();
+                HRESULT hr = p ? SendPacket(std::move(p)) : DeliverEndOfStream();
                 m_endFlush.Wait();
                 // A failure seen during a flush came from the flush.
                 if (hr != S_OK && !m_flushed) {

@@ -222,6 +222,56 @@ HRESULT CMpegSplitterOutputPin::SendAdts(PacketPtr p)
     return S_OK;
 }
 
+Bytes CMpegSplitterOutputPin::LengthPrefixed(const BYTE* d, size_t n)
+{
+    Bytes units;
+    NalUnitReader r;
+    r.Init(d, n, 0);
+    while (r.ReadNext()) {
+        size_t b = r.DataPos(), e = r.DataEnd();
+        while (e > b && d[e - 1] == 0)  // the zero byte of a following long start code
+            e--;
+        if (e <= b)
+            continue;
+        size_t len = e - b;
+        BYTE prefix[4] = {BYTE(len >> 24), BYTE(len >> 16), BYTE(len >> 8), BYTE(len)};
+        units.insert(units.end(), prefix, prefix + 4);
+        units.insert(units.end(), d + b, d + e);
+    }
+    return units;
+}
+
+HRESULT CMpegSplitterOutputPin::DeliverEndOfStream()
+{
+    HRESULT hr = S_OK;
+    {
+        CAutoLock lock(&m_pinLock);
+        const GUID& sub = m_mt.subtype;
+        bool avc = sub == FOURCCMap(MAKEFOURCC('A', 'V', 'C', '1')) || sub == FOURCCMap(MAKEFOURCC('a', 'v', 'c', '1'));
+        bool vc1 = sub == FOURCCMap(MAKEFOURCC('W', 'V', 'C', '1')) || sub == FOURCCMap(MAKEFOURCC('w', 'v', 'c', '1'));
+        if (avc && m_pending && m_pending->GetCount() > 4) {
+            PacketPtr last = TakeFrame(*m_pending, 0, 0);
+            Bytes units = LengthPrefixed(m_pending->GetData(), m_pending->GetCount());
+            last->SetData(units.data(), units.size());
+            m_units.push_back(std::move(last));
+        }
+        if (avc && !m_units.empty()) {
+            PacketPtr unit = std::move(m_units.front());
+            m_units.pop_front();
+            for (; !m_units.empty(); m_units.pop_front())
+                unit->Append(m_units.front()->GetData(), m_units.front()->GetCount());
+            hr = CBaseSplitterOutputPin::SendPacket(std::move(unit));
+        } else if (vc1 && m_pending && m_pending->GetCount()) {
+            hr = CBaseSplitterOutputPin::SendPacket(std::move(m_pending));
+        }
+        m_pending.reset();
+        m_units.clear();
+    }
+    if (hr != S_OK && FAILED(hr))
+        return hr;
+    return CBaseSplitterOutputPin::DeliverEndOfStream();
+}
+
 HRESULT CMpegSplitterOutputPin::SendAvc(PacketPtr p)
 {
     if (!m_pending) {
@@ -245,20 +295,7 @@ HRESULT CMpegSplitterOutputPin::SendAvc(PacketPtr p)
         size_t next = FindLongStartCode(d, n, cur + 4);
         if (next == SIZE_MAX)
             break;
-        std::vector<BYTE> units;
-        NalUnitReader r;
-        r.Init(d + cur, next - cur, 0);
-        while (r.ReadNext()) {
-            size_t b = r.DataPos(), e = r.DataEnd();
-            while (e > b && d[cur + e - 1] == 0)  // the zero byte of a following long start code
-                e--;
-            if (e <= b)
-                continue;
-            size_t len = e - b;
-            BYTE prefix[4] = {BYTE(len >> 24), BYTE(len >> 16), BYTE(len >> 8), BYTE(len)};
-            units.insert(units.end(), prefix, prefix + 4);
-            units.insert(units.end(), d + cur + b, d + cur + e);
-        }
+        Bytes units = LengthPrefixed(d + cur, next - cur);
         PacketPtr group = TakeFrame(*m_pending, 0, 0);
         group->SetData(units.data(), units.size());
         m_units.push_back(std::move(group));

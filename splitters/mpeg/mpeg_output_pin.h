@@ -8,6 +8,8 @@
 
 #include "splitters/base/splitter_output_pin.h"
 
+using Bytes = std::vector<BYTE>;
+
 class CMpegSplitterOutputPin : public CBaseSplitterOutputPin {
 public:
     CMpegSplitterOutputPin(const std::vector<CMediaType>& mts, LPCWSTR name, CBaseFilter* filter, CCritSec* lock,
@@ -16,6 +18,8 @@ public:
 
     HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
     HRESULT DeliverEndFlush() override;
+    // Hands on the last access unit or frame still held back.
+    HRESULT DeliverEndOfStream() override;
     STDMETHODIMP Connect(IPin* pin, const AM_MEDIA_TYPE* mt) override;
     HRESULT SendPacket(PacketPtr p) override;
 
@@ -27,6 +31,8 @@ private:
     HRESULT SendAdts(PacketPtr p);
     HRESULT SendAvc(PacketPtr p);
     HRESULT SendVc1(PacketPtr p);
+    // The length-prefixed NAL units of one start-code group.
+    static Bytes LengthPrefixed(const BYTE* d, size_t n);
     // Moves flags, times and type of `from` into a fresh packet holding bytes [begin, end) of `from`.
     PacketPtr TakeFrame(Packet& from, size_t begin, size_t end);
     void TakeStamps(Packet& into, Packet& from);

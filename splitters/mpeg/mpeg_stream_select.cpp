@@ -53,8 +53,9 @@ HRESULT CMpegSplitterFilter::StreamInfo(long index, AM_MEDIA_TYPE** mt, DWORD* f
         *mt = CreateMediaType(&s->mt);
     if (flags)
         *flags = FindOutputPin(s->TrackNumber()) ? AMSTREAMSELECTINFO_ENABLED | AMSTREAMSELECTINFO_EXCLUSIVE : 0;
+    bool none = g == kSubpicGroup && (s->pid == 1 || s->pesid == 0);
     if (lcid)
-        *lcid = clip ? clip->lcid : 0;
+        *lcid = none ? 0xFFFFFFFF : clip ? clip->lcid : 0;
     if (group)
         *group = DWORD(g);
     if (object)
@@ -63,10 +64,8 @@ HRESULT CMpegSplitterFilter::StreamInfo(long index, AM_MEDIA_TYPE** mt, DWORD* f
         *unknown = nullptr;
     if (name) {
         CStringW text;
-        if (g == kSubpicGroup && (s->pid == 1 || s->pesid == 0)) {
+        if (none) {
             text = L"No SubPicture";
-            if (lcid)
-                *lcid = 0xFFFFFFFF;
         } else {
             DWORD type = m_file->StreamTypeOfPid(s->pid);
             LPCWSTR typeName = GetStreamTypeName(int(type));
