@@ -2,15 +2,22 @@
 
 #include <uuids.h>
 
+#include <algorithm>
+
 #include "splitters/base/splitter_file_ex.h"
 #include "splitters/base/splitter_filter.h"
 #include "splitters/util/dshow_utils.h"
 
 namespace {
-const GUID kVorbisSubtype = {0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 0xED, 0xD5, 0xC6, 0x3B}};
-const GUID kVorbisFormat = {0x6BDDFA7E, 0x9F22, 0x46A9, {0xAB, 0x5E, 0x88, 0x4E, 0xFF, 0x29, 0x4D, 0x9F}};
 const wchar_t kScriptRendererClsid[] = L"{48025243-2D39-11CE-875D-00608CB78066}";
 constexpr REFERENCE_TIME kOneSecond = 10000000;
+// Delivery buffers at least: the sample a downstream filter keeps, the one it
+// receives and the one being filled.
+constexpr LONG kMinBuffers = 4;
+// Buffer sizes at least, so a type with a tiny or unknown sample size does not grow
+// the allocator (a flush downstream when samples are held) at every larger packet.
+constexpr LONG kMinBufferBytes = 256 * 1024;
+constexpr LONG kMinVideoBufferBytes = 1024 * 1024;
 }  // namespace
 
 CBaseSplitterOutputPin::CBaseSplitterOutputPin(const std::vector<CMediaType>& mts, LPCWSTR name, CBaseFilter* filter,
@@ -84,15 +91,40 @@ HRESULT CBaseSplitterOutputPin::GetMediaType(int position, CMediaType* mt)
 
 HRESULT CBaseSplitterOutputPin::DecideBufferSize(IMemAllocator* alloc, ALLOCATOR_PROPERTIES* props)
 {
-    props->cBuffers = m_buffers;
-    props->cbBuffer = std::max<LONG>(static_cast<LONG>(m_mt.lSampleSize), 1);
-    if (m_mt.subtype == kVorbisSubtype && m_mt.formattype == kVorbisFormat)
-        props->cBuffers = std::max<LONG>(props->cBuffers, 2);
+    // props arrives with what the downstream pin asked for; its count, size, alignment and
+    // prefix are kept where they ask for more. A decoder may keep a sample after Receive
+    // until the next one arrives, so one buffer would stall delivery for good.
+    LONG floor = m_mt.majortype == MEDIATYPE_Video ? kMinVideoBufferBytes : kMinBufferBytes;
+    props->cBuffers = std::max({props->cBuffers, static_cast<LONG>(m_buffers), kMinBuffers});
+    props->cbBuffer = std::max({props->cbBuffer, static_cast<LONG>(m_mt.lSampleSize), floor});
     ALLOCATOR_PROPERTIES actual = {};
     HRESULT hr = alloc->SetProperties(props, &actual);
     if (FAILED(hr))
         return hr;
     return actual.cbBuffer < props->cbBuffer ? E_FAIL : S_OK;
+}
+
+HRESULT CBaseSplitterOutputPin::GrowAllocator(LONG size)
+{
+    ALLOCATOR_PROPERTIES props = {}, actual = {};
+    HRESULT hr = m_pAllocator->GetProperties(&props);
+    if (FAILED(hr))
+        return hr;
+    props.cbBuffer = size * 3 / 2;
+    if (FAILED(hr = m_pAllocator->Decommit()))
+        return hr;
+    hr = m_pAllocator->SetProperties(&props, &actual);
+    if (hr == VFW_E_BUFFERS_OUTSTANDING) {
+        // Downstream still holds samples: a flush makes it let them go (and drop what it had).
+        if (!IsConnected())
+            return VFW_E_NOT_CONNECTED;
+        GetConnected()->BeginFlush();
+        GetConnected()->EndFlush();
+        hr = m_pAllocator->SetProperties(&props, &actual);
+    }
+    if (FAILED(hr))
+        return hr;
+    return m_pAllocator->Commit();
 }
 
 HRESULT CBaseSplitterOutputPin::Active()
@@ -318,23 +350,9 @@ HRESULT CBaseSplitterOutputPin::SendPacket(PacketPtr p)
         return hr;
     LONG size = static_cast<LONG>(p->GetDataSize());
     if (sample->GetSize() < size) {
-        // Grow the allocator once to 1.5 times this packet.
         sample->Release();
         sample = nullptr;
-        ALLOCATOR_PROPERTIES props = {}, actual = {};
-        if (FAILED(hr = m_pAllocator->GetProperties(&props)))
-            return hr;
-        props.cbBuffer = size * 3 / 2;
-        if (props.cBuffers > 1) {
-            if (!IsConnected())
-                return VFW_E_NOT_CONNECTED;
-            GetConnected()->BeginFlush();
-            GetConnected()->EndFlush();
-        }
-        if (FAILED(hr = m_pAllocator->Decommit()) || FAILED(hr = m_pAllocator->SetProperties(&props, &actual)) ||
-            FAILED(hr = m_pAllocator->Commit()))
-            return hr;
-        if (FAILED(hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0)))
+        if (FAILED(hr = GrowAllocator(size)) || FAILED(hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0)))
             return hr;
     }
 

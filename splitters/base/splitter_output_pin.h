@@ -81,6 +81,9 @@ protected:
     CBaseSplitterFilter* SplitterFilter() const;
     IMediaSeeking* FilterSeeking() const;
     void NudgeScriptRenderer();
+    // Makes the allocator's buffers 1.5 times size; flushes downstream only when it
+    // holds samples that keep the allocator from changing.
+    HRESULT GrowAllocator(LONG size);
     void UpdateBitRate(const Packet& p);
 
     CCritSec m_typesLock;  // the offered types; changed by a format change on the delivery thread

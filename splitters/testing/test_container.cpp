@@ -1,5 +1,6 @@
 #include "splitters/testing/test_container.h"
 
+#include <mmreg.h>
 #include <uuids.h>
 
 namespace testcontainer {
@@ -102,9 +103,25 @@ HRESULT CTestContainer::BuildOutputPins(IAsyncReader* reader)
         if (!Get(*m_file, t.number) || !Get(*m_file, kind) || !Get(*m_file, t.sampleSize))
             return VFW_E_INVALID_FILE_FORMAT;
         CMediaType mt;
-        mt.majortype = kind == kVideo ? MEDIATYPE_Video : kind == kAudio ? MEDIATYPE_Audio : MEDIATYPE_Text;
+        mt.majortype = kind == kVideo ? MEDIATYPE_Video : kind == kText ? MEDIATYPE_Text : MEDIATYPE_Audio;
         mt.subtype = kind == kAudio ? MEDIASUBTYPE_TestAudio : MEDIASUBTYPE_TestVideo;
         mt.formattype = FORMAT_None;
+        if (kind == kMp3) {
+            MPEGLAYER3WAVEFORMAT f = {};
+            f.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+            f.wfx.nChannels = 2;
+            f.wfx.nSamplesPerSec = 44100;
+            f.wfx.nAvgBytesPerSec = 128000 / 8;
+            f.wfx.nBlockAlign = 1;
+            f.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+            f.wID = MPEGLAYER3_ID_MPEG;
+            f.fdwFlags = MPEGLAYER3_FLAG_PADDING_ISO;
+            f.nBlockSize = 418;
+            f.nFramesPerBlock = 1;
+            mt.subtype = FOURCCMap(WAVE_FORMAT_MPEGLAYER3);
+            mt.formattype = FORMAT_WaveFormatEx;
+            mt.SetFormat(reinterpret_cast<BYTE*>(&f), sizeof(f));
+        }
         mt.SetSampleSize(t.sampleSize);
         WCHAR name[32];
         swprintf(name, 32, L"Track %u", t.number);

@@ -16,7 +16,8 @@ extern const CLSID CLSID_TestContainer;
 extern const GUID MEDIASUBTYPE_TestVideo;
 extern const GUID MEDIASUBTYPE_TestAudio;
 
-enum Kind : BYTE { kVideo = 0, kAudio = 1, kText = 2 };
+// kMp3: MPEG-1 layer III, 44100 Hz stereo, in the system's wave format block.
+enum Kind : BYTE { kVideo = 0, kAudio = 1, kText = 2, kMp3 = 3 };
 enum Flags : BYTE { kSync = 1, kAppendable = 2, kDiscontinuity = 4, kUntimed = 8 };
 
 struct Track {

@@ -71,11 +71,16 @@ public:
         e.preroll = sample->IsPreroll() == S_OK;
         e.size = sample->GetActualDataLength();
         BYTE* data = nullptr;
-        if (SUCCEEDED(sample->GetPointer(&data)) && data && e.size > 0)
+        if (m_sink->m_hashSamples && SUCCEEDED(sample->GetPointer(&data)) && data && e.size > 0)
             e.hash = HashBytes(data, static_cast<size_t>(e.size));
         if (m_sink->m_position && e.hasTime)
             m_sink->m_position->RegisterMediaTime(start, e.hasStop ? stop : start);
         m_sink->Record(e);
+        if (m_sink->m_keepLast) {
+            sample->AddRef();
+            ReleaseKept();
+            m_kept = sample;
+        }
         if (DWORD delay = m_sink->m_receiveDelay)
             Sleep(delay);
         return S_OK;
@@ -108,6 +113,10 @@ public:
     STDMETHODIMP BeginFlush() override
     {
         HRESULT hr = CBaseInputPin::BeginFlush();
+        {
+            CAutoLock lock(&m_receiveLock);
+            ReleaseKept();
+        }
         SinkEvent e;
         e.kind = SinkEvent::Kind::BeginFlush;
         m_sink->Record(e);
@@ -153,10 +162,23 @@ public:
     HRESULT Inactive() override
     {
         m_eosPending = false;
+        {
+            CAutoLock lock(&m_receiveLock);
+            ReleaseKept();
+        }
         return CBaseInputPin::Inactive();
     }
 
+    ~Pin() override { ReleaseKept(); }
+
 private:
+    void ReleaseKept()
+    {
+        if (m_kept)
+            m_kept->Release();
+        m_kept = nullptr;
+    }
+
     static SinkEvent TypeEvent(const CMediaType& mt)
     {
         SinkEvent e;
@@ -169,6 +191,7 @@ private:
 
     RecordingSink* m_sink;
     CCritSec m_receiveLock;
+    IMediaSample* m_kept = nullptr;
     volatile bool m_eosPending = false;
 };
 

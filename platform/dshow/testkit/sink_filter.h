@@ -49,6 +49,10 @@ public:
     void SetAllocatorRequirements(const ALLOCATOR_PROPERTIES& props);
     // Milliseconds each Receive takes (to let a queue build up or a flush overtake).
     void SetReceiveDelay(DWORD ms) { m_receiveDelay = ms; }
+    // Off: samples are recorded without their hash (for throughput measurements).
+    void SetHashSamples(bool on) { m_hashSamples = on; }
+    // On: the sink keeps the last sample until the next arrives or a flush, as decoders do.
+    void SetKeepLastSample(bool on) { m_keepLast = on; }
 
     std::vector<SinkEvent> Events();
     std::vector<SinkEvent> Samples();
@@ -81,6 +85,8 @@ private:
     ALLOCATOR_PROPERTIES m_requirements = {};
     bool m_hasRequirements = false;
     volatile DWORD m_receiveDelay = 0;
+    volatile bool m_hashSamples = true;
+    volatile bool m_keepLast = false;
 };
 
 }  // namespace vaz::dshow::testkit
