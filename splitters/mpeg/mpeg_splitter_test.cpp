@@ -77,19 +77,6 @@ std::wstring PinName(CBaseSplitterFilter* f, size_t i)
     return info.achName;
 }
 
-struct Frame {
-    size_t size;
-    uint64_t hash;
-};
-
-std::vector<Frame> Frames(const std::vector<Bytes>& units)
-{
-    std::vector<Frame> out;
-    for (const Bytes& u : units)
-        out.push_back({u.size(), HashBytes(u.data(), u.size())});
-    return out;
-}
-
 // ADTS frames of a file, headers stripped.
 std::vector<Bytes> AdtsPayloads(const Bytes& s)
 {
@@ -369,4 +356,105 @@ TEST(MpegSplitter, SeeksByEstimateAndTimeStamps)
         }
     }
     rig.graph.Stop();
+}
+
+TEST(MpegSplitter, ClassTableSourceAndDiscPlaylist)
+{
+    ComScope com;
+    IBaseFilter* source = CreateFromTable(CLSID_MorvaMpegSource);
+    ASSERT_NE(source, nullptr);
+    CLSID clsid = {};
+    source->GetClassID(&clsid);
+    EXPECT_EQ(clsid, CLSID_MorvaMpegSource);
+    source->Release();
+
+    // A disc tree: the playlist names its clip by five digits; the clip information gives languages.
+    TempDir dir;
+    for (const wchar_t* sub : {L"\\BDMV", L"\\BDMV\\STREAM", L"\\BDMV\\CLIPINF", L"\\BDMV\\PLAYLIST"})
+        CreateDirectoryW((dir.Path() + sub).c_str(), nullptr);
+    testing_support::WriteBytes(dir.Path() + L"\\BDMV\\STREAM\\00001.M2TS", ReadFileBytes(Clip(L"m2ts_h264_ac3.m2ts")));
+    testing_support::WriteBytes(
+        dir.Path() + L"\\BDMV\\CLIPINF\\00001.clpi",
+        ClipInfo({{0x1011, 0x1B, 0x31, 0x30, nullptr}, {0x1100, 0x81, 0x3C, 0, "ger"}, {0x1200, 0x90, 0, 0, "fra"}}));
+    std::wstring playlist = dir.Path() + L"\\BDMV\\PLAYLIST\\00001.mpls";
+    testing_support::WriteBytes(playlist, Playlist({{"00001", 0, 90000}}));
+    Rig rig;
+    ASSERT_EQ(rig.Load(playlist), S_OK);
+    EXPECT_TRUE(rig.filter->ClipInfo().IsDiscClip());
+    const ClipStream* audio = rig.filter->ClipInfo().FindClipStream(0x1100);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->channelLayout, 3u);
+    EXPECT_EQ(audio->sampleRate, 12u);
+    // The graphics stream is listed before any of its packets is met.
+    EXPECT_NE(rig.filter->File()->m_streams[kSubpicGroup].Find(0x1200), nullptr);
+    std::vector<std::wstring> names = rig.Names();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[1].rfind(L"Audio, German, AC3, 192(48) kHz", 0), 0u) << names[1];
+    IAMStreamSelect* s = rig.Select();
+    LCID lcid = 0;
+    s->Info(1, nullptr, nullptr, &lcid, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(lcid, audio->lcid);
+    EXPECT_NE(lcid, 0u);
+    s->Release();
+    rig.Connect();
+    EXPECT_TRUE(rig.Play());
+}
+
+TEST(ClipInfo, RefusesDamagedAndEscapingFiles)
+{
+    TempDir dir;
+    CreateDirectoryW((dir.Path() + L"\\PLAYLIST").c_str(), nullptr);
+    std::wstring path = dir.Path() + L"\\PLAYLIST\\x.mpls";
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        HRESULT hr;
+        size_t parts;
+    } cases[] = {
+        {"clip twice", Playlist({{"00001", 0, 45000}, {"00001", 0, 45000}}), S_FALSE, 2},
+        {"climbs out", Playlist({{"..\\..", 0, 45000}}), VFW_E_INVALID_FILE_FORMAT, 0},
+        {"drive letter", Playlist({{"C:\\ab", 0, 45000}}), VFW_E_INVALID_FILE_FORMAT, 0},
+        {"wrong codec", Playlist({{"00002", 0, 45000, "XXXX"}}), VFW_E_INVALID_FILE_FORMAT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::WriteBytes(path, c.bytes);
+        ClipInfoFile info;
+        REFERENCE_TIME total = 0;
+        std::vector<PartListEntry> parts;
+        EXPECT_EQ(info.LoadPlaylist(path.c_str(), total, parts), c.hr);
+        ASSERT_EQ(parts.size(), c.parts);
+        if (c.parts == 2) {
+            EXPECT_EQ(total, 2 * 10000000);
+            EXPECT_EQ(std::wstring(parts[0].path), dir.Path() + L"\\STREAM\\00001.M2TS");
+        }
+    }
+    // Every cut of a valid file, and a count far beyond the file, is refused without reading on.
+    Bytes clpi = ClipInfo({{0x1100, 0x81, 0x3C, 0, "eng"}});
+    Bytes mpls = Playlist({{"00001", 0, 45000}});
+    for (size_t cut = 0; cut < clpi.size(); cut++) {
+        testing_support::WriteBytes(path, Bytes(clpi.begin(), clpi.begin() + long(cut)));
+        ClipInfoFile info;
+        EXPECT_EQ(info.LoadClipInfo(path.c_str()), VFW_E_INVALID_FILE_FORMAT) << cut;
+        EXPECT_FALSE(info.IsDiscClip());
+    }
+    for (size_t cut = 0; cut < 40 + 10 + 22; cut++) {  // up to the out time of the one item
+        testing_support::WriteBytes(path, Bytes(mpls.begin(), mpls.begin() + long(cut)));
+        ClipInfoFile info;
+        REFERENCE_TIME total = 0;
+        std::vector<PartListEntry> parts;
+        EXPECT_EQ(info.LoadPlaylist(path.c_str(), total, parts), VFW_E_INVALID_FILE_FORMAT) << cut;
+    }
+    Bytes many = mpls;
+    many[40 + 6] = 0x7F;  // play item count
+    testing_support::WriteBytes(path, many);
+    ClipInfoFile info;
+    REFERENCE_TIME total = 0;
+    std::vector<PartListEntry> parts;
+    EXPECT_EQ(info.LoadPlaylist(path.c_str(), total, parts), VFW_E_INVALID_FILE_FORMAT);
+    Bytes version = clpi;
+    memcpy(version.data() + 4, "0300", 4);
+    testing_support::WriteBytes(path, version);
+    EXPECT_EQ(info.LoadClipInfo(path.c_str()), VFW_E_INVALID_FILE_FORMAT);
+    EXPECT_EQ(info.LoadClipInfo((dir.Path() + L"\\none.clpi").c_str()), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
