@@ -458,3 +458,33 @@ TEST(ClipInfo, RefusesDamagedAndEscapingFiles)
     EXPECT_EQ(info.LoadClipInfo(path.c_str()), VFW_E_INVALID_FILE_FORMAT);
     EXPECT_EQ(info.LoadClipInfo((dir.Path() + L"\\none.clpi").c_str()), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
+
+TEST(MpegSplitter, PlaysThroughTheSystemDecoders)
+{
+    ComScope com;
+    struct Case {
+        const wchar_t* clip;
+        const CLSID* decoder;
+    } cases[] = {{L"ps_mp2_only.mpg", &CLSID_CMpegAudioCodec}};  // Wine 8 registers no MPEG video decoder
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clip);
+        IBaseFilter* source = CreateFromTable(CLSID_MorvaMpegSource);
+        ASSERT_NE(source, nullptr);
+        IFileSourceFilter* fs = nullptr;
+        source->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&fs));
+        ASSERT_EQ(fs->Load(Clip(c.clip).c_str(), nullptr), S_OK);
+        fs->Release();
+        IBaseFilter* decoder = nullptr;
+        ASSERT_EQ(CoCreateInstance(*c.decoder, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                   reinterpret_cast<void**>(&decoder)),
+                  S_OK);
+        RecordingSink* sink = RecordingSink::Create();
+        RunReport r = RunChain({source, decoder}, sink, 20000);
+        EXPECT_EQ(r.connect, S_OK);
+        EXPECT_EQ(r.code, EC_COMPLETE);
+        EXPECT_GT(r.Samples().size(), 10u);
+        sink->Release();
+        decoder->Release();
+        source->Release();
+    }
+}
