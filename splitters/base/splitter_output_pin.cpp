@@ -4,13 +4,11 @@
 
 #include <algorithm>
 
+#include "splitters/base/splitter_file_ex.h"
 #include "splitters/base/splitter_filter.h"
 #include "splitters/util/dshow_utils.h"
 
 namespace {
-const GUID kSubtitleMajorType = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
-const GUID kCvdSubpicture = {0x7B57308F, 0x5154, 0x4C36, {0xB9, 0x03, 0x52, 0xFE, 0x76, 0xE1, 0x84, 0xFC}};
-const GUID kSvcdSubpicture = {0xDA5B82EE, 0x6BD2, 0x426F, {0xBF, 0x1E, 0x30, 0x11, 0x2D, 0xA7, 0x8A, 0xE1}};
 const wchar_t kScriptRendererClsid[] = L"{48025243-2D39-11CE-875D-00608CB78066}";
 constexpr REFERENCE_TIME kOneSecond = 10000000;
 // Delivery buffers at least: the sample a downstream filter keeps, the one it
@@ -208,8 +206,9 @@ bool CBaseSplitterOutputPin::IsSparseStream()
 {
     const GUID& major = m_mt.majortype;
     const GUID& sub = m_mt.subtype;
-    return major == MEDIATYPE_Text || major == MEDIATYPE_ScriptCommand || major == kSubtitleMajorType ||
-           sub == MEDIASUBTYPE_DVD_SUBPICTURE || sub == kCvdSubpicture || sub == kSvcdSubpicture;
+    return major == MEDIATYPE_Text || major == MEDIATYPE_ScriptCommand || major == MEDIATYPE_SplitterSubtitle ||
+           sub == MEDIASUBTYPE_DVD_SUBPICTURE || sub == MEDIASUBTYPE_CvdSubpicture ||
+           sub == MEDIASUBTYPE_SvcdSubpicture;
 }
 
 HRESULT CBaseSplitterOutputPin::SetPinName(LPCWSTR name)

@@ -7,6 +7,7 @@
 #include "splitters/matroska/matroska_splitter.h"
 #include "splitters/module/class_ids.h"
 #include "splitters/mp4/mp4_splitter.h"
+#include "splitters/mpeg/mpeg_splitter.h"
 #include "splitters/ogg/ogg_splitter.h"
 
 namespace {
@@ -58,7 +59,7 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA MKV Source", &CLSID_MorvaMkvSource, CreateFilterObject<CMatroskaSourceFilter>, nullptr, &kMkvSetup},
     {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, CreateFilterObject<CMP4SourceFilter>, nullptr, &kMp4Setup},
     {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
-    {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, nullptr, nullptr, &kMpegSetup},
+    {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, CreateFilterObject<CMpegSourceFilter>, nullptr, &kMpegSetup},
     {L"MORVA Asf Source", &CLSID_MorvaAsfSource, nullptr, nullptr, &kAsfSetup},
     {L"MORVA WM Parser", &CLSID_MorvaWmParser, nullptr, nullptr, &kWmSetup},
 };
