@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "splitters/util/iso639.h"
+#include "framework/text/iso639.h"
 
 namespace {
 // Both formats are small; anything larger is not one of them.

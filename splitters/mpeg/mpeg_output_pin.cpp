@@ -7,7 +7,7 @@
 #include "platform/dshow/mtype.h"
 #include "splitters/base/splitter_file_ex.h"
 #include "splitters/util/dshow_utils.h"
-#include "splitters/util/nal_unit_reader.h"
+#include "framework/dshow/nal_unit_reader.h"
 
 namespace {
 const CLSID kDmoWrapperFilter = {0x94297043, 0xBD82, 0x4DFD, {0xB0, 0xDE, 0x81, 0x77, 0x73, 0x9C, 0x6D, 0x20}};

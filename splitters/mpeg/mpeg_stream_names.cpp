@@ -10,7 +10,7 @@
 
 #include "splitters/base/splitter_file_ex.h"
 #include "splitters/util/dshow_utils.h"
-#include "splitters/util/iso639.h"
+#include "framework/text/iso639.h"
 
 namespace {
 CStringW BitRateText(double bps)

@@ -5,7 +5,7 @@
 #include <uuids.h>
 
 #include "splitters/util/dshow_utils.h"
-#include "splitters/util/iso639.h"
+#include "framework/text/iso639.h"
 
 const MpegStreamEntry* CMpegSplitterFilter::LocateStream(long index, int* group, bool* unreachable)
 {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "player/graph/moniker_helpers.h"
+#include "framework/dshow/moniker_helpers.h"
 
 namespace OvMMPlayer::Option {
 

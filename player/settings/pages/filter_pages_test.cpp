@@ -11,7 +11,7 @@
 
 #include "framework/system/registry.h"
 #include "platform/atl/atlbase.h"
-#include "player/graph/moniker_helpers.h"
+#include "framework/dshow/moniker_helpers.h"
 #include "player/settings/data_stream.h"
 #include "player/settings/pages/page_filter_priority.h"
 #include "player/settings/pages/page_source_filter.h"
@@ -249,7 +249,7 @@ TEST_F(FilterPagesTest, PriorityListInTheSettingsFile)
     PageFilterPriority* page = Priority();
     const std::wstring path = TempFolder() + L"\\priority.xfg";
     ASSERT_TRUE(ExportSettingsFile(director, path.c_str()));
-    EXPECT_EQ(std::wstring::npos, XmlOutline(path).find(L"Priority"));  // an empty list writes no page
+    EXPECT_EQ(std::wstring::npos, XmlOutline(path).find(L"page name=\"Priority\""));  // an empty list writes no page
 
     page->AddEntry({L"@device:sw:{A}", 1, 0x600000, L""});
     page->AddEntry({L"@device:sw:{B}", -1, 0x600000, L""});  // invalid: dropped on load

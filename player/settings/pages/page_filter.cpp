@@ -11,7 +11,7 @@
 #include "framework/system/folders.h"
 #include "framework/system/registry.h"
 #include "platform/mfcwin/wnd.h"
-#include "player/graph/moniker_helpers.h"
+#include "framework/dshow/moniker_helpers.h"
 #include "player/settings/data_stream.h"
 #include "player/settings/director.h"
 #include "player/settings/language_lookup.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/system/registry.h"
-#include "player/graph/moniker_helpers.h"
+#include "framework/dshow/moniker_helpers.h"
 #include "player/settings/data_stream.h"
 #include "player/settings/director.h"
 
