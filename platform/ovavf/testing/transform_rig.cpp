@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "platform/dshow/testkit/fixtures.h"
-#include "splitters/module/class_ids.h"
 
 namespace ovavf::testing {
 
@@ -83,7 +82,10 @@ HRESULT TransformRun::BuildAvi(const wchar_t* clip, REFCLSID filter, const GUID&
     HRESULT hr = graph.Create();
     if (FAILED(hr))
         return hr;
-    source = LoadFilter(L"ovs.dll", CLSID_MorvaAviSource);
+    // The AVI source of ovs.dll, named by its registered class id: this layer sits below the splitters.
+    CLSID aviSource = {};
+    CLSIDFromString(L"{8AD12378-ACED-41C3-A6C8-C1A48BEE7B3F}", &aviSource);
+    source = LoadFilter(L"ovs.dll", aviSource);
     transform = LoadFilter(L"ovavf.dll", filter);
     const std::wstring path = Clip(clip);
     if (!source || path.empty())
