@@ -149,8 +149,20 @@ bool CFLVSplitterFilter::BuildAudioType(const FlvTag& tag, const FlvAudioHeader&
     case 0: return plain(WAVE_FORMAT_PCM, FOURCCMap(WAVE_FORMAT_PCM));
     case 1: return plain(0, FOURCCMap(MAKEFOURCC('A', 'S', 'W', 'F')));
     case 2: {
-        if (!plain(0x0055, FOURCCMap(0x0055)))
+        // MP3 decoders take only the layer-3 wave format with its 12 extra bytes.
+        WAVEFORMATEX* wfx = AllocWave(mt, sizeof(MPEGLAYER3WAVEFORMAT) - sizeof(WAVEFORMATEX));
+        if (!wfx)
             return false;
+        auto* mp3 = reinterpret_cast<MPEGLAYER3WAVEFORMAT*>(wfx);
+        wfx->wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+        wfx->nSamplesPerSec = rate;
+        wfx->nChannels = channels;
+        wfx->nBlockAlign = 1;
+        wfx->cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+        mp3->wID = MPEGLAYER3_ID_MPEG;
+        mp3->fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
+        mp3->nFramesPerBlock = 1;
+        mt.subtype = FOURCCMap(WAVE_FORMAT_MPEGLAYER3);
         const int64_t at = m_file->GetPos();
         CMediaType parsed;
         if (next - at >= 4 && ReadFlvMpegAudioType(*m_file, parsed))
