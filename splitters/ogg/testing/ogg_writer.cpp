@@ -73,8 +73,10 @@ Bytes OgmIdentification(const OgmHeader& h)
     Bytes b = {1};
     char type[8] = {};
     memcpy(type, h.type.data(), std::min<size_t>(h.type.size(), 8));
-    b.insert(b.end(), type, type + 8);
-    b.insert(b.end(), h.subtype, h.subtype + 4);
+    for (char c : type)
+        b.push_back(BYTE(c));
+    for (char c : h.subtype)
+        b.push_back(BYTE(c));
     Put(b, int32_t(56 + h.extra.size()));
     Put(b, h.timeUnit);
     Put(b, h.samplesPerUnit);
@@ -123,7 +125,8 @@ Bytes DirectShowIdentification(const GUID& major, const GUID& subtype, const GUI
 {
     const char id[] = "Direct Show Samples embedded in Ogg";
     Bytes b = {1};
-    b.insert(b.end(), id, id + 35);
+    for (int i = 0; i < 35; i++)
+        b.push_back(BYTE(id[i]));
     b.resize(52, 0);
     auto guid = [&](const GUID& g) {
         const BYTE* p = reinterpret_cast<const BYTE*>(&g);
