@@ -56,15 +56,15 @@ struct Opened {
     std::unique_ptr<AP4_File> file;
 };
 
-void ExpectSamplesAsWritten(const AP4_Track& t, const TrackSpec& spec)
+void ExpectSamplesAsWritten(const AP4_Track& t, const TrackSpec& plan)
 {
-    ASSERT_EQ(t.GetSampleCount(), spec.samples.size());
+    ASSERT_EQ(t.GetSampleCount(), plan.samples.size());
     uint64_t dts = 0;
     for (AP4_Ordinal i = 0; i < t.GetSampleCount(); i++) {
         AP4_Sample s;
         AP4_DataBuffer d;
         ASSERT_EQ(t.ReadSample(i, s, d), AP4_SUCCESS) << i;
-        const SampleSpec& w = spec.samples[i];
+        const SampleSpec& w = plan.samples[i];
         EXPECT_EQ(Bytes(d.GetData(), d.GetData() + d.GetDataSize()), w.data) << i;
         EXPECT_EQ(s.GetDts(), dts) << i;
         EXPECT_EQ(s.GetCts(), dts + w.ctsOffset) << i;

@@ -74,15 +74,15 @@ HRESULT ReadOnlyBlock(CMatroskaFile& f, MatroskaReader::BlockGroup& g)
 TEST(MatroskaFile, HeadIsReadWithDefaults)
 {
     TempDir dir;
-    FileSpec spec = SmallFile();
-    spec.title = "Title";
+    FileSpec plan = SmallFile();
+    plan.title = "Title";
     TrackSpec audio;
     audio.number = 2;
     audio.type = 2;
     audio.codecId = "A_MPEG/L3";
     audio.extra = El(0xE1, Bytes());  // Audio without rate or channels
-    spec.tracks.push_back(audio);
-    Opened o(dir, Write(spec).bytes);
+    plan.tracks.push_back(audio);
+    Opened o(dir, Write(plan).bytes);
     ASSERT_EQ(o.hr, S_OK);
     const auto& seg = o.file->m_segment;
     ASSERT_EQ(seg.tracks.size(), 1u);
@@ -119,10 +119,10 @@ TEST(MatroskaFile, RefusesOtherDocumentsAndVersions)
                  {"matroskax", 2, E_FAIL}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.docType) + " " + std::to_string(c.readVersion));
-        FileSpec spec = SmallFile(1);
-        spec.docType = c.docType;
-        spec.docTypeReadVersion = c.readVersion;
-        Opened o(dir, Write(spec).bytes);
+        FileSpec plan = SmallFile(1);
+        plan.docType = c.docType;
+        plan.docTypeReadVersion = c.readVersion;
+        Opened o(dir, Write(plan).bytes);
         EXPECT_EQ(o.hr, c.want);
     }
     Bytes notEbml = Write(SmallFile(1)).bytes;
@@ -134,11 +134,11 @@ TEST(MatroskaFile, RefusesOtherDocumentsAndVersions)
 TEST(MatroskaFile, IndexedElementsBehindClustersAreFoundWithoutWalkingClusters)
 {
     TempDir dir;
-    FileSpec spec = SmallFile(3);
-    spec.chapters = ChaptersElement(ChapterAtom(11, 0, "A"));
-    spec.attachments = AttachmentsElement("a.bin", "application/octet-stream", Bytes(10, 7));
-    spec.tracksAfterClusters = true;  // found through the SeekHead
-    Opened o(dir, Write(spec).bytes);
+    FileSpec plan = SmallFile(3);
+    plan.chapters = ChaptersElement(ChapterAtom(11, 0, "A"));
+    plan.attachments = AttachmentsElement("a.bin", "application/octet-stream", Bytes(10, 7));
+    plan.tracksAfterClusters = true;  // found through the SeekHead
+    Opened o(dir, Write(plan).bytes);
     ASSERT_EQ(o.hr, S_OK);
     const auto& seg = o.file->m_segment;
     EXPECT_EQ(seg.tracks.size(), 1u);
@@ -149,8 +149,8 @@ TEST(MatroskaFile, IndexedElementsBehindClustersAreFoundWithoutWalkingClusters)
     EXPECT_STREQ(seg.chapters[0].editions[0].atoms[0].displays[0].string, L"A");
 
     // Without a SeekHead the walk passes the clusters to reach Tracks, but gets no indexed elements.
-    spec.seekHead = false;
-    Opened walked(dir, Write(spec).bytes, L"w.mkv");
+    plan.seekHead = false;
+    Opened walked(dir, Write(plan).bytes, L"w.mkv");
     ASSERT_EQ(walked.hr, S_OK);
     EXPECT_EQ(walked.file->m_segment.tracks.size(), 1u);
     EXPECT_TRUE(walked.file->m_segment.chapters.empty());
@@ -249,11 +249,11 @@ TEST(MatroskaFile, LacedBlocks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileSpec spec = SmallFile(0);
+        FileSpec plan = SmallFile(0);
         ClusterSpec cl;
         cl.blocks.push_back(c.block);
-        spec.clusters.push_back(cl);
-        Opened o(dir, Write(spec).bytes);
+        plan.clusters.push_back(cl);
+        Opened o(dir, Write(plan).bytes);
         ASSERT_EQ(o.hr, S_OK);
         MatroskaReader::BlockGroup g;
         ASSERT_EQ(ReadOnlyBlock(*o.file, g), S_OK);
@@ -265,12 +265,12 @@ TEST(MatroskaFile, LacedBlocks)
     }
 
     // Lace sizes that claim more than the block holds give no frames.
-    FileSpec spec = SmallFile(0);
+    FileSpec plan = SmallFile(0);
     ClusterSpec cl;
     Bytes data = Cat({SizeBytes(1), Bytes{0, 0, 0x02, 1, 200, 1, 2, 3}});  // Xiph, 2 frames, first 200 of 4
     cl.raw = El(0xA3, data);
-    spec.clusters.push_back(cl);
-    Opened o(dir, Write(spec).bytes);
+    plan.clusters.push_back(cl);
+    Opened o(dir, Write(plan).bytes);
     MatroskaReader::BlockGroup g;
     EXPECT_EQ(ReadOnlyBlock(*o.file, g), E_FAIL);
     EXPECT_TRUE(g.block.frames.empty());
@@ -283,13 +283,13 @@ TEST(MatroskaFile, SyncPointsOfBlockKinds)
         bool simple, key, sync;
     } cases[] = {{true, true, true}, {true, false, false}, {false, true, true}, {false, false, false}};
     for (const Case& c : cases) {
-        FileSpec spec = SmallFile(0);
+        FileSpec plan = SmallFile(0);
         ClusterSpec cl;
         BlockSpec b{1, 0, c.key, {Bytes(5, 1)}};
         b.simple = c.simple;
         cl.blocks.push_back(b);
-        spec.clusters.push_back(cl);
-        Opened o(dir, Write(spec).bytes);
+        plan.clusters.push_back(cl);
+        Opened o(dir, Write(plan).bytes);
         MatroskaReader::BlockGroup g;
         ASSERT_EQ(ReadOnlyBlock(*o.file, g), S_OK);
         EXPECT_EQ(g.IsSyncPoint(), c.sync) << c.simple << c.key;
@@ -323,9 +323,9 @@ TEST(MatroskaFile, ContentDecoding)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileSpec spec = SmallFile(0);
-        spec.tracks[0].extra = Cat({spec.tracks[0].extra, c.encodings});
-        Opened o(dir, Write(spec).bytes);
+        FileSpec plan = SmallFile(0);
+        plan.tracks[0].extra = Cat({plan.tracks[0].extra, c.encodings});
+        Opened o(dir, Write(plan).bytes);
         ASSERT_EQ(o.hr, S_OK);
         const auto& t = o.file->m_segment.tracks[0].entries[0];
         Bytes data = c.stored;
@@ -337,8 +337,8 @@ TEST(MatroskaFile, ContentDecoding)
 TEST(MatroskaFile, DamagedClusterIsResynchronised)
 {
     TempDir dir;
-    FileSpec spec = SmallFile(3);
-    Written w = Write(spec);
+    FileSpec plan = SmallFile(3);
+    Written w = Write(plan);
     // The second cluster's size byte becomes invalid (0x00).
     Bytes bytes = w.bytes;
     bytes[size_t(w.clusterPos[1]) + 4] = 0x00;

@@ -119,17 +119,17 @@ void ExpectWrittenPackets(Rig& rig, const MovieSpec& m)
     ASSERT_EQ(rig.sinks.size(), m.tracks.size());
     for (size_t t = 0; t < m.tracks.size(); t++) {
         SCOPED_TRACE(t);
-        const TrackSpec& spec = m.tracks[t];
+        const TrackSpec& plan = m.tracks[t];
         std::vector<SinkEvent> got = SamplesAfterLastSegment(rig.sinks[t]);
-        ASSERT_EQ(got.size(), spec.samples.size());
+        ASSERT_EQ(got.size(), plan.samples.size());
         REFERENCE_TIME at = 0;
         for (size_t i = 0; i < got.size(); i++) {
-            const SampleSpec& s = spec.samples[i];
-            REFERENCE_TIME start = (at + s.ctsOffset) * 10000000 / spec.timescale;
+            const SampleSpec& s = plan.samples[i];
+            REFERENCE_TIME start = (at + s.ctsOffset) * 10000000 / plan.timescale;
             EXPECT_EQ(got[i].hash, HashBytes(s.data.data(), s.data.size())) << i;
             EXPECT_EQ(got[i].syncPoint, s.sync) << i;
             EXPECT_NEAR(double(got[i].start), double(start), 1.0) << i;
-            EXPECT_NEAR(double(got[i].stop - got[i].start), double(s.duration) * 1e7 / spec.timescale, 2.0) << i;
+            EXPECT_NEAR(double(got[i].stop - got[i].start), double(s.duration) * 1e7 / plan.timescale, 2.0) << i;
             at += s.duration;
         }
         EXPECT_EQ(rig.sinks[t]->CountOf(Ev::EndOfStream), 1u);

@@ -296,12 +296,12 @@ Box Trak(const TrackSpec& t, uint32_t movieScale, const std::vector<uint64_t>& c
 }
 
 // Sample data track after track, chunk by chunk, and each chunk's offset inside it.
-Bytes MediaData(const MovieSpec& spec, std::vector<std::vector<uint64_t>>& offsets)
+Bytes MediaData(const MovieSpec& plan, std::vector<std::vector<uint64_t>>& offsets)
 {
     Bytes data;
-    offsets.assign(spec.tracks.size(), {});
-    for (size_t ti = 0; ti < spec.tracks.size(); ti++) {
-        const TrackSpec& t = spec.tracks[ti];
+    offsets.assign(plan.tracks.size(), {});
+    for (size_t ti = 0; ti < plan.tracks.size(); ti++) {
+        const TrackSpec& t = plan.tracks[ti];
         for (size_t i = 0; i < t.samples.size(); i++) {
             if (i % (t.samplesPerChunk ? t.samplesPerChunk : 1) == 0)
                 offsets[ti].push_back(data.size());
@@ -311,31 +311,31 @@ Bytes MediaData(const MovieSpec& spec, std::vector<std::vector<uint64_t>>& offse
     return data;
 }
 
-Bytes Moov(const MovieSpec& spec, uint64_t dataStart, const std::vector<std::vector<uint64_t>>& rel)
+Bytes Moov(const MovieSpec& plan, uint64_t dataStart, const std::vector<std::vector<uint64_t>>& rel)
 {
     uint64_t longest = 0;
-    for (const TrackSpec& t : spec.tracks)
-        longest = std::max(longest, TrackDuration(t) * spec.timescale / (t.timescale ? t.timescale : 1));
+    for (const TrackSpec& t : plan.tracks)
+        longest = std::max(longest, TrackDuration(t) * plan.timescale / (t.timescale ? t.timescale : 1));
     Bytes mvhd = FullBox(0);
-    PutU32(mvhd, 0), PutU32(mvhd, 0), PutU32(mvhd, spec.timescale), PutU32(mvhd, uint32_t(longest));
+    PutU32(mvhd, 0), PutU32(mvhd, 0), PutU32(mvhd, plan.timescale), PutU32(mvhd, uint32_t(longest));
     PutU32(mvhd, 0x10000), PutU16(mvhd, 0x100);
     mvhd.resize(mvhd.size() + 10, 0);
     const uint32_t matrix[9] = {0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x40000000};
     for (uint32_t m : matrix)
         PutU32(mvhd, m);
     mvhd.resize(mvhd.size() + 24, 0);
-    PutU32(mvhd, uint32_t(spec.tracks.size() + 1));
+    PutU32(mvhd, uint32_t(plan.tracks.size() + 1));
     Box moov("moov", {}, {Box("mvhd", mvhd)});
-    for (size_t i = 0; i < spec.tracks.size(); i++) {
+    for (size_t i = 0; i < plan.tracks.size(); i++) {
         std::vector<uint64_t> abs;
         for (uint64_t o : rel[i])
-            abs.push_back(o + dataStart + spec.offsetBias);
-        moov.children.push_back(Trak(spec.tracks[i], spec.timescale, abs, spec.co64));
+            abs.push_back(o + dataStart + plan.offsetBias);
+        moov.children.push_back(Trak(plan.tracks[i], plan.timescale, abs, plan.co64));
     }
-    if (!spec.udta.empty())
-        moov.children.emplace_back("udta", Bytes{}, spec.udta);
+    if (!plan.udta.empty())
+        moov.children.emplace_back("udta", Bytes{}, plan.udta);
     Bytes plain = moov.Serialize();
-    if (!spec.compressMoov)
+    if (!plan.compressMoov)
         return plain;
     uLongf size = compressBound(uLong(plain.size()));
     Bytes packed(size);
@@ -358,36 +358,36 @@ Bytes Ftyp()
 }
 }  // namespace
 
-uint64_t MediaDataOffset(const MovieSpec& spec)
+uint64_t MediaDataOffset(const MovieSpec& plan)
 {
     std::vector<std::vector<uint64_t>> rel;
-    Bytes data = MediaData(spec, rel);
-    uint64_t at = spec.junkBefore + (spec.ftyp ? Ftyp().size() : 0);
-    if (spec.moovFirst) {
+    Bytes data = MediaData(plan, rel);
+    uint64_t at = plan.junkBefore + (plan.ftyp ? Ftyp().size() : 0);
+    if (plan.moovFirst) {
         // The movie header's size does not depend on where the data starts (same-width offsets).
-        at += Moov(spec, 0, rel).size();
+        at += Moov(plan, 0, rel).size();
     }
     return at + 8;
 }
 
-Bytes WriteMovie(const MovieSpec& spec)
+Bytes WriteMovie(const MovieSpec& plan)
 {
     std::vector<std::vector<uint64_t>> rel;
-    Bytes data = MediaData(spec, rel);
-    Bytes out(spec.junkBefore, 0x5A);
-    if (spec.ftyp) {
+    Bytes data = MediaData(plan, rel);
+    Bytes out(plan.junkBefore, 0x5A);
+    if (plan.ftyp) {
         Bytes f = Ftyp();
         out.insert(out.end(), f.begin(), f.end());
     }
     // Offsets count from the file type box: junk put in front of a file does not move them.
-    uint64_t dataStart = MediaDataOffset(spec) - spec.junkBefore;
-    Bytes moov = Moov(spec, dataStart, rel);
-    if (spec.moovFirst)
+    uint64_t dataStart = MediaDataOffset(plan) - plan.junkBefore;
+    Bytes moov = Moov(plan, dataStart, rel);
+    if (plan.moovFirst)
         out.insert(out.end(), moov.begin(), moov.end());
     PutU32(out, uint32_t(data.size() + 8));
     PutStr(out, "mdat");
     out.insert(out.end(), data.begin(), data.end());
-    if (!spec.moovFirst)
+    if (!plan.moovFirst)
         out.insert(out.end(), moov.begin(), moov.end());
     return out;
 }

@@ -82,8 +82,8 @@ Box IlstItem(uint32_t type, const Bytes& value, uint32_t dataType = 1);
 Box Meta(std::vector<Box> items);
 
 // The whole file.
-Bytes WriteMovie(const MovieSpec& spec);
+Bytes WriteMovie(const MovieSpec& plan);
 // Offset of the first byte of sample data inside what WriteMovie produced.
-uint64_t MediaDataOffset(const MovieSpec& spec);
+uint64_t MediaDataOffset(const MovieSpec& plan);
 
 }  // namespace mp4test

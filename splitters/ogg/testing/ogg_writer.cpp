@@ -49,23 +49,23 @@ void Writer::RawPage(uint32_t serial, uint32_t sequence, int64_t granule, BYTE f
     bytes.insert(bytes.end(), page.begin(), page.end());
 }
 
-void Writer::Page(const PageSpec& spec)
+void Writer::Page(const PageSpec& plan)
 {
     Bytes lacing, body;
-    for (size_t i = 0; i < spec.packets.size(); i++) {
-        const Bytes& p = spec.packets[i];
+    for (size_t i = 0; i < plan.packets.size(); i++) {
+        const Bytes& p = plan.packets[i];
         size_t left = p.size();
         while (left >= 255) {
             lacing.push_back(255);
             left -= 255;
         }
         // An unfinished packet ends on a full segment: its remainder is left out.
-        const bool open = spec.unfinished && i + 1 == spec.packets.size();
+        const bool open = plan.unfinished && i + 1 == plan.packets.size();
         if (!open)
             lacing.push_back(BYTE(left));
         body.insert(body.end(), p.begin(), p.end() - (open ? left : 0));
     }
-    RawPage(spec.serial, spec.sequence, spec.granule, spec.flags, lacing, body);
+    RawPage(plan.serial, plan.sequence, plan.granule, plan.flags, lacing, body);
 }
 
 Bytes OgmIdentification(const OgmHeader& h)

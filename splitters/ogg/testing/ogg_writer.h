@@ -25,7 +25,7 @@ struct PageSpec {
 
 class Writer {
 public:
-    void Page(const PageSpec& spec);
+    void Page(const PageSpec& plan);
     // A page from a ready lacing table and body (for damaged layouts).
     void RawPage(uint32_t serial, uint32_t sequence, int64_t granule, BYTE flags, const Bytes& lacing,
                  const Bytes& body);
