@@ -95,25 +95,23 @@ bool CBaseSplitterFileEx::ReadMpegAudioHeader(MpaHeader& h, int len, CMediaType*
     h.rtDuration = REFERENCE_TIME(samples) * 10000000 / h.nSamplesPerSec;
     if (!mt)
         return true;
-    WAVEFORMATEX* wfe;
+    const WORD channels = h.channels == 3 ? 1 : 2;
     if (h.layer == 3) {
-        wfe = NewWave(mt, WAVE_FORMAT_MPEGLAYER3, sizeof(WAVEFORMATEX));
-    } else {
-        wfe = NewWave(mt, WAVE_FORMAT_MPEG, sizeof(MPEG1WAVEFORMAT));
-        if (wfe) {
-            auto* f = reinterpret_cast<MPEG1WAVEFORMAT*>(wfe);
-            f->fwHeadLayer = WORD(1 << (h.layer - 1));
-            f->dwHeadBitrate = DWORD(bitrate);
-            f->fwHeadMode = WORD(1 << h.channels);
-            f->fwHeadModeExt = WORD(1 << h.modeext);
-            f->wHeadEmphasis = WORD(h.emphasis + 1);
-            f->fwHeadFlags = WORD((h.privatebit ? 1 : 0) | (h.copyright ? 2 : 0) | (h.original ? 4 : 0) |
-                                  (!h.crc ? 8 : 0) | (mpeg1 ? 0x10 : 0));
-        }
+        mt->InitMediaType();
+        return SetMpegLayer3Type(*mt, channels, DWORD(h.nSamplesPerSec), DWORD(h.nBytesPerSec), WORD(h.FrameSize));
     }
+    WAVEFORMATEX* wfe = NewWave(mt, WAVE_FORMAT_MPEG, sizeof(MPEG1WAVEFORMAT));
     if (!wfe)
         return false;
-    wfe->nChannels = h.channels == 3 ? 1 : 2;
+    auto* f = reinterpret_cast<MPEG1WAVEFORMAT*>(wfe);
+    f->fwHeadLayer = WORD(1 << (h.layer - 1));
+    f->dwHeadBitrate = DWORD(bitrate);
+    f->fwHeadMode = WORD(1 << h.channels);
+    f->fwHeadModeExt = WORD(1 << h.modeext);
+    f->wHeadEmphasis = WORD(h.emphasis + 1);
+    f->fwHeadFlags = WORD((h.privatebit ? 1 : 0) | (h.copyright ? 2 : 0) | (h.original ? 4 : 0) | (!h.crc ? 8 : 0) |
+                          (mpeg1 ? 0x10 : 0));
+    wfe->nChannels = channels;
     wfe->nSamplesPerSec = DWORD(h.nSamplesPerSec);
     wfe->nBlockAlign = WORD(h.FrameSize);
     wfe->nAvgBytesPerSec = DWORD(h.nBytesPerSec);

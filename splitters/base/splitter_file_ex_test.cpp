@@ -261,6 +261,11 @@ TEST(HeaderReaders, AudioHeaders)
         EXPECT_EQ(h.nSamplesPerSec, 44100);
         EXPECT_EQ(h.FrameSize, 417);
         EXPECT_EQ(mt.subtype, FOURCCMap(WAVE_FORMAT_MPEGLAYER3));
+        ASSERT_EQ(mt.cbFormat, sizeof(MPEGLAYER3WAVEFORMAT));
+        const auto* w = reinterpret_cast<const MPEGLAYER3WAVEFORMAT*>(mt.pbFormat);
+        EXPECT_EQ(w->wfx.cbSize, MPEGLAYER3_WFX_EXTRA_BYTES);
+        EXPECT_EQ(w->nBlockSize, 417);
+        EXPECT_EQ(w->wfx.nAvgBytesPerSec, 128000u / 8);
     }
     for (BYTE index : {0x00, 0xF0}) {
         Fixture f({0xFF, 0xFB, BYTE(index | 0x04), 0x64, 0, 0, 0, 0});

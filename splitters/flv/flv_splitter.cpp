@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dshow/mtype.h"
-#include "splitters/flv/flv_mpeg_audio.h"
+#include "splitters/util/dshow_utils.h"
 
 namespace {
 constexpr int kTagHeaderSize = 15;
@@ -149,25 +149,16 @@ bool CFLVSplitterFilter::BuildAudioType(const FlvTag& tag, const FlvAudioHeader&
     case 0: return plain(WAVE_FORMAT_PCM, FOURCCMap(WAVE_FORMAT_PCM));
     case 1: return plain(0, FOURCCMap(MAKEFOURCC('A', 'S', 'W', 'F')));
     case 2: {
-        // MP3 decoders take only the layer-3 wave format with its 12 extra bytes.
-        WAVEFORMATEX* wfx = AllocWave(mt, sizeof(MPEGLAYER3WAVEFORMAT) - sizeof(WAVEFORMATEX));
-        if (!wfx)
-            return false;
-        auto* mp3 = reinterpret_cast<MPEGLAYER3WAVEFORMAT*>(wfx);
-        wfx->wFormatTag = WAVE_FORMAT_MPEGLAYER3;
-        wfx->nSamplesPerSec = rate;
-        wfx->nChannels = channels;
-        wfx->nBlockAlign = 1;
-        wfx->cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
-        mp3->wID = MPEGLAYER3_ID_MPEG;
-        mp3->fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
-        mp3->nFramesPerBlock = 1;
-        mt.subtype = FOURCCMap(WAVE_FORMAT_MPEGLAYER3);
+        // The first frame header gives the exact type; the tag's own fields stand in when it is damaged.
         const int64_t at = m_file->GetPos();
-        CMediaType parsed;
-        if (next - at >= 4 && ReadFlvMpegAudioType(*m_file, parsed))
-            mt = parsed;
-        return true;
+        CBaseSplitterFileEx::MpaHeader header;
+        const int64_t left = next - at;
+        if (left >= 4 && m_file->ReadMpegAudioHeader(header, int(std::min<int64_t>(left, 4096)), &mt) &&
+            header.layer == 3)
+            return true;
+        m_file->Seek(at);
+        mt.InitMediaType();
+        return SetMpegLayer3Type(mt, channels, rate, 0);
     }
     case 5:
     case 6: return plain(0, FOURCCMap(MAKEFOURCC('N', 'E', 'L', 'L')));
@@ -394,7 +385,7 @@ HRESULT CFLVSplitterFilter::BuildOutputPins(IAsyncReader* reader)
     CheckPointer(reader, E_POINTER);
     m_file.reset();
     HRESULT hr = S_OK;
-    auto file = std::unique_ptr<CBaseSplitterFile>(new (std::nothrow) CBaseSplitterFile(reader, &hr, 65536, false));
+    auto file = std::unique_ptr<CBaseSplitterFileEx>(new (std::nothrow) CBaseSplitterFileEx(reader, &hr, 65536, false));
     if (!file)
         return E_OUTOFMEMORY;
     if (FAILED(hr))

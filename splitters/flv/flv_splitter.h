@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "splitters/base/splitter_file.h"
+#include "splitters/base/splitter_file_ex.h"
 #include "splitters/base/splitter_filter.h"
 #include "splitters/module/class_ids.h"
 
@@ -59,7 +59,7 @@ private:
 
     uint32_t m_dataOffset = 0;
     bool m_looseSizes = false;
-    std::unique_ptr<CBaseSplitterFile> m_file;
+    std::unique_ptr<CBaseSplitterFileEx> m_file;
 };
 
 class CFLVSourceFilter : public CFLVSplitterFilter {

@@ -323,17 +323,8 @@ bool BuildAudio(const TrackEntry& t, const Bytes& cp, std::vector<CMediaType>& o
             out.push_back(full);
         } else if (tag == WAVE_FORMAT_MPEGLAYER3) {
             // Likewise Wine's MP3 decoder wants the layer-3 wave format.
-            MPEGLAYER3WAVEFORMAT m = {};
-            m.wfx = w;
-            m.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
-            m.wfx.nBlockAlign = 1;
-            m.wID = MPEGLAYER3_ID_MPEG;
-            m.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
-            m.nBlockSize = 1;
-            m.nFramesPerBlock = 1;
-            CMediaType full;
-            if (!WaveType(full, FOURCCMap(tag), m.wfx, reinterpret_cast<const BYTE*>(&m) + sizeof(WAVEFORMATEX),
-                          m.wfx.cbSize, sizeof(m)))
+            CMediaType full = mt;
+            if (!SetMpegLayer3Type(full, w.nChannels, w.nSamplesPerSec, w.nAvgBytesPerSec))
                 return false;
             out.push_back(full);
         }

@@ -10,7 +10,6 @@
 
 #include "platform/mp4/ap4_entries.h"
 #include "splitters/base/subtitle_types.h"
-#include "splitters/mp4/mpeg_first_sample.h"
 
 namespace {
 DWORD FourccOf(AP4_Atom_Type t)
@@ -108,14 +107,17 @@ CMediaType SubtitleType(const GUID& subtype, const std::wstring& name, const std
 // The type the first sample's own header gives, when it can be read.
 void RefineFromFirstSample(const AP4_Sample& first, CMP4SplitterFile& file, bool video, CMediaType& mt)
 {
-    AP4_Size size = std::min<AP4_Size>(first.GetSize(), 65536);
-    std::vector<BYTE> data(size);
-    file.Seek(int64_t(first.GetOffset()));
-    if (size == 0 || file.ReadByteRun(data.data(), size) != S_OK)
+    const int size = int(std::min<AP4_Size>(first.GetSize(), 65536));
+    if (size == 0)
         return;
+    const int64_t pos = file.GetPos();
+    file.Seek(int64_t(first.GetOffset()));
     CMediaType better;
-    if (video ? MpegVideoTypeFromSample(data.data(), size, better) : MpegAudioTypeFromSample(data.data(), size, better))
+    CBaseSplitterFileEx::SeqHeader seq;
+    CBaseSplitterFileEx::MpaHeader mpa;
+    if (video ? file.ReadVideoSequenceHeader(seq, size, &better) : file.ReadMpegAudioHeader(mpa, size, &better))
         mt = better;
+    file.Seek(pos);
 }
 
 void FromMpegDescription(const AP4_Track& track, const AP4_Sample& first, CMP4SplitterFile& file,

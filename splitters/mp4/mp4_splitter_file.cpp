@@ -9,7 +9,7 @@ constexpr int64_t kFileTypeSearchEnd = 512;
 }  // namespace
 
 CMP4SplitterFile::CMP4SplitterFile(IAsyncReader* reader, HRESULT* phr)
-    : CBaseSplitterFile(reader, phr, kCacheSize, true, false)
+    : CBaseSplitterFileEx(reader, phr, kCacheSize, true, false)
 {
     if (phr && SUCCEEDED(*phr))
         *phr = OpenMovie();

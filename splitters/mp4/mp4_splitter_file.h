@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/mp4/ap4_file.h"
-#include "splitters/base/splitter_file.h"
+#include "splitters/base/splitter_file_ex.h"
 
-class CMP4SplitterFile : public CBaseSplitterFile {
+class CMP4SplitterFile : public CBaseSplitterFileEx {
 public:
     CMP4SplitterFile(IAsyncReader* reader, HRESULT* phr);
     ~CMP4SplitterFile() override;

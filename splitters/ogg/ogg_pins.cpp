@@ -533,6 +533,12 @@ COggAudioOutPin::COggAudioOutPin(const BYTE* header, size_t length, LPCWSTR name
     if (!m_header.extra.empty())
         memcpy(wfx + 1, m_header.extra.data(), m_header.extra.size());
     m_mts.push_back(mt);
+    // MP3 decoders (Wine's among them) take only the layer-3 wave format; offered second.
+    if (tag == WAVE_FORMAT_MPEGLAYER3 && m_header.extra.empty()) {
+        CMediaType full = mt;
+        if (SetMpegLayer3Type(full, wfx->nChannels, wfx->nSamplesPerSec, wfx->nAvgBytesPerSec))
+            m_mts.push_back(full);
+    }
 }
 
 COggSubOutPin::COggSubOutPin(const BYTE* header, size_t length, LPCWSTR name, CBaseFilter* filter, CCritSec* lock,

@@ -3,6 +3,8 @@
 #include <mmreg.h>
 #include <uuids.h>
 
+#include "splitters/util/dshow_utils.h"
+
 namespace testcontainer {
 
 const CLSID CLSID_TestContainer = {0x5A1E7C00, 0x3D2B, 0x4C61, {0x9E, 0x11, 0x7A, 0x0B, 0x4D, 0x53, 0x21, 0x90}};
@@ -103,20 +105,7 @@ HRESULT CTestContainer::BuildOutputPins(IAsyncReader* reader)
         mt.subtype = kind == kAudio ? MEDIASUBTYPE_TestAudio : MEDIASUBTYPE_TestVideo;
         mt.formattype = FORMAT_None;
         if (kind == kMp3) {
-            MPEGLAYER3WAVEFORMAT f = {};
-            f.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
-            f.wfx.nChannels = 2;
-            f.wfx.nSamplesPerSec = 44100;
-            f.wfx.nAvgBytesPerSec = 128000 / 8;
-            f.wfx.nBlockAlign = 1;
-            f.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
-            f.wID = MPEGLAYER3_ID_MPEG;
-            f.fdwFlags = MPEGLAYER3_FLAG_PADDING_ISO;
-            f.nBlockSize = 418;
-            f.nFramesPerBlock = 1;
-            mt.subtype = FOURCCMap(WAVE_FORMAT_MPEGLAYER3);
-            mt.formattype = FORMAT_WaveFormatEx;
-            mt.SetFormat(reinterpret_cast<BYTE*>(&f), sizeof(f));
+            SetMpegLayer3Type(mt, 2, 44100, 128000 / 8, 418);
         }
         mt.SetSampleSize(t.sampleSize);
         WCHAR name[32];

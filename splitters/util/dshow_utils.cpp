@@ -94,6 +94,32 @@ CStringA WideToUtf8(LPCWSTR text)
         [text](char* out, int n) { return WideCharToMultiByte(CP_UTF8, 0, text, -1, out, n, nullptr, nullptr); });
 }
 
+MPEGLAYER3WAVEFORMAT MpegLayer3Format(WORD channels, DWORD rate, DWORD avgBytesPerSec, WORD blockSize)
+{
+    MPEGLAYER3WAVEFORMAT f = {};
+    f.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+    f.wfx.nChannels = channels;
+    f.wfx.nSamplesPerSec = rate;
+    f.wfx.nAvgBytesPerSec = avgBytesPerSec;
+    f.wfx.nBlockAlign = 1;
+    f.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+    f.wID = MPEGLAYER3_ID_MPEG;
+    f.fdwFlags = MPEGLAYER3_FLAG_PADDING_ISO;
+    f.nBlockSize = blockSize;
+    f.nFramesPerBlock = 1;
+    return f;
+}
+
+bool SetMpegLayer3Type(CMediaType& mt, WORD channels, DWORD rate, DWORD avgBytesPerSec, WORD blockSize)
+{
+    MPEGLAYER3WAVEFORMAT f = MpegLayer3Format(channels, rate, avgBytesPerSec, blockSize);
+    mt.majortype = MEDIATYPE_Audio;
+    mt.subtype = FOURCCMap(WAVE_FORMAT_MPEGLAYER3);
+    mt.formattype = FORMAT_WaveFormatEx;
+    mt.bFixedSizeSamples = FALSE;
+    return mt.SetFormat(reinterpret_cast<BYTE*>(&f), sizeof(f)) != FALSE;
+}
+
 int BuildAacDecoderConfig(BYTE* out, int profile, int sampleRate, int channels)
 {
     int index = SamplingIndex(sampleRate);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <mmreg.h>
 #include <strmif.h>
 
 #include <vector>
@@ -14,6 +15,12 @@
 
 // MPEG-2 video type from a sequence header (with its extension when present).
 bool BuildMpeg2VideoType(CMediaType& mt, const BYTE* header, int length, int width, int height);
+
+// The layer-3 wave format with its extra bytes: MP3 decoders (Wine's among them)
+// refuse the plain wave format for MP3.
+MPEGLAYER3WAVEFORMAT MpegLayer3Format(WORD channels, DWORD rate, DWORD avgBytesPerSec, WORD blockSize = 1);
+// An MP3 audio type carrying that format.
+bool SetMpegLayer3Type(CMediaType& mt, WORD channels, DWORD rate, DWORD avgBytesPerSec, WORD blockSize = 1);
 
 CStringW Utf8ToWide(LPCSTR text);
 CStringA WideToUtf8(LPCWSTR text);
