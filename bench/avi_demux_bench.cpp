@@ -6,8 +6,7 @@
 // formatting functions the class library's strings use.
 #include "splitters/avi/avi_splitter.h"
 
-#include "bench/bench_util.h"
-#include "bench/splitter_graph.h"
+#include "bench/demux_kit.h"
 
 #include <shellapi.h>
 
@@ -15,73 +14,17 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 600000;
-constexpr DWORD kReadBlock = 1 << 20;
-
-int64_t FileBytes(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA a = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a))
-        return -1;
-    return int64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
-}
-
-// Reads the whole file in 1 MB blocks; the milliseconds, or -1.
-double PlainRead(const std::wstring& path)
-{
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return -1;
-    std::vector<BYTE> block(kReadBlock);
-    bench::Stopwatch clock;
-    DWORD got = 0;
-    while (ReadFile(h, block.data(), kReadBlock, &got, nullptr) && got > 0) {}
-    double ms = clock.Ms();
-    CloseHandle(h);
-    return ms;
-}
-
-struct DemuxRun {
-    bool ok = false;
-    double loadMs = 0, runMs = 0;
-    size_t samples = 0;
-    int64_t bytes = 0;
-};
+using bench::Best;
+using bench::DemuxRun;
+using bench::FileBytes;
+using bench::PlainRead;
 
 DemuxRun Demux(const std::wstring& path)
 {
-    DemuxRun r;
-    bench::SplitterGraph<CAviSplitterFilter> graph([] {
+    return bench::Demux<CAviSplitterFilter>(path, [] {
         HRESULT hr = S_OK;
         return new CAviSourceFilter(nullptr, &hr);
     });
-    bench::Stopwatch loadClock;
-    if (!graph.Ready() || !graph.LoadAndConnect(path))
-        return r;
-    r.loadMs = loadClock.Ms();
-    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
-        sink->SetHashSamples(false);
-    bench::Stopwatch clock;
-    if (FAILED(graph.Graph().Run()))
-        return r;
-    bool ended = true;
-    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
-        ended = sink->WaitForEndOfStream(kWaitMs) && ended;
-    r.runMs = clock.Ms();
-    graph.Graph().Stop();
-    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
-        for (const vaz::dshow::testkit::SinkEvent& e : sink->Samples()) {
-            r.samples++;
-            r.bytes += e.size;
-        }
-    r.ok = ended;
-    return r;
-}
-
-double Best(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
 int Run(const std::wstring& path, int runs)

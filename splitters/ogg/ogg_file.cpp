@@ -61,6 +61,7 @@ BOOL COggFile::ReadPageHeader(OggPageHeader& header, HANDLE abort)
 {
     if (!Sync(abort))
         return FALSE;
+    m_pageHeaders++;
     return Read(reinterpret_cast<BYTE*>(&header), sizeof(header)) == S_OK && IsCapture(header.capture);
 }
 

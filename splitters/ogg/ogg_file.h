@@ -43,6 +43,12 @@ public:
     BOOL Sync(HANDLE abort = nullptr);
     BOOL ReadPageHeader(OggPageHeader& header, HANDLE abort = nullptr);
     BOOL ReadPage(OggPage& page, bool readBody = true, HANDLE abort = nullptr);
+
+    // Page headers read so far, to tell what a seek costs.
+    uint64_t PageHeadersRead() const { return m_pageHeaders; }
+
+private:
+    uint64_t m_pageHeaders = 0;
 };
 
 // Header reader over a plain file handle, for the duration watcher: finds a

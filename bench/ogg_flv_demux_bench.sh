@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Ogg and FLV demultiplexing beside their references, in one run: the native
+# ffmpeg copying every stream to a null output, plainly reading the file, and
+# each source in a Wine graph; for Ogg also the page headers read per seek.
+# usage: bench/ogg_flv_demux_bench.sh BUILD_DIR [RUNS]
+# The files (a 30-minute Vorbis stream, a 2-minute FLV with MP3) are made once
+# in BUILD_DIR/bench-data.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+runs=${2:-5}
+data=$build/bench-data
+mkdir -p "$data"
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+ogg=$data/long_vorbis.ogg
+flv=$data/long.flv
+[ -s "$ogg" ] || ff -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1800 -c:a libvorbis -ac 2 "$ogg"
+[ -s "$flv" ] || ff -f lavfi -i testsrc=size=640x360:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 \
+  -t 120 -c:v flv1 -b:v 2M -c:a libmp3lame -b:a 128k -ar 44100 "$flv"
+
+best() { sort -n | head -1; }
+ms_of() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(((e - s) / 1000000)); }
+for file in "$ogg" "$flv"; do
+  cat "$file" >/dev/null  # warm the page cache
+  ffmpeg_ms=$(for i in $(seq "$runs"); do
+    ms_of ffmpeg -hide_banner -nostdin -i "$file" -map 0 -c copy -f null -
+  done | best)
+  "$here/../tools/wine-run.sh" "$build" "$build/bin/ogg_flv_demux_bench.exe" "Z:${file//\//\\}" "$runs"
+  echo "  same run, native ffmpeg -map 0 -c copy -f null (best of $runs): ${ffmpeg_ms} ms"
+  echo
+done
