@@ -1,4 +1,7 @@
 // The Device page and the DSP plug-in page.
+#include <optional>
+#include <string>
+
 #include "framework/system/folders.h"
 #include "framework/system/registry.h"
 #include "player/settings/director.h"
@@ -72,12 +75,21 @@ void PageDevice::ResetAll()
 
 void PageDevice::LoadStream(DataStream* stream)
 {
-    Page::LoadStream(stream);
     // The device names belong to this machine: an imported file does not
-    // replace them. A portable copy keeps them in its own file.
+    // replace them. The generic load commits every changed value, which would
+    // write the file's names into the registry, so the registry's own names
+    // are read first and put back afterwards. A portable copy keeps them in its
+    // own file.
+    std::optional<std::wstring> kept[2];
+    const int devices[2] = {kTvBdaDevice, kTvWdmDevice};
     if (CRegistry* registry = IsPortableMode() ? nullptr : OpenRegistryKey(false))
-        for (int i : {kTvBdaDevice, kTvWdmDevice})
-            GetValue(i)->LoadRegistry(registry);
+        for (int i = 0; i < 2; ++i)
+            if (registry->ValueExists(GetValue(devices[i])->GetKey()))
+                kept[i] = registry->ReadString(GetValue(devices[i])->GetKey(), L"");
+    Page::LoadStream(stream);
+    for (int i = 0; i < 2; ++i)
+        if (kept[i] && GetValue(devices[i])->FromString(kept[i]->c_str()))
+            CommitValue(GetValue(devices[i]));
 }
 
 void PageDevice::SaveStream(DataStream* stream)
