@@ -135,21 +135,6 @@ const PageShape kShapes[] = {
     {11, 5, 6, 9472, 9489},      {15, 0, 1, 0x4600, 0x460A},  {20, 0, 1, 0x8001, 0x8006},
 };
 
-int NumberOf(Value* value)
-{
-    if (auto* v = dynamic_cast<ValueBool*>(value))
-        return v->Get();
-    if (auto* v = dynamic_cast<ValueInt*>(value))
-        return v->Get();
-    if (auto* v = dynamic_cast<ValueColor*>(value))
-        return static_cast<int>(v->Get());
-    if (auto* v = dynamic_cast<ValuePercent*>(value))
-        return v->Get();
-    if (auto* v = dynamic_cast<ValueGroupBase*>(value))
-        return v->GetSelected();
-    return -12345;
-}
-
 void CheckTables(Director& director, const char* where)
 {
     for (const PageShape& shape : kShapes) {

@@ -3,6 +3,7 @@
 
 #include "framework/system/folders.h"
 #include "player/settings/option_lifecycle.h"
+#include "player/settings/pages/page_source_filter.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_skip.h"
 #include "player/settings/settings_file.h"
@@ -90,5 +91,38 @@ TEST(PortableMode, OptionPagesWriteNothingToTheRegistry)
     EXPECT_TRUE(ListOptionKeys().empty());
     SaveOptionTree(director);
     EXPECT_TRUE(ListOptionKeys().empty());
+    DeleteFileW(GetConfigSettingsFilePath().c_str());
+}
+
+TEST(PortableMode, DeviceNamesAndFilterListsLiveInTheSettingsFile)
+{
+    ASSERT_TRUE(IsPortableMode());
+    ClearOptionKeys();
+    DeleteFileW(GetConfigSettingsFilePath().c_str());
+    TestFrame frame;
+    RecordingHandler handler;
+    {
+        Director director(&frame);
+        ASSERT_TRUE(LoadOptionTree(director, &handler));
+        Page* device = director.GetPage(19);
+        Value* bda = device->GetValue(0);
+        ASSERT_TRUE(bda->FromString(L"Portable BDA"));
+        device->CommitValue(bda);
+        auto* source = static_cast<PageSourceFilter*>(director.GetPage(6));
+        ASSERT_TRUE(source->AddEntry(0, L"{11111111-2222-3333-4444-555555555555}"));
+        ASSERT_TRUE(source->SelectEntryByName(0, L"{11111111-2222-3333-4444-555555555555}"));
+        source->SaveRegistry();
+        director.SaveRegistry();
+        EXPECT_TRUE(ListOptionKeys().empty());
+        SaveOptionTree(director);
+        EXPECT_TRUE(ListOptionKeys().empty());
+    }
+    Director reloaded(&frame);
+    ASSERT_TRUE(LoadOptionTree(reloaded, &handler));
+    EXPECT_STREQ(L"Portable BDA", static_cast<ValueString*>(reloaded.GetValue(19, 0))->Get());
+    auto* source = static_cast<PageSourceFilter*>(reloaded.GetPage(6));
+    ASSERT_EQ(3, source->GetEntryCount(0));
+    EXPECT_EQ(CString(L"{11111111-2222-3333-4444-555555555555}"), source->GetEntryText(0, 2));
+    EXPECT_EQ(2, source->GetSelectedEntry(0));
     DeleteFileW(GetConfigSettingsFilePath().c_str());
 }

@@ -151,4 +151,20 @@ void WriteFileText(const std::wstring& path, const std::string& utf8);
 // "name attr=\"value\" ..." in document attribute order.
 std::wstring XmlOutline(const std::wstring& path);
 
+// The number a value holds: bool, integer, colour, percentage or the group's selection.
+inline int NumberOf(Value* value)
+{
+    if (auto* v = dynamic_cast<ValueBool*>(value))
+        return v->Get();
+    if (auto* v = dynamic_cast<ValueInt*>(value))
+        return v->Get();
+    if (auto* v = dynamic_cast<ValueColor*>(value))
+        return static_cast<int>(v->Get());
+    if (auto* v = dynamic_cast<ValuePercent*>(value))
+        return v->Get();
+    if (auto* v = dynamic_cast<ValueGroupBase*>(value))
+        return v->GetSelected();
+    return -12345;
+}
+
 }  // namespace OptionTest

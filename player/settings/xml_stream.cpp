@@ -9,15 +9,11 @@
 
 namespace OvMMPlayer::Option {
 
-namespace {
-
-void Check(HRESULT hr)
+void CheckXml(HRESULT hr)
 {
     if (FAILED(hr))
         throw _com_error(hr);
 }
-
-}  // namespace
 
 CString XPathLiteral(const wchar_t* text)
 {
@@ -54,11 +50,11 @@ DataStream* XMLStream::Adopt(IXMLDOMElement* element)
 DataStream* XMLStream::AppendElement(const wchar_t* name)
 {
     CComPtr<IXMLDOMElement> created;
-    Check(m_document->createElement(CComBSTR(name), &created));
+    CheckXml(m_document->createElement(CComBSTR(name), &created));
     if (!created)
         return nullptr;
     CComPtr<IXMLDOMNode> appended;
-    Check(m_element->appendChild(created, &appended));
+    CheckXml(m_element->appendChild(created, &appended));
     return Adopt(created);
 }
 
@@ -86,11 +82,11 @@ DataStream* XMLStream::GetChild(int index)
     if (FAILED(m_element->get_childNodes(&nodes)) || !nodes)
         return nullptr;
     long count = 0;
-    Check(nodes->get_length(&count));
+    CheckXml(nodes->get_length(&count));
     if (index < 0 || index >= count)
         return nullptr;
     CComPtr<IXMLDOMNode> node;
-    Check(nodes->get_item(index, &node));
+    CheckXml(nodes->get_item(index, &node));
     CComQIPtr<IXMLDOMElement, &IID_IXMLDOMElement> element(node);
     return element ? Adopt(element) : nullptr;
 }
@@ -98,12 +94,12 @@ DataStream* XMLStream::GetChild(int index)
 DataStream* XMLStream::SelectOne(IXMLDOMNode* context, const wchar_t* path)
 {
     CComPtr<IXMLDOMNodeList> nodes;
-    Check(context->selectNodes(CComBSTR(path), &nodes));
+    CheckXml(context->selectNodes(CComBSTR(path), &nodes));
     long count = 0;
     if (!nodes || FAILED(nodes->get_length(&count)) || count != 1)
         return nullptr;
     CComPtr<IXMLDOMNode> node;
-    Check(nodes->get_item(0, &node));
+    CheckXml(nodes->get_item(0, &node));
     CComQIPtr<IXMLDOMElement, &IID_IXMLDOMElement> element(node);
     return element ? Adopt(element) : nullptr;
 }
@@ -127,7 +123,7 @@ DataStream* XMLStream::FindPageNode(Page* page)
 CComVariant XMLStream::GetAttribute(const wchar_t* name)
 {
     CComVariant value;
-    Check(m_element->getAttribute(CComBSTR(name), &value));
+    CheckXml(m_element->getAttribute(CComBSTR(name), &value));
     return value;
 }
 
@@ -139,7 +135,7 @@ CString XMLStream::GetAttributeText(const wchar_t* name)
 
 void XMLStream::SetAttribute(const wchar_t* name, const wchar_t* value)
 {
-    Check(m_element->setAttribute(CComBSTR(name), CComVariant(value)));
+    CheckXml(m_element->setAttribute(CComBSTR(name), CComVariant(value)));
 }
 
 bool XMLStream::MatchValueNode(const wchar_t* key, int typeCode)
@@ -172,7 +168,7 @@ int XMLStream::ReadInt(const wchar_t* key, int defaultValue)
         return defaultValue;
     CComVariant value = GetAttribute(L"value");
     CComVariant number;
-    Check(::VariantChangeType(&number, &value, 0, VT_I4));
+    CheckXml(::VariantChangeType(&number, &value, 0, VT_I4));
     return number.lVal;
 }
 

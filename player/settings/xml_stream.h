@@ -11,6 +11,9 @@
 
 namespace OvMMPlayer::Option {
 
+// Raises a failed DOM call as a _com_error, which the settings readers catch.
+void CheckXml(HRESULT hr);
+
 class XMLStream : public DataStream {
 public:
     XMLStream(IXMLDOMDocument* document, IXMLDOMElement* element);

@@ -1,48 +1,50 @@
 // The Device page and the DSP plug-in page.
+#include <optional>
+#include <string>
+
 #include "framework/system/folders.h"
 #include "framework/system/registry.h"
 #include "player/settings/director.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/pages/page_device.h"
 #include "player/settings/pages/page_dsp_plugin.h"
+#include "player/settings/neighbours/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer::Option {
 
-using namespace Rows;
-
 void PageDevice::FillValueTable()
 {
     const ValueTableRow rows[] = {
-        Text(L"TvBdaDevice", L"", 0x9003, nullptr, kPhaseGraphReady),
-        Text(L"TvWdmDevice", L"", 0x9004, nullptr, kPhaseGraphReady),
-        V(kTypeGroup, L"TvMode", 0, 0x9008),
-        V(kTypeNone, nullptr, 0, 0),
-        V(kTypeNone, nullptr, 0, 0),
+        TextRow(L"TvBdaDevice", L"", 0x9003, nullptr, kPhaseGraphReady),
+        TextRow(L"TvWdmDevice", L"", 0x9004, nullptr, kPhaseGraphReady),
+        ValueRow(kTypeGroup, L"TvMode", 0, 0x9008),
+        ValueRow(kTypeNone, nullptr, 0, 0),
+        ValueRow(kTypeNone, nullptr, 0, 0),
     };
-    Fill(m_rows, rows);
+    FillRows(m_rows, rows);
 }
 
 void PageDevice::FillControlTable()
 {
     const ControlTableRow rows[] = {
-        C(kCtrlGroupBox, L"tv"),
-        C(kCtrlText, L"tv/txt_bda_device"),
-        C(kCtrlText, L"tv/txt_wdm_device"),
-        C(kCtrlCombo, L"tv/combo_bda_device"),
-        C(kCtrlCombo, L"tv/combo_wdm_device"),
-        C(kCtrlButton, L"tv/btn_bda_device_setting"),
-        C(kCtrlButton, L"tv/btn_wdm_device_setting"),
-        C(3),  // no control
-        C(kCtrlRadio, L"tv/radio_mode_cable"),
-        C(kCtrlRadio, L"tv/radio_mode_terrestrial"),
-        C(kCtrlButton, L"tv/btn_channel_autotune"),
-        C(kCtrlButton, L"tv/btn_channel_add"),
-        C(kCtrlButton, L"tv/btn_channel_modify"),
-        C(kCtrlButton, L"tv/btn_channel_remove"),
+        ControlRow(kCtrlGroupBox, L"tv"),
+        ControlRow(kCtrlText, L"tv/txt_bda_device"),
+        ControlRow(kCtrlText, L"tv/txt_wdm_device"),
+        ControlRow(kCtrlCombo, L"tv/combo_bda_device"),
+        ControlRow(kCtrlCombo, L"tv/combo_wdm_device"),
+        ControlRow(kCtrlButton, L"tv/btn_bda_device_setting"),
+        ControlRow(kCtrlButton, L"tv/btn_wdm_device_setting"),
+        ControlRow(3),  // no control
+        ControlRow(kCtrlRadio, L"tv/radio_mode_cable"),
+        ControlRow(kCtrlRadio, L"tv/radio_mode_terrestrial"),
+        ControlRow(kCtrlButton, L"tv/btn_channel_autotune"),
+        ControlRow(kCtrlButton, L"tv/btn_channel_add"),
+        ControlRow(kCtrlButton, L"tv/btn_channel_modify"),
+        ControlRow(kCtrlButton, L"tv/btn_channel_remove"),
     };
-    Fill(m_controls, rows);
+    FillRows(m_controls, rows);
 }
 
 bool PageDevice::CreateValues()
@@ -73,12 +75,21 @@ void PageDevice::ResetAll()
 
 void PageDevice::LoadStream(DataStream* stream)
 {
-    Page::LoadStream(stream);
     // The device names belong to this machine: an imported file does not
-    // replace them. A portable copy keeps them in its own file.
+    // replace them. The generic load commits every changed value, which would
+    // write the file's names into the registry, so the registry's own names
+    // are read first and put back afterwards. A portable copy keeps them in its
+    // own file.
+    std::optional<std::wstring> kept[2];
+    const int devices[2] = {kTvBdaDevice, kTvWdmDevice};
     if (CRegistry* registry = IsPortableMode() ? nullptr : OpenRegistryKey(false))
-        for (int i : {kTvBdaDevice, kTvWdmDevice})
-            GetValue(i)->LoadRegistry(registry);
+        for (int i = 0; i < 2; ++i)
+            if (registry->ValueExists(GetValue(devices[i])->GetKey()))
+                kept[i] = registry->ReadString(GetValue(devices[i])->GetKey(), L"");
+    Page::LoadStream(stream);
+    for (int i = 0; i < 2; ++i)
+        if (kept[i] && GetValue(devices[i])->FromString(kept[i]->c_str()))
+            CommitValue(GetValue(devices[i]));
 }
 
 void PageDevice::SaveStream(DataStream* stream)
@@ -95,27 +106,27 @@ void PageDspPlugin::FillValueTable()
     using H = PlayerHandler;
     const unsigned m = kPhaseStartup | kPhaseViewDestroy;
     const ValueTableRow rows[] = {
-        Text(L"FolderName", L"", 0x5303, &H::OnDspFolderChanged, m),
-        Text(L"FileName", L"", 0, &H::OnDspLibraryChanged, m),
-        Text(L"PluginName", L"", 0, &H::OnDspModuleChanged, m),
+        TextRow(L"FolderName", L"", 0x5303, &H::OnDspFolderChanged, m),
+        TextRow(L"FileName", L"", 0, &H::OnDspLibraryChanged, m),
+        TextRow(L"PluginName", L"", 0, &H::OnDspModuleChanged, m),
     };
-    Fill(m_rows, rows);
+    FillRows(m_rows, rows);
 }
 
 void PageDspPlugin::FillControlTable()
 {
     const ControlTableRow rows[] = {
-        C(kCtrlPage, L""),
-        C(kCtrlGroupBox, L"plugin"),
-        C(kCtrlText, L"plugin/folder"),
-        C(kCtrlEdit),
-        C(kCtrlListBox),
-        C(kCtrlCombo),
-        C(kCtrlButton, L"plugin/conf"),
-        C(kCtrlButton, L"//common/ok"),
-        C(kCtrlButton, L"//common/cancel"),
+        ControlRow(kCtrlPage, L""),
+        ControlRow(kCtrlGroupBox, L"plugin"),
+        ControlRow(kCtrlText, L"plugin/folder"),
+        ControlRow(kCtrlEdit),
+        ControlRow(kCtrlListBox),
+        ControlRow(kCtrlCombo),
+        ControlRow(kCtrlButton, L"plugin/conf"),
+        ControlRow(kCtrlButton, L"//common/ok"),
+        ControlRow(kCtrlButton, L"//common/cancel"),
     };
-    Fill(m_controls, rows);
+    FillRows(m_controls, rows);
 }
 
 void PageDspPlugin::ValidateSelection(bool apply)

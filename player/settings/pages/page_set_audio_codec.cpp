@@ -2,72 +2,71 @@
 
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/page_handler.h"
+#include "player/settings/neighbours/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer::Option {
-
-using namespace Rows;
 
 void PageSetAudioCodec::FillValueTable()
 {
     using H = PlayerHandler;
     const unsigned m = kPhaseBeforeRender | kPhaseGraphReady;
     const ValueTableRow rows[] = {
-        V(kTypeBool, L"AC3EncodeOnly6Channel", 0, 11779, &H::ApplyAC3EncodeOnly6Channel, m),
-        V(kTypeInt, L"BPS", 18, 11786, &H::ApplyBPS, m),
-        V(kTypeInt, L"Channel", 1, 11784, &H::ApplyChannel, kPhaseOpened | kPhaseBeforeRender),
-        V(kTypeInt, L"BitCount_v2", 1, 11787, &H::ApplyBitCount, m),
-        V(kTypeInt, L"Resampling", 0, 11785, &H::ApplyResampling, m),
-        V(kTypeInt, L"Quality", 0, 11788, &H::ApplyQuality, m),
-        V(kTypeRange, L"VolumeCenter", 100, 11789, &H::ApplyVolumeCenter, m),
-        V(kTypeRange, L"VolumeSurround", 100, 11790, &H::ApplyVolumeSurround, m),
-        V(kTypeRange, L"VolumeLFE", 100, 11791, &H::ApplyVolumeLFE, m),
-        V(kTypeBool, L"UseAC3SPDIF", 0, 11797, &H::ApplyUseAC3SPDIF, m),
-        V(kTypeBool, L"UseEAC3SPDIF", 0, 11798, &H::ApplyUseEAC3SPDIF, m),
-        V(kTypeBool, L"UseTrueHDSPDIF", 0, 11799, &H::ApplyUseTrueHDSPDIF, m),
-        V(kTypeBool, L"UseDTSSPDIF", 0, 11800, &H::ApplyUseDTSSPDIF, m),
-        V(kTypeBool, L"UseDTSHDSPDIF", 0, 11801, &H::ApplyUseDTSHDSPDIF, m),
-        V(kTypeBool, L"UseDRC", 0, 11795, &H::ApplyUseDRC, m),
-        V(kTypeInt, L"Output", 0, 11783, &H::ApplyOutput, m),
-        Text(L"PassThroughOutputDevice", L"", 11803, &H::ApplyPassThroughOutputDevice, m),
+        ValueRow(kTypeBool, L"AC3EncodeOnly6Channel", 0, 11779, &H::ApplyAC3EncodeOnly6Channel, m),
+        ValueRow(kTypeInt, L"BPS", 18, 11786, &H::ApplyBPS, m),
+        ValueRow(kTypeInt, L"Channel", 1, 11784, &H::ApplyChannel, kPhaseOpened | kPhaseBeforeRender),
+        ValueRow(kTypeInt, L"BitCount_v2", 1, 11787, &H::ApplyBitCount, m),
+        ValueRow(kTypeInt, L"Resampling", 0, 11785, &H::ApplyResampling, m),
+        ValueRow(kTypeInt, L"Quality", 0, 11788, &H::ApplyQuality, m),
+        ValueRow(kTypeRange, L"VolumeCenter", 100, 11789, &H::ApplyVolumeCenter, m),
+        ValueRow(kTypeRange, L"VolumeSurround", 100, 11790, &H::ApplyVolumeSurround, m),
+        ValueRow(kTypeRange, L"VolumeLFE", 100, 11791, &H::ApplyVolumeLFE, m),
+        ValueRow(kTypeBool, L"UseAC3SPDIF", 0, 11797, &H::ApplyUseAC3SPDIF, m),
+        ValueRow(kTypeBool, L"UseEAC3SPDIF", 0, 11798, &H::ApplyUseEAC3SPDIF, m),
+        ValueRow(kTypeBool, L"UseTrueHDSPDIF", 0, 11799, &H::ApplyUseTrueHDSPDIF, m),
+        ValueRow(kTypeBool, L"UseDTSSPDIF", 0, 11800, &H::ApplyUseDTSSPDIF, m),
+        ValueRow(kTypeBool, L"UseDTSHDSPDIF", 0, 11801, &H::ApplyUseDTSHDSPDIF, m),
+        ValueRow(kTypeBool, L"UseDRC", 0, 11795, &H::ApplyUseDRC, m),
+        ValueRow(kTypeInt, L"Output", 0, 11783, &H::ApplyOutput, m),
+        TextRow(L"PassThroughOutputDevice", L"", 11803, &H::ApplyPassThroughOutputDevice, m),
     };
-    Fill(m_rows, rows);
+    FillRows(m_rows, rows);
 }
 
 void PageSetAudioCodec::FillControlTable()
 {
     const ControlTableRow rows[] = {
-        C(kCtrlPage, L""),
-        C(kCtrlGroupBox, L"common"),
-        C(kCtrlText, L"common/output/method"),
-        C(kCtrlCheck, L"common/output/ac3encodeonly6channel"),
-        C(kCtrlCheck, L"common/output/ac3encode_help"),
-        C(kCtrlText, L"common/output/channel"),
-        C(kCtrlText, L"common/output/resampling"),
-        C(kCtrlCombo, L"common/output/method"),
-        C(kCtrlCombo, L"common/output/channel"),
-        C(kCtrlCombo, L"common/output/resampling"),
-        C(kCtrlCombo, L"common/output/bps"),
-        C(kCtrlCombo, L"common/output/bits"),
-        C(kCtrlCombo, L"common/output/quality"),
-        C(kCtrlSlider),
-        C(kCtrlSlider),
-        C(kCtrlSlider),
-        C(kCtrlText),
-        C(kCtrlText),
-        C(kCtrlText),
-        C(kCtrlCheck, L"ac3/drc"),
-        C(kCtrlText, L"ac3/drc"),
-        C(kCtrlCheck),
-        C(kCtrlCheck),
-        C(kCtrlCheck),
-        C(kCtrlCheck),
-        C(kCtrlCheck),
-        C(kCtrlText, L"spdif"),
-        C(kCtrlCombo),
+        ControlRow(kCtrlPage, L""),
+        ControlRow(kCtrlGroupBox, L"common"),
+        ControlRow(kCtrlText, L"common/output/method"),
+        ControlRow(kCtrlCheck, L"common/output/ac3encodeonly6channel"),
+        ControlRow(kCtrlCheck, L"common/output/ac3encode_help"),
+        ControlRow(kCtrlText, L"common/output/channel"),
+        ControlRow(kCtrlText, L"common/output/resampling"),
+        ControlRow(kCtrlCombo, L"common/output/method"),
+        ControlRow(kCtrlCombo, L"common/output/channel"),
+        ControlRow(kCtrlCombo, L"common/output/resampling"),
+        ControlRow(kCtrlCombo, L"common/output/bps"),
+        ControlRow(kCtrlCombo, L"common/output/bits"),
+        ControlRow(kCtrlCombo, L"common/output/quality"),
+        ControlRow(kCtrlSlider),
+        ControlRow(kCtrlSlider),
+        ControlRow(kCtrlSlider),
+        ControlRow(kCtrlText),
+        ControlRow(kCtrlText),
+        ControlRow(kCtrlText),
+        ControlRow(kCtrlCheck, L"ac3/drc"),
+        ControlRow(kCtrlText, L"ac3/drc"),
+        ControlRow(kCtrlCheck),
+        ControlRow(kCtrlCheck),
+        ControlRow(kCtrlCheck),
+        ControlRow(kCtrlCheck),
+        ControlRow(kCtrlCheck),
+        ControlRow(kCtrlText, L"spdif"),
+        ControlRow(kCtrlCombo),
     };
-    Fill(m_controls, rows);
+    FillRows(m_controls, rows);
 }
 
 bool PageSetAudioCodec::CreateValues()
