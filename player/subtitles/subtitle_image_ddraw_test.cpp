@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "player/subtitles/subtitle_image_ddraw.h"
+#include "player/subtitles/subtitle_image_queue.h"
 #include "player/subtitles/testing/ddraw_target.h"
+#include "player/subtitles/testing/scripted_provider.h"
+#include "player/subtitles/testing/test_window.h"
 
-using subtitles_testing::DDrawTarget;
+using namespace subtitles_testing;
 
 namespace {
 
@@ -114,4 +117,36 @@ TEST_F(DDrawFixture, FilledClearedLoadedAndBlended)
     EXPECT_EQ(PixelOf(st, 25, 15), kSubtitleClearColour);
     st->Release();
     dyn->Release();
+}
+
+// The queue's worker paints and loads DirectDraw pictures while this thread blends.
+TEST_F(DDrawFixture, QueueRendersDirectDrawPicturesAhead)
+{
+    constexpr SubtitleTime kSecond = 10000000;
+    ScriptedSpan first{0, kSecond}, second{kSecond, 3 * kSecond};
+    second.paint = RECT{30, 20, 60, 30};
+    second.colour = 0x0000FF00;
+    ScriptedProvider provider({first, second});
+    provider.SetTextureSize(SIZE{100, 50});
+    HRESULT hr;
+    auto* queue = new SubtitleImageQueue(3, allocator, &hr);
+    queue->AddRef();
+    ASSERT_EQ(hr, S_OK);
+    queue->SetProvider(&provider);
+    queue->SetTime(kSecond / 2);
+    ISubtitleImage* picture = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return queue->LookupImage(2 * kSecond, &picture); }));
+    EXPECT_EQ(picture->GetStart(), kSecond);
+    SIZE size = {100, 50};
+    RECT source, placed;
+    ASSERT_EQ(picture->GetSourceAndTarget(&size, &source, &placed), S_OK);
+    EXPECT_TRUE(EqualRect(&placed, &second.paint));
+    target.Clear(0xFF000000);
+    EXPECT_EQ(picture->BlendTo(&source, &placed, nullptr), S_OK);
+    picture->Release();
+    const auto px = target.Read();
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(target.At(px, 45, 25), 0x00FF00u);
+    EXPECT_EQ(target.At(px, 45, 35), 0u);
+    queue->Release();
 }
