@@ -230,17 +230,33 @@ TEST_F(QueueFixture, InvalidateDropsOnlyPicturesEndingAfterTheTime)
 
 TEST_F(QueueFixture, StoppingWaitsForTheWorkerEvenMidPaint)
 {
-    // Destroyed before its worker ever ran: it still ends.
-    for (int i = 0; i < 20; ++i) {
-        HRESULT hr;
-        auto* q = new SubtitleImageQueue(3, allocator, &hr);
-        HANDLE worker = nullptr;
-        DuplicateHandle(GetCurrentProcess(), q->WorkerThread(), GetCurrentProcess(), &worker, SYNCHRONIZE, FALSE, 0);
-        q->AddRef();
-        q->Release();
-        EXPECT_EQ(WaitForSingleObject(worker, 0), WAIT_OBJECT_0) << i;
-        CloseHandle(worker);
-    }
+    // Destroyed before its worker ever ran: it still ends (on a helper thread, so
+    // a queue that waits forever fails the test instead of hanging it).
+    struct Loop {
+        ISubtitleImageAllocator* allocator;
+        int ended = 0;
+    } loop{allocator};
+    HANDLE helper = CreateThread(
+        nullptr, 0,
+        [](void* arg) -> DWORD {
+            auto* l = static_cast<Loop*>(arg);
+            for (int i = 0; i < 20; ++i) {
+                HRESULT hr;
+                auto* q = new SubtitleImageQueue(3, l->allocator, &hr);
+                HANDLE worker = nullptr;
+                DuplicateHandle(GetCurrentProcess(), q->WorkerThread(), GetCurrentProcess(), &worker, SYNCHRONIZE,
+                                FALSE, 0);
+                q->AddRef();
+                q->Release();
+                l->ended += WaitForSingleObject(worker, 0) == WAIT_OBJECT_0;
+                CloseHandle(worker);
+            }
+            return 0;
+        },
+        &loop, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(helper, 20000), WAIT_OBJECT_0) << "a queue never saw its worker end";
+    CloseHandle(helper);
+    EXPECT_EQ(loop.ended, 20);
     // Destroyed while the provider paints: the paint finishes, nothing follows it.
     ScriptedProvider& provider = Provider(EverySecondSpans(5));
     provider.SetRenderDelay(300);
