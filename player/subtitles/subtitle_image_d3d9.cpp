@@ -93,9 +93,14 @@ HRESULT STDMETHODCALLTYPE D3D9SubtitleImage::CopyTo(ISubtitleImage* other)
     IDirect3DDevice9* device = nullptr;
     if (FAILED(source->GetDevice(&device)))
         return E_FAIL;
+    source->AddDirtyRect(&m_dirty);  // a second copy of the same pixels copies them again
     hr = device->UpdateTexture(source, target);
-    if (IDirect3DTexture9* theirs = other->GetBackground(); theirs && m_background)
+    if (IDirect3DTexture9* theirs = other->GetBackground(); theirs && m_background) {
+        // An update copies only what is marked dirty, and an earlier copy of the
+        // background cleared that mark.
+        m_background->AddDirtyRect(nullptr);
         hr = device->UpdateTexture(m_background, theirs);
+    }
     device->Release();
     return FAILED(hr) ? E_FAIL : S_OK;
 }

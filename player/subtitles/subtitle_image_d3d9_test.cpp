@@ -3,6 +3,8 @@
 // and the arithmetic every picture shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "player/subtitles/subtitle_image_d3d9.h"
 #include "player/subtitles/testing/d3d9_target.h"
 
@@ -332,4 +334,72 @@ TEST_F(D3D9Fixture, SourceAndTargetMapTheShrunkDirtyRectangle)
     EXPECT_EQ(target.left, 6);
     EXPECT_EQ(target.top, 11);
     EXPECT_EQ(p->GetSourceAndTarget(&size, nullptr, &target), E_POINTER);
+}
+
+// A background texture is drawn first, around the picture, with ordinary alpha.
+TEST_F(D3D9Fixture, BackgroundIsDrawnAroundThePictureAndCopiedAlong)
+{
+    auto makeTexture = [&](D3DPOOL pool, DWORD fill) {
+        IDirect3DTexture9* t = nullptr;
+        EXPECT_EQ(target.Device()->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, pool, &t, nullptr), S_OK);
+        if (pool == D3DPOOL_SYSTEMMEM) {
+            D3DLOCKED_RECT lr;
+            t->LockRect(0, &lr, nullptr, 0);
+            for (int y = 0; y < 4; ++y)
+                std::fill_n(reinterpret_cast<DWORD*>(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch), 4, fill);
+            t->UnlockRect(0);
+        }
+        return t;
+    };
+    IDirect3DTexture9* grey = makeTexture(D3DPOOL_SYSTEMMEM, 0xFF808080);  // opaque grey
+    IDirect3DTexture9* mine = makeTexture(D3DPOOL_DEFAULT, 0);
+    IDirect3DTexture9* theirs = makeTexture(D3DPOOL_DEFAULT, 0);
+    ASSERT_EQ(target.Device()->UpdateTexture(grey, mine), S_OK);
+
+    Ref<ISubtitleImage> st, a, b;
+    ASSERT_EQ(allocator->GetStatic(&st), S_OK);
+    ASSERT_EQ(st->ClearDirtyRect(kSubtitleClearColour), S_OK);
+    SubtitleImageDesc desc;
+    ASSERT_EQ(st->Lock(&desc), S_OK);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 30; ++x)
+            reinterpret_cast<DWORD*>(desc.bits + size_t(y) * desc.pitch)[x] = 0x00FF0000;
+    const RECT painted = {10, 10, 30, 20};
+    st->Unlock(&painted);
+    ASSERT_EQ(allocator->AllocDynamic(&a), S_OK);
+    ASSERT_EQ(st->CopyTo(a.p), S_OK);
+    ASSERT_EQ(a->SetBackground(mine), S_OK);
+    EXPECT_EQ(a->GetBackground(), mine);
+
+    RECT source = painted, placed = {120, 100, 140, 110};
+    target.Clear(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_TRUE(target.BeginScene());
+    EXPECT_EQ(a->BlendTo(&source, &placed, nullptr), S_OK);
+    target.EndScene();
+    auto px = target.Read();
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(target.At(px, 130, 105) & 0xFFFFFF, 0xFF0000u);  // the picture over it
+    EXPECT_EQ(target.At(px, 60, 90) & 0xFFFFFF, 0x808080u);    // 100 px left, 20 px up: background
+    EXPECT_EQ(target.At(px, 230, 120) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(target.At(px, 130, 140) & 0xFFFFFF, 200u);  // beyond it
+    EXPECT_EQ(target.At(px, 10, 105) & 0xFFFFFF, 200u);
+
+    // Copying a picture with a background into one that has one copies it too.
+    ASSERT_EQ(allocator->AllocDynamic(&b), S_OK);
+    ASSERT_EQ(b->SetBackground(theirs), S_OK);
+    ISubtitleImage* withBackground = nullptr;
+    ASSERT_EQ(allocator->GetStatic(&withBackground), S_OK);
+    withBackground->SetBackground(grey);
+    EXPECT_EQ(withBackground->CopyTo(b.p), S_OK);
+    withBackground->SetBackground(nullptr);
+    withBackground->Release();
+    target.Clear(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_TRUE(target.BeginScene());
+    EXPECT_EQ(b->BlendTo(&source, &placed, nullptr), S_OK);
+    target.EndScene();
+    px = target.Read();
+    EXPECT_EQ(target.At(px, 60, 90) & 0xFFFFFF, 0x808080u);
+    grey->Release();
+    mine->Release();
+    theirs->Release();
 }
