@@ -569,7 +569,7 @@ public:
         for (size_t i = 0; i + 1 < types.size(); i += 2) {
             if (types[i] == MEDIATYPE_Stream && types[i + 1] == MEDIASUBTYPE_Avi) {
                 list.AddCandidate(new CFGFilterFile(CLSID_MorvaAviSplitter, GetModuleRelativePath(L"ovs.dll"),
-                                                    L"Own AVI Splitter", kMeritPreferred + 1),
+                                                    L"Own AVI Splitter", 1ull << 48),
                                   0, true, true);
                 break;
             }
