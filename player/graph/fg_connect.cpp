@@ -98,7 +98,9 @@ STDMETHODIMP CFGManager::TestPinConnected(IPin* pin)
     return SUCCEEDED(pin->ConnectedTo(&to)) && to ? S_OK : S_FALSE;
 }
 
-STDMETHODIMP CFGManager::ConnectToFilter(IPin* output, IBaseFilter* filter)
+// Tries the filter's free input pins that are not "~" pins in their order.
+template <class Attempt>
+HRESULT CFGManager::ConnectToFreeInput(IPin* output, IBaseFilter* filter, Attempt attempt)
 {
     CAutoLock guard(&lock_);
     if (!output || !filter)
@@ -108,28 +110,21 @@ STDMETHODIMP CFGManager::ConnectToFilter(IPin* output, IBaseFilter* filter)
     for (const CComPtr<IPin>& pin : PinsOf(filter)) {
         if (IsTildePin(pin) || TestPinDirection(pin, PINDIR_INPUT) != S_OK || TestPinConnected(pin) == S_OK)
             continue;
-        HRESULT hr = Connect(output, pin);
+        HRESULT hr = attempt(pin.p);
         if (SUCCEEDED(hr) || FAILED(abandoned_))
             return hr;
     }
     return VFW_E_CANNOT_CONNECT;
 }
 
+STDMETHODIMP CFGManager::ConnectToFilter(IPin* output, IBaseFilter* filter)
+{
+    return ConnectToFreeInput(output, filter, [&](IPin* input) { return Connect(output, input); });
+}
+
 STDMETHODIMP CFGManager::ConnectToFilterDirect(IPin* output, IBaseFilter* filter, const AM_MEDIA_TYPE* mt)
 {
-    CAutoLock guard(&lock_);
-    if (!output || !filter)
-        return E_POINTER;
-    if (TestPinDirection(output, PINDIR_OUTPUT) != S_OK)
-        return VFW_E_INVALID_DIRECTION;
-    for (const CComPtr<IPin>& pin : PinsOf(filter)) {
-        if (IsTildePin(pin) || TestPinDirection(pin, PINDIR_INPUT) != S_OK || TestPinConnected(pin) == S_OK)
-            continue;
-        HRESULT hr = ConnectDirect(output, pin, mt);
-        if (SUCCEEDED(hr) || FAILED(abandoned_))
-            return hr;
-    }
-    return VFW_E_CANNOT_CONNECT;
+    return ConnectToFreeInput(output, filter, [&](IPin* input) { return ConnectDirect(output, input, mt); });
 }
 
 // Direct connection to the filter, then onward from its outputs. With an

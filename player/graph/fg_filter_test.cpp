@@ -262,3 +262,40 @@ TEST(FilterDescriptor, RegistryDescriptorsReadThePrefixRegistration)
     EXPECT_EQ(CFGFilterRegistry(Clsid(0x6F)).Create(&none, extras), E_FAIL);
     EXPECT_EQ(byClsid.Create(nullptr, extras), E_POINTER);
 }
+
+namespace {
+
+class OwnFilter : public CBaseFilter {
+public:
+    static inline HRESULT constructionResult = S_OK;
+    OwnFilter(LPUNKNOWN outer, HRESULT* hr) : CBaseFilter(L"own", outer, &lock_, Clsid(0x70))
+    {
+        *hr = constructionResult;
+    }
+    int GetPinCount() override { return 0; }
+    CBasePin* GetPin(int) override { return nullptr; }
+
+private:
+    CCritSec lock_;
+};
+
+}  // namespace
+
+TEST(FilterDescriptor, InternalDescriptorConstructsTheClass)
+{
+    CFGFilterInternal<OwnFilter> internal(Clsid(0x70), L"Own", kMeritUsable);
+    internal.AddMediaTypePair(MEDIATYPE_Audio, GUID_NULL);
+    CComPtr<IBaseFilter> filter;
+    CollectedObjects extras;
+    ASSERT_EQ(internal.Create(&filter, extras), S_OK);
+    CLSID clsid;
+    filter->GetClassID(&clsid);
+    EXPECT_EQ(clsid, Clsid(0x70));
+    EXPECT_TRUE(extras.empty());
+    filter.Release();
+    OwnFilter::constructionResult = E_OUTOFMEMORY;
+    EXPECT_EQ(internal.Create(&filter, extras), E_OUTOFMEMORY);
+    EXPECT_FALSE(filter);
+    OwnFilter::constructionResult = S_OK;
+    EXPECT_EQ(internal.Create(nullptr, extras), E_POINTER);
+}

@@ -73,6 +73,8 @@ public:
 private:
     template <class Call>
     HRESULT Forward(Call call, bool lock = true);
+    template <class Attempt>
+    HRESULT ConnectToFreeInput(IPin* output, IBaseFilter* filter, Attempt attempt);
     HRESULT ConnectDirectGuarded(IPin* output, IPin* input, const AM_MEDIA_TYPE* mt);
     HRESULT TryFilterOnPin(IPin* output, IBaseFilter* filter, IPin* input, bool& deadEnd);
     HRESULT ConnectThroughCache(IPin* output, IPin* input, bool& deadEnd, bool& connected);

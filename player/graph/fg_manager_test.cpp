@@ -296,6 +296,49 @@ TEST_F(GraphBuilderTest, TildeInputsAndConnectChecks)
     EXPECT_EQ(b.Graph()->RemoveDownstream(nullptr), E_INVALIDARG);
 }
 
+namespace {
+
+// Makes a renderer and hands out one more object along with it.
+class WithExtra : public CFGFilter {
+public:
+    WithExtra() : CFGFilter(kLow, L"With Extra", 1ull << 48) {}
+    HRESULT Create(IBaseFilter** filter, CollectedObjects& extras) override
+    {
+        CComPtr<IUnknown> extra;
+        CoCreateInstance(kInGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&extra));
+        extras.push_back(extra);
+        return CoCreateInstance(kLow, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter));
+    }
+};
+
+class ExtraBuilder : public CFGManager {
+public:
+    ExtraBuilder() : CFGManager(L"extra", nullptr) {}
+    HRESULT AddPreferredFilters(CFGFilterList& list, const std::vector<GUID>&) override
+    {
+        list.AddCandidate(new WithExtra, 0, false, true);
+        return S_OK;
+    }
+};
+
+}  // namespace
+
+TEST_F(GraphBuilderTest, ObjectsMadeWithAFilterAreCollected)
+{
+    Builder b(new ExtraBuilder);
+    CComPtr<IBaseFilter> src = b.Add(kSource, L"Src");
+    EXPECT_EQ(b.Graph()->Render(Pin(src, L"Out")), S_OK);
+    EXPECT_TRUE(b.Has(kLow));
+    CComPtr<IAMFilterMiscFlags> flags;
+    EXPECT_EQ(b.Graph()->FindCollectedInterface(IID_IAMFilterMiscFlags, reinterpret_cast<void**>(&flags), FALSE), S_OK);
+    flags.Release();
+    EXPECT_EQ(b.Graph()->FindCollectedInterface(IID_IAMFilterMiscFlags, reinterpret_cast<void**>(&flags), TRUE), S_OK);
+    flags.Release();
+    EXPECT_EQ(b.Graph()->FindCollectedInterface(IID_IAMFilterMiscFlags, reinterpret_cast<void**>(&flags), FALSE),
+              E_NOINTERFACE);
+    EXPECT_EQ(b.Graph()->FindCollectedInterface(IID_IAMFilterMiscFlags, nullptr, FALSE), E_POINTER);
+}
+
 TEST_F(GraphBuilderTest, FaultInsideAFilterAbandonsTheGraph)
 {
     Builder b;

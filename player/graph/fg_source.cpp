@@ -89,53 +89,51 @@ void CollectProtocolCandidates(const std::wstring& protocol, const std::wstring&
     AddRegistryCandidate(list, kUrlReader, 6);
 }
 
+// Every subkey whose name is a GUID, opened for reading.
+template <class Visit>
+void ForEachGuidSubkey(HKEY parent, Visit visit)
+{
+    wchar_t name[257];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 257;
+        if (RegEnumKeyExW(parent, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        GUID guid;
+        HKEY key = nullptr;
+        if (FAILED(TryGuidFromString(name, &guid)) || RegOpenKeyExW(parent, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            continue;
+        visit(guid, key);
+        RegCloseKey(key);
+    }
+}
+
 // The subtype key's first check-bytes value the file matches chooses its source.
 void CollectCheckByteCandidates(HANDLE file, CFGFilterList& list)
 {
     HKEY mediaTypes = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"Media Type", 0, KEY_READ, &mediaTypes) != ERROR_SUCCESS)
         return;
-    wchar_t majorName[257];
-    for (DWORD m = 0;; ++m) {
-        DWORD length = 257;
-        if (RegEnumKeyExW(mediaTypes, m, majorName, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        GUID major;
-        HKEY majorKey = nullptr;
-        if (FAILED(TryGuidFromString(majorName, &major)) ||
-            RegOpenKeyExW(mediaTypes, majorName, 0, KEY_READ, &majorKey) != ERROR_SUCCESS)
-            continue;
-        wchar_t subName[257];
-        for (DWORD s = 0;; ++s) {
-            DWORD subLength = 257;
-            if (RegEnumKeyExW(majorKey, s, subName, &subLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            GUID subtype;
-            HKEY subKey = nullptr;
-            if (FAILED(TryGuidFromString(subName, &subtype)) ||
-                RegOpenKeyExW(majorKey, subName, 0, KEY_READ, &subKey) != ERROR_SUCCESS)
-                continue;
+    ForEachGuidSubkey(mediaTypes, [&](const GUID& major, HKEY majorKey) {
+        ForEachGuidSubkey(majorKey, [&](const GUID& subtype, HKEY subKey) {
             CLSID source;
-            if (ReadGuidValue(subKey, L"Source Filter", source) && source != GUID_NULL) {
-                for (DWORD v = 0;; ++v) {
-                    wchar_t valueName[257];
-                    DWORD nameLength = 257;
-                    wchar_t data[257] = {};
-                    DWORD dataSize = 256 * sizeof(wchar_t);
-                    DWORD type = 0;
-                    if (RegEnumValueW(subKey, v, valueName, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data),
-                                      &dataSize) != ERROR_SUCCESS)
-                        break;
-                    if (type == REG_SZ && MatchCheckBytes(file, data)) {
-                        AddRegistryCandidate(list, source, 9, &major, &subtype);
-                        break;
-                    }
+            if (!ReadGuidValue(subKey, L"Source Filter", source) || source == GUID_NULL)
+                return;
+            for (DWORD v = 0;; ++v) {
+                wchar_t valueName[257];
+                DWORD nameLength = 257;
+                wchar_t data[257] = {};
+                DWORD dataSize = 256 * sizeof(wchar_t);
+                DWORD type = 0;
+                if (RegEnumValueW(subKey, v, valueName, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data),
+                                  &dataSize) != ERROR_SUCCESS)
+                    break;
+                if (type == REG_SZ && MatchCheckBytes(file, data)) {
+                    AddRegistryCandidate(list, source, 9, &major, &subtype);
+                    break;
                 }
             }
-            RegCloseKey(subKey);
-        }
-        RegCloseKey(majorKey);
-    }
+        });
+    });
     RegCloseKey(mediaTypes);
 }
 
