@@ -1,5 +1,6 @@
 #include "framework/dshow/moniker_helpers.h"
 
+#include "framework/dshow/filter_data_blob.h"
 #include "platform/atl/atlbase.h"
 #include "platform/dshow/extra_interfaces.h"
 
@@ -17,49 +18,88 @@ bool ReadProperty(IMoniker* moniker, const wchar_t* name, CComVariant& value)
     return SUCCEEDED(bag->Read(name, &value, nullptr));
 }
 
-// The parsed registration of a "FilterData" blob; freed with the object.
-class ParsedFilterData {
-public:
-    explicit ParsedFilterData(IMoniker* moniker)
-    {
-        CComVariant data;
-        if (!ReadProperty(moniker, L"FilterData", data) || data.vt != (VT_ARRAY | VT_UI1) || !data.parray)
-            return;
-        CComPtr<IAMFilterData> parser;
-        if (FAILED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IAMFilterData,
-                                    reinterpret_cast<void**>(&parser))) ||
-            !parser)
-            return;
-        void* bytes = nullptr;
-        if (FAILED(SafeArrayAccessData(data.parray, &bytes)))
-            return;
-        const ULONG size = data.parray->rgsabound[0].cElements;
-        BYTE* parsed = nullptr;
-        if (SUCCEEDED(parser->ParseFilterData(static_cast<BYTE*>(bytes), size, &parsed)) && parsed)
-            block_ = parsed;
-        SafeArrayUnaccessData(data.parray);
-    }
-    ~ParsedFilterData() { CoTaskMemFree(block_); }
-    ParsedFilterData(const ParsedFilterData&) = delete;
-    ParsedFilterData& operator=(const ParsedFilterData&) = delete;
+}  // namespace
 
+ParsedFilterData::ParsedFilterData(IMoniker* moniker)
+{
+    CComVariant data;
+    if (!ReadProperty(moniker, L"FilterData", data) || data.vt != (VT_ARRAY | VT_UI1) || !data.parray)
+        return;
+    void* bytes = nullptr;
+    if (FAILED(SafeArrayAccessData(data.parray, &bytes)))
+        return;
+    Parse(static_cast<const BYTE*>(bytes), data.parray->rgsabound[0].cElements);
+    SafeArrayUnaccessData(data.parray);
+}
+
+ParsedFilterData::ParsedFilterData(const BYTE* data, ULONG size)
+{
+    Parse(data, size);
+}
+
+ParsedFilterData::~ParsedFilterData()
+{
+    CoTaskMemFree(block_);
+}
+
+void ParsedFilterData::Parse(const BYTE* data, ULONG size)
+{
+    // Wine's parser reads a version 2 blob without looking at its length, so
+    // one that does not hold together is not handed to it.
+    if (!data || size < sizeof(DWORD))
+        return;
+    FilterDataBlob checked = ReadFilterDataBlob(data, size);
+    if (checked.version == 2 && !checked.complete)
+        return;
+    CComPtr<IAMFilterData> parser;
+    if (FAILED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IAMFilterData,
+                                reinterpret_cast<void**>(&parser))) ||
+        !parser)
+        return;
+    // The parser takes a non-const buffer but does not write it.
+    BYTE* parsed = nullptr;
+    if (SUCCEEDED(parser->ParseFilterData(const_cast<BYTE*>(data), size, &parsed)) && parsed)
+        block_ = parsed;
+}
+
+const REGFILTER2* ParsedFilterData::Get() const
+{
     // The block holds a pointer to the REGFILTER2 first.
-    const REGFILTER2* Get() const { return block_ ? *reinterpret_cast<REGFILTER2* const*>(block_) : nullptr; }
+    return block_ ? *reinterpret_cast<REGFILTER2* const*>(block_) : nullptr;
+}
 
-private:
-    BYTE* block_ = nullptr;
-};
+namespace {
 
-void AppendTypes(const REGPINTYPES* types, UINT count, DWORD merit, MediaTypePairList& records)
+void AppendTypes(const REGPINTYPES* types, UINT count, std::vector<GUID>& pairs)
 {
     for (UINT i = 0; types && i < count; ++i) {
         if (!types[i].clsMajorType || !types[i].clsMinorType)
             break;
-        records.push_back(MediaTypePair{merit, *types[i].clsMajorType, *types[i].clsMinorType});
+        pairs.push_back(*types[i].clsMajorType);
+        pairs.push_back(*types[i].clsMinorType);
     }
 }
 
 }  // namespace
+
+void RegisteredInputTypes(const REGFILTER2* filter, std::vector<GUID>& pairs)
+{
+    if (!filter)
+        return;
+    if (filter->dwVersion == 1) {
+        for (ULONG p = 0; p < filter->cPins; ++p) {
+            const REGFILTERPINS& pin = filter->rgPins[p];
+            if (!pin.bOutput)
+                AppendTypes(pin.lpMediaType, pin.nMediaTypes, pairs);
+        }
+    } else if (filter->dwVersion == 2) {
+        for (ULONG p = 0; p < filter->cPins2; ++p) {
+            const REGFILTERPINS2& pin = filter->rgPins2[p];
+            if (!(pin.dwFlags & REG_PINFLAG_B_OUTPUT))
+                AppendTypes(pin.lpMediaType, pin.nMediaTypes, pairs);
+        }
+    }
+}
 
 namespace {
 
@@ -141,18 +181,9 @@ bool MonikerFilterInfo(IMoniker* moniker, MediaTypePairList& records, DWORD mini
         return true;
     if (filter->dwMerit < minimumMerit)
         return false;
-    if (filter->dwVersion == 1) {
-        for (ULONG p = 0; p < filter->cPins; ++p) {
-            const REGFILTERPINS& pin = filter->rgPins[p];
-            if (!pin.bOutput)
-                AppendTypes(pin.lpMediaType, pin.nMediaTypes, filter->dwMerit, records);
-        }
-    } else if (filter->dwVersion == 2) {
-        for (ULONG p = 0; p < filter->cPins2; ++p) {
-            const REGFILTERPINS2& pin = filter->rgPins2[p];
-            if (!(pin.dwFlags & REG_PINFLAG_B_OUTPUT))
-                AppendTypes(pin.lpMediaType, pin.nMediaTypes, filter->dwMerit, records);
-        }
-    }
+    std::vector<GUID> pairs;
+    RegisteredInputTypes(filter, pairs);
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        records.push_back(MediaTypePair{filter->dwMerit, pairs[i], pairs[i + 1]});
     return true;
 }

@@ -16,6 +16,26 @@ struct MediaTypePair {
 };
 using MediaTypePairList = std::vector<MediaTypePair>;
 
+// The system filter mapper's parse of a "FilterData" blob, freed with the
+// object. A version 2 blob whose fields do not lie inside it is not parsed.
+class ParsedFilterData {
+public:
+    explicit ParsedFilterData(IMoniker* moniker);
+    ParsedFilterData(const BYTE* data, ULONG size);
+    ~ParsedFilterData();
+    ParsedFilterData(const ParsedFilterData&) = delete;
+    ParsedFilterData& operator=(const ParsedFilterData&) = delete;
+
+    // Null when the blob is missing, does not parse or there is no mapper.
+    const REGFILTER2* Get() const;
+
+private:
+    void Parse(const BYTE* data, ULONG size);
+    BYTE* block_ = nullptr;
+};
+// Appends (major, subtype) of every input pin's types, up to a null entry.
+void RegisteredInputTypes(const REGFILTER2* filter, std::vector<GUID>& pairs);
+
 // Parses and binds a moniker display name: a new filter reference for the
 // caller and the moniker's friendly name (empty when it has none). False,
 // with both cleared, when the name does not parse or bind.
