@@ -70,6 +70,7 @@ protected:
         setCallback_ =
             reinterpret_cast<CaptureCallbackFn>(reinterpret_cast<void*>(GetProcAddress(module_, "SetCaptureCallback")));
         ASSERT_TRUE(probe_ && setCallback_);
+        callsBefore_ = probe_()->registerCalls;
     }
     void TearDown() override
     {
@@ -85,6 +86,7 @@ protected:
     HMODULE module_ = nullptr;
     CaptureProbeFn probe_ = nullptr;
     CaptureCallbackFn setCallback_ = nullptr;
+    int callsBefore_ = 0;  // the library may stay loaded from an earlier test
 };
 
 TEST_F(RegistrationCapture, RecordsBothFiltersAndLeavesTheRegistryAlone)
@@ -99,7 +101,7 @@ TEST_F(RegistrationCapture, RecordsBothFiltersAndLeavesTheRegistryAlone)
     mapper.CaptureRegistration(path_);
 
     const CaptureProbe& probe = *probe_();
-    EXPECT_EQ(probe.registerCalls, 1);
+    EXPECT_EQ(probe.registerCalls, callsBefore_ + 1);
     EXPECT_EQ(probe.createMapper2, S_OK);
     EXPECT_EQ(probe.registerDecoder, S_OK);
     EXPECT_EQ(probe.registerSource, S_OK);
@@ -165,7 +167,7 @@ TEST_F(RegistrationCapture, SecondMapperCapturesTheSame)
         ASSERT_EQ(mapper.Records().size(), 2u) << round;
         EXPECT_EQ(mapper.Records()[0]->Name, kCaptureFixtureDecoderName);
     }
-    EXPECT_EQ(probe_()->registerCalls, 2);
+    EXPECT_EQ(probe_()->registerCalls, callsBefore_ + 2);
 }
 
 TEST_F(RegistrationCapture, LibrariesWithoutRegistrationYieldNothing)
@@ -181,7 +183,7 @@ TEST_F(RegistrationCapture, LibrariesWithoutRegistrationYieldNothing)
         mapper.CaptureRegistration(path);
         EXPECT_TRUE(mapper.Records().empty()) << std::string(path.begin(), path.end());
     }
-    EXPECT_EQ(probe_()->registerCalls, 0);
+    EXPECT_EQ(probe_()->registerCalls, callsBefore_);
 }
 
 TEST_F(RegistrationCapture, OutsideACaptureTheSystemMapperAnswers)
