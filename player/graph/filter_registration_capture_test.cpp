@@ -5,6 +5,8 @@
 #include "platform/dshow/mtype.h"
 #include "platform/dshow/testkit/module_fixture/fixture_filters.h"
 #include "player/graph/capture_fixture/capture_fixture.h"
+#include "player/graph/filter_codec_pool.h"
+#include "player/graph/filter_codec_util.h"
 
 #include <gtest/gtest.h>
 #include <uuids.h>
@@ -97,10 +99,21 @@ TEST_F(RegistrationCapture, RecordsBothFiltersAndLeavesTheRegistryAlone)
     ASSERT_FALSE(KeyExists(HKEY_CLASSES_ROOT, decoderKey));
     setCallback_(&DuringCapture);
 
+    HKEY victim = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kVictimKey, 0, nullptr, 0, KEY_WRITE, nullptr, &victim, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(victim);
+
     CFilterMapper2 mapper(false, false, nullptr);
     mapper.CaptureRegistration(path_);
 
     const CaptureProbe& probe = *probe_();
+    EXPECT_EQ(probe.createMapper2Aggregated, CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(probe.createMapper2OtherInterface, E_NOINTERFACE);
+    EXPECT_EQ(probe.createMapper2NoOutput, E_POINTER);
+    EXPECT_EQ(probe.deleteUnderRoot, ERROR_SUCCESS);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kVictimKey));
+    RegDeleteKeyW(HKEY_CURRENT_USER, kVictimKey);
     EXPECT_EQ(probe.registerCalls, callsBefore_ + 1);
     EXPECT_EQ(probe.createMapper2, S_OK);
     EXPECT_EQ(probe.registerDecoder, S_OK);
@@ -168,6 +181,45 @@ TEST_F(RegistrationCapture, SecondMapperCapturesTheSame)
         EXPECT_EQ(mapper.Records()[0]->Name, kCaptureFixtureDecoderName);
     }
     EXPECT_EQ(probe_()->registerCalls, callsBefore_ + 2);
+}
+
+// What the codec dialogs do with the records: named pool entries whose
+// filters come straight from the library, which stays unregistered.
+TEST_F(RegistrationCapture, RecordsBecomeLibraryEntriesOfARealGraph)
+{
+    FilterCodecPool* pool = GetFilterCodecPool();
+    ASSERT_NE(pool, nullptr);
+    pool->RemoveComAndFileEntries();
+    {
+        CFilterMapper2 mapper(false, false, nullptr);
+        mapper.CaptureRegistration(path_);
+        ASSERT_EQ(mapper.Records().size(), 2u);
+        for (const auto& record : mapper.Records()) {
+            FilterOverride entry = *record;
+            entry.DisplayName = MakeExternalFilterName(entry);
+            // The pool keeps one entry per library file.
+            EXPECT_EQ(pool->AddEntry(&entry), record == mapper.Records().front());
+        }
+    }
+    const std::wstring name =
+        L"@ext:\"" + path_ + L"\":" + GuidText(CLSID_CaptureFixtureDecoder) + L"\\" + GuidText(MEDIATYPE_Video);
+    const FilterOverride* entry = pool->FindEntryByDisplayName(name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->TestCreate(), S_OK);
+
+    IFilterGraph2* graph = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2,
+                                              reinterpret_cast<void**>(&graph)));
+    EXPECT_EQ(entry->AddToGraph(graph), S_OK);
+    IBaseFilter* added = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(graph->FindFilterByName(kCaptureFixtureDecoderName, &added));
+    CLSID clsid = GUID_NULL;
+    added->GetClassID(&clsid);
+    EXPECT_TRUE(IsEqualGUID(clsid, CLSID_CaptureFixtureDecoder));
+    added->Release();
+    graph->Release();
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_CaptureFixtureDecoder)));
+    pool->RemoveComAndFileEntries();
 }
 
 TEST_F(RegistrationCapture, LibrariesWithoutRegistrationYieldNothing)

@@ -243,6 +243,20 @@ void Probe()
                                                reinterpret_cast<void**>(&old));
     if (old)
         old->Release();
+    IUnknown* other = nullptr;
+    g_probe.createMapper2Aggregated =
+        CoCreateInstance(CLSID_FilterMapper2, reinterpret_cast<IUnknown*>(&g_probe), CLSCTX_INPROC_SERVER, IID_IUnknown,
+                         reinterpret_cast<void**>(&other));
+    if (SUCCEEDED(g_probe.createMapper2Aggregated) && other)
+        other->Release();
+    other = nullptr;
+    g_probe.createMapper2OtherInterface = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER,
+                                                           IID_IFilterMapper3, reinterpret_cast<void**>(&other));
+    if (SUCCEEDED(g_probe.createMapper2OtherInterface) && other)
+        other->Release();
+    g_probe.createMapper2NoOutput =
+        CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2, nullptr);
+    g_probe.deleteUnderRoot = RegDeleteKeyW(HKEY_CURRENT_USER, kVictimKey);
 }
 
 void RegisterFilters()

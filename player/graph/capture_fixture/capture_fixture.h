@@ -16,6 +16,7 @@ inline constexpr GUID CLSID_CaptureFixtureSource = {
 inline constexpr GUID CLSID_CaptureFixturePage = {
     0x7c31d2a0, 0x4e5b, 0x4f3a, {0x8d, 0x12, 0x6b, 0x90, 0x21, 0x44, 0xa1, 0x03}};
 
+inline constexpr wchar_t kVictimKey[] = L"Software\\VazPlayerTests\\CaptureVictim";
 inline constexpr wchar_t kCaptureFixtureLibrary[] = L"graph_capture_fixture.dll";
 inline constexpr wchar_t kCaptureFixtureDecoderName[] = L"Capture Fixture Decoder";
 inline constexpr wchar_t kCaptureFixtureSourceName[] = L"Capture Fixture Source";
@@ -33,6 +34,10 @@ struct CaptureProbe {
     LONG infoOnWriteKey;
     HRESULT createOldMapper;
     HRESULT createMapper2;
+    HRESULT createMapper2Aggregated;
+    HRESULT createMapper2OtherInterface;
+    HRESULT createMapper2NoOutput;
+    LONG deleteUnderRoot;  // of kVictimKey under HKEY_CURRENT_USER
     HRESULT registerDecoder;
     HRESULT registerSource;
     int pageActivations;
