@@ -257,10 +257,11 @@ LONG WINAPI HookRegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWO
     return RegQueryValueExW(key, name, reserved, type, data, size);
 }
 
-#define VAZ_HOOK(name)                                                                                                 \
-    {                                                                                                                  \
-#name, reinterpret_cast < void*>(&Hook##name)                                                                  \
-    }
+FARPROC WINAPI HookGetProcAddress(HMODULE module, LPCSTR name);
+
+// clang-format off
+#define VAZ_HOOK(name) intercept::ImportHook{#name, reinterpret_cast<void*>(&Hook##name)}
+// clang-format on
 
 const intercept::ImportHook kHooks[] = {
     VAZ_HOOK(CoCreateInstance), VAZ_HOOK(RegCloseKey),     VAZ_HOOK(RegFlushKey),     VAZ_HOOK(RegCreateKeyA),
@@ -270,10 +271,22 @@ const intercept::ImportHook kHooks[] = {
     VAZ_HOOK(RegOpenKeyW),      VAZ_HOOK(RegOpenKeyExA),   VAZ_HOOK(RegOpenKeyExW),   VAZ_HOOK(RegQueryInfoKeyA),
     VAZ_HOOK(RegQueryInfoKeyW), VAZ_HOOK(RegQueryValueA),  VAZ_HOOK(RegQueryValueW),  VAZ_HOOK(RegQueryValueExA),
     VAZ_HOOK(RegQueryValueExW), VAZ_HOOK(RegSetValueA),    VAZ_HOOK(RegSetValueW),    VAZ_HOOK(RegSetValueExA),
-    VAZ_HOOK(RegSetValueExW),
+    VAZ_HOOK(RegSetValueExW),   VAZ_HOOK(GetProcAddress),
 };
 
 #undef VAZ_HOOK
+
+// A library that looks the registry functions up by name gets the hooks too.
+FARPROC WINAPI HookGetProcAddress(HMODULE module, LPCSTR name)
+{
+    FARPROC real = GetProcAddress(module, name);
+    if (!Active() || !real || !name || IS_INTRESOURCE(name))
+        return real;
+    for (const intercept::ImportHook& hook : kHooks)
+        if (lstrcmpA(hook.function, name) == 0 && hook.replacement != reinterpret_cast<void*>(&HookGetProcAddress))
+            return reinterpret_cast<FARPROC>(hook.replacement);
+    return real;
+}
 
 void AppendPinTypes(const REGPINTYPES* types, UINT count, std::vector<GUID>& out)
 {

@@ -158,6 +158,8 @@ TEST_F(RegistrationCapture, RecordsBothFiltersAndLeavesTheRegistryAlone)
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(CLSID_CaptureFixtureSource)));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, instanceKey));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"VazCaptureFixture.Root"));
+    EXPECT_EQ(probe.setThroughLookup, ERROR_SUCCESS);
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"VazCaptureFixture.Lookup"));
     EXPECT_FALSE(ValueExists(HKEY_CLASSES_ROOT, L"CLSID", L"CaptureFixtureProbe"));
 
     // The test program's own calls during the capture were not redirected.

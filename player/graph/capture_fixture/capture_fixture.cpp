@@ -257,6 +257,11 @@ void Probe()
     g_probe.createMapper2NoOutput =
         CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2, nullptr);
     g_probe.deleteUnderRoot = RegDeleteKeyW(HKEY_CURRENT_USER, kVictimKey);
+    using SetValueFn = LONG(WINAPI*)(HKEY, LPCWSTR, DWORD, LPCWSTR, DWORD);
+    auto setValue = reinterpret_cast<SetValueFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"advapi32.dll"), "RegSetValueW")));
+    g_probe.setThroughLookup =
+        setValue ? setValue(HKEY_CLASSES_ROOT, L"VazCaptureFixture.Lookup", REG_SZ, L"x", 4) : -1;
 }
 
 void RegisterFilters()

@@ -37,7 +37,8 @@ struct CaptureProbe {
     HRESULT createMapper2Aggregated;
     HRESULT createMapper2OtherInterface;
     HRESULT createMapper2NoOutput;
-    LONG deleteUnderRoot;  // of kVictimKey under HKEY_CURRENT_USER
+    LONG deleteUnderRoot;
+    LONG setThroughLookup;  // RegSetValueW found by GetProcAddress  // of kVictimKey under HKEY_CURRENT_USER
     HRESULT registerDecoder;
     HRESULT registerSource;
     int pageActivations;
