@@ -303,12 +303,15 @@ void AppendPinTypes(const REGPINTYPES* types, UINT count, std::vector<GUID>& out
 CFilterMapper2::CFilterMapper2(bool refCounted, bool allowUnregister, IUnknown* outer)
     : CUnknown(L"Filter Mapper Capture", outer), m_allowUnregister(allowUnregister)
 {
-    if (!refCounted)
-        m_cRef = 1;
-    // The system mapper answers everything this object does not record.
+    // The system mapper answers everything this object does not record. The
+    // count is held up while it is made, since it may reference its outer
+    // object and let go again.
+    InterlockedIncrement(&m_cRef);
     if (FAILED(CoCreateInstance(CLSID_FilterMapper2, GetOwner(), CLSCTX_ALL, IID_IUnknown,
                                 reinterpret_cast<void**>(&m_inner))))
         m_inner = nullptr;
+    if (refCounted)
+        InterlockedDecrement(&m_cRef);
 }
 
 CFilterMapper2::~CFilterMapper2()

@@ -272,3 +272,24 @@ TEST_F(RegistrationCapture, OutsideACaptureTheSystemMapperAnswers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegistrationCaptureLifetime, ACountedMapperGoesWithItsLastReference)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const LONG before = CBaseObject::ObjectsActive();
+    auto* mapper = new CFilterMapper2(true, false, nullptr);
+    EXPECT_EQ(CBaseObject::ObjectsActive(), before + 1);
+    IFilterMapper2* face = nullptr;
+    ASSERT_EQ(mapper->NonDelegatingQueryInterface(IID_IFilterMapper2, reinterpret_cast<void**>(&face)), S_OK);
+    IUnknown* other = nullptr;
+    ASSERT_EQ(face->QueryInterface(IID_IAMFilterData, reinterpret_cast<void**>(&other)), S_OK);
+    face->Release();
+    EXPECT_EQ(CBaseObject::ObjectsActive(), before + 1);
+    other->Release();
+    EXPECT_EQ(CBaseObject::ObjectsActive(), before);
+    CoUninitialize();
+}
+
+}  // namespace
