@@ -48,6 +48,19 @@ void ShowFilterPropertyPagesSafe(IUnknown* object, HWND, const wchar_t* title)
         CAUUID ids = {};
         if (!pages || FAILED(pages->GetPages(&ids)))
             return;
+        // Wine shows a sheet without pages when none can be made, and that
+        // sheet ignores Cancel and Close; only pages COM can make are offered.
+        ULONG kept = 0;
+        for (ULONG i = 0; i < ids.cElems; ++i) {
+            CComPtr<IPropertyPage> page;
+            if (SUCCEEDED(page.CoCreateInstance(ids.pElems[i])))
+                ids.pElems[kept++] = ids.pElems[i];
+        }
+        ids.cElems = kept;
+        if (!kept) {
+            CoTaskMemFree(ids.pElems);
+            return;
+        }
         const CString caption = title ? CString(title) : ObjectName(object);
         IUnknown* objects[] = {object};
         OleCreatePropertyFrame(nullptr, 0, 0, caption, 1, objects, ids.cElems, ids.pElems, 0, 0, nullptr);

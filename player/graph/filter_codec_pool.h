@@ -40,6 +40,9 @@ public:
     bool IsFilterDisabled(const std::wstring& displayName) const;
     void RemoveEntry(const FilterOverride* entry);
     void RemoveComAndFileEntries();
+    // Adds the registered filters of the kinds and codec (0 for any) with at
+    // least the merit; returns how many were new.
+    int MergeSystemFilters(int kindMask, int codecId, DWORD lowestMerit);
     void AddListener(HWND window);
     void RemoveListener(HWND window);
     void NotifyListeners(int kindMask) const;

@@ -4,7 +4,6 @@
 #include "platform/dshow/mtype.h"
 #include "player/graph/filter_codec_pool.h"
 
-
 namespace {
 
 GUID Guid(unsigned long a, unsigned short b, unsigned short c, std::initializer_list<unsigned char> d)
@@ -37,15 +36,15 @@ FilterCodecUtil::FilterCodecUtil() : m_video(17), m_audio(17), m_stream(17)
                 up[i] = static_cast<char>(toupper(static_cast<unsigned char>(p[i])));
                 low[i] = static_cast<char>(tolower(static_cast<unsigned char>(p[i])));
             }
-            m_video[FOURCCMap(MAKEFOURCC(up[0], up[1], up[2], up[3]))] = id;
-            m_video[FOURCCMap(MAKEFOURCC(low[0], low[1], low[2], low[3]))] = id;
+            Add(1, FOURCCMap(MAKEFOURCC(up[0], up[1], up[2], up[3])), id);
+            Add(1, FOURCCMap(MAKEFOURCC(low[0], low[1], low[2], low[3])), id);
         }
     };
     for (const GUID& g :
          {MEDIASUBTYPE_MPEG1VideoCD, MEDIASUBTYPE_MPEG1Packet, MEDIASUBTYPE_MPEG1Payload, MEDIASUBTYPE_MPEG1Video})
-        m_video[g] = 0x1001;
-    m_video[MEDIASUBTYPE_MPEG2_VIDEO] = 0x1002;
-    m_video[MEDIASUBTYPE_MPEG2_TRANSPORT] = 0x1002;
+        Add(1, g, 0x1001);
+    Add(1, MEDIASUBTYPE_MPEG2_VIDEO, 0x1002);
+    Add(1, MEDIASUBTYPE_MPEG2_TRANSPORT, 0x1002);
     fourccs(0x1003, "XVIDXVIX");
     fourccs(0x1004, "DIV3DIV4DIV5DIV6AP41COL1DVX3MPG3DIVXDX50");
     fourccs(0x1005, "MP41MPG4DIV1MP42DIV2MP43MP4V3IV13IV2MP4SM4S2RMP4DM4VWV1FFMP4HDX4SMP4LMP4NDIGSEDGBLZ0DXGM");
@@ -56,33 +55,33 @@ FilterCodecUtil::FilterCodecUtil() : m_video(17), m_audio(17), m_stream(17)
     fourccs(0x100A, "WMV2");
     fourccs(0x100B, "WMV3");
 
-    m_audio[Wave(0x0050)] = 0x2001;
-    m_audio[MEDIASUBTYPE_MPEG1Payload] = 0x2001;
-    m_audio[MEDIASUBTYPE_MPEG1Packet] = 0x2001;
-    m_audio[MEDIASUBTYPE_MPEG2_AUDIO] = 0x2002;
-    m_audio[Wave(0x0055)] = 0x2003;
-    m_audio[MEDIASUBTYPE_DOLBY_AC3] = 0x2004;
-    m_audio[Wave(0x2000)] = 0x2004;
-    m_audio[MEDIASUBTYPE_DTS] = 0x2005;
-    m_audio[Wave(0x2001)] = 0x2005;
-    m_audio[Wave(0x00FF)] = 0x2006;
-    m_audio[MEDIASUBTYPE_DVD_LPCM_AUDIO] = 0x2007;
-    m_audio[Guid(0x949F97FD, 0x56F6, 0x4527, {0xB4, 0xAE, 0xDD, 0xEB, 0x37, 0x5A, 0xB8, 0x0F})] = 0x2007;
-    m_audio[Guid(0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 0xED, 0xD5, 0xC6, 0x3B})] = 0x2008;
-    m_audio[Guid(0x8D2FD10B, 0x5841, 0x4A6B, {0x89, 0x05, 0x58, 0x8F, 0xEC, 0x1A, 0xDE, 0xD9})] = 0x2008;
+    Add(2, Wave(0x0050), 0x2001);
+    Add(2, MEDIASUBTYPE_MPEG1Payload, 0x2001);
+    Add(2, MEDIASUBTYPE_MPEG1Packet, 0x2001);
+    Add(2, MEDIASUBTYPE_MPEG2_AUDIO, 0x2002);
+    Add(2, Wave(0x0055), 0x2003);
+    Add(2, MEDIASUBTYPE_DOLBY_AC3, 0x2004);
+    Add(2, Wave(0x2000), 0x2004);
+    Add(2, MEDIASUBTYPE_DTS, 0x2005);
+    Add(2, Wave(0x2001), 0x2005);
+    Add(2, Wave(0x00FF), 0x2006);
+    Add(2, MEDIASUBTYPE_DVD_LPCM_AUDIO, 0x2007);
+    Add(2, Guid(0x949F97FD, 0x56F6, 0x4527, {0xB4, 0xAE, 0xDD, 0xEB, 0x37, 0x5A, 0xB8, 0x0F}), 0x2007);
+    Add(2, Guid(0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 0xED, 0xD5, 0xC6, 0x3B}), 0x2008);
+    Add(2, Guid(0x8D2FD10B, 0x5841, 0x4A6B, {0x89, 0x05, 0x58, 0x8F, 0xEC, 0x1A, 0xDE, 0xD9}), 0x2008);
 
-    m_stream[MEDIASUBTYPE_Avi] = 0x3001;
-    m_stream[MEDIASUBTYPE_Asf] = 0x3002;
-    m_stream[Guid(0xF2FAC0F1, 0x3852, 0x4670, {0xAA, 0xC0, 0x90, 0x51, 0xD4, 0x00, 0xAC, 0x54})] = 0x3003;
-    m_stream[Guid(0x08E22ADA, 0xB715, 0x45ED, {0x9D, 0x20, 0x7B, 0x87, 0x75, 0x03, 0x01, 0xD4})] = 0x3004;
-    m_stream[MEDIASUBTYPE_QTMovie] = 0x3004;
-    m_stream[Guid(0x1AC0BEBD, 0x4D2B, 0x45AD, {0xBC, 0xEB, 0xF2, 0xC4, 0x1C, 0x5E, 0x37, 0x88})] = 0x3005;
-    m_stream[MEDIASUBTYPE_MPEG2_PROGRAM] = 0x3006;
-    m_stream[Guid(0x0E3A2342, 0xF6E2, 0x4C91, {0xBD, 0xAE, 0x87, 0xC7, 0x1E, 0xAD, 0x0D, 0x63})] = 0x3006;
-    m_stream[MEDIASUBTYPE_MPEG2_TRANSPORT] = 0x3007;
-    m_stream[Guid(0xF4AEB342, 0x0329, 0x4FDD, {0xA8, 0xFD, 0x4A, 0xFF, 0x49, 0x26, 0xC9, 0x78})] = 0x3007;
-    m_stream[Guid(0xD2855FA9, 0x61A7, 0x4DB0, {0xB9, 0x79, 0x71, 0xF2, 0x97, 0xC1, 0x7A, 0x04})] = 0x3009;
-    m_stream[Guid(0x57428EC6, 0xC2B2, 0x44A2, {0xAA, 0x9C, 0x28, 0xF0, 0xB6, 0xA5, 0xC4, 0x8E})] = 0x300A;
+    Add(4, MEDIASUBTYPE_Avi, 0x3001);
+    Add(4, MEDIASUBTYPE_Asf, 0x3002);
+    Add(4, Guid(0xF2FAC0F1, 0x3852, 0x4670, {0xAA, 0xC0, 0x90, 0x51, 0xD4, 0x00, 0xAC, 0x54}), 0x3003);
+    Add(4, Guid(0x08E22ADA, 0xB715, 0x45ED, {0x9D, 0x20, 0x7B, 0x87, 0x75, 0x03, 0x01, 0xD4}), 0x3004);
+    Add(4, MEDIASUBTYPE_QTMovie, 0x3004);
+    Add(4, Guid(0x1AC0BEBD, 0x4D2B, 0x45AD, {0xBC, 0xEB, 0xF2, 0xC4, 0x1C, 0x5E, 0x37, 0x88}), 0x3005);
+    Add(4, MEDIASUBTYPE_MPEG2_PROGRAM, 0x3006);
+    Add(4, Guid(0x0E3A2342, 0xF6E2, 0x4C91, {0xBD, 0xAE, 0x87, 0xC7, 0x1E, 0xAD, 0x0D, 0x63}), 0x3006);
+    Add(4, MEDIASUBTYPE_MPEG2_TRANSPORT, 0x3007);
+    Add(4, Guid(0xF4AEB342, 0x0329, 0x4FDD, {0xA8, 0xFD, 0x4A, 0xFF, 0x49, 0x26, 0xC9, 0x78}), 0x3007);
+    Add(4, Guid(0xD2855FA9, 0x61A7, 0x4DB0, {0xB9, 0x79, 0x71, 0xF2, 0x97, 0xC1, 0x7A, 0x04}), 0x3009);
+    Add(4, Guid(0x57428EC6, 0xC2B2, 0x44A2, {0xAA, 0x9C, 0x28, 0xF0, 0xB6, 0xA5, 0xC4, 0x8E}), 0x300A);
 
     m_features = {{0x1001, {1012}}, {0x1002, {1013}}, {0x1003, {1001, 1003}}, {0x1004, {1002, 1004, 1003}},
                   {0x1005, {1003}}, {0x1006, {1047}}, {0x1007, {1047}},       {0x1008, {1090}},
@@ -114,6 +113,28 @@ int FilterCodecUtil::Lookup(const Map& map, const GUID& subtype)
 {
     auto it = map.find(subtype);
     return it == map.end() ? -1 : it->second;
+}
+
+void FilterCodecUtil::Add(int kind, const GUID& subtype, int codecId)
+{
+    Map& map = kind == 1 ? m_video : kind == 2 ? m_audio : m_stream;
+    if (map.find(subtype) == map.end())
+        m_order[kind == 1 ? 0 : kind == 2 ? 1 : 2].emplace_back(subtype, codecId);
+    map[subtype] = codecId;
+}
+
+bool FilterCodecUtil::FirstSubtypeOf(int kind, int codecId, GUID& subtype) const
+{
+    const Map* map = MapOfKind(kind);
+    if (!map)
+        return false;
+    for (const auto& [guid, id] : m_order[kind == 1 ? 0 : kind == 2 ? 1 : 2]) {
+        if (id == codecId && Lookup(*map, guid) == codecId) {
+            subtype = guid;
+            return true;
+        }
+    }
+    return false;
 }
 
 const FilterCodecUtil::Map* FilterCodecUtil::MapOfKind(int kind) const

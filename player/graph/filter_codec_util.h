@@ -3,10 +3,14 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct FilterOverride;
+struct RegisteredFilterInfo;
 
 struct GuidHash {
     size_t operator()(const GUID& g) const
@@ -39,13 +43,38 @@ public:
     // The enabled pool entries that accept the codec, per kind bit 1, 2, 4.
     int CountEntriesForCodec(std::vector<FilterOverride*>& out, int kindMask, int codecId) const;
 
+    // Registered filters of the legacy filter category that accept the kind
+    // (7 for all) and codec (0 for any), not yet in the pool and not
+    // disabled; returns how many records it appended. Video records come
+    // first, then audio, then stream.
+    int EnumerateSystemFilters(std::vector<std::unique_ptr<FilterOverride>>& list, int kind, int codecId,
+                               DWORD minimumMerit) const;
+    static std::unique_ptr<FilterOverride> EntryFromFilter(const RegisteredFilterInfo* filter, int type);
+    static std::unique_ptr<FilterOverride> EntryFromMoniker(IMoniker* moniker, int type);
+    // Container types an outside splitter takes but does not register.
+    static void AddImpliedStreamTypes(RegisteredFilterInfo& filter);
+    bool AddCodecToEntry(FilterOverride* entry, int kindMask, int codecId) const;
+    void RemoveCodecFromEntry(FilterOverride* entry, int kindMask, int codecId) const;
+    // The property pages of the entry's filter, modal; nothing for entries
+    // without a registered class or library file.
+    static void ShowEntryProperties(const FilterOverride* entry, HWND parent);
+    // The first subtype of the codec in the kind's table, in table order.
+    bool FirstSubtypeOf(int kind, int codecId, GUID& subtype) const;
+
 private:
     using Map = std::unordered_map<GUID, int, GuidHash>;
     static int Lookup(const Map& map, const GUID& subtype);
     const Map* MapOfKind(int kind) const;
+    void Add(int kind, const GUID& subtype, int codecId);
     Map m_video, m_audio, m_stream;
+    // Every kind's subtypes in the order the tables list them.
+    std::vector<std::pair<GUID, int>> m_order[3];
     std::map<int, std::vector<int>> m_features;
 };
 
 // The process-wide object, made on first use; callers treat null as not available.
 FilterCodecUtil* GetFilterCodecUtil();
+
+// "@ext:\"path\":{clsid}\{first type}": the pool name of an entry made from
+// a library file.
+std::wstring MakeExternalFilterName(const FilterOverride& entry);

@@ -135,10 +135,7 @@ bool ReadFilterEntryXml(const IXMLDOMElementPtr& element, FilterOverride& entry,
             return false;
         }
         ResolvePortablePath(entry.Path);
-        // A library is only ever loaded from a full path that exists, never
-        // through the search path.
-        if (entry.Path.empty() || PathIsRelativeW(entry.Path.c_str()) ||
-            GetFileAttributesW(entry.Path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!entry.HasLoadablePath()) {
             why = L"entry \"" + entry.Name + L"\": library not found at a full path: " + entry.Path;
             return false;
         }

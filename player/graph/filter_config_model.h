@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <strmif.h>
 
 #include <memory>
 #include <string>
@@ -23,6 +24,14 @@ struct FilterOverride {
     DWORD Merit = 0;
 
     static bool Equals(const FilterOverride* a, const FilterOverride* b);
+    // A library is only ever loaded from a full path that exists, never
+    // through the search path.
+    bool HasLoadablePath() const;
+    // Adds the entry's filter to the graph: from its library file, its
+    // moniker or its class, the first that works.
+    HRESULT AddToGraph(IFilterGraph2* graph) const;
+    // S_OK when the filter can be made (a moniker is only parsed), else E_FAIL.
+    HRESULT TestCreate() const;
 };
 
 class FilterConf {
