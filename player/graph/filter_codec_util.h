@@ -10,7 +10,8 @@
 #include <vector>
 
 struct FilterOverride;
-struct RegisteredFilterInfo;
+class CFGFilter;
+class CFGFilterRegistry;
 
 struct GuidHash {
     size_t operator()(const GUID& g) const
@@ -49,10 +50,10 @@ public:
     // first, then audio, then stream.
     int EnumerateSystemFilters(std::vector<std::unique_ptr<FilterOverride>>& list, int kind, int codecId,
                                DWORD minimumMerit) const;
-    static std::unique_ptr<FilterOverride> EntryFromFilter(const RegisteredFilterInfo* filter, int type);
+    static std::unique_ptr<FilterOverride> EntryFromFilter(const CFGFilterRegistry* filter, int type);
     static std::unique_ptr<FilterOverride> EntryFromMoniker(IMoniker* moniker, int type);
     // Container types an outside splitter takes but does not register.
-    static void AddImpliedStreamTypes(RegisteredFilterInfo& filter);
+    static void AddImpliedStreamTypes(CFGFilter& filter);
     bool AddCodecToEntry(FilterOverride* entry, int kindMask, int codecId) const;
     void RemoveCodecFromEntry(FilterOverride* entry, int kindMask, int codecId) const;
     // The property pages of the entry's filter, modal; nothing for entries

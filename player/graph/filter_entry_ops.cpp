@@ -7,7 +7,7 @@
 #include "platform/dshow/mtype.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_codec_util.h"
-#include "player/graph/registered_filter_info.h"
+#include "player/graph/fg_filter.h"
 
 #include <uuids.h>
 
@@ -29,6 +29,12 @@ const GUID& StandardMajorType(int kind)
     return kind == 1 ? MEDIATYPE_Video : kind == 2 ? MEDIATYPE_Audio : MEDIATYPE_Stream;
 }
 
+// The DirectShow merit inside the builder's 64-bit merit.
+DWORD DirectShowMerit(const CFGFilter& filter)
+{
+    return static_cast<DWORD>(filter.merit_ >> 16);
+}
+
 int KindSlot(int kind)
 {
     return kind == 1 ? 0 : kind == 2 ? 1 : 2;
@@ -36,9 +42,9 @@ int KindSlot(int kind)
 
 }  // namespace
 
-void FilterCodecUtil::AddImpliedStreamTypes(RegisteredFilterInfo& filter)
+void FilterCodecUtil::AddImpliedStreamTypes(CFGFilter& filter)
 {
-    if (!IsEqualGUID(filter.clsid, kOutsideSplitter))
+    if (!IsEqualGUID(filter.clsid_, kOutsideSplitter))
         return;
     const GUID subtypes[] = {
         MEDIASUBTYPE_Avi,
@@ -53,26 +59,24 @@ void FilterCodecUtil::AddImpliedStreamTypes(RegisteredFilterInfo& filter)
         MEDIASUBTYPE_QTMovie,
         Guid(0xD2855FA9, 0x61A7, 0x4DB0, {0xB9, 0x79, 0x71, 0xF2, 0x97, 0xC1, 0x7A, 0x04}),
     };
-    for (const GUID& sub : subtypes) {
-        filter.types.push_back(MEDIATYPE_Stream);
-        filter.types.push_back(sub);
-    }
+    for (const GUID& sub : subtypes)
+        filter.AddMediaTypePair(MEDIATYPE_Stream, sub);
 }
 
-std::unique_ptr<FilterOverride> FilterCodecUtil::EntryFromFilter(const RegisteredFilterInfo* filter, int type)
+std::unique_ptr<FilterOverride> FilterCodecUtil::EntryFromFilter(const CFGFilterRegistry* filter, int type)
 {
     if (!filter)
         return nullptr;
     auto entry = std::make_unique<FilterOverride>();
     entry->Disabled = false;
     entry->Type = type;
-    entry->Name = filter->name;
-    entry->DisplayName = filter->displayName;
-    entry->Types = filter->types;
-    entry->Backup = filter->types;
-    entry->Merit = filter->DirectShowMerit();
+    entry->Name = filter->GetName();
+    entry->DisplayName = filter->GetDisplayName();
+    entry->Types = filter->GetMediaTypePairs();
+    entry->Backup = filter->GetMediaTypePairs();
+    entry->Merit = DirectShowMerit(*filter);
     entry->Loading = 2;
-    entry->CLSID = filter->clsid;
+    entry->CLSID = filter->clsid_;
     return entry;
 }
 
@@ -80,8 +84,7 @@ std::unique_ptr<FilterOverride> FilterCodecUtil::EntryFromMoniker(IMoniker* moni
 {
     if (!moniker)
         return nullptr;
-    RegisteredFilterInfo filter;
-    filter.ReadFrom(moniker);
+    CFGFilterRegistry filter(moniker);
     return EntryFromFilter(&filter, type);
 }
 
@@ -96,17 +99,23 @@ int FilterCodecUtil::EnumerateSystemFilters(std::vector<std::unique_ptr<FilterOv
     const FilterCodecPool* pool = GetFilterCodecPool();
     std::vector<std::unique_ptr<FilterOverride>> found[3];
     for (CComPtr<IMoniker> moniker; monikers->Next(1, &moniker, nullptr) == S_OK; moniker.Release()) {
-        RegisteredFilterInfo filter;
-        filter.ReadFrom(moniker);
-        if (filter.DirectShowMerit() < minimumMerit || filter.displayName.empty())
+        CFGFilterRegistry filter(moniker);
+        if (DirectShowMerit(filter) < minimumMerit || filter.GetDisplayName().empty())
             continue;
-        if (pool && (pool->ContainsDisplayName(filter.displayName) || pool->IsFilterDisabled(filter.displayName)))
+        // Wine lists its DirectX media objects in the legacy filter category too
+        // ("@device:dmo:" names, which Windows keeps in their own categories);
+        // they are not filters of this list, and making some of them faults.
+        if (filter.GetDisplayName().rfind(L"@device:dmo:", 0) == 0)
+            continue;
+        if (pool &&
+            (pool->ContainsDisplayName(filter.GetDisplayName()) || pool->IsFilterDisabled(filter.GetDisplayName())))
             continue;
         AddImpliedStreamTypes(filter);
         int closedKinds = 0;
-        for (size_t t = 0; t + 1 < filter.types.size(); t += 2) {
-            const GUID& major = filter.types[t];
-            const GUID& sub = filter.types[t + 1];
+        const std::vector<GUID>& types = filter.GetMediaTypePairs();
+        for (size_t t = 0; t + 1 < types.size(); t += 2) {
+            const GUID& major = types[t];
+            const GUID& sub = types[t + 1];
             int pairKind = 0;
             if (kind == 7) {
                 int unusedId;
@@ -129,7 +138,8 @@ int FilterCodecUtil::EnumerateSystemFilters(std::vector<std::unique_ptr<FilterOv
             if (id != -1 && !SubtypeHasCodecId(id, sub))
                 continue;
             CComPtr<IBaseFilter> made;
-            if (FAILED(filter.Create(&made)) || !made)
+            CollectedObjects extras;
+            if (FAILED(filter.Create(&made, extras)) || !made)
                 continue;
             found[KindSlot(pairKind)].push_back(EntryFromFilter(&filter, 0));
         }
@@ -194,9 +204,9 @@ void FilterCodecUtil::ShowEntryProperties(const FilterOverride* entry, HWND pare
         return;
     CComPtr<IBaseFilter> filter;
     if (entry->Type == 0) {
-        RegisteredFilterInfo byClass;
-        byClass.clsid = entry->CLSID;
-        byClass.Create(&filter);
+        CFGFilterRegistry byClass(entry->CLSID);
+        CollectedObjects extras;
+        byClass.Create(&filter, extras);
     } else if (entry->Type == 1 && entry->HasLoadablePath()) {
         LoadFilterFromModule(entry->Path.c_str(), entry->CLSID, &filter);
     }

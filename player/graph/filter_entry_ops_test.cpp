@@ -6,7 +6,7 @@
 #include "player/graph/capture_fixture/capture_fixture.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_codec_util.h"
-#include "player/graph/registered_filter_info.h"
+#include "player/graph/fg_filter.h"
 
 #include <gtest/gtest.h>
 #include <prsht.h>
@@ -152,19 +152,18 @@ TEST_F(SystemFilters, EntryFromMoniker)
 
 TEST(FilterEntry, ImpliedStreamTypesOfTheOutsideSplitter)
 {
-    RegisteredFilterInfo splitter;
-    splitter.clsid = kOutsideSplitter;
-    splitter.types = {MEDIATYPE_Stream, GUID_NULL};
+    CFGFilterRegistry splitter(kOutsideSplitter);
+    splitter.AddMediaTypePair(MEDIATYPE_Stream, GUID_NULL);
     FilterCodecUtil::AddImpliedStreamTypes(splitter);
-    ASSERT_EQ(splitter.types.size(), 24u);
-    EXPECT_TRUE(IsEqualGUID(splitter.types[2], MEDIATYPE_Stream));
-    EXPECT_TRUE(IsEqualGUID(splitter.types[3], MEDIASUBTYPE_Avi));
-    EXPECT_TRUE(IsEqualGUID(splitter.types[23],
-                            {0xD2855FA9, 0x61A7, 0x4DB0, {0xB9, 0x79, 0x71, 0xF2, 0x97, 0xC1, 0x7A, 0x04}}));
-    RegisteredFilterInfo other;
-    other.clsid = CLSID_AviSplitter;
+    const std::vector<GUID>& types = splitter.GetMediaTypePairs();
+    ASSERT_EQ(types.size(), 24u);
+    EXPECT_TRUE(IsEqualGUID(types[2], MEDIATYPE_Stream));
+    EXPECT_TRUE(IsEqualGUID(types[3], MEDIASUBTYPE_Avi));
+    EXPECT_TRUE(IsEqualGUID(types[23], {0xD2855FA9, 0x61A7, 0x4DB0, {0xB9, 0x79, 0x71, 0xF2, 0x97, 0xC1, 0x7A, 0x04}}));
+    CFGFilterRegistry other(CLSID_AviSplitter);
+    const size_t registered = other.GetMediaTypePairs().size();
     FilterCodecUtil::AddImpliedStreamTypes(other);
-    EXPECT_TRUE(other.types.empty());
+    EXPECT_EQ(other.GetMediaTypePairs().size(), registered);
 }
 
 TEST(FilterEntry, AddAndRemoveCodecs)
