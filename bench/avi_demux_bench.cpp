@@ -8,8 +8,6 @@
 
 #include "bench/demux_kit.h"
 
-#include <shellapi.h>
-
 #include <cstdlib>
 
 namespace {
@@ -70,14 +68,5 @@ int Run(const std::wstring& path, int runs)
 
 int main()
 {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc < 2)
-        return bench::CannotRun("usage: avi_demux_bench FILE [runs]");
-    int runs = argc > 2 ? int(std::wcstol(argv[2], nullptr, 10)) : 5;
-    std::wstring path = argv[1];
-    LocalFree(argv);
-    if (runs < 1 || runs > 50)
-        return bench::CannotRun("the number of runs must lie between 1 and 50");
-    return Run(path, runs);
+    return bench::RunOnFile("usage: avi_demux_bench FILE [runs]", Run);
 }

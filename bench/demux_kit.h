@@ -5,6 +5,10 @@
 #include "bench/bench_util.h"
 #include "bench/splitter_graph.h"
 
+#include <shellapi.h>
+
+#include <cwchar>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -76,6 +80,21 @@ DemuxRun Demux(const std::wstring& path, Make make, DWORD waitMs = 600000)
         }
     r.ok = ended;
     return r;
+}
+
+// The benchmarks' command line "FILE [runs]" (5 runs unless given, 1 to 50).
+inline int RunOnFile(const char* usage, int (*run)(const std::wstring& path, int runs))
+{
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc < 2)
+        return CannotRun(usage);
+    const int runs = argc > 2 ? int(std::wcstol(argv[2], nullptr, 10)) : 5;
+    const std::wstring path = argv[1];
+    LocalFree(argv);
+    if (runs < 1 || runs > 50)
+        return CannotRun("the number of runs must lie between 1 and 50");
+    return run(path, runs);
 }
 
 }  // namespace bench

@@ -228,16 +228,7 @@ TEST(OggSplitter, OgmStreamsGetTheirTypesAndTimedPackets)
     Writer w;
     OgmHeader video;
     video.extra = {0xAB, 0xCD};
-    OgmHeader audio;
-    audio.type = "audio";
-    memcpy(audio.subtype, "0055", 4);
-    audio.timeUnit = 10000000;
-    audio.samplesPerUnit = 44100;
-    audio.bufferSize = 0;
-    audio.bitsPerSample = 0;
-    audio.channels = 2;
-    audio.blockAlign = 1;
-    audio.avgBytesPerSec = 16000;
+    const OgmHeader audio = OgmAudio("0055", 44100, 2, 16000);
     OgmHeader text;
     text.type = "text";
     w.Page({1, 0, 0, kOggFirstPage, {OgmIdentification(video)}});

@@ -26,16 +26,7 @@ TEST(OggSplitter, WineMp3DecoderDecodesAnOgmMp3StreamToTheEnd)
     // Two seconds of 44.1 kHz mono at 64 kbit/s.
     const std::vector<Bytes> frames = Mp3Frames(ReadWholeFile(FixturePath(L"ogg_frames.mp3")));
     ASSERT_GT(frames.size(), 60u);
-    OgmHeader audio;
-    audio.type = "audio";
-    memcpy(audio.subtype, "0055", 4);
-    audio.timeUnit = 10000000;
-    audio.samplesPerUnit = 44100;
-    audio.bufferSize = 0;
-    audio.bitsPerSample = 0;
-    audio.channels = 1;
-    audio.blockAlign = 1;
-    audio.avgBytesPerSec = 8000;
+    const OgmHeader audio = OgmAudio("0055", 44100, 1, 8000);
     Writer w;
     w.Page({1, 0, 0, kFirstPage, {OgmIdentification(audio)}});
     int64_t samples = 0;

@@ -171,4 +171,19 @@ std::vector<Bytes> Mp3Frames(const Bytes& file)
     return frames;
 }
 
+OgmHeader OgmAudio(const char (&tag)[5], int rate, int channels, int avgBytesPerSec)
+{
+    OgmHeader h;
+    h.type = "audio";
+    memcpy(h.subtype, tag, 4);
+    h.timeUnit = 10000000;
+    h.samplesPerUnit = rate;
+    h.bufferSize = 0;
+    h.bitsPerSample = 0;
+    h.channels = int16_t(channels);
+    h.blockAlign = 1;
+    h.avgBytesPerSec = avgBytesPerSec;
+    return h;
+}
+
 }  // namespace oggtest

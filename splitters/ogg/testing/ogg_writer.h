@@ -48,6 +48,8 @@ struct OgmHeader {
     Bytes extra;
 };
 Bytes OgmIdentification(const OgmHeader& h);
+// An OGM audio stream of the wave format tag given as four hex digits, timed in samples.
+OgmHeader OgmAudio(const char (&tag)[5], int rate, int channels, int avgBytesPerSec);
 
 // A Vorbis comment packet (type 3 + "vorbis") with "KEY=value" entries.
 Bytes VorbisComments(const std::vector<std::string>& entries, const std::string& vendor = "test");
