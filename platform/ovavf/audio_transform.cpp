@@ -210,6 +210,7 @@ HRESULT AudioTransformFilter::StartStreaming()
     m_discontinuity = true;
     m_haveTime = false;
     m_nextTime = 0;
+    m_pending.clear();
     EnterCriticalSection(&m_dspLock);
     m_streaming = true;
     if (m_dsp && !m_dspStarted)
@@ -228,6 +229,7 @@ HRESULT AudioTransformFilter::StopStreaming()
     LeaveCriticalSection(&m_dspLock);
     m_decoder.Close();
     m_converter.Reset();
+    m_pending.clear();
     return S_OK;
 }
 
@@ -258,6 +260,8 @@ HRESULT AudioTransformFilter::Receive(IMediaSample* sample)
     REFERENCE_TIME start = 0, stop = 0;
     const bool timed = SUCCEEDED(sample->GetTime(&start, &stop));
     if (sample->IsDiscontinuity() == S_OK) {
+        m_deliverResult = S_OK;
+        DeliverPending();  // what came before the break goes out with its own times
         m_discontinuity = true;
         m_haveTime = false;
     }
@@ -319,6 +323,20 @@ void AudioTransformFilter::DeliverBlock()
         }
         LeaveCriticalSection(&m_dspLock);
     }
+    // Blocks are gathered into output samples of about a tenth of a second:
+    // one delivery per decoded frame costs more than the decoding.
+    if (m_pending.empty())
+        m_pendingStart = m_nextTime;
+    m_pending.insert(m_pending.end(), m_packed.begin(), m_packed.begin() + ptrdiff_t(frames) * block);
+    m_nextTime = m_pendingStart + LONGLONG(m_pending.size() / size_t(block)) * 10000000 / m_out.sampleRate;
+    if (m_pending.size() >= size_t(m_out.sampleRate / 10) * size_t(block))
+        DeliverPending();
+}
+
+void AudioTransformFilter::DeliverPending()
+{
+    const int block = m_out.BlockAlign();
+    const int frames = block > 0 ? int(m_pending.size() / size_t(block)) : 0;
     const LONGLONG shift = InterlockedCompareExchange64(&m_timeShift, 0, 0);
     int done = 0;
     while (done < frames && SUCCEEDED(m_deliverResult)) {
@@ -326,7 +344,7 @@ void AudioTransformFilter::DeliverBlock()
         HRESULT hr = m_pOutput->GetDeliveryBuffer(&out, nullptr, nullptr, 0);
         if (FAILED(hr)) {
             m_deliverResult = hr;
-            return;
+            break;
         }
         BYTE* bits = nullptr;
         out->GetPointer(&bits);
@@ -334,12 +352,11 @@ void AudioTransformFilter::DeliverBlock()
         if (!bits || n <= 0) {
             out->Release();
             m_deliverResult = E_FAIL;
-            return;
+            break;
         }
-        memcpy(bits, m_packed.data() + size_t(done) * block, size_t(n) * block);
-        REFERENCE_TIME start = m_nextTime + shift;
-        m_nextTime += LONGLONG(n) * 10000000 / m_out.sampleRate;
-        REFERENCE_TIME stop = m_nextTime + shift;
+        memcpy(bits, m_pending.data() + size_t(done) * block, size_t(n) * block);
+        REFERENCE_TIME start = m_pendingStart + LONGLONG(done) * 10000000 / m_out.sampleRate + shift;
+        REFERENCE_TIME stop = m_pendingStart + LONGLONG(done + n) * 10000000 / m_out.sampleRate + shift;
         out->SetTime(&start, &stop);
         out->SetMediaTime(nullptr, nullptr);
         out->SetSyncPoint(TRUE);
@@ -353,6 +370,7 @@ void AudioTransformFilter::DeliverBlock()
         if (hr != S_OK)
             m_deliverResult = hr;
     }
+    m_pending.clear();
 }
 
 HRESULT AudioTransformFilter::EndOfStream()
@@ -365,6 +383,7 @@ HRESULT AudioTransformFilter::EndOfStream()
             m_float.clear();
             m_converter.Drain(&m_float);
             DeliverBlock();
+            DeliverPending();
         }
     }
     return CTransformFilter::EndOfStream();
@@ -377,6 +396,7 @@ HRESULT AudioTransformFilter::EndFlush()
         m_decoder.Flush();
         m_converter.Reset();
         m_equalizer.Reset();
+        m_pending.clear();
         m_discontinuity = true;
         m_haveTime = false;
     }

@@ -63,6 +63,7 @@ private:
     void ProcessFrame(AVFrame* frame);
     // Effects, packing, DSP and delivery of m_float (interleaved, output layout).
     void DeliverBlock();
+    void DeliverPending();
     void UpdateEffects();
 
     FeatureStore m_features;
@@ -78,6 +79,8 @@ private:
     // Streaming state (under the receive lock).
     std::vector<float> m_float;
     std::vector<uint8_t> m_packed;
+    std::vector<uint8_t> m_pending;  // packed output not yet delivered
+    LONGLONG m_pendingStart = 0;
     HRESULT m_deliverResult = S_OK;
     bool m_discontinuity = true;
     bool m_haveTime = false;
