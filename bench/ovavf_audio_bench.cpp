@@ -40,6 +40,9 @@ struct Codec {
     REFERENCE_TIME frameTime;  // of one packet
 };
 
+// Plain PCM in packets of one MP3 frame each: what the graph costs without decoding.
+const Codec kPcm = {"PCM", AV_CODEC_ID_PCM_S16LE, WAVE_FORMAT_PCM, nullptr, nullptr, 240000};
+
 const Codec kCodecs[] = {
     {"MP3 192 kbit/s", AV_CODEC_ID_MP3, WAVE_FORMAT_MPEGLAYER3, L"audio.mp3", L"audio_mp3.avi", 240000},
     {"AAC 192 kbit/s", AV_CODEC_ID_AAC, 0xFF, L"audio.aac", L"audio_aac.avi", 213333},
@@ -110,6 +113,8 @@ CMediaType StreamType(const Codec& c)
     auto* wfx = reinterpret_cast<WAVEFORMATEX*>(mt.AllocFormatBuffer(sizeof(MPEGLAYER3WAVEFORMAT)));
     ZeroMemory(wfx, sizeof(MPEGLAYER3WAVEFORMAT));
     *wfx = {c.tag, 2, 48000, 24000, 1, 0, 0};
+    if (c.tag == WAVE_FORMAT_PCM)
+        *wfx = {c.tag, 2, 48000, 192000, 4, 16, 0};
     const FOURCCMap sub(c.tag);
     mt.SetType(&MEDIATYPE_Audio);
     mt.SetSubtype(&sub);
@@ -193,6 +198,10 @@ int main(int argc, char** argv)
                 if (v->back() < 0)
                     return bench::CannotRun("a decode failed");
         }
+        const bench::Packets pcm(packets.size(), std::vector<uint8_t>(1152 * 4));
+        std::vector<double> plain;
+        for (int i = 0; i < runs; ++i)
+            plain.push_back(DecodeInGraph(kPcm, &pcm, L"", nullptr));
         const auto rate = [&](const std::vector<double>& ms) {
             return double(directSamples) / 48000.0 / (*std::min_element(ms.begin(), ms.end()) / 1000.0);
         };
@@ -205,6 +214,7 @@ int main(int argc, char** argv)
               bench::Format("%.0f x real time (%s)", rate(memory), bench::Spread(memory).c_str()));
         t.Row("transform behind our AVI source",
               bench::Format("%.0f x real time (%s)", rate(avi), bench::Spread(avi).c_str()));
+        t.Row("same packet count as PCM (no decoding)", bench::Spread(plain));
         t.Row("samples: transform / libavcodec", bench::Format("%lld / %lld", graphSamples, directSamples));
         t.Row("transform / libavcodec", bench::Format("%.3f", ratio), bench::Format(">= %.1f", kGoal),
               bench::Verdict(ratio >= kGoal && std::llabs(graphSamples - directSamples) <= 2048));
