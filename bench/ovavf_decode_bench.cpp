@@ -12,6 +12,7 @@
 #include "splitters/module/class_ids.h"
 
 #include "bench/bench_util.h"
+#include "bench/ovavf_bench_kit.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -27,31 +28,7 @@ using Microsoft::WRL::ComPtr;
 using vaz::dshow::testkit::Graph;
 
 constexpr double kGoal = 0.9;
-// The system's null renderer (qedit); mingw-w64 does not declare it.
-constexpr CLSID kNullRenderer = {0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
 constexpr DWORD kWaitMs = 300000;
-
-std::wstring ClipDir()
-{
-    wchar_t exe[MAX_PATH] = {};
-    std::wstring path(exe, GetModuleFileNameW(nullptr, exe, MAX_PATH));
-    path.resize(path.find_last_of(L"\\/"));
-    path.resize(path.find_last_of(L"\\/"));
-    return path + L"\\fixtures\\bench\\";
-}
-
-ComPtr<IBaseFilter> LoadFilter(const wchar_t* dll, REFCLSID clsid)
-{
-    HMODULE m = LoadLibraryW(dll);
-    auto get =
-        m ? reinterpret_cast<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(GetProcAddress(m, "DllGetClassObject"))
-          : nullptr;
-    ComPtr<IClassFactory> factory;
-    ComPtr<IBaseFilter> filter;
-    if (get && SUCCEEDED(get(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf()))))
-        factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter.GetAddressOf()));
-    return filter;
-}
 
 int Cores()
 {
@@ -61,11 +38,11 @@ int Cores()
 }
 
 // Packets of the Annex B stream, split by libavcodec's parser before timing.
-std::vector<std::vector<uint8_t>> Packets(const std::wstring& path)
+bench::Packets Packets(const std::wstring& path)
 {
     std::ifstream f(path.c_str(), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<std::vector<uint8_t>> out;
+    bench::Packets out;
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
@@ -88,7 +65,7 @@ std::vector<std::vector<uint8_t>> Packets(const std::wstring& path)
 }
 
 // Frames decoded and milliseconds taken by libavcodec alone.
-double DecodeDirect(const std::vector<std::vector<uint8_t>>& packets, int* frames)
+double DecodeDirect(const bench::Packets& packets, int* frames)
 {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
@@ -123,92 +100,45 @@ double DecodeDirect(const std::vector<std::vector<uint8_t>>& packets, int* frame
     return ms;
 }
 
-// Hands the parsed packets out from memory as fast as they are taken, so the
-// transform's own pace shows apart from a splitter's.
-class PacketSource : public CSource {
-public:
-    explicit PacketSource(const std::vector<std::vector<uint8_t>>* packets)
-        : CSource(L"Packet source", nullptr, GUID_NULL)
-    {
-        HRESULT hr = S_OK;
-        new Stream(this, packets, &hr);  // the filter owns its pins
-    }
-
-private:
-    class Stream : public CSourceStream {
-    public:
-        Stream(PacketSource* owner, const std::vector<std::vector<uint8_t>>* packets, HRESULT* phr)
-            : CSourceStream(L"Packets", phr, owner, L"Out"), m_packets(packets)
-        {}
-        HRESULT GetMediaType(CMediaType* mt) override
-        {
-            auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
-            ZeroMemory(vih, sizeof(*vih));
-            vih->AvgTimePerFrame = 400000;
-            vih->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            vih->bmiHeader.biWidth = 1280;
-            vih->bmiHeader.biHeight = 720;
-            vih->bmiHeader.biCompression = MAKEFOURCC('H', '2', '6', '4');
-            const FOURCCMap sub(vih->bmiHeader.biCompression);
-            mt->SetType(&MEDIATYPE_Video);
-            mt->SetSubtype(&sub);
-            mt->SetFormatType(&FORMAT_VideoInfo);
-            return S_OK;
-        }
-        HRESULT DecideBufferSize(IMemAllocator* alloc, ALLOCATOR_PROPERTIES* props) override
-        {
-            size_t biggest = 0;
-            for (const auto& p : *m_packets)
-                biggest = std::max(biggest, p.size());
-            props->cBuffers = 8;
-            props->cbBuffer = long(biggest);
-            ALLOCATOR_PROPERTIES actual;
-            return alloc->SetProperties(props, &actual);
-        }
-        HRESULT FillBuffer(IMediaSample* sample) override
-        {
-            if (m_next >= m_packets->size())
-                return S_FALSE;
-            const auto& p = (*m_packets)[m_next];
-            BYTE* dst = nullptr;
-            sample->GetPointer(&dst);
-            memcpy(dst, p.data(), p.size());
-            sample->SetActualDataLength(long(p.size()));
-            REFERENCE_TIME start = REFERENCE_TIME(m_next) * 400000, stop = start + 400000;
-            sample->SetTime(&start, &stop);
-            sample->SetSyncPoint(m_next == 0);
-            ++m_next;
-            return S_OK;
-        }
-
-    private:
-        const std::vector<std::vector<uint8_t>>* m_packets;
-        size_t m_next = 0;
-    };
-};
+CMediaType H264Type()
+{
+    CMediaType mt;
+    auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt.AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
+    ZeroMemory(vih, sizeof(*vih));
+    vih->AvgTimePerFrame = 400000;
+    vih->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    vih->bmiHeader.biWidth = 1280;
+    vih->bmiHeader.biHeight = 720;
+    vih->bmiHeader.biCompression = MAKEFOURCC('H', '2', '6', '4');
+    const FOURCCMap sub(vih->bmiHeader.biCompression);
+    mt.SetType(&MEDIATYPE_Video);
+    mt.SetSubtype(&sub);
+    mt.SetFormatType(&FORMAT_VideoInfo);
+    return mt;
+}
 
 // Milliseconds from Run to the end of the stream through the graph; the
 // renderer's frame count comes back through the transform's frame counter.
-double DecodeInGraph(const std::wstring& clip, const std::vector<std::vector<uint8_t>>* packets, int* frames,
-                     std::string* sinkName, bool withTransform = true)
+double DecodeInGraph(const std::wstring& clip, const bench::Packets* packets, int* frames, std::string* sinkName,
+                     bool withTransform = true)
 {
     Graph graph;
     if (FAILED(graph.Create()))
         return -1;
     ComPtr<IBaseFilter> source;
     if (packets) {
-        source = new PacketSource(packets);
+        source = new bench::PacketSource(packets, H264Type(), 400000);
     } else {
-        source = LoadFilter(L"ovs.dll", CLSID_MorvaAviSource);
+        source = bench::LoadFilter(L"ovs.dll", CLSID_MorvaAviSource);
         ComPtr<IFileSourceFilter> fs;
         if (!source || FAILED(source.As(&fs)) || FAILED(fs->Load(clip.c_str(), nullptr)))
             return -1;
     }
-    ComPtr<IBaseFilter> transform = LoadFilter(L"ovavf.dll", ovavf::CLSID_VideoTransform);
+    ComPtr<IBaseFilter> transform = bench::LoadFilter(L"ovavf.dll", ovavf::CLSID_VideoTransform);
     if (!transform)
         return -1;
     ComPtr<IBaseFilter> sink;
-    if (SUCCEEDED(CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+    if (SUCCEEDED(CoCreateInstance(bench::kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                    reinterpret_cast<void**>(sink.GetAddressOf())))) {
         *sinkName = "system null renderer";
     } else {
@@ -247,7 +177,7 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     vaz::dshow::testkit::ComScope com;
-    const std::wstring dir = ClipDir();
+    const std::wstring dir = bench::ClipDir();
     const std::wstring avi = dir + L"h264_720p.avi";
     const auto packets = Packets(dir + L"h264_720p.h264");
     if (packets.empty())

@@ -159,7 +159,8 @@ build_ffmpeg() {
     --disable-autodetect --disable-programs --disable-doc --disable-network --disable-debug \
     --disable-everything --enable-w32threads \
     --enable-avcodec --enable-avutil --enable-avformat --enable-swscale --enable-postproc \
-    --enable-avfilter --disable-swresample --disable-avdevice \
+    --enable-avfilter --disable-avdevice \
+    --enable-swresample \
     --enable-libopencore-amrnb --enable-zlib \
     --enable-decoder="$(join "${decoders[@]}")" \
     --enable-parser="$(join "${parsers[@]}")" \

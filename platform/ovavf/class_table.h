@@ -1,4 +1,4 @@
-// The filters ovavf.dll serves, one row each; the audio transform joins as a row.
+// The filters ovavf.dll serves, one row each.
 #pragma once
 
 #include "platform/dshow/dllsetup.h"

@@ -17,6 +17,7 @@
 #include <cstddef>
 
 #include "platform/mfc/afxstr.h"
+#include "platform/ovavf/winamp_dsp_bridge.h"
 
 namespace ovavf {
 
@@ -89,6 +90,40 @@ inline constexpr int kCaptureSubtitles = 2018;   // captured frames include subt
 inline constexpr int kOutputColourSpace = 7000;  // flags: 0x1 YV12, 0x20 YUY2, 0x8000 RGB32, 0x10000001 I420
 inline constexpr int kSubtitleMode = 9800;       // the filter serves as the subtitle transform
 }  // namespace feature
+
+// ---- feature numbers of ITransformControl (audio transform)
+namespace audio_feature {
+inline constexpr int kOutputBits = 1310;      // sample-format code below; 15 automatic
+inline constexpr int kAmplify = 2401;         // switch: the level below applies while on
+inline constexpr int kAmplifyLevel = 2403;    // percent, 100 unchanged
+inline constexpr int kEqualizer = 2431;       // switch: the ten bands below apply while on
+inline constexpr int kEqualizerBand0 = 2433;  // bands 2433..2438, 2440..2443 (2439 unused);
+inline constexpr int kEqualizerBand9 = 2443;  // 0..1000, 500 flat, +-12 dB at the ends
+inline constexpr int kDsp = 2461;             // switch: blocks go through the DSP module
+inline constexpr int kChannelLayout = 2482;   // layout code; 16 keeps the input's
+inline constexpr int kResample = 2531;        // switch: output at the rate below
+inline constexpr int kResampleRate = 2534;    // Hz
+}  // namespace audio_feature
+
+// Sample-format codes (feature 1310 and AudioStreamInfo::sampleFormat).
+inline constexpr int kSampleAuto = 15;
+inline constexpr int kSample16 = 1;
+inline constexpr int kSample24 = 2;
+inline constexpr int kSample32 = 4;
+inline constexpr int kSampleFloat = 8;
+inline constexpr int kSample8 = 0x20;
+inline constexpr int kSampleDouble = 0x10000;
+
+// Channel layout codes of feature 2482.
+inline constexpr int kLayoutKeep = 16;
+
+// Equalizer band centres in Hz, band 0 first.
+inline constexpr int kEqualizerBands = 10;
+inline constexpr int kEqualizerCentres[kEqualizerBands] = {31, 62, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+inline constexpr int EqualizerBandFeature(int band)
+{
+    return band < 6 ? audio_feature::kEqualizerBand0 + band : audio_feature::kEqualizerBand0 + band + 1;
+}
 
 inline constexpr int kColourSpaceYV12 = 0x1;
 inline constexpr int kColourSpaceYUY2 = 0x20;
@@ -218,6 +253,20 @@ struct SubtitleTextEntry {
     CString text;
     RECT rect = {};
 };
+
+// One side of the audio transform's path (IAudioTransformControl slot 5); the
+// caller reserves 576 bytes.
+struct AudioStreamInfo {
+    int reserved0;
+    int sampleFormat;  // +4: sample-format code
+    int sampleRate;    // +8
+    int channels;      // +12
+    int bitRate;       // bit/s of the input, 0 unknown
+    int reserved20[10];
+    wchar_t formatName[258];  // +60
+};
+static_assert(sizeof(AudioStreamInfo) == 576 && offsetof(AudioStreamInfo, sampleFormat) == 4 &&
+              offsetof(AudioStreamInfo, channels) == 12 && offsetof(AudioStreamInfo, formatName) == 60);
 
 // ---- interfaces
 #define OVAVF_RESERVED(n)                                                                                              \
@@ -458,6 +507,44 @@ struct IVideoTransformInfo : IUnknown {
     OVAVF_RESERVED(82)
     OVAVF_RESERVED(83)
     virtual HRESULT STDMETHODCALLTYPE GetMixerColorControl(IMixerColorControl** control) = 0;  // 84
+};
+
+struct IAudioTransformControl : IUnknown {
+    OVAVF_RESERVED(03)
+    OVAVF_RESERVED(04)
+    // 5: input (1) or output (0) side; fails while that side is not connected.
+    virtual HRESULT STDMETHODCALLTYPE GetStreamInfo(AudioStreamInfo* info, int input) = 0;
+    OVAVF_RESERVED(06)
+    OVAVF_RESERVED(07)
+    // 8: the DSP module the blocks go through while feature 2461 is on; null detaches.
+    // The caller keeps the module alive until it has detached it.
+    virtual HRESULT STDMETHODCALLTYPE SetDspModule(OvMMPlayer::IWinamp2dspBridge* module) = 0;
+    OVAVF_RESERVED(09)
+    OVAVF_RESERVED(10)
+    OVAVF_RESERVED(11)
+    OVAVF_RESERVED(12)
+    OVAVF_RESERVED(13)
+    OVAVF_RESERVED(14)
+    OVAVF_RESERVED(15)
+    OVAVF_RESERVED(16)
+    OVAVF_RESERVED(17)
+    virtual UINT STDMETHODCALLTYPE GetStreamCount() = 0;                                      // 18
+    virtual HRESULT STDMETHODCALLTYPE GetStreamName(int index, LPWSTR buffer, int size) = 0;  // 19
+    virtual int STDMETHODCALLTYPE GetCurrentStream() = 0;                                     // 20
+    virtual HRESULT STDMETHODCALLTYPE SelectStream(int index) = 0;                            // 21
+    OVAVF_RESERVED(22)
+    OVAVF_RESERVED(23)
+    OVAVF_RESERVED(24)
+    OVAVF_RESERVED(25)
+    OVAVF_RESERVED(26)
+    OVAVF_RESERVED(27)
+    OVAVF_RESERVED(28)
+    OVAVF_RESERVED(29)
+    OVAVF_RESERVED(30)
+    OVAVF_RESERVED(31)
+    OVAVF_RESERVED(32)
+    // 33: output times move by this much (100-ns units; positive plays the sound later).
+    virtual HRESULT STDMETHODCALLTYPE SetTimeShift(LONGLONG shift) = 0;
 };
 
 // What the subtitle picture queue asks of the subtitle filter; a position is an

@@ -207,10 +207,13 @@ TEST(OvsDll, ExportsWorkWhenLoadedByFileName)
 
 TEST(Bindings, MissingLibrariesGiveNullEntries)
 {
-    // Neither library is part of this system: the bindings stay null, bound on first use.
-    EXPECT_EQ(g_fftInit.Get(), nullptr);
-    EXPECT_EQ(g_fftEnd.Get(), nullptr);
-    EXPECT_FALSE(static_cast<bool>(g_fftCalc));
+    // Bound on first use when the library is beside the program, else null.
+    HMODULE codec = LoadLibraryW(L"ovcodec.dll");
+    EXPECT_EQ(g_fftInit.Get() != nullptr, codec && GetProcAddress(codec, "av_fft_init"));
+    EXPECT_EQ(g_fftEnd.Get() != nullptr, codec && GetProcAddress(codec, "av_fft_end"));
+    EXPECT_EQ(static_cast<bool>(g_fftCalc), codec && GetProcAddress(codec, "av_fft_calc"));
+    if (codec)
+        FreeLibrary(codec);
     HMODULE wm = LoadLibraryW(L"wmvcore.dll");
     EXPECT_EQ(g_wmCreateReader.Get() != nullptr, wm && GetProcAddress(wm, "WMCreateReader"));
     if (wm)

@@ -58,8 +58,8 @@ HRESULT TransformRun::Finish(IBaseFilter* upstream, const GUID& outputSubtype)
         configure(transform.Get());
     sink.Attach(RecordingSink::Create());
     sink->SetKeepBytes(true);
-    sink->SetAcceptor([outputSubtype](const CMediaType& mt) {
-        return mt.majortype == MEDIATYPE_Video && mt.subtype == outputSubtype ? S_OK : S_FALSE;
+    sink->SetAcceptor([outputSubtype, major = outputMajor](const CMediaType& mt) {
+        return mt.majortype == major && mt.subtype == outputSubtype ? S_OK : S_FALSE;
     });
     graph.Add(transform.Get(), L"Transform");
     graph.Add(sink.Get(), L"Sink");
@@ -79,13 +79,19 @@ HRESULT TransformRun::Finish(IBaseFilter* upstream, const GUID& outputSubtype)
 
 HRESULT TransformRun::BuildAvi(const wchar_t* clip, REFCLSID filter, const GUID& outputSubtype)
 {
+    // The AVI source of ovs.dll, named by its registered class id: this layer sits below the splitters.
+    return BuildOvs(L"{8AD12378-ACED-41C3-A6C8-C1A48BEE7B3F}", clip, filter, outputSubtype);
+}
+
+HRESULT TransformRun::BuildOvs(const wchar_t* sourceClsid, const wchar_t* clip, REFCLSID filter,
+                               const GUID& outputSubtype)
+{
     HRESULT hr = graph.Create();
     if (FAILED(hr))
         return hr;
-    // The AVI source of ovs.dll, named by its registered class id: this layer sits below the splitters.
-    CLSID aviSource = {};
-    CLSIDFromString(L"{8AD12378-ACED-41C3-A6C8-C1A48BEE7B3F}", &aviSource);
-    source = LoadFilter(L"ovs.dll", aviSource);
+    CLSID sourceId = {};
+    CLSIDFromString(sourceClsid, &sourceId);
+    source = LoadFilter(L"ovs.dll", sourceId);
     transform = LoadFilter(L"ovavf.dll", filter);
     const std::wstring path = Clip(clip);
     if (!source || path.empty())

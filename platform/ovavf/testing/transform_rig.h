@@ -41,10 +41,14 @@ struct TransformRun {
 
     // Our AVI source -> filter -> sink accepting only the given output subtype.
     HRESULT BuildAvi(const wchar_t* clip, REFCLSID filter, const GUID& outputSubtype);
+    // The same with another source of ovs.dll, named by its class-id text.
+    HRESULT BuildOvs(const wchar_t* sourceClsid, const wchar_t* clip, REFCLSID filter, const GUID& outputSubtype);
     // System file source -> system parser -> filter -> sink.
     HRESULT BuildSystem(const wchar_t* clip, REFCLSID parserClsid, REFCLSID filter, const GUID& outputSubtype);
     // Before Build*: called with the transform between creation and connection.
     std::function<void(IBaseFilter*)> configure;
+    // Major type the sink takes (audio transforms: MEDIATYPE_Audio).
+    GUID outputMajor = MEDIATYPE_Video;
     HRESULT Run(DWORD timeoutMs = 30000);
     std::vector<SinkEvent> Frames() const { return sink->Samples(); }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ovavf/winamp_dsp_bridge.h"
+
 namespace OvMMPlayer {
 
 // Records of the plug-in interface (C calling convention; pointer-sized
@@ -30,15 +32,6 @@ struct DspPluginModule {
 };
 
 inline constexpr int kDspMinimumVersion = 0x20;
-
-class IWinamp2dspBridge {
-public:
-    virtual ~IWinamp2dspBridge() = default;
-    virtual bool Start() = 0;
-    virtual void Configure(HWND parent) = 0;
-    virtual int ProcessSamples(short* samples, int frames, int bits, int channels, int rate) = 0;
-    virtual void Stop() = 0;
-};
 
 class Winamp2Bridge : public IWinamp2dspBridge {
 public:

@@ -1,0 +1,97 @@
+// "MORVA Audio/Transform": decodes every audio type our splitters hand out to PCM
+// with libavcodec, converts rate and speaker layout with libswresample, applies the
+// equalizer and the amplifier, and passes blocks through the player's DSP module.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/dshow/transfrm.h"
+#include "platform/ovavf/audio_codec_map.h"
+#include "platform/ovavf/audio_decoder.h"
+#include "platform/ovavf/audio_equalizer.h"
+#include "platform/ovavf/audio_output.h"
+#include "platform/ovavf/feature_store.h"
+#include "platform/ovavf/ovavf_interfaces.h"
+
+namespace ovavf {
+
+class AudioTransformFilter : public CTransformFilter, public ITransformControl, public IAudioTransformControl {
+public:
+    static CUnknown* WINAPI CreateInstance(LPUNKNOWN outer, HRESULT* phr);
+    ~AudioTransformFilter() override;
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    // CTransformFilter
+    HRESULT CheckInputType(const CMediaType* mtIn) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) override;
+    HRESULT GetMediaType(int position, CMediaType* mt) override;
+    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* mt) override;
+    HRESULT BreakConnect(PIN_DIRECTION direction) override;
+    HRESULT StartStreaming() override;
+    HRESULT StopStreaming() override;
+    HRESULT Receive(IMediaSample* sample) override;
+    HRESULT EndOfStream() override;
+    HRESULT EndFlush() override;
+
+    // ITransformControl
+    int STDMETHODCALLTYPE IsFeatureOn(int id) override;
+    HRESULT STDMETHODCALLTYPE SetFeature(int id, int value) override;
+    HRESULT STDMETHODCALLTYPE SetFeatureText(int id, LPCWSTR text) override;
+    HRESULT STDMETHODCALLTYPE GetOutputFormatText(LPWSTR buffer, int capacity) override;
+    HRESULT STDMETHODCALLTYPE GetFeatureInfo(int id, FeatureInfo* info) override;
+    HRESULT STDMETHODCALLTYPE ClearFeature(int id) override;
+
+    // IAudioTransformControl
+    HRESULT STDMETHODCALLTYPE GetStreamInfo(AudioStreamInfo* info, int input) override;
+    HRESULT STDMETHODCALLTYPE SetDspModule(OvMMPlayer::IWinamp2dspBridge* module) override;
+    UINT STDMETHODCALLTYPE GetStreamCount() override;
+    HRESULT STDMETHODCALLTYPE GetStreamName(int index, LPWSTR buffer, int size) override;
+    int STDMETHODCALLTYPE GetCurrentStream() override;
+    HRESULT STDMETHODCALLTYPE SelectStream(int index) override;
+    HRESULT STDMETHODCALLTYPE SetTimeShift(LONGLONG shift) override;
+
+private:
+    AudioTransformFilter(LPUNKNOWN outer, HRESULT* phr);
+
+    // The output the features ask for, given the input.
+    AudioOutputFormat WantedOutput(const AudioInputSetup& in) const;
+    void ProcessFrame(AVFrame* frame);
+    // Effects, packing, DSP and delivery of m_float (interleaved, output layout).
+    void DeliverBlock();
+    void DeliverPending();
+    void UpdateEffects();
+
+    FeatureStore m_features;
+    AudioInputSetup m_input;
+    AudioOutputFormat m_out;
+    AudioDecoder m_decoder;
+    AudioConverter m_converter;
+    AudioEqualizer m_equalizer;
+    LONG m_effectsVersion = -1;
+    bool m_equalize = false;
+    float m_gain = 1.0f;
+
+    // Streaming state (under the receive lock).
+    std::vector<float> m_float;
+    std::vector<uint8_t> m_packed;
+    std::vector<uint8_t> m_pending;  // packed output not yet delivered
+    LONGLONG m_pendingStart = 0;
+    HRESULT m_deliverResult = S_OK;
+    bool m_discontinuity = true;
+    bool m_haveTime = false;
+    LONGLONG m_nextTime = 0;  // 100-ns units, before the time shift
+    volatile LONGLONG m_timeShift = 0;
+
+    // DSP module (under m_dspLock).
+    CRITICAL_SECTION m_dspLock;
+    OvMMPlayer::IWinamp2dspBridge* m_dsp = nullptr;
+    bool m_dspStarted = false;
+    bool m_streaming = false;
+};
+
+}  // namespace ovavf

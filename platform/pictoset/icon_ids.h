@@ -1,0 +1,13 @@
+// Icon resource numbers of Pictoset.dll, one per kind of document.
+#pragma once
+
+#define PICTOSET_ICON_GENERIC 100
+#define PICTOSET_ICON_VIDEO 101
+#define PICTOSET_ICON_AUDIO 102
+#define PICTOSET_ICON_PLAYLIST 103
+#define PICTOSET_ICON_SUBTITLE 104
+#define PICTOSET_ICON_SKIN 105
+#define PICTOSET_ICON_SETTINGS 106
+#define PICTOSET_ICON_PROTOCOL 107
+#define PICTOSET_ICON_DISC 108
+#define PICTOSET_ICON_FLASH 109
