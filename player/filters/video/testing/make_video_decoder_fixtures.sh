@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Makes the elementary streams the built-in video decoder tests feed it.
+# usage: make_video_decoder_fixtures.sh OUT_DIR
+set -euo pipefail
+out=$1
+mkdir -p "$out"
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+cd "$out"
+# MPEG-2, 176x144 (11 x 9 macroblocks), 36 frames, closed GOPs of 12 with two
+# B pictures, alternate scan, intra VLC and the non-linear quantiser scale.
+ff -f lavfi -i testsrc=size=176x144:rate=25:duration=1.44 -c:v mpeg2video -g 12 -bf 2 -flags +cgop -sc_threshold 1000000000 \
+  -alternate_scan 1 -intra_vlc 1 -non_linear_quant 1 -q:v 4 -qmax 28 -pix_fmt yuv420p -f mpeg2video mpeg2_clip.m2v
+touch .stamp
