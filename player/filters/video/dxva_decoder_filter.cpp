@@ -5,6 +5,7 @@
 #include <mfidl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <numeric>
 
@@ -352,6 +353,7 @@ HRESULT CDXVADecoderFilter::OpenCodec(const CMediaType* mt)
             m_ctx->extradata_size = int(extraLen);
         }
         m_avgFrameDuration = avg > 0 ? avg : 1;
+        m_formatHasDuration = avg > 0;
         if (avcodec_open2(m_ctx, codec, nullptr) < 0)
             return VFW_E_INVALIDMEDIATYPE;
         m_parser = av_parser_init(CodecId(entry.codec));
@@ -666,6 +668,7 @@ void CDXVADecoderFilter::ResetStreamState()
     m_ringIndex = 1;
     memset(m_ring, 0, sizeof(m_ring));
     m_mpeg2Buffer.clear();
+    m_mpeg2FrameStart = -1;
     for (TimeEntry& t : m_times)
         t = {0, 0, -1};
     if (m_ctx)
@@ -694,6 +697,7 @@ HRESULT CDXVADecoderFilter::EndOfStream()
             m_codecDecoder->DecodeFrame(m_mpeg2Buffer.data(), m_mpeg2Buffer.size(), t.offset >= 0 ? t.start : INT64_MIN,
                                         t.offset >= 0 ? t.stop : INT64_MIN);
             m_mpeg2Buffer.clear();
+            m_mpeg2FrameStart = -1;
         }
         if (m_codecDecoder)
             m_codecDecoder->Drain();
@@ -759,20 +763,24 @@ HRESULT CDXVADecoderFilter::DecodeMpeg2(const BYTE* data, size_t size, bool hasT
             }
     }
     HRESULT result = S_OK;
-    size_t scanFrom = used > size + 4 ? used - size - 4 : 0;
+    // Bytes before used - 3 were searched already; a start code may straddle the old end.
+    size_t scanFrom = used > 3 ? used - 3 : 0;
     for (;;) {
         const BYTE* buf = m_mpeg2Buffer.data();
         const size_t n = m_mpeg2Buffer.size();
-        size_t frameStart = n;
-        for (size_t p = FindStartCode(buf, n, scanFrom); p + 4 <= n; p = FindStartCode(buf, n, p + 3))
-            if (buf[p + 3] == 0x00) {
-                frameStart = p;
+        if (m_mpeg2FrameStart < 0) {
+            for (size_t p = FindStartCode(buf, n, scanFrom); p + 4 <= n; p = FindStartCode(buf, n, p + 3))
+                if (buf[p + 3] == 0x00) {
+                    m_mpeg2FrameStart = int64_t(p);
+                    break;
+                }
+            if (m_mpeg2FrameStart < 0)
                 break;
-            }
-        if (frameStart >= n)
-            break;
+        }
+        const size_t frameStart = size_t(m_mpeg2FrameStart);
         size_t frameEnd = n;
-        for (size_t p = FindStartCode(buf, n, frameStart + 4); p + 4 <= n; p = FindStartCode(buf, n, p + 3))
+        for (size_t p = FindStartCode(buf, n, std::max(frameStart + 4, scanFrom)); p + 4 <= n;
+             p = FindStartCode(buf, n, p + 3))
             if (buf[p + 3] == 0x00 || buf[p + 3] == 0xB3) {
                 frameEnd = p;
                 break;
@@ -797,6 +805,7 @@ HRESULT CDXVADecoderFilter::DecodeMpeg2(const BYTE* data, size_t size, bool hasT
         for (; k < 20; k++)
             m_times[k] = {0, 0, -1};
         scanFrom = 0;
+        m_mpeg2FrameStart = -1;
         if (FAILED(result))
             break;
     }
@@ -946,7 +955,8 @@ HRESULT CDXVADecoderFilter::GetDecoderInfo(int* inputWidth, int* inputHeight, in
     if (fourcc)
         *fourcc = m_codecIndex >= 0 ? int(VideoFormatTable()[m_codecIndex].fourcc) : 0;
     if (frameRate)
-        *frameRate = m_avgFrameDuration > 0 ? int(10000000000LL / m_avgFrameDuration) : 0;
+        // The stand-in duration of 1 for a format without one would overflow the rate.
+        *frameRate = m_formatHasDuration ? int(std::min<int64_t>(10000000000LL / m_avgFrameDuration, INT_MAX)) : 0;
     if (outputWidth)
         *outputWidth = m_width;
     if (outputHeight)

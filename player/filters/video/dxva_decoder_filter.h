@@ -166,9 +166,11 @@ private:
     REFERENCE_TIME m_ring[2][2] = {};
     int m_ringIndex = 1;
     REFERENCE_TIME m_avgFrameDuration = 1;
+    bool m_formatHasDuration = false;
     int m_vc1Interlaced = 0;
 
     std::vector<BYTE> m_mpeg2Buffer;
+    int64_t m_mpeg2FrameStart = -1;  // the picture start code of the frame being assembled
     struct TimeEntry {
         REFERENCE_TIME start, stop;
         int64_t offset;  // -1 free

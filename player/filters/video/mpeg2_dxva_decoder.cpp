@@ -72,7 +72,10 @@ void CMpeg2DxvaDecoder::FillPictureParams(const Mpeg2Picture& pic)
 HRESULT CMpeg2DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_TIME start, REFERENCE_TIME stop)
 {
     Mpeg2Picture pic;
-    if (ParseMpeg2Picture(data, size, m_seq, pic) != Mpeg2ParseResult::Picture)
+    const Mpeg2ParseResult parsed = ParseMpeg2Picture(data, size, m_seq, pic);
+    if (parsed == Mpeg2ParseResult::Damaged && pic.codingType != 3)
+        m_waitForKeyFrame = true;  // what predicts from the lost reference is lost too
+    if (parsed != Mpeg2ParseResult::Picture)
         return S_FALSE;
     const bool secondField = m_pendingField >= 0 && pic.pictureStructure != 3;
     if (m_waitForKeyFrame && pic.codingType != 1 && !secondField)

@@ -131,6 +131,8 @@ bool ParseSliceHeader(BitstreamReader& r, const Mpeg2Sequence& seq, Mpeg2Slice& 
             if (r.Overrun())
                 return false;
         }
+    } else {
+        r.Bits(1);  // extra_bit_slice, 0
     }
     s.headerBits = int(r.Position() - start);
     return !r.Overrun() && s.quantiserScaleCode != 0 && s.verticalPosition < seq.MbHeight();
