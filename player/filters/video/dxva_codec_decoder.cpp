@@ -424,7 +424,7 @@ HRESULT CDxvaCodecDecoder::Drain()
     m_maxWaiting = -1;
     HRESULT hr = S_OK;
     for (size_t guard = 0; guard < m_store.size(); guard++) {
-        const int index = CDxvaCodecDecoder::FindEarliestPicture();
+        const int index = NextToDrain();
         if (index < 0)
             break;
         hr = ShowEntry(index);
@@ -433,6 +433,11 @@ HRESULT CDxvaCodecDecoder::Drain()
     }
     m_maxWaiting = saved;
     return hr;
+}
+
+int CDxvaCodecDecoder::NextToDrain()
+{
+    return CDxvaCodecDecoder::FindEarliestPicture();
 }
 
 void CDxvaCodecDecoder::ReleaseReference(int index)

@@ -22,6 +22,8 @@ public:
     // The input times of the filter's ring slot for the current toggle.
     virtual void RingTimes(REFERENCE_TIME& start, REFERENCE_TIME& stop) = 0;
     virtual UINT AdapterVendor() = 0;
+    // Width of the length prefixes of H.264 units, 0 for start codes.
+    virtual int NalLengthSize() { return 0; }
     // DXVA 2: the next surface sample from the output allocator (the output
     // is renegotiated first when the picture size changed).
     virtual HRESULT GetSurfaceSample(IMediaSample** sample) = 0;
@@ -61,6 +63,8 @@ public:
     virtual int MacroblockCount() const { return 0; }
     // Shows what is still waiting (end of stream).
     HRESULT Drain();
+    // The picture Drain shows next.
+    virtual int NextToDrain();
 
     Engine GetEngine() const { return m_engine; }
     int DxvaVersion() const { return m_dxva2 ? 1 : 0; }

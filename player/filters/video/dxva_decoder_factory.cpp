@@ -1,5 +1,7 @@
 #include "player/filters/video/dxva_decoder_factory.h"
 
+#include "player/filters/video/h264_dxva_decoder.h"
+#include "player/filters/video/h264_dxva_decoder.h"
 #include "player/filters/video/mpeg2_dxva_decoder.h"
 #include "player/filters/video/video_format_table.h"
 
@@ -25,6 +27,7 @@ std::unique_ptr<CDxvaCodecDecoder> MakeDxva1CodecDecoder(DxvaDecoderHost* host, 
 {
     switch (KindOf(mode)) {
     case Kind::Mpeg2: return std::make_unique<CMpeg2DxvaDecoder>(host, storeSize, accel);
+    case Kind::H264: return std::make_unique<CH264DxvaDecoder>(host, storeSize, accel);
     default: return nullptr;
     }
 }
@@ -35,6 +38,7 @@ std::unique_ptr<CDxvaCodecDecoder> MakeDxva2CodecDecoder(DxvaDecoderHost* host, 
 {
     switch (KindOf(mode)) {
     case Kind::Mpeg2: return std::make_unique<CMpeg2DxvaDecoder>(host, storeSize, decoder, config);
+    case Kind::H264: return std::make_unique<CH264DxvaDecoder>(host, storeSize, decoder, config);
     default: return nullptr;
     }
 }

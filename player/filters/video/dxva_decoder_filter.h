@@ -101,6 +101,7 @@ public:
     bool StreamHasBFrames() override;
     void RingTimes(REFERENCE_TIME& start, REFERENCE_TIME& stop) override;
     UINT AdapterVendor() override { return m_adapter.vendorId; }
+    int NalLengthSize() override { return m_nalLengthSize; }
     HRESULT GetSurfaceSample(IMediaSample** sample) override;
     HRESULT GetDisplaySample(REFERENCE_TIME start, REFERENCE_TIME stop, IMediaSample** sample) override;
     HRESULT Deliver(IMediaSample* sample) override;

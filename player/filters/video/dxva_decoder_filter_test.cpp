@@ -8,6 +8,7 @@
 #include "platform/dshow/testkit/graph_runner.h"
 #include "player/filters/video/h264_headers.h"
 #include "player/filters/video/mpeg2_headers.h"
+#include "player/filters/video/testing/decoder_graph.h"
 #include "player/filters/video/testing/recording_dxva.h"
 #include "player/filters/video/testing/video_decoder_fixtures.h"
 
@@ -20,19 +21,6 @@ namespace {
 constexpr REFERENCE_TIME kFrame = 400000;
 const GUID kModeMpeg2Vld = {0xEE27417F, 0x5E28, 0x4E65, {0xBE, 0xEA, 0x1D, 0x26, 0xB5, 0x08, 0xAD, 0xC9}};
 const GUID kModeVc1D = {0x1B81BEA3, 0xA0C7, 0x11D3, {0xB9, 0x84, 0x00, 0xC0, 0x4F, 0x2E, 0x73, 0xC5}};
-
-struct FilterRef {
-    CDXVADecoderFilter* f = nullptr;
-    FilterRef()
-    {
-        HRESULT hr = S_OK;
-        f = new CDXVADecoderFilter(nullptr, &hr);
-        f->NonDelegatingAddRef();
-        EXPECT_EQ(hr, S_OK);
-    }
-    ~FilterRef() { f->NonDelegatingRelease(); }
-    CDXVADecoderFilter* operator->() const { return f; }
-};
 
 GUID Fourcc(const char* s)
 {
@@ -218,40 +206,6 @@ TEST(DxvaDecoderFilter, H264ReferenceFramesAgainstTheAdapter)
         EXPECT_EQ(filter->DxvaAllowed(), c.allowed) << std::hex << c.driver << " mode " << c.mode;
     }
 }
-
-// Feeder -> decoder -> renderer.
-struct DxvaGraph {
-    ComScope com;
-    Graph graph;
-    FilterRef decoder;
-    SampleFeeder* feeder = nullptr;
-    RecordingDxva2* dxva = nullptr;
-    DxvaRenderer* renderer = nullptr;
-    HRESULT connectIn = E_FAIL, connectOut = E_FAIL;
-
-    DxvaGraph(const CMediaType& mt, const RecordingDxva2::Options& options)
-    {
-        EXPECT_EQ(graph.Create(), S_OK);
-        feeder = SampleFeeder::Create(mt, 1 << 20);
-        dxva = RecordingDxva2::Create(options);
-        renderer = DxvaRenderer::Create(dxva);
-        graph.Add(feeder, L"feeder");
-        graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
-        graph.Add(renderer, L"renderer");
-        connectIn = graph.ConnectDirect(feeder, decoder.f, &mt);
-        connectOut = graph.ConnectDirect(decoder.f, renderer);
-    }
-    ~DxvaGraph()
-    {
-        graph.Stop();
-        graph.Builder()->RemoveFilter(renderer);
-        graph.Builder()->RemoveFilter(decoder.f);
-        graph.Builder()->RemoveFilter(feeder);
-        renderer->Release();
-        feeder->Release();
-        dxva->Release();
-    }
-};
 
 RecordingDxva2::Options Mpeg2Driver()
 {

@@ -13,4 +13,9 @@ ff -f lavfi -i testsrc=size=176x144:rate=25:duration=1.44 -c:v mpeg2video -g 12 
 # H.264 at 1920x1080 (1088 coded) with 16 reference frames: two pictures.
 ff -f lavfi -i testsrc=size=1920x1080:rate=25:duration=0.08 -c:v libx264 -preset ultrafast -x264-params ref=16 \
   -pix_fmt yuv420p -f h264 h264_refs16_1080.h264
+# H.264, 176x144, 30 frames: I and P references (3 at most) and B pictures in
+# between, IDR every 12; the display order as ffprobe sees it (byte positions).
+ff -f lavfi -i testsrc=size=176x144:rate=25:duration=1.2 -c:v libx264 -preset ultrafast \
+  -x264-params ref=3:bframes=2:b-pyramid=0:keyint=12:min-keyint=12:scenecut=0 -pix_fmt yuv420p -f h264 h264_clip.h264
+ffprobe -v error -show_entries frame=pkt_pos -of csv=p=0 h264_clip.h264 | grep -E '^[0-9]+' | tr -d ',' > h264_clip.order
 touch .stamp
