@@ -441,7 +441,9 @@ HRESULT CDXVADecoderFilter::CompleteConnect(PIN_DIRECTION direction, IPin* pin)
     }
     const CMediaType& out = m_pOutput->CurrentMediaType();
     if (direction == PINDIR_OUTPUT) {
-        if (out.subtype == MEDIASUBTYPE_NV12 && m_dxvaMode == 0)
+        // Every type the decoder offers needs a DXVA mode; a mode type taken by a
+        // renderer that gave no accelerator would fail every sample.
+        if ((out.subtype == MEDIASUBTYPE_NV12 || IsDxvaModeSupported(&out)) && m_dxvaMode == 0)
             return VFW_E_INVALIDMEDIATYPE;
         if (out.subtype == MEDIASUBTYPE_YUY2 && ((Width() & 1) || (Height() & 1)))
             return VFW_E_INVALIDMEDIATYPE;

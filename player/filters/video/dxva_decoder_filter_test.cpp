@@ -457,3 +457,104 @@ TEST(DxvaDecoderFilter, DamagedMpeg2KeepsDecoding)
 }
 
 }  // namespace
+
+namespace {
+
+DDPIXELFORMAT PixelFormat(DWORD fourcc)
+{
+    DDPIXELFORMAT f = {};
+    f.dwSize = sizeof(f);
+    f.dwFlags = DDPF_FOURCC;
+    f.dwFourCC = fourcc;
+    return f;
+}
+
+TEST(DxvaDecoderFilter, Mpeg2ThroughDxva1)
+{
+    ComScope com;
+    const std::vector<BYTE> stream = ReadFixture(L"video_decoder\\mpeg2_clip.m2v");
+    ASSERT_FALSE(stream.empty());
+    const std::vector<Mpeg2Unit> units = SplitMpeg2(stream, kFrame);
+    CMediaType mt = Mpeg2Type(stream, kFrame);
+    Graph graph;
+    ASSERT_EQ(graph.Create(), S_OK);
+    SampleFeeder* feeder = SampleFeeder::Create(mt, 1 << 20);
+    FilterRef decoder;
+    auto* accel = new RecordingAccelerator(
+        {PixelFormat(MAKEFOURCC('Y', 'U', 'Y', '2')), PixelFormat(MAKEFOURCC('N', 'V', '1', '2'))});
+    Dxva1Renderer* renderer = Dxva1Renderer::Create(accel);
+    graph.Add(feeder, L"feeder");
+    graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
+    graph.Add(renderer, L"renderer");
+    ASSERT_EQ(graph.ConnectDirect(feeder, decoder.f, &mt), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(decoder.f, renderer), S_OK);
+    EXPECT_EQ(renderer->NotifyResult(), S_OK);
+    EXPECT_EQ(renderer->ConnectMode().guidMode, kModeMpeg2Vld);
+    EXPECT_EQ(renderer->ConnectMode().wRestrictedMode, 0xFFFF);
+    EXPECT_EQ(decoder->DxvaMode(), 1);
+    // The configuration was probed, then locked.
+    const std::vector<DWORD> queries = accel->ConfigFunctions();
+    ASSERT_GE(queries.size(), 2u);
+    EXPECT_EQ(queries[0], kDxva1ProbeQuery);
+    EXPECT_EQ(queries[1], kDxva1LockQuery);
+    ASSERT_NE(decoder->CodecDecoder(), nullptr);
+    EXPECT_EQ(decoder->CodecDecoder()->Dxva1Config().bConfigBitstreamRaw, 1);  // the driver's answer
+    ASSERT_EQ(graph.Pause(), S_OK);
+    FeedMpeg2(feeder, stream, units);
+
+    const std::vector<SubmittedFrame> frames = accel->Record().Frames();
+    ASSERT_EQ(frames.size(), 36u);
+    for (const SubmittedFrame& f : frames) {
+        ASSERT_EQ(f.executes.size(), 1u);
+        ASSERT_EQ(f.executes[0].size(), 4u);
+        // DXVA 1 numbering: picture parameters 1, matrices 5, slices 6, bitstream 7.
+        EXPECT_EQ(f.executes[0][0].type, 1u);
+        EXPECT_EQ(f.executes[0][1].type, 5u);
+        EXPECT_EQ(f.executes[0][2].type, 6u);
+        EXPECT_EQ(f.executes[0][3].type, 7u);
+        EXPECT_EQ(f.executes[0][0].bytes.size(), sizeof(DXVA_PictureParameters));
+        EXPECT_EQ(f.executes[0][3].macroblocks, 110u);
+    }
+    // The surfaces are reused in age order; pictures are displayed in order.
+    const std::vector<REFERENCE_TIME> times = accel->DisplayedTimes();
+    ASSERT_EQ(times.size(), 36u);
+    for (size_t i = 0; i < times.size(); i++)
+        EXPECT_EQ(times[i], REFERENCE_TIME(i) * kFrame) << i;
+    const auto pp = Read<DXVA_PictureParameters>(frames[2].Find(1));
+    EXPECT_EQ(pp.wForwardRefPictureIndex, frames[0].surface);
+    EXPECT_EQ(pp.wBackwardRefPictureIndex, frames[1].surface);
+    graph.Stop();
+    graph.Builder()->RemoveFilter(renderer);
+    graph.Builder()->RemoveFilter(decoder.f);
+    graph.Builder()->RemoveFilter(feeder);
+    renderer->Release();
+    feeder->Release();
+    accel->Release();
+}
+
+TEST(DxvaDecoderFilter, Dxva1RendererWithoutNv12IsRefused)
+{
+    ComScope com;
+    const std::vector<BYTE> stream = ReadFixture(L"video_decoder\\mpeg2_clip.m2v");
+    CMediaType mt = Mpeg2Type(stream, kFrame);
+    Graph graph;
+    ASSERT_EQ(graph.Create(), S_OK);
+    SampleFeeder* feeder = SampleFeeder::Create(mt, 1 << 20);
+    FilterRef decoder;
+    auto* accel = new RecordingAccelerator({PixelFormat(MAKEFOURCC('Y', 'U', 'Y', '2'))});
+    Dxva1Renderer* renderer = Dxva1Renderer::Create(accel);
+    graph.Add(feeder, L"feeder");
+    graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
+    graph.Add(renderer, L"renderer");
+    ASSERT_EQ(graph.ConnectDirect(feeder, decoder.f, &mt), S_OK);
+    EXPECT_TRUE(FAILED(graph.ConnectDirect(decoder.f, renderer)));
+    EXPECT_EQ(renderer->NotifyResult(), E_FAIL);
+    graph.Builder()->RemoveFilter(renderer);
+    graph.Builder()->RemoveFilter(decoder.f);
+    graph.Builder()->RemoveFilter(feeder);
+    renderer->Release();
+    feeder->Release();
+    accel->Release();
+}
+
+}  // namespace

@@ -491,6 +491,85 @@ GUID DxvaRenderer::ConnectedSubtype()
     return m_pin->IsConnected() ? m_pin->CurrentMediaType().subtype : GUID_NULL;
 }
 
+// ---- DXVA 1 renderer
+
+namespace {
+// {3C3F0A54-8C1B-4F0E-9B7A-5E2D6F1A4B21}
+const GUID CLSID_Dxva1TestRenderer = {0x3c3f0a54, 0x8c1b, 0x4f0e, {0x9b, 0x7a, 0x5e, 0x2d, 0x6f, 0x1a, 0x4b, 0x21}};
+}  // namespace
+
+class Dxva1Renderer::Pin : public CBaseInputPin {
+public:
+    Pin(Dxva1Renderer* r, HRESULT* phr)
+        : CBaseInputPin(NAME("DXVA 1 test renderer"), r, &r->m_filterLock, phr, L"In"), m_r(r)
+    {}
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IAMVideoAccelerator)
+            return m_r->m_accel->QueryInterface(riid, ppv);
+        return CBaseInputPin::NonDelegatingQueryInterface(riid, ppv);
+    }
+    HRESULT CheckMediaType(const CMediaType* mt) override
+    {
+        return mt->majortype == MEDIATYPE_Video && IsDxvaModeSupported(mt) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    HRESULT CompleteConnect(IPin* pin) override
+    {
+        HRESULT hr = CBaseInputPin::CompleteConnect(pin);
+        if (FAILED(hr))
+            return hr;
+        IAMVideoAcceleratorNotify* notify = nullptr;
+        hr = pin->QueryInterface(IID_IAMVideoAcceleratorNotify, reinterpret_cast<void**>(&notify));
+        if (FAILED(hr))
+            return hr;
+        const GUID mode = m_mt.subtype;
+        AMVAUncompBufferInfo info = {};
+        hr = notify->GetUncompSurfacesInfo(&mode, &info);
+        if (SUCCEEDED(hr))
+            hr = notify->SetUncompSurfacesInfo(info.dwMaxNumSurfaces);
+        DWORD size = 0;
+        void* data = nullptr;
+        if (SUCCEEDED(hr))
+            hr = notify->GetCreateVideoAcceleratorData(&mode, &size, &data);
+        if (SUCCEEDED(hr) && size == sizeof(DXVA_ConnectMode))
+            memcpy(&m_r->m_connectMode, data, sizeof(DXVA_ConnectMode));
+        CoTaskMemFree(data);
+        notify->Release();
+        m_r->m_notifyResult = hr;
+        return hr;
+    }
+    STDMETHODIMP Receive(IMediaSample*) override { return S_OK; }
+
+private:
+    Dxva1Renderer* m_r;
+};
+
+Dxva1Renderer::Dxva1Renderer(RecordingAccelerator* accel)
+    : CBaseFilter(NAME("DXVA 1 test renderer"), nullptr, &m_filterLock, CLSID_Dxva1TestRenderer), m_accel(accel)
+{
+    m_accel->AddRef();
+    HRESULT hr = S_OK;
+    m_pin = new Pin(this, &hr);
+}
+
+Dxva1Renderer::~Dxva1Renderer()
+{
+    delete m_pin;
+    m_accel->Release();
+}
+
+Dxva1Renderer* Dxva1Renderer::Create(RecordingAccelerator* accel)
+{
+    auto* r = new Dxva1Renderer(accel);
+    r->NonDelegatingAddRef();
+    return r;
+}
+
+CBasePin* Dxva1Renderer::GetPin(int n)
+{
+    return n == 0 ? m_pin : nullptr;
+}
+
 // ---- feeder
 
 class SampleFeeder::Pin : public CBaseOutputPin {

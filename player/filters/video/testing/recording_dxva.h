@@ -141,6 +141,27 @@ private:
     std::vector<ShownPicture> m_shown;
 };
 
+// A renderer of the DXVA 1 kind: its pin offers IAMVideoAccelerator and, while
+// connecting, asks the decoder's output pin for surfaces and the accelerator data.
+class Dxva1Renderer : public CBaseFilter {
+public:
+    static Dxva1Renderer* Create(RecordingAccelerator* accel);  // one reference
+    HRESULT NotifyResult() const { return m_notifyResult; }
+    DXVA_ConnectMode ConnectMode() const { return m_connectMode; }
+
+private:
+    class Pin;
+    explicit Dxva1Renderer(RecordingAccelerator* accel);
+    ~Dxva1Renderer() override;
+    int GetPinCount() override { return 1; }
+    CBasePin* GetPin(int n) override;
+    CCritSec m_filterLock;
+    RecordingAccelerator* m_accel;
+    Pin* m_pin;
+    HRESULT m_notifyResult = E_FAIL;
+    DXVA_ConnectMode m_connectMode = {};
+};
+
 // An output pin that offers one media type and delivers what the test hands it.
 class SampleFeeder : public CBaseFilter {
 public:
