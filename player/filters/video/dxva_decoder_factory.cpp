@@ -3,6 +3,7 @@
 #include "player/filters/video/h264_dxva_decoder.h"
 #include "player/filters/video/h264_dxva_decoder.h"
 #include "player/filters/video/mpeg2_dxva_decoder.h"
+#include "player/filters/video/vc1_dxva_decoder.h"
 #include "player/filters/video/video_format_table.h"
 
 namespace {
@@ -28,6 +29,7 @@ std::unique_ptr<CDxvaCodecDecoder> MakeDxva1CodecDecoder(DxvaDecoderHost* host, 
     switch (KindOf(mode)) {
     case Kind::Mpeg2: return std::make_unique<CMpeg2DxvaDecoder>(host, storeSize, accel);
     case Kind::H264: return std::make_unique<CH264DxvaDecoder>(host, storeSize, accel);
+    case Kind::Vc1: return std::make_unique<CVc1DxvaDecoder>(host, storeSize, accel);
     default: return nullptr;
     }
 }
@@ -39,6 +41,7 @@ std::unique_ptr<CDxvaCodecDecoder> MakeDxva2CodecDecoder(DxvaDecoderHost* host, 
     switch (KindOf(mode)) {
     case Kind::Mpeg2: return std::make_unique<CMpeg2DxvaDecoder>(host, storeSize, decoder, config);
     case Kind::H264: return std::make_unique<CH264DxvaDecoder>(host, storeSize, decoder, config);
+    case Kind::Vc1: return std::make_unique<CVc1DxvaDecoder>(host, storeSize, decoder, config);
     default: return nullptr;
     }
 }
