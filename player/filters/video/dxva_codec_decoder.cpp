@@ -435,6 +435,30 @@ HRESULT CDxvaCodecDecoder::Drain()
     return hr;
 }
 
+void CDxvaCodecDecoder::AdvanceReferences(int surface)
+{
+    ReleaseReference(m_olderRef);
+    m_olderRef = m_newerRef;
+    m_newerRef = WORD(surface);
+}
+
+void CDxvaCodecDecoder::DropReferences()
+{
+    ReleaseReference(m_olderRef);
+    ReleaseReference(m_newerRef);
+    m_olderRef = m_newerRef = 0xFFFF;
+}
+
+void CDxvaCodecDecoder::SetBlockConstants(DXVA_PictureParameters& pp)
+{
+    pp.bMacroblockWidthMinus1 = 15;
+    pp.bMacroblockHeightMinus1 = 15;
+    pp.bBlockWidthMinus1 = 7;
+    pp.bBlockHeightMinus1 = 7;
+    pp.bBPPminus1 = 7;
+    pp.bChromaFormat = 1;
+}
+
 int CDxvaCodecDecoder::NextToDrain()
 {
     return CDxvaCodecDecoder::FindEarliestPicture();

@@ -104,6 +104,11 @@ protected:
     void ReleasePictureSlot(int index);
     // Abandons a frame begun with GetFreeSurface.
     void DropSurface(IMediaSample* sample);
+    // MPEG-2 and VC-1 keep two references: a new one retires the older.
+    void AdvanceReferences(int surface);
+    void DropReferences();
+    // Macroblock and block sizes, 8 bits and 4:2:0 in the picture parameters of MPEG-2 and VC-1.
+    static void SetBlockConstants(DXVA_PictureParameters& pp);
 
     DxvaDecoderHost* m_host;
     Engine m_engine;
@@ -114,6 +119,8 @@ protected:
     bool m_waitForKeyFrame = true;
     int m_pendingField = -1;
     IMediaSample* m_pendingFieldSample = nullptr;
+    WORD m_olderRef = 0xFFFF;  // forward reference surface (0xFFFF none)
+    WORD m_newerRef = 0xFFFF;  // backward reference surface
 
 private:
     HRESULT ShowEntry(int index);

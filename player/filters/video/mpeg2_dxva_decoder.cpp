@@ -18,12 +18,7 @@ CMpeg2DxvaDecoder::CMpeg2DxvaDecoder(DxvaDecoderHost* host, int storeSize, IDire
 void CMpeg2DxvaDecoder::Init()
 {
     m_maxWaiting = 5;
-    m_pp.bMacroblockWidthMinus1 = 15;
-    m_pp.bMacroblockHeightMinus1 = 15;
-    m_pp.bBlockWidthMinus1 = 7;
-    m_pp.bBlockHeightMinus1 = 7;
-    m_pp.bBPPminus1 = 7;
-    m_pp.bChromaFormat = 1;
+    SetBlockConstants(m_pp);
     m_pp.bBidirectionalAveragingMode = 0;
     for (BYTE& b : m_qm.bNewQmatrix)
         b = 1;
@@ -81,7 +76,7 @@ HRESULT CMpeg2DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_
     if (m_waitForKeyFrame && pic.codingType != 1 && !secondField)
         return S_FALSE;
     // A B picture needs both references; after a seek into an open GOP it has one.
-    if (pic.codingType == 3 && (m_forwardRef == 0xFFFF || m_backwardRef == 0xFFFF))
+    if (pic.codingType == 3 && (m_olderRef == 0xFFFF || m_newerRef == 0xFFFF))
         return S_FALSE;
     FillPictureParams(pic);
 
@@ -111,18 +106,16 @@ HRESULT CMpeg2DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_
         return hr;
     }
     if (!secondField && pic.codingType != 3) {
-        ReleaseReference(m_forwardRef);
-        m_forwardRef = m_backwardRef;
-        m_backwardRef = WORD(surface);
+        AdvanceReferences(surface);
     }
     m_pp.wDecodedPictureIndex = WORD(surface);
     m_pp.wDeblockedPictureIndex = 0;
     if (pic.codingType == 3) {
-        m_pp.wForwardRefPictureIndex = m_forwardRef;
-        m_pp.wBackwardRefPictureIndex = m_backwardRef;
+        m_pp.wForwardRefPictureIndex = m_olderRef;
+        m_pp.wBackwardRefPictureIndex = m_newerRef;
     } else {
         // A P picture predicts from the reference before this one.
-        m_pp.wForwardRefPictureIndex = pic.codingType == 1 ? 0xFFFF : (secondField ? WORD(surface) : m_forwardRef);
+        m_pp.wForwardRefPictureIndex = pic.codingType == 1 ? 0xFFFF : (secondField ? WORD(surface) : m_olderRef);
         m_pp.wBackwardRefPictureIndex = 0xFFFF;
     }
     m_pp.bSecondField = secondField;
@@ -187,9 +180,7 @@ void CMpeg2DxvaDecoder::Flush()
 {
     m_announcedOutput = -1;
     m_lastReferenceNumber = -1;
-    ReleaseReference(m_forwardRef);
-    ReleaseReference(m_backwardRef);
-    m_forwardRef = m_backwardRef = 0xFFFF;
+    DropReferences();
     m_lastExplicitStart = INT64_MIN;
     m_extrapolated = 0;
     CDxvaCodecDecoder::Flush();

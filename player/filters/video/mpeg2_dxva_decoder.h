@@ -27,8 +27,6 @@ private:
     DXVA_PictureParameters m_pp = {};
     DXVA_QmatrixData m_qm = {};
     std::vector<DXVA_SliceInfo> m_slices;
-    WORD m_forwardRef = 0xFFFF;   // the older reference surface
-    WORD m_backwardRef = 0xFFFF;  // the newer one
     int64_t m_codedNumber = 0;
     int64_t m_lastReferenceNumber = -1;
     int64_t m_announcedOutput = -1;

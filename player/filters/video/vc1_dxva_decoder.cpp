@@ -21,12 +21,7 @@ CVc1DxvaDecoder::CVc1DxvaDecoder(DxvaDecoderHost* host, int storeSize, IDirectXV
 void CVc1DxvaDecoder::Init()
 {
     m_maxWaiting = 5;
-    m_pp.bMacroblockWidthMinus1 = 15;
-    m_pp.bMacroblockHeightMinus1 = 15;
-    m_pp.bBlockWidthMinus1 = 7;
-    m_pp.bBlockHeightMinus1 = 7;
-    m_pp.bBPPminus1 = 7;
-    m_pp.bChromaFormat = 1;
+    SetBlockConstants(m_pp);
     m_pp.bPicDeblocked = 2;
     m_pp.bBidirectionalAveragingMode =
         BYTE(0x80 | (ConfigIntraResidUnsigned() ? 1 : 0) << 6 | (ConfigResidDiffAccelerator() ? 1 : 0) << 5);
@@ -120,7 +115,7 @@ HRESULT CVc1DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_TI
     const bool reference = pic.type == Vc1Picture::I || pic.type == Vc1Picture::P;
     if (m_waitForKeyFrame && pic.type != Vc1Picture::I)
         return S_FALSE;
-    if (b && (m_forwardRef == 0xFFFF || m_backwardRef == 0xFFFF))
+    if (b && (m_olderRef == 0xFFFF || m_newerRef == 0xFFFF))
         return S_FALSE;
 
     m_pp.wPicWidthInMBminus1 = WORD(m_seq.codedWidth - 1);
@@ -153,13 +148,11 @@ HRESULT CVc1DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_TI
         return hr;
     }
     if (!b) {
-        ReleaseReference(m_forwardRef);
-        m_forwardRef = m_backwardRef;
-        m_backwardRef = WORD(surface);
+        AdvanceReferences(surface);
     }
     m_pp.wDecodedPictureIndex = m_pp.wDeblockedPictureIndex = WORD(surface);
-    m_pp.wForwardRefPictureIndex = intra ? 0xFFFF : m_forwardRef;
-    m_pp.wBackwardRefPictureIndex = b ? m_backwardRef : 0xFFFF;
+    m_pp.wForwardRefPictureIndex = intra ? 0xFFFF : m_olderRef;
+    m_pp.wBackwardRefPictureIndex = b ? m_newerRef : 0xFFFF;
     const bool noBackward = m_pp.wBackwardRefPictureIndex == 0xFFFF;
     m_pp.bPic4MVallowed = noBackward ? 1 : 0;
     if (noBackward)
@@ -244,8 +237,6 @@ void CVc1DxvaDecoder::Flush()
 {
     m_delayedStart = m_delayedStop = INT64_MIN;
     m_prevReference = -1;
-    ReleaseReference(m_forwardRef);
-    ReleaseReference(m_backwardRef);
-    m_forwardRef = m_backwardRef = 0xFFFF;
+    DropReferences();
     CDxvaCodecDecoder::Flush();
 }

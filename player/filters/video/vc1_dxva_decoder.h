@@ -27,7 +27,6 @@ private:
 
     Vc1Sequence m_seq;
     DXVA_PictureParameters m_pp = {};
-    WORD m_forwardRef = 0xFFFF, m_backwardRef = 0xFFFF;
     REFERENCE_TIME m_delayedStart = INT64_MIN, m_delayedStop = INT64_MIN;
     int m_prevReference = -1;
     BYTE m_frames = 0;
