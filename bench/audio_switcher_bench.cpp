@@ -36,8 +36,7 @@ double RunOnce(const std::vector<PcmBlock>& blocks, bool everything)
 {
     HRESULT hr = S_OK;
     ComPtr<CAudioSwitcherFilter> sw;
-    sw.Attach(new CAudioSwitcherFilter(nullptr, &hr));
-    sw->AddRef();
+    sw = ComPtr<CAudioSwitcherFilter>(new CAudioSwitcherFilter(nullptr, &hr));
     if (everything) {
         DWORD m[kMaxAudioChannels][kMaxAudioChannels] = {};
         for (int i = 0; i < kChannels; ++i)
@@ -47,9 +46,9 @@ double RunOnce(const std::vector<PcmBlock>& blocks, bool everything)
         sw->SetResampleTo44100(true);
     }
     ComPtr<PcmSource> source;
-    source.Attach(PcmSource::Create(MakeWaveType(1, kChannels, kRate, 16, 0x3F), blocks, everything ? 1.5 : 1.0));
+    source = Adopt(PcmSource::Create(MakeWaveType(1, kChannels, kRate, 16, 0x3F), blocks, everything ? 1.5 : 1.0));
     ComPtr<RecordingSink> sink;
-    sink.Attach(RecordingSink::Create());
+    sink = Adopt(RecordingSink::Create());
     sink->SetClassId(kAcceptedSink);
     sink->SetHashSamples(false);
     Graph g;

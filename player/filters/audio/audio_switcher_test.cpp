@@ -37,8 +37,7 @@ ComPtr<CAudioSwitcherFilter> MakeSwitcher()
 {
     HRESULT hr = S_OK;
     ComPtr<CAudioSwitcherFilter> sw;
-    sw.Attach(new CAudioSwitcherFilter(nullptr, &hr));
-    sw->AddRef();
+    sw = ComPtr<CAudioSwitcherFilter>(new CAudioSwitcherFilter(nullptr, &hr));
     EXPECT_EQ(hr, S_OK);
     return sw;
 }
@@ -46,7 +45,7 @@ ComPtr<CAudioSwitcherFilter> MakeSwitcher()
 ComPtr<RecordingSink> MakeSink()
 {
     ComPtr<RecordingSink> sink;
-    sink.Attach(RecordingSink::Create());
+    sink = Adopt(RecordingSink::Create());
     sink->SetClassId(kAcceptedSink);
     sink->SetKeepBytes(true);
     return sink;
@@ -58,7 +57,7 @@ Outcome RunBlocks(const CMediaType& type, std::vector<PcmBlock> blocks,
 {
     Outcome o;
     ComPtr<PcmSource> source;
-    source.Attach(PcmSource::Create(type, std::move(blocks), segmentRate));
+    source = Adopt(PcmSource::Create(type, std::move(blocks), segmentRate));
     ComPtr<CAudioSwitcherFilter> sw = MakeSwitcher();
     ComPtr<RecordingSink> sink = MakeSink();
     Graph g;
@@ -315,9 +314,9 @@ TEST_F(AudioSwitcherTest, SwitcherPinsAndStreamSelection)
 
     // The output only feeds audio renderers and the known sink.
     ComPtr<PcmSource> source;
-    source.Attach(PcmSource::Create(MakeWaveType(1, 2, 44100, 16), {}));
+    source = Adopt(PcmSource::Create(MakeWaveType(1, 2, 44100, 16), {}));
     ComPtr<RecordingSink> plain;
-    plain.Attach(RecordingSink::Create());
+    plain = Adopt(RecordingSink::Create());
     Graph g;
     ASSERT_EQ(g.Create(), S_OK);
     g.Add(source.Get(), L"PCM");
@@ -371,7 +370,7 @@ TEST_F(AudioSwitcherTest, InputNamedAfterSourceFileAndSplitterPin)
     const std::wstring path = FixturePath(L"two_audio.avi");
     ASSERT_FALSE(path.empty());
     ComPtr<FileAsyncSource> file;
-    file.Attach(FileAsyncSource::Create());
+    file = Adopt(FileAsyncSource::Create());
     ASSERT_EQ(file->Load(path.c_str(), nullptr), S_OK);
     ComPtr<IBaseFilter> splitter;
     ASSERT_EQ(LoadFilterFromModule(L"ovs.dll", CLSID_MorvaAviSplitter, &splitter), S_OK);
@@ -425,7 +424,7 @@ TEST_F(AudioSwitcherTest, FeedsTheSystemAudioRenderer)
         GTEST_SKIP() << "no DirectSound renderer";
     ComPtr<PcmSource> source;
     std::vector<PcmBlock> blocks(5, PcmBlock{Pcm16(std::vector<int16_t>(4410 * 6, 100))});
-    source.Attach(PcmSource::Create(MakeWaveType(1, 6, 48000, 16, 0x3F), blocks));
+    source = Adopt(PcmSource::Create(MakeWaveType(1, 6, 48000, 16, 0x3F), blocks));
     ComPtr<CAudioSwitcherFilter> sw = MakeSwitcher();
     Matrix m = {};
     m[5][0] = 0x15;

@@ -6,9 +6,21 @@
 #include <cstdint>
 #include <vector>
 
+#include <wrl/client.h>
+
 #include "platform/dshow/streams.h"
 
 namespace vaz::filters::testing {
+
+// Takes over a pointer that already holds one reference. (The toolchain's
+// ComPtr::Attach adds a reference of its own, which would leak the object.)
+template <class T>
+Microsoft::WRL::ComPtr<T> Adopt(T* p)
+{
+    Microsoft::WRL::ComPtr<T> c;
+    *c.GetAddressOf() = p;
+    return c;
+}
 
 struct PcmBlock {
     std::vector<BYTE> bytes;
