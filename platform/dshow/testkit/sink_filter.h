@@ -47,6 +47,8 @@ public:
     STDMETHODIMP Stop() override;
 
     void SetAcceptor(std::function<HRESULT(const CMediaType&)> accept);
+    // The class id the sink reports (for filters that only feed known sinks).
+    void SetClassId(REFCLSID clsid) { m_clsid = clsid; }
     void SetAllocatorRequirements(const ALLOCATOR_PROPERTIES& props);
     // Milliseconds each Receive takes (to let a queue build up or a flush overtake).
     void SetReceiveDelay(DWORD ms) { m_receiveDelay = ms; }

@@ -1,0 +1,622 @@
+#include "player/filters/audio/audio_switcher.h"
+
+#include <mmreg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr WORD kTagPcm = WAVE_FORMAT_PCM;
+constexpr WORD kTagFloat = 3;
+constexpr WORD kTagAc3Spdif = 0x92;
+constexpr WORD kTagExtensible = 0xFFFE;
+constexpr size_t kWorkFloats = 262144;  // 1 MiB
+
+const WAVEFORMATEX* WaveFormat(const CMediaType& mt)
+{
+    if (mt.formattype != FORMAT_WaveFormatEx || !mt.pbFormat || mt.cbFormat < sizeof(WAVEFORMATEX))
+        return nullptr;
+    return reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat);
+}
+
+const WAVEFORMATEXTENSIBLE* Extensible(const CMediaType& mt)
+{
+    const WAVEFORMATEX* wf = WaveFormat(mt);
+    if (!wf || wf->wFormatTag != kTagExtensible || mt.cbFormat < sizeof(WAVEFORMATEXTENSIBLE))
+        return nullptr;
+    return reinterpret_cast<const WAVEFORMATEXTENSIBLE*>(wf);
+}
+
+bool IsPcm(const CMediaType& mt)
+{
+    const WAVEFORMATEX* wf = WaveFormat(mt);
+    if (!wf)
+        return false;
+    if (wf->wFormatTag == kTagPcm)
+        return true;
+    const WAVEFORMATEXTENSIBLE* ex = Extensible(mt);
+    return ex && ex->SubFormat == MEDIASUBTYPE_PCM;
+}
+
+bool IsFloat(const CMediaType& mt)
+{
+    const WAVEFORMATEX* wf = WaveFormat(mt);
+    if (!wf)
+        return false;
+    if (wf->wFormatTag == kTagFloat)
+        return true;
+    const WAVEFORMATEXTENSIBLE* ex = Extensible(mt);
+    return ex && ex->SubFormat == MEDIASUBTYPE_IEEE_FLOAT;
+}
+
+int32_t Read24(const BYTE* p)
+{
+    return static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (p[2] << 24)) >> 8;
+}
+
+void Write24(BYTE* p, int32_t v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+}
+
+// Sum of the masked input channels of one frame, saturated to the sample width.
+// 8-bit samples are unsigned around 128: they are summed as signed offsets, so
+// that silent inputs mix to silence.
+void MixSample(const BYTE* frame, int channels, int bps, bool isFloat, DWORD mask, BYTE* dst)
+{
+    const int n = std::min(channels, kMaxAudioChannels);
+    if (isFloat && bps == 4) {
+        float sum = 0;
+        for (int j = 0; j < n; ++j)
+            if (mask & (1u << j)) {
+                float v;
+                memcpy(&v, frame + j * 4, 4);
+                sum += v;
+            }
+        sum = std::clamp(sum, -1.0f, 1.0f);
+        memcpy(dst, &sum, 4);
+        return;
+    }
+    int64_t sum = 0;
+    for (int j = 0; j < n; ++j) {
+        if (!(mask & (1u << j)))
+            continue;
+        const BYTE* s = frame + j * bps;
+        switch (bps) {
+        case 1: sum += static_cast<int>(*s) - 128; break;
+        case 2: {
+            int16_t v;
+            memcpy(&v, s, 2);
+            sum += v;
+            break;
+        }
+        case 3: sum += Read24(s); break;
+        default: {
+            int32_t v;
+            memcpy(&v, s, 4);
+            sum += v;
+            break;
+        }
+        }
+    }
+    switch (bps) {
+    case 1: *dst = static_cast<BYTE>(std::clamp<int64_t>(sum, -128, 127) + 128); break;
+    case 2: {
+        const int16_t v = static_cast<int16_t>(std::clamp<int64_t>(sum, -32768, 32767));
+        memcpy(dst, &v, 2);
+        break;
+    }
+    case 3: Write24(dst, static_cast<int32_t>(std::clamp<int64_t>(sum, -8388608, 8388607))); break;
+    default: {
+        const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        memcpy(dst, &v, 4);
+        break;
+    }
+    }
+}
+
+void ToFloat(const BYTE* src, float* dst, size_t n, int bps, bool isFloat)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const BYTE* s = src + i * bps;
+        switch (bps) {
+        case 1: dst[i] = static_cast<float>((static_cast<int>(*s) - 128) / 127.0); break;
+        case 2: {
+            int16_t v;
+            memcpy(&v, s, 2);
+            dst[i] = static_cast<float>(v / 32767.0);
+            break;
+        }
+        case 3: dst[i] = static_cast<float>(Read24(s) / 8388607.0); break;
+        default:
+            if (isFloat) {
+                memcpy(&dst[i], s, 4);
+            } else {
+                int32_t v;
+                memcpy(&v, s, 4);
+                dst[i] = static_cast<float>(v * (1.0 / 2147483648.0));
+            }
+            break;
+        }
+    }
+}
+
+void FromFloat(const float* src, BYTE* dst, size_t n, int bps, bool isFloat, double gain)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const double x = std::clamp(src[i] * gain, -1.0, 1.0);
+        BYTE* d = dst + i * bps;
+        switch (bps) {
+        case 1: *d = static_cast<BYTE>(std::clamp(static_cast<int>(x * 127.0) + 128, 0, 255)); break;
+        case 2: {
+            const int16_t v = static_cast<int16_t>(std::clamp(static_cast<int>(x * 32767.0), -32768, 32767));
+            memcpy(d, &v, 2);
+            break;
+        }
+        case 3: Write24(d, std::clamp(static_cast<int>(x * 8388607.0), -8388608, 8388607)); break;
+        default:
+            if (isFloat) {
+                const float f = static_cast<float>(x);
+                memcpy(d, &f, 4);
+            } else {
+                const int64_t v = std::clamp<int64_t>(static_cast<int64_t>(x * 2147483647.0), INT32_MIN, INT32_MAX);
+                const int32_t v32 = static_cast<int32_t>(v);
+                memcpy(d, &v32, 4);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+CAudioSwitcherFilter::CAudioSwitcherFilter(LPUNKNOWN lpunk, HRESULT* phr)
+    : CStreamSwitcherFilter(lpunk, phr, CLSID_AudioSwitcherFilter)
+{
+    m_floatBuffer.reset(new (std::nothrow) float[kWorkFloats]);
+    m_channelBuffer.reset(new (std::nothrow) float[kWorkFloats]);
+    if ((!m_floatBuffer || !m_channelBuffer) && phr)
+        *phr = E_OUTOFMEMORY;
+}
+
+CAudioSwitcherFilter::~CAudioSwitcherFilter() = default;
+
+STDMETHODIMP CAudioSwitcherFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IAudioSwitcherFilter)
+        return GetInterface(static_cast<IAudioSwitcherFilter*>(this), ppv);
+    return CStreamSwitcherFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT CAudioSwitcherFilter::CheckInputType(const CMediaType* pmt)
+{
+    if (pmt->formattype == FORMAT_WaveFormatEx && pmt->pbFormat && pmt->cbFormat >= sizeof(WAVEFORMATEX)) {
+        const auto* wf = reinterpret_cast<const WAVEFORMATEX*>(pmt->pbFormat);
+        if (wf->nChannels > 2 && wf->wFormatTag != kTagExtensible)
+            return VFW_E_INVALIDMEDIATYPE;
+    }
+    const WAVEFORMATEX* wf = WaveFormat(*pmt);
+    if (pmt->majortype != MEDIATYPE_Audio || !wf)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    const WORD bits = wf->wBitsPerSample;
+    const WORD tag = wf->wFormatTag;
+    if ((bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+        (tag == kTagPcm || tag == kTagFloat || tag == kTagAc3Spdif || tag == kTagExtensible) && wf->nChannels > 0 &&
+        wf->nSamplesPerSec > 0 && (tag != kTagExtensible || Extensible(*pmt)))
+        return S_OK;
+    return VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+CMediaType CAudioSwitcherFilter::BuildOutputType(CMediaType mtIn, long* cbBuffer)
+{
+    CStreamSwitcherInputPin* active = GetActiveInput();
+    CStreamSwitcherOutputPin* out = GetOutputPin();
+    if (!active || !out)
+        return mtIn;
+    const CMediaType& inType = active->CurrentMediaType();
+    const WAVEFORMATEX* in = WaveFormat(inType);
+    if (!in || in->wFormatTag == kTagAc3Spdif || in->nChannels == 0 || in->wBitsPerSample < 8)
+        return mtIn;
+
+    CMediaType mt = mtIn;
+    WAVEFORMATEX* wf = reinterpret_cast<WAVEFORMATEX*>(mt.pbFormat);
+    if (m_custom && in->nChannels <= kMaxAudioChannels) {
+        std::vector<ChannelRoute>& routes = m_routes[in->nChannels - 1];
+        routes.clear();
+        const DWORD inputBits = in->nChannels >= 32 ? 0xFFFFFFFFu : ((1u << in->nChannels) - 1);
+        for (int i = 0; i < kMaxAudioChannels; ++i) {
+            const DWORD v = m_matrix[in->nChannels - 1][i];
+            if (v & inputBits)
+                routes.push_back({1u << i, v});
+        }
+        if (!routes.empty()) {
+            WAVEFORMATEXTENSIBLE ex = {};
+            ex.Format = *in;
+            ex.Format.wFormatTag = kTagExtensible;
+            ex.Format.cbSize = sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX);
+            ex.Samples.wValidBitsPerSample = in->wBitsPerSample;
+            if (in->wFormatTag == kTagFloat)
+                ex.SubFormat = MEDIASUBTYPE_IEEE_FLOAT;
+            else if (const WAVEFORMATEXTENSIBLE* inEx = Extensible(inType))
+                ex.SubFormat = inEx->SubFormat;
+            else
+                ex.SubFormat = MEDIASUBTYPE_PCM;
+            DWORD mask = 0;
+            for (const ChannelRoute& r : routes)
+                mask |= r.speaker;
+            ex.dwChannelMask = mask;
+            ex.Format.nChannels = static_cast<WORD>(routes.size());
+            ex.Format.nBlockAlign = static_cast<WORD>(ex.Format.nChannels * in->wBitsPerSample / 8);
+            ex.Format.nAvgBytesPerSec = ex.Format.nBlockAlign * ex.Format.nSamplesPerSec;
+            mt.SetFormat(reinterpret_cast<const BYTE*>(&ex), sizeof(ex));
+            wf = reinterpret_cast<WAVEFORMATEX*>(mt.pbFormat);
+        }
+    }
+    if (m_resample && wf->nSamplesPerSec > 44100 && wf->wBitsPerSample <= 16) {
+        wf->nSamplesPerSec = 44100;
+        wf->nAvgBytesPerSec = wf->nBlockAlign * 44100;
+    }
+    if (mt.bFixedSizeSamples)
+        mt.lSampleSize = wf->nBlockAlign;
+    if (cbBuffer) {
+        const int64_t bps = in->wBitsPerSample / 8;
+        int64_t size = *cbBuffer / (in->nChannels * bps);
+        size = size * wf->nSamplesPerSec / in->nSamplesPerSec;
+        size = size * wf->nChannels * bps;
+        *cbBuffer = static_cast<long>(std::min<int64_t>(size, LONG_MAX));
+    }
+    return mt;
+}
+
+void CAudioSwitcherFilter::OnOutputTypeChanged(const CMediaType& mtIn, const CMediaType& mtOut)
+{
+    m_resamplers.clear();
+    const WAVEFORMATEX* in = WaveFormat(mtIn);
+    const WAVEFORMATEX* out = WaveFormat(mtOut);
+    if (in && out) {
+        for (int c = 0; c < out->nChannels; ++c)
+            m_resamplers.push_back(std::make_unique<OvMMPlayer::ChannelResampler>(
+                out->wBitsPerSample / 8, in->nSamplesPerSec, out->nSamplesPerSec, true));
+        NotifyEvent(EC_AUDIO_OUTPUT_TYPE_CHANGED, out->wFormatTag, 0);
+    }
+    m_runStart = m_runStop = INT64_MIN;
+    m_samplePeak = 0.1;
+}
+
+bool CAudioSwitcherFilter::GainStageWanted(int outChannels) const
+{
+    return m_normalize || m_boost > 1.0f || (m_pitchCorrection && outChannels <= 8 && std::fabs(m_rate - 1.0) > 0.0001);
+}
+
+void CAudioSwitcherFilter::RouteBlock(const WAVEFORMATEX& in, const BYTE* src, BYTE* dst, int frames, int outChannels)
+{
+    const std::vector<ChannelRoute>& routes = m_routes[in.nChannels - 1];
+    const int bps = in.wBitsPerSample / 8;
+    const bool isFloat = in.wFormatTag == kTagFloat ||
+                         (in.wFormatTag == kTagExtensible &&
+                          reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(in).SubFormat == MEDIASUBTYPE_IEEE_FLOAT);
+    const int inFrame = in.nChannels * bps, outFrame = outChannels * bps;
+    for (int c = 0; c < outChannels && c < static_cast<int>(routes.size()); ++c) {
+        const DWORD mask = routes[c].inputs;
+        for (int f = 0; f < frames; ++f)
+            MixSample(src + static_cast<size_t>(f) * inFrame, in.nChannels, bps, isFloat, mask,
+                      dst + static_cast<size_t>(f) * outFrame + c * bps);
+    }
+}
+
+HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* pOut)
+{
+    CAutoLock lock(&m_csTransform);
+    CStreamSwitcherInputPin* active = GetActiveInput();
+    CStreamSwitcherOutputPin* output = GetOutputPin();
+    if (!active || !output)
+        return CStreamSwitcherFilter::TransformSample(pIn, pOut);
+    const CMediaType& inType = active->CurrentMediaType();
+    const CMediaType& outType = output->CurrentMediaType();
+    const WAVEFORMATEX* in = WaveFormat(inType);
+    const WAVEFORMATEX* out = WaveFormat(outType);
+    if (!in || !out || in->nChannels == 0 || in->wBitsPerSample < 8 || in->nSamplesPerSec == 0)
+        return CStreamSwitcherFilter::TransformSample(pIn, pOut);
+
+    const int bps = in->wBitsPerSample / 8;
+    const int64_t len = pIn->GetActualDataLength() / (bps * in->nChannels);
+    const int64_t lenout = len * out->nSamplesPerSec / in->nSamplesPerSec;
+    const REFERENCE_TIME dur = len * 10000000 / in->nSamplesPerSec;
+    const double rate = m_rate > 0 ? m_rate : 1.0;
+    const REFERENCE_TIME sdur = static_cast<REFERENCE_TIME>(dur / rate);
+
+    // 1-3: time stamps.
+    REFERENCE_TIME start = 0, stop = 0;
+    if (SUCCEEDED(pIn->GetTime(&start, &stop))) {
+        start += m_timeShift;
+        stop += m_timeShift;
+        pOut->SetTime(&start, &stop);
+        m_nextStart = start;
+        m_nextStop = stop;
+        if (m_runStart == INT64_MIN) {
+            m_runStart = start;
+            m_runStop = stop;
+        }
+    } else {
+        REFERENCE_TIME s = m_nextStart, e = m_nextStop;
+        pOut->SetTime(&s, &e);
+    }
+    m_nextStart += dur;
+    m_nextStop += dur;
+    if (m_runStart != INT64_MIN) {
+        if (m_rescaled) {
+            REFERENCE_TIME s = m_runStart, e = m_runStop;
+            pOut->SetTime(&s, &e);
+        }
+        m_runStart += sdur;
+        m_runStop += sdur;
+    }
+    if (pIn->IsDiscontinuity() == S_OK) {
+        m_runStart = m_runStop = INT64_MIN;
+        m_samplePeak = 0.1;
+    }
+
+    // 4: only PCM and float are processed.
+    const bool pcm = IsPcm(inType), flt = IsFloat(inType);
+    if ((!pcm && !flt) || in->wBitsPerSample > 32)
+        return CStreamSwitcherFilter::TransformSample(pIn, pOut);
+
+    BYTE *src = nullptr, *dst = nullptr;
+    HRESULT hr = pIn->GetPointer(&src);
+    if (FAILED(hr))
+        return hr;
+    hr = pOut->GetPointer(&dst);
+    if (FAILED(hr))
+        return hr;
+    const int outChannels = out->nChannels;
+    const int64_t outBytes = static_cast<int64_t>(outChannels) * lenout * bps;
+    if (!src || !dst || len <= 0 || lenout <= 0 || outChannels <= 0)
+        return S_FALSE;
+    // The output buffer must hold the converted block and the copy before
+    // down-sampling.
+    if (outBytes > pOut->GetSize() || static_cast<int64_t>(outChannels) * len * bps > pOut->GetSize())
+        return S_FALSE;
+    memset(dst, 0, pOut->GetSize());
+
+    // 6: routing.
+    if (m_custom) {
+        if (in->nChannels <= kMaxAudioChannels && !m_routes[in->nChannels - 1].empty())
+            RouteBlock(*in, src, dst, static_cast<int>(len), outChannels);
+    } else {
+        hr = CStreamSwitcherFilter::TransformSample(pIn, pOut);
+        if (hr != S_OK)
+            return hr;
+    }
+
+    // 7: down-sampling, one channel at a time.
+    if (m_resample && in->nSamplesPerSec > 44100 && out->nSamplesPerSec == 44100 && in->wBitsPerSample <= 16 && pcm &&
+        static_cast<int>(m_resamplers.size()) >= outChannels) {
+        std::vector<BYTE> temp(static_cast<size_t>(len) * bps);
+        const size_t frame = static_cast<size_t>(outChannels) * bps;
+        for (int c = 0; c < outChannels; ++c) {
+            for (int64_t f = 0; f < len; ++f)
+                memcpy(&temp[f * bps], dst + f * frame + c * bps, bps);
+            const int got =
+                m_resamplers[c]->Convert(temp.data(), static_cast<int>(len), temp.data(), static_cast<int>(lenout));
+            for (int64_t f = 0; f < lenout; ++f)
+                memcpy(dst + f * frame + c * bps, f < got ? &temp[f * bps] : temp.data(), bps);
+        }
+    }
+
+    // 8: gain stage.
+    m_lastPitch = false;
+    m_lastGain = 1.0;
+    if (GainStageWanted(outChannels)) {
+        const size_t n = static_cast<size_t>(outChannels) * lenout;
+        std::unique_ptr<float[]> big;
+        float* work = m_floatBuffer.get();
+        if (n > kWorkFloats || !work) {
+            big.reset(new (std::nothrow) float[n]);
+            work = big.get();
+        }
+        if (work) {
+            ToFloat(dst, work, n, bps, flt);
+            double gain = 1.0;
+            if (m_normalize) {
+                for (size_t i = 0; i < n; ++i) {
+                    const double a = std::min(1.0, static_cast<double>(std::fabs(work[i])));
+                    if (a > m_samplePeak)
+                        m_samplePeak = a;
+                }
+                gain = 1.0 / m_samplePeak;
+                if (m_recover)
+                    m_samplePeak -= dur / 200000000.0;
+                if (m_samplePeak < 0.1)
+                    m_samplePeak = 0.1;
+            }
+            if (m_boost > 1.0f)
+                gain *= 1.0 + std::log10(static_cast<double>(m_boost));
+            if (m_pitchCorrection && outChannels <= 8 && std::fabs(m_rate - 1.0) > 0.0001) {
+                if (!m_pitchShifter)
+                    m_pitchShifter.reset(new (std::nothrow) OvMMPlayer::PitchShifter());
+                if (m_pitchShifter) {
+                    m_pitchShifter->Reset();
+                    const float factor = static_cast<float>(1.0 / m_rate);
+                    const size_t perChannel = n / outChannels;
+                    std::unique_ptr<float[]> bigChannel;
+                    float* ch = m_channelBuffer.get();
+                    if (perChannel > kWorkFloats || !ch) {
+                        bigChannel.reset(new (std::nothrow) float[perChannel]);
+                        ch = bigChannel.get();
+                    }
+                    if (ch) {
+                        for (int c = 0; c < outChannels; ++c) {
+                            for (size_t i = 0; i < perChannel; ++i)
+                                ch[i] = work[i * outChannels + c];
+                            for (size_t i = 0; i < perChannel; i += 1024) {
+                                const long chunk = static_cast<long>(std::min<size_t>(1024, perChannel - i));
+                                m_pitchShifter->ProcessChannel(
+                                    factor, chunk, 1024, 4, static_cast<float>(in->nSamplesPerSec), ch + i, ch + i, c);
+                            }
+                            for (size_t i = 0; i < perChannel; ++i)
+                                work[i * outChannels + c] = ch[i];
+                        }
+                        m_lastPitch = true;
+                        m_lastPitchFactor = factor;
+                    }
+                }
+            }
+            FromFloat(work, dst, n, bps, flt, gain);
+            m_lastGain = gain;
+        }
+    }
+
+    pOut->SetActualDataLength(static_cast<long>(outBytes));
+    return S_OK;
+}
+
+HRESULT CAudioSwitcherFilter::ForwardEndFlush()
+{
+    m_samplePeak = 0.1;
+    return CStreamSwitcherFilter::ForwardEndFlush();
+}
+
+HRESULT CAudioSwitcherFilter::ForwardNewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double dRate)
+{
+    {
+        CAutoLock lock(&m_csTransform);
+        m_samplePeak = 0.1;
+        m_rate = dRate;
+        m_runStart = m_runStop = INT64_MIN;
+    }
+    return CStreamSwitcherFilter::ForwardNewSegment(tStart, tStop, dRate);
+}
+
+STDMETHODIMP CAudioSwitcherFilter::Enable(long lIndex, DWORD dwFlags)
+{
+    HRESULT hr = CStreamSwitcherFilter::Enable(lIndex, dwFlags);
+    if (hr == S_OK)
+        m_samplePeak = 0.1;
+    return hr;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::GetInputChannelMask(DWORD* pMask)
+{
+    CheckPointer(pMask, E_POINTER);
+    *pMask = 0;
+    CStreamSwitcherInputPin* active = GetActiveInput();
+    if (!active || !active->IsConnected())
+        return E_UNEXPECTED;
+    if (const WAVEFORMATEXTENSIBLE* ex = Extensible(active->CurrentMediaType()))
+        *pMask = ex->dwChannelMask;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::GetChannelMatrix(bool* pCustom,
+                                                    DWORD (*matrix)[kMaxAudioChannels][kMaxAudioChannels])
+{
+    CheckPointer(matrix, E_POINTER);
+    if (pCustom)
+        *pCustom = m_custom;
+    memcpy(matrix, m_matrix, sizeof(m_matrix));
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetChannelMatrix(bool custom,
+                                                    const DWORD (*matrix)[kMaxAudioChannels][kMaxAudioChannels])
+{
+    CheckPointer(matrix, E_POINTER);
+    if (!IsStopped() && custom == m_custom && memcmp(matrix, m_matrix, sizeof(m_matrix)) == 0)
+        return S_OK;
+    GraphPause pause(this);
+    CStreamSwitcherInputPin* active = GetActiveInput();
+    SelectActiveInput(nullptr);
+    m_custom = custom;
+    memcpy(m_matrix, matrix, sizeof(m_matrix));
+    SelectActiveInput(active);
+    return S_OK;
+}
+
+STDMETHODIMP_(int) CAudioSwitcherFilter::GetInputChannelCount()
+{
+    CStreamSwitcherInputPin* active = GetActiveInput();
+    const WAVEFORMATEX* wf = active ? WaveFormat(active->CurrentMediaType()) : nullptr;
+    return wf ? wf->nChannels : 0;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetResampleTo44100(bool resample)
+{
+    if (resample == m_resample)
+        return S_OK;
+    GraphPause pause(this);
+    m_resample = resample;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetTimeShift(REFERENCE_TIME shift)
+{
+    m_timeShift = shift;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::GetLevelSettings(bool* pNormalize, bool* pRecover, float* pBoost)
+{
+    if (pNormalize)
+        *pNormalize = m_normalize;
+    if (pRecover)
+        *pRecover = m_recover;
+    if (pBoost)
+        *pBoost = m_boost;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetLevelSettings(bool normalize, bool recover, float boost)
+{
+    if (normalize != m_normalize)
+        m_samplePeak = 0.1;
+    m_normalize = normalize;
+    m_recover = recover;
+    m_boost = boost;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::GetPitchCorrection(bool* pOn)
+{
+    CheckPointer(pOn, E_POINTER);
+    *pOn = m_pitchCorrection;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetPitchCorrection(bool on)
+{
+    m_pitchCorrection = on;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetPlaybackRate(float rate)
+{
+    m_rate = rate;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetRescaledTimestamps(bool on)
+{
+    m_rescaled = on;
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::ResetTimestamps()
+{
+    m_runStart = m_runStop = INT64_MIN;
+    if (m_notifyWindow && m_notifyMessage)
+        PostMessageW(m_notifyWindow, m_notifyMessage, 0, 0);
+    return S_OK;
+}
+
+STDMETHODIMP CAudioSwitcherFilter::SetNotifyWindow(HWND window, UINT message)
+{
+    m_notifyWindow = window;
+    m_notifyMessage = message;
+    return S_OK;
+}

@@ -1,0 +1,128 @@
+#include "player/filters/audio/channel_resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace OvMMPlayer {
+
+void BuildResamplerFilter(int width, int* table, LONG step)
+{
+    const int points = 128 * width;
+    table[width - 1] = 0;
+    const double scale = 8589934592.0 / step;  // 2^33 / step
+    const double dstep = step / 2048.0;
+    auto store = [&](int p, int y) { table[width * ((p % 256) + 1) - (p / 256) - 1] = y; };
+    for (int i = 0; i < points; ++i) {
+        const double d = i / dstep;
+        const int y = d < 1.0 ? static_cast<int>(std::floor(scale * (1.0 - d) + 0.5)) : 0;
+        store(points - i, y);
+        store(points + i, y);
+    }
+    for (int row = 0; row < 256; ++row) {
+        int* taps = table + row * width;
+        int sum = 0;
+        for (int t = 0; t < width; ++t)
+            sum += taps[t];
+        const int e = (16384 - sum) / width;
+        for (int t = 0; t < width; ++t)
+            taps[t] += e;
+    }
+}
+
+ChannelResampler::ChannelResampler(int bytesPerSample, int inputRate, int outputRate, bool filtered)
+    : m_bytes(std::clamp(bytesPerSample, 1, 4))
+{
+    if (bytesPerSample <= 0 || inputRate <= 0 || outputRate <= 0)
+        return;
+    m_kind = bytesPerSample == 1 ? Kind::Bits8 : Kind::Bits16;
+    m_step = MulDiv(inputRate, kOne, outputRate);
+    if (filtered && m_step > kOne) {
+        const int width = 4 * ((m_step + kOne - 1) / kOne);
+        m_taps.reset(new (std::nothrow) int[width * 256]);
+        if (m_taps) {
+            m_width = width;
+            BuildResamplerFilter(width, m_taps.get(), m_step);
+            std::memset(m_history, m_kind == Kind::Bits8 ? 0x80 : 0, static_cast<size_t>(width) * m_bytes);
+            m_holdover = width / 2;
+        }
+    }
+}
+
+ChannelResampler::~ChannelResampler() = default;
+
+void ChannelResampler::RunKernel(BYTE* output, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const int base = m_position >> 19;
+        const int phase = (m_position >> 11) & 255;
+        m_position += m_step;
+        const BYTE* h = m_history + static_cast<size_t>(base) * m_bytes;
+        BYTE* o = output + static_cast<size_t>(k) * m_bytes;
+        if (!m_taps) {
+            std::memmove(o, h, m_bytes);
+            continue;
+        }
+        const int* taps = m_taps.get() + phase * m_width;
+        if (m_kind == Kind::Bits8) {
+            int sum = 0;
+            for (int t = 0; t < m_width; ++t)
+                sum += h[t] * taps[t];
+            *o = sum < 0 ? 0 : sum < 0x400000 ? static_cast<BYTE>((sum + 8192) >> 14) : 255;
+        } else {
+            int64_t sum = 0;
+            for (int t = 0; t < m_width; ++t) {
+                int16_t v;
+                std::memcpy(&v, h + static_cast<size_t>(t) * m_bytes, 2);
+                sum += static_cast<int64_t>(v) * taps[t];
+            }
+            const int16_t r = sum < -0x20000000  ? -32768
+                              : sum < 0x20000000 ? static_cast<int16_t>((sum + 8192) >> 14)
+                                                 : 32767;
+            std::memcpy(o, &r, 2);
+        }
+    }
+}
+
+int ChannelResampler::Convert(const BYTE* input, int inputCount, BYTE* output, int outputCount)
+{
+    if (!IsUsable() || inputCount <= 0 || m_step <= 0)
+        return 0;
+    int produced = 0;
+    int taken = 0;
+    const int capacity = kHistorySamples;
+    while (produced < outputCount) {
+        const int64_t need =
+            ((static_cast<int64_t>(outputCount - produced - 1) * m_step + m_position) >> 19) + m_width - m_holdover;
+        const int take = static_cast<int>(std::min<int64_t>({need, capacity - m_holdover, inputCount - taken}));
+        if (take <= 0)
+            break;
+        std::memcpy(m_history + static_cast<size_t>(m_holdover) * m_bytes, input + static_cast<size_t>(taken) * m_bytes,
+                    static_cast<size_t>(take) * m_bytes);
+        taken += take;
+        const int64_t numerator = static_cast<int64_t>(take + m_holdover - m_width) * kOne - m_position + 0x7FFFF;
+        // A negative numerator means not even one output fits yet.
+        int64_t produce = numerator < 0 ? 0 : numerator / m_step + 1;
+        produce = std::min<int64_t>(produce, outputCount - produced);
+        if (produce >= 1) {
+            RunKernel(output + static_cast<size_t>(produced) * m_bytes, static_cast<int>(produce));
+            produced += static_cast<int>(produce);
+        }
+        m_position -= (m_holdover + take) << 19;
+        const int keep = -(m_position >> 19);
+        if (keep > 0) {
+            const int avail = m_holdover + take;
+            std::memmove(m_history, m_history + static_cast<size_t>(avail - keep) * m_bytes,
+                         static_cast<size_t>(keep) * m_bytes);
+            m_holdover = keep;
+            m_position += keep << 19;
+        } else {
+            m_holdover = 0;
+        }
+    }
+    return produced;
+}
+
+}  // namespace OvMMPlayer
