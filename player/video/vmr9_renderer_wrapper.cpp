@@ -34,6 +34,10 @@ STDMETHODIMP VMR9RendererWrapper::NonDelegatingQueryInterface(REFIID riid, void*
     if (m_inner) {
         if (SUCCEEDED(m_inner->QueryInterface(riid, ppv)))
             return S_OK;
+        if (riid == IID_IVideoWindow)
+            return GetInterface(static_cast<IVideoWindow*>(&m_videoWindow), ppv);
+        if (riid == IID_IBasicVideo || riid == IID_IBasicVideo2)
+            return GetInterface(static_cast<IBasicVideo2*>(&m_basicVideo), ppv);
         if (riid == IID_IDecoderLink)
             return GetInterface(static_cast<IDecoderLink*>(this), ppv);
     }

@@ -9,6 +9,8 @@
 #include <d3d9.h>
 #include <vmr9.h>
 
+#include "player/video/vmr9_renderer_facades.h"
+
 // {A273C7F6-25D4-46B0-B2C8-4F7FADC44E37}
 struct IDecoderLink : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Announce() = 0;
@@ -33,8 +35,11 @@ public:
     STDMETHODIMP Announce() override;
 
     bool HasInner() const { return m_inner != nullptr; }
+    IUnknown* Inner() const { return m_inner; }
 
 private:
     IUnknown* m_inner = nullptr;
     VMR9AlphaBitmap* m_bitmapStore;
+    VideoWindowFacade m_videoWindow{this};
+    BasicVideoFacade m_basicVideo{this};
 };
