@@ -186,6 +186,27 @@ SubtitleTime SubtitlePresenterBase::CurrentSubtitleTime()
     return ToSubtitleTime(m_now, m_timing);
 }
 
+void SubtitlePresenterBase::GetPositionRects(RECT* windowRect, RECT* videoRect)
+{
+    CAutoLock lock(&m_stateLock);
+    *windowRect = m_windowRect;
+    *videoRect = m_videoRect;
+}
+
+ISubtitleImageAllocator* SubtitlePresenterBase::Allocator()
+{
+    CAutoLock lock(&m_stateLock);
+    if (m_allocator)
+        m_allocator->AddRef();
+    return m_allocator;
+}
+
+bool SubtitlePresenterBase::AutoPaint()
+{
+    CAutoLock lock(&m_stateLock);
+    return m_autoPaint;
+}
+
 SIZE STDMETHODCALLTYPE SubtitlePresenterBase::GetVideoSize(bool correctAspect)
 {
     SIZE size = m_nativeSize;

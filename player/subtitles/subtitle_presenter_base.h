@@ -73,7 +73,12 @@ protected:
     void AttachSubtitleLayer(ISubtitleImageAllocator* allocator, ISubtitleImageQueue* queue);
     // The queue with a reference, or null.
     ISubtitleImageQueue* Queue();
+    // The allocator with a reference, or null.
+    ISubtitleImageAllocator* Allocator();
     SubtitleTime CurrentSubtitleTime();
+    // The rectangles last given to SetPosition, as one pair.
+    void GetPositionRects(RECT* windowRect, RECT* videoRect);
+    bool AutoPaint();
 
     CCritSec m_presenterLock;  // for the derived presenters
     HWND m_window;

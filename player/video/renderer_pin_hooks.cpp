@@ -1,0 +1,154 @@
+#include "player/video/renderer_pin_hooks.h"
+
+#include <dvdmedia.h>
+#include <uuids.h>
+
+#include "platform/dshow/wxutil.h"
+
+volatile LONGLONG SegmentStart = 0;
+volatile double SegmentRate = 1.0;
+volatile LONGLONG FrameDuration = 0;
+volatile bool SerializeReceive = true;
+
+namespace {
+
+using NewSegmentFn = HRESULT(STDMETHODCALLTYPE*)(IPin*, REFERENCE_TIME, REFERENCE_TIME, double);
+using ReceiveFn = HRESULT(STDMETHODCALLTYPE*)(IMemInputPin*, IMediaSample*);
+
+// Entry positions counting QueryInterface as 0; the tables hold pointers, so
+// their sizes follow the pointer width (144 and 72 bytes on x86-64).
+constexpr int kPinEntries = 18, kNewSegmentEntry = 17;
+constexpr int kMemInputEntries = 9, kReceiveEntry = 6;
+
+struct HookState {
+    CCritSec hookLock;
+    CCritSec receiveLock;
+    IPin* pin = nullptr;  // not reference counted: the graph owns the renderer
+    void** pinTable = nullptr;
+    void** receiveTable = nullptr;
+    NewSegmentFn savedNewSegment = nullptr;
+    ReceiveFn savedReceive = nullptr;
+};
+
+HookState& State()
+{
+    static HookState state;
+    return state;
+}
+// Made during static initialisation, before any streaming thread exists.
+HookState& g_state = State();
+
+HRESULT STDMETHODCALLTYPE HookedNewSegment(IPin* self, REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
+{
+    NewSegmentFn saved;
+    {
+        CAutoLock lock(&g_state.hookLock);
+        if (g_state.pin) {
+            AM_MEDIA_TYPE mt = {};
+            if (SUCCEEDED(g_state.pin->ConnectionMediaType(&mt))) {
+                if ((mt.formattype == FORMAT_VideoInfo || mt.formattype == FORMAT_VideoInfo2 ||
+                     mt.formattype == FORMAT_MPEGVideo || mt.formattype == FORMAT_MPEG2Video) &&
+                    mt.pbFormat && mt.cbFormat >= sizeof(VIDEOINFOHEADER))
+                    FrameDuration = reinterpret_cast<VIDEOINFOHEADER*>(mt.pbFormat)->AvgTimePerFrame;
+                if (mt.cbFormat)
+                    CoTaskMemFree(mt.pbFormat);
+                if (mt.pUnk)
+                    mt.pUnk->Release();
+            }
+        }
+        SegmentStart = start;
+        SegmentRate = rate;
+        saved = g_state.savedNewSegment;
+    }
+    return saved ? saved(self, start, stop, rate) : E_FAIL;
+}
+
+// The saved Receive is called outside the hook lock: a paused renderer blocks
+// inside it, and the graph reset and NewSegment must not wait behind that.
+HRESULT STDMETHODCALLTYPE HookedReceive(IMemInputPin* self, IMediaSample* sample)
+{
+    const bool serialize = SerializeReceive;
+    if (serialize)
+        g_state.receiveLock.Lock();
+    ReceiveFn saved;
+    {
+        CAutoLock lock(&g_state.hookLock);
+        saved = g_state.savedReceive;
+    }
+    const HRESULT hr = saved ? saved(self, sample) : E_FAIL;
+    if (serialize)
+        g_state.receiveLock.Unlock();
+    return hr;
+}
+
+template <class Fn>
+bool PatchEntry(void** table, int entries, int index, Fn hook, Fn& saved)
+{
+    DWORD old;
+    if (!VirtualProtect(table, entries * sizeof(void*), PAGE_WRITECOPY, &old))
+        return false;
+    if (!saved)
+        saved = reinterpret_cast<Fn>(table[index]);
+    table[index] = reinterpret_cast<void*>(hook);
+    DWORD ignored;
+    VirtualProtect(table, entries * sizeof(void*), old, &ignored);
+    return true;
+}
+
+// Puts the saved entry back only when the table still holds the hook.
+template <class Fn>
+bool RestoreEntry(void** table, int entries, int index, Fn hook, Fn saved)
+{
+    DWORD old;
+    if (!VirtualProtect(table, entries * sizeof(void*), PAGE_WRITECOPY, &old))
+        return false;
+    if (table[index] == reinterpret_cast<void*>(hook) && saved)
+        table[index] = reinterpret_cast<void*>(saved);
+    DWORD ignored;
+    VirtualProtect(table, entries * sizeof(void*), old, &ignored);
+    return true;
+}
+
+}  // namespace
+
+void UnhookRendererInputPin()
+{
+    CAutoLock lock(&g_state.hookLock);
+    if (!g_state.pinTable || !g_state.receiveTable)
+        return;
+    if (!RestoreEntry(g_state.pinTable, kPinEntries, kNewSegmentEntry, &HookedNewSegment, g_state.savedNewSegment))
+        return;
+    if (!RestoreEntry(g_state.receiveTable, kMemInputEntries, kReceiveEntry, &HookedReceive, g_state.savedReceive))
+        return;
+    g_state.pinTable = nullptr;
+    g_state.receiveTable = nullptr;
+    g_state.savedNewSegment = nullptr;
+    g_state.savedReceive = nullptr;
+    g_state.pin = nullptr;
+}
+
+bool HookRendererInputPin(IPin* pin, IMemInputPin* memInputPin)
+{
+    CAutoLock lock(&g_state.hookLock);
+    if (!pin || !memInputPin || (GetVersion() & 0x80000000u))
+        return false;
+    SegmentStart = 0;
+    FrameDuration = kDefaultFrameDuration;
+    UnhookRendererInputPin();
+    void** pinTable = *reinterpret_cast<void***>(pin);
+    void** receiveTable = *reinterpret_cast<void***>(memInputPin);
+    if (!PatchEntry(pinTable, kPinEntries, kNewSegmentEntry, &HookedNewSegment, g_state.savedNewSegment))
+        return false;
+    if (!PatchEntry(receiveTable, kMemInputEntries, kReceiveEntry, &HookedReceive, g_state.savedReceive))
+        return false;
+    g_state.pinTable = pinTable;
+    g_state.receiveTable = receiveTable;
+    g_state.pin = pin;
+    return true;
+}
+
+bool IsRendererInputPinHooked()
+{
+    CAutoLock lock(&g_state.hookLock);
+    return g_state.pin != nullptr;
+}
