@@ -9,6 +9,7 @@
 #include "splitters/mp4/mp4_splitter.h"
 #include "splitters/mpeg/mpeg_splitter.h"
 #include "splitters/ogg/ogg_splitter.h"
+#include "splitters/shoutcast/shoutcast_source.h"
 
 namespace {
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
@@ -58,7 +59,8 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA FLV Source", &CLSID_MorvaFlvSource, CreateFilterObject<CFLVSourceFilter>, nullptr, &kFlvSetup},
     {L"MORVA MKV Source", &CLSID_MorvaMkvSource, CreateFilterObject<CMatroskaSourceFilter>, nullptr, &kMkvSetup},
     {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, CreateFilterObject<CMP4SourceFilter>, nullptr, &kMp4Setup},
-    {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
+    {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, CreateFilterObject<CShoutcastSource>, nullptr,
+     &kShoutcastSetup},
     {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, CreateFilterObject<CMpegSourceFilter>, nullptr, &kMpegSetup},
     {L"MORVA Asf Source", &CLSID_MorvaAsfSource, nullptr, nullptr, &kAsfSetup},
     {L"MORVA WM Parser", &CLSID_MorvaWmParser, nullptr, nullptr, &kWmSetup},
