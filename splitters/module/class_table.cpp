@@ -3,6 +3,7 @@
 #include <uuids.h>
 
 #include "splitters/avi/avi_splitter.h"
+#include "splitters/bass/bass_source.h"
 #include "splitters/flv/flv_splitter.h"
 #include "splitters/matroska/matroska_splitter.h"
 #include "splitters/module/class_ids.h"
@@ -51,7 +52,7 @@ const AMOVIESETUP_FILTER kWmSetup = {&CLSID_MorvaWmParser, L"MORVA WM Parser", k
 // The create function of each row is filled in by the issue that builds its
 // filter class (CreateFilterObject<CAviSourceFilter> and so on).
 const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
-    {L"MORVA Bass Source", &CLSID_MorvaBassSource, nullptr, nullptr, &kBassSetup},
+    {L"MORVA Bass Source", &CLSID_MorvaBassSource, CreateFilterObject<BassSource>, nullptr, &kBassSetup},
     {L"MORVA AVI Splitter", &CLSID_MorvaAviSplitter, CreateFilterObject<CAviSplitterFilter>, nullptr,
      &kAviSplitterSetup},
     {L"MORVA AVI Source", &CLSID_MorvaAviSource, CreateFilterObject<CAviSourceFilter>, nullptr, &kAviSourceSetup},

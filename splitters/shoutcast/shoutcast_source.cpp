@@ -306,12 +306,7 @@ STDMETHODIMP CShoutcastSource::Load(LPCOLESTR name, const AM_MEDIA_TYPE*)
 STDMETHODIMP CShoutcastSource::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE*)
 {
     CheckPointer(name, E_POINTER);
-    const size_t bytes = (size_t(m_fileName.GetLength()) + 1) * sizeof(WCHAR);
-    *name = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-    if (!*name)
-        return E_OUTOFMEMORY;
-    memcpy(*name, m_fileName.GetString(), bytes);
-    return S_OK;
+    return AMGetWideString(m_fileName, name);
 }
 
 STDMETHODIMP CShoutcastSource::QueryProgress(LONGLONG* total, LONGLONG* current)
