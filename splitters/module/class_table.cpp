@@ -11,6 +11,7 @@
 #include "splitters/mpeg/mpeg_splitter.h"
 #include "splitters/ogg/ogg_splitter.h"
 #include "splitters/shoutcast/shoutcast_source.h"
+#include "splitters/wm/wm_parser.h"
 
 namespace {
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
@@ -64,7 +65,7 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
      &kShoutcastSetup},
     {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, CreateFilterObject<CMpegSourceFilter>, nullptr, &kMpegSetup},
     {L"MORVA Asf Source", &CLSID_MorvaAsfSource, nullptr, nullptr, &kAsfSetup},
-    {L"MORVA WM Parser", &CLSID_MorvaWmParser, nullptr, nullptr, &kWmSetup},
+    {L"MORVA WM Parser", &CLSID_MorvaWmParser, CreateFilterObject<WMFDemuxFilter>, nullptr, &kWmSetup},
 };
 
 const std::vector<CFactoryTemplate>& AvailableFilterFactories()
