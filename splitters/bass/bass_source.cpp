@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "splitters/module/class_ids.h"
+#include "splitters/util/media_time_seeking.h"
 
 namespace {
 constexpr REFERENCE_TIME kUnknownDuration = 500000;  // 50 ms for a stream of unknown length
@@ -158,15 +159,12 @@ STDMETHODIMP BassSourceStream::CheckCapabilities(DWORD* caps)
 
 STDMETHODIMP BassSourceStream::IsFormatSupported(const GUID* format)
 {
-    CheckPointer(format, E_POINTER);
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
+    return MediaTimeIsFormatSupported(format);
 }
 
 STDMETHODIMP BassSourceStream::QueryPreferredFormat(GUID* format)
 {
-    CheckPointer(format, E_POINTER);
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
+    return MediaTimePreferredFormat(format);
 }
 
 STDMETHODIMP BassSourceStream::GetTimeFormat(GUID* format)
@@ -204,12 +202,7 @@ STDMETHODIMP BassSourceStream::GetStopPosition(LONGLONG* stop)
 STDMETHODIMP BassSourceStream::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
                                                  const GUID* sourceFormat)
 {
-    CheckPointer(target, E_POINTER);
-    if ((targetFormat && *targetFormat != TIME_FORMAT_MEDIA_TIME) ||
-        (sourceFormat && *sourceFormat != TIME_FORMAT_MEDIA_TIME))
-        return E_INVALIDARG;
-    *target = source;
-    return S_OK;
+    return MediaTimeConvert(target, targetFormat, source, sourceFormat);
 }
 
 STDMETHODIMP BassSourceStream::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags)
@@ -303,9 +296,7 @@ STDMETHODIMP BassSourceStream::GetRate(double* rate)
 
 STDMETHODIMP BassSourceStream::GetPreroll(LONGLONG* preroll)
 {
-    CheckPointer(preroll, E_POINTER);
-    *preroll = 0;
-    return S_OK;
+    return NoPreroll(preroll);
 }
 
 BassSource::BassSource(LPUNKNOWN outer, HRESULT* phr) : CSource(NAME("BassSource"), outer, CLSID_MorvaBassSource)

@@ -2,6 +2,7 @@
 
 #include <uuids.h>
 
+#include "splitters/asf/asf_splitter.h"
 #include "splitters/avi/avi_splitter.h"
 #include "splitters/bass/bass_source.h"
 #include "splitters/flv/flv_splitter.h"
@@ -64,7 +65,7 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, CreateFilterObject<CShoutcastSource>, nullptr,
      &kShoutcastSetup},
     {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, CreateFilterObject<CMpegSourceFilter>, nullptr, &kMpegSetup},
-    {L"MORVA Asf Source", &CLSID_MorvaAsfSource, nullptr, nullptr, &kAsfSetup},
+    {L"MORVA Asf Source", &CLSID_MorvaAsfSource, CreateFilterObject<CASFSourceFilter>, nullptr, &kAsfSetup},
     {L"MORVA WM Parser", &CLSID_MorvaWmParser, CreateFilterObject<WMFDemuxFilter>, nullptr, &kWmSetup},
 };
 

@@ -7,6 +7,7 @@
 
 #include "splitters/module/bindings.h"
 #include "splitters/module/class_ids.h"
+#include "splitters/util/media_time_seeking.h"
 
 namespace {
 const GUID kAsfSubtype = {0x6B6D0801, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0, 0xD1, 0x01, 0x29, 0xC0}};
@@ -331,15 +332,12 @@ STDMETHODIMP WMFOutputPin::CheckCapabilities(DWORD* caps)
 
 STDMETHODIMP WMFOutputPin::IsFormatSupported(const GUID* format)
 {
-    CheckPointer(format, E_POINTER);
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
+    return MediaTimeIsFormatSupported(format);
 }
 
 STDMETHODIMP WMFOutputPin::QueryPreferredFormat(GUID* format)
 {
-    CheckPointer(format, E_POINTER);
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
+    return MediaTimePreferredFormat(format);
 }
 
 STDMETHODIMP WMFOutputPin::GetTimeFormat(GUID* format)
@@ -382,12 +380,7 @@ STDMETHODIMP WMFOutputPin::GetStopPosition(LONGLONG* stop)
 STDMETHODIMP WMFOutputPin::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
                                              const GUID* sourceFormat)
 {
-    CheckPointer(target, E_POINTER);
-    if ((targetFormat && *targetFormat != TIME_FORMAT_MEDIA_TIME) ||
-        (sourceFormat && *sourceFormat != TIME_FORMAT_MEDIA_TIME))
-        return E_INVALIDARG;
-    *target = source;
-    return S_OK;
+    return MediaTimeConvert(target, targetFormat, source, sourceFormat);
 }
 
 STDMETHODIMP WMFOutputPin::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags)
@@ -426,9 +419,7 @@ STDMETHODIMP WMFOutputPin::GetRate(double* rate)
 
 STDMETHODIMP WMFOutputPin::GetPreroll(LONGLONG* preroll)
 {
-    CheckPointer(preroll, E_POINTER);
-    *preroll = 0;
-    return S_OK;
+    return NoPreroll(preroll);
 }
 
 // ---- WMFDemuxFilter

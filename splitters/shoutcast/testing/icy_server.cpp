@@ -1,5 +1,7 @@
 #include "splitters/shoutcast/testing/icy_server.h"
 
+#include "splitters/testing/http_server.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -43,17 +45,7 @@ std::vector<BYTE> WithIcyMetadata(const std::vector<BYTE>& mp3, int interval, co
 
 IcyServer::IcyServer()
 {
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
-    m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    int len = sizeof(addr);
-    getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    listen(m_listen, 8);
+    m_listen = ListenOnLoopback(8, &m_port);
     m_thread = CreateThread(nullptr, 0, Accept, this, 0, nullptr);
 }
 
