@@ -422,6 +422,60 @@ STDMETHODIMP WMFOutputPin::GetPreroll(LONGLONG* preroll)
     return NoPreroll(preroll);
 }
 
+// ---- WMReaderCallbackProxy
+
+void WMReaderCallbackProxy::Detach()
+{
+    m_filter = nullptr;
+}
+
+STDMETHODIMP WMReaderCallbackProxy::QueryInterface(REFIID riid, void** ppv)
+{
+    CheckPointer(ppv, E_POINTER);
+    if (riid == IID_IUnknown || riid == IID_IWMReaderCallback || riid == IID_IWMStatusCallback)
+        *ppv = static_cast<IWMReaderCallback*>(this);
+    else if (riid == IID_IWMReaderCallbackAdvanced)
+        *ppv = static_cast<IWMReaderCallbackAdvanced*>(this);
+    else
+        return *ppv = nullptr, E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) WMReaderCallbackProxy::Release()
+{
+    const LONG n = InterlockedDecrement(&m_refs);
+    if (n == 0)
+        delete this;
+    return ULONG(n);
+}
+
+STDMETHODIMP WMReaderCallbackProxy::OnStatus(WMT_STATUS status, HRESULT hr, WMT_ATTR_DATATYPE type, BYTE* value,
+                                             void* context)
+{
+    WMFDemuxFilter* filter = m_filter;
+    return filter ? filter->OnStatus(status, hr, type, value, context) : S_OK;
+}
+
+STDMETHODIMP WMReaderCallbackProxy::OnStreamSample(WORD stream, QWORD time, QWORD duration, DWORD flags,
+                                                   INSSBuffer* buffer, void* context)
+{
+    WMFDemuxFilter* filter = m_filter;
+    return filter ? filter->OnStreamSample(stream, time, duration, flags, buffer, context) : E_UNEXPECTED;
+}
+
+STDMETHODIMP WMReaderCallbackProxy::OnTime(QWORD time, void* context)
+{
+    WMFDemuxFilter* filter = m_filter;
+    return filter ? filter->OnTime(time, context) : S_FALSE;
+}
+
+STDMETHODIMP WMReaderCallbackProxy::AllocateForStream(WORD stream, DWORD size, INSSBuffer** buffer, void* context)
+{
+    WMFDemuxFilter* filter = m_filter;
+    return filter ? filter->AllocateForStream(stream, size, buffer, context) : E_UNEXPECTED;
+}
+
 // ---- WMFDemuxFilter
 
 void WMFDemuxFilter::SetReaderFactory(WMCreateReaderFactory* factory)
@@ -436,7 +490,7 @@ void WMFDemuxFilter::SetOperationTimeout(DWORD ms)
 
 WMFDemuxFilter::WMFDemuxFilter(LPUNKNOWN outer, HRESULT* phr)
     : CBaseFilter(NAME("WMFDemuxFilter"), outer, &m_filterLock, CLSID_MorvaWmParser),
-      m_operationEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+      m_callback(new WMReaderCallbackProxy(this)), m_operationEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     HRESULT hr = S_OK;
     if (!ReaderFactory())
@@ -450,6 +504,8 @@ WMFDemuxFilter::WMFDemuxFilter(LPUNKNOWN outer, HRESULT* phr)
 WMFDemuxFilter::~WMFDemuxFilter()
 {
     CloseReader();
+    m_callback->Detach();
+    m_callback->Release();
     m_input.reset();
     CloseHandle(m_operationEvent);
 }
@@ -528,7 +584,7 @@ HRESULT WMFDemuxFilter::Open(const wchar_t* name, IStream* stream)
         reader->Release();
         return E_NOINTERFACE;
     }
-    auto* callback = static_cast<IWMReaderCallback*>(this);
+    auto* callback = static_cast<IWMReaderCallback*>(m_callback);
     hr = AwaitOperation(kOpen, [&] {
         return stream ? advanced->OpenStream(stream, callback, nullptr) : reader->Open(name, callback, nullptr);
     });
@@ -583,7 +639,6 @@ HRESULT WMFDemuxFilter::BuildPins()
                 if (SUCCEEDED(hr)) {
                     HRESULT pinHr = S_OK;
                     auto* pin = new WMFOutputPin(this, name, reinterpret_cast<AM_MEDIA_TYPE*>(wmt), maxSize, &pinHr);
-                    pin->AddRef();
                     m_pins[number] = pin;
                     m_pinCount++;
                 }
@@ -625,7 +680,8 @@ void WMFDemuxFilter::CloseReader()
             peer->Disconnect();
             pin->Disconnect();
         }
-        pin->Release();
+        // Pins count on the filter's references: they are owned, not counted.
+        delete pin;
     }
     m_pins.clear();
     m_pinCount = 0;

@@ -28,6 +28,34 @@ using WMCreateReaderFactory = HRESULT WINAPI(IUnknown*, DWORD, IWMReader**);
 
 class WMFDemuxFilter;
 
+// The callback handed to the reader. The reader holds it until it is
+// closed; holding the filter itself there would keep the filter alive
+// forever, so this forwards to it until the filter goes.
+class WMReaderCallbackProxy : public IWMReaderCallback, public IWMReaderCallbackAdvanced {
+public:
+    explicit WMReaderCallbackProxy(WMFDemuxFilter* filter) : m_filter(filter) {}
+    void Detach();
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return ULONG(InterlockedIncrement(&m_refs)); }
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP OnStatus(WMT_STATUS status, HRESULT hr, WMT_ATTR_DATATYPE type, BYTE* value, void* context) override;
+    STDMETHODIMP OnSample(DWORD, QWORD, QWORD, DWORD, INSSBuffer*, void*) override { return S_FALSE; }
+    STDMETHODIMP OnStreamSample(WORD stream, QWORD time, QWORD duration, DWORD flags, INSSBuffer* buffer,
+                                void* context) override;
+    STDMETHODIMP OnTime(QWORD time, void* context) override;
+    STDMETHODIMP OnStreamSelection(WORD, WORD*, WMT_STREAM_SELECTION*, void*) override { return S_OK; }
+    STDMETHODIMP OnOutputPropsChanged(DWORD, WM_MEDIA_TYPE*, void*) override { return S_OK; }
+    STDMETHODIMP AllocateForStream(WORD stream, DWORD size, INSSBuffer** buffer, void* context) override;
+    STDMETHODIMP AllocateForOutput(DWORD, DWORD, INSSBuffer**, void*) override { return E_NOTIMPL; }
+
+private:
+    virtual ~WMReaderCallbackProxy() = default;
+    LONG m_refs = 1;
+    // Cleared once the reader is closed, when no more calls come.
+    std::atomic<WMFDemuxFilter*> m_filter;
+};
+
 class EncapsulateSample : public CUnknown, public INSSBuffer, public IEncapsulatedAccess {
 public:
     explicit EncapsulateSample(IMediaSample* sample);
@@ -199,6 +227,7 @@ private:
 
     CStringW m_fileName;
     CCritSec m_filterLock;
+    WMReaderCallbackProxy* m_callback;
     std::unique_ptr<StreamInput> m_input;
     IWMReader* m_reader = nullptr;
     IWMReaderAdvanced2* m_advanced = nullptr;
