@@ -27,7 +27,8 @@ versions() {
   dpkg-query -W -f='${Package}=${Version}\n' libz-mingw-w64-dev g++-mingw-w64-x86-64-posix 2>/dev/null
 }
 
-key=$( { cat "${BASH_SOURCE[0]}"; versions; } | sha256sum | cut -c1-16)
+patches=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/patches
+key=$( { cat "${BASH_SOURCE[0]}" "$patches"/ffmpeg-*.patch; versions; } | sha256sum | cut -c1-16)
 prefix="$cache/$key"
 
 if [ "${1:-}" = --print-prefix ]; then echo "$prefix"; exit 0; fi
@@ -138,6 +139,8 @@ build_mpg123() {
 build_ffmpeg() {
   log ffmpeg
   local d; d=$(unpack ffmpeg)
+  # Our additions to libavformat (tools/patches/ffmpeg-*.patch).
+  for f in "$patches"/ffmpeg-*.patch; do patch -s -d "$d" -p1 < "$f"; done
   local decoders=(
     mpeg1video mpeg2video mpeg4 msmpeg4v1 msmpeg4v2 msmpeg4v3 h263 h264 hevc
     vc1 wmv1 wmv2 wmv3 vp6 vp6f vp6a vp8 vp9 theora flv mjpeg h263p h263i rawvideo

@@ -2,13 +2,17 @@
 
 #include <uuids.h>
 
+#include "splitters/asf/asf_splitter.h"
 #include "splitters/avi/avi_splitter.h"
+#include "splitters/bass/bass_source.h"
 #include "splitters/flv/flv_splitter.h"
 #include "splitters/matroska/matroska_splitter.h"
 #include "splitters/module/class_ids.h"
 #include "splitters/mp4/mp4_splitter.h"
 #include "splitters/mpeg/mpeg_splitter.h"
 #include "splitters/ogg/ogg_splitter.h"
+#include "splitters/shoutcast/shoutcast_source.h"
+#include "splitters/wm/wm_parser.h"
 
 namespace {
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
@@ -50,7 +54,7 @@ const AMOVIESETUP_FILTER kWmSetup = {&CLSID_MorvaWmParser, L"MORVA WM Parser", k
 // The create function of each row is filled in by the issue that builds its
 // filter class (CreateFilterObject<CAviSourceFilter> and so on).
 const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
-    {L"MORVA Bass Source", &CLSID_MorvaBassSource, nullptr, nullptr, &kBassSetup},
+    {L"MORVA Bass Source", &CLSID_MorvaBassSource, CreateFilterObject<BassSource>, nullptr, &kBassSetup},
     {L"MORVA AVI Splitter", &CLSID_MorvaAviSplitter, CreateFilterObject<CAviSplitterFilter>, nullptr,
      &kAviSplitterSetup},
     {L"MORVA AVI Source", &CLSID_MorvaAviSource, CreateFilterObject<CAviSourceFilter>, nullptr, &kAviSourceSetup},
@@ -58,10 +62,11 @@ const CFactoryTemplate FilterFactoryTable[kFilterFactoryRows] = {
     {L"MORVA FLV Source", &CLSID_MorvaFlvSource, CreateFilterObject<CFLVSourceFilter>, nullptr, &kFlvSetup},
     {L"MORVA MKV Source", &CLSID_MorvaMkvSource, CreateFilterObject<CMatroskaSourceFilter>, nullptr, &kMkvSetup},
     {L"MORVA MP4 Source", &CLSID_MorvaMp4Source, CreateFilterObject<CMP4SourceFilter>, nullptr, &kMp4Setup},
-    {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, nullptr, nullptr, &kShoutcastSetup},
+    {L"MORVA Network Source (Shoutcast)", &CLSID_MorvaShoutcastSource, CreateFilterObject<CShoutcastSource>, nullptr,
+     &kShoutcastSetup},
     {L"MORVA Mpeg Source", &CLSID_MorvaMpegSource, CreateFilterObject<CMpegSourceFilter>, nullptr, &kMpegSetup},
-    {L"MORVA Asf Source", &CLSID_MorvaAsfSource, nullptr, nullptr, &kAsfSetup},
-    {L"MORVA WM Parser", &CLSID_MorvaWmParser, nullptr, nullptr, &kWmSetup},
+    {L"MORVA Asf Source", &CLSID_MorvaAsfSource, CreateFilterObject<CASFSourceFilter>, nullptr, &kAsfSetup},
+    {L"MORVA WM Parser", &CLSID_MorvaWmParser, CreateFilterObject<WMFDemuxFilter>, nullptr, &kWmSetup},
 };
 
 const std::vector<CFactoryTemplate>& AvailableFilterFactories()

@@ -4,20 +4,26 @@
 
 namespace testing_support {
 
-LocalHttpServer::LocalHttpServer(Response response) : m_response(std::move(response))
+SOCKET ListenOnLoopback(int backlog, int* port)
 {
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
-    m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
     int len = sizeof(addr);
-    getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    listen(m_listen, 4);
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    *port = ntohs(addr.sin_port);
+    listen(s, backlog);
+    return s;
+}
+
+LocalHttpServer::LocalHttpServer(Response response) : m_response(std::move(response))
+{
+    m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_listen = ListenOnLoopback(4, &m_port);
     m_thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
 }
 

@@ -10,6 +10,9 @@
 
 namespace testing_support {
 
+// A listening socket on 127.0.0.1 at a free port (Winsock started here).
+SOCKET ListenOnLoopback(int backlog, int* port);
+
 class LocalHttpServer {
 public:
     struct Response {
