@@ -346,16 +346,19 @@ TEST(MpegSplitter, SeeksByEstimateAndTimeStamps)
         ASSERT_EQ(
             rig.graph.Seeking()->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
             S_OK);
-        std::vector<SinkEvent> video;
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && video.size() < 3; Sleep(20))
-            video = SamplesAfterLastSegment(rig.sinks[0]);
-        ASSERT_GE(video.size(), 3u);
+        // The first stamped sample of the new segment (pieces of a PES packet begun before the
+        // landing point come unstamped).
+        SinkEvent segment;
         REFERENCE_TIME first = kNoTime;
-        for (const SinkEvent& e : video)
-            if (e.hasTime) {
-                first = e.start;
-                break;
-            }
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && first == kNoTime; Sleep(20)) {
+            segment.kind = Ev::Sample;
+            for (const SinkEvent& e : SamplesAfterLastSegment(rig.sinks[0], &segment))
+                if (e.hasTime && segment.kind == Ev::NewSegment) {
+                    first = e.start;
+                    break;
+                }
+        }
+        ASSERT_NE(first, kNoTime);
         if (target <= 10000000) {
             EXPECT_NEAR(double(first), double(-target), 1e6);  // from the first byte
         } else {
