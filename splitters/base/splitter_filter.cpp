@@ -405,8 +405,10 @@ DWORD CBaseSplitterFilter::ThreadProc()
         if (cmd != static_cast<DWORD>(-1)) {
             Reply(S_OK);  // the seeking caller goes on while this pass runs
             // ... and ends its flush; the pass starts after that. (The first pass waits for
-            // nothing: a seek arriving meanwhile flushes and then waits for this thread.)
-            m_endFlush.Wait();
+            // nothing: a seek arriving meanwhile flushes and then waits for this thread.) A
+            // next command (a Stop flushes before it asks) ends the wait too.
+            const HANDLE waits[2] = {m_endFlush, GetRequestHandle()};
+            WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         }
 
         m_activePins.clear();
