@@ -5,6 +5,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${VAZ_BUILD_DIR:-$(cd "$here/.." && pwd)/build}
 "$here/setup.sh"
 cd "$build"
-# A test that fails is run once more before it counts: two key-frame seek tests
-# still race under heavy parallel load (see the open splitter issues).
+# A test that fails is run once more before it counts: the MP4 and Matroska key-frame
+# seek tests still fail now and then under heavy parallel load (see the open splitter
+# issues).
 ctest -j "${VAZ_TEST_JOBS:-$(nproc)}" --output-on-failure --repeat until-pass:2

@@ -65,8 +65,9 @@ HRESULT CBaseSplitterInputPin::CompleteConnect(IPin* pin)
 // ---- filter
 
 CBaseSplitterFilter::CBaseSplitterFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* phr, const CLSID& clsid)
-    : CBaseFilter(name, outer, this, clsid), CAMThread(phr), m_endFlush(FALSE, phr)
+    : CBaseFilter(name, outer, this, clsid), CAMThread(phr), m_endFlush(TRUE, phr)
 {
+    m_endFlush.Set();
     if (phr)
         *phr = S_OK;
     m_input = std::make_unique<CBaseSplitterInputPin>(this, this, phr);
@@ -269,6 +270,7 @@ REFERENCE_TIME CBaseSplitterFilter::GetMaxQueuedDuration()
 HRESULT CBaseSplitterFilter::BeginFlushAll()
 {
     m_flushing = true;
+    m_endFlush.Reset();
     for (auto& pin : m_outputs)
         pin->DeliverBeginFlush();
     return S_OK;
@@ -276,12 +278,22 @@ HRESULT CBaseSplitterFilter::BeginFlushAll()
 
 HRESULT CBaseSplitterFilter::EndFlushAll()
 {
+    HRESULT hr = S_OK;
     for (auto& pin : m_outputs)
         if (pin->DeliverEndFlush() == E_FAIL)
-            return E_FAIL;
+            hr = E_FAIL;
     m_flushing = false;
     m_endFlush.Set();
-    return S_OK;
+    return hr;
+}
+
+void CBaseSplitterFilter::WaitForQueueSpace(const std::function<bool()>& full)
+{
+    m_spaceWanted = true;
+    if (!full())
+        return;  // space came before the wish was seen
+    const HANDLE waits[2] = {m_queueSpace, GetRequestHandle()};
+    WaitForMultipleObjects(2, waits, FALSE, INFINITE);
 }
 
 bool CBaseSplitterFilter::WantsMoreData()
@@ -381,9 +393,6 @@ DWORD CBaseSplitterFilter::ThreadProc()
         StopWorker();
         return 0;
     }
-    m_endFlush.Set();
-    m_flushing = false;
-
     for (DWORD cmd = static_cast<DWORD>(-1);; cmd = GetRequest()) {
         if (cmd == kCmdExit)
             break;
@@ -392,9 +401,15 @@ DWORD CBaseSplitterFilter::ThreadProc()
         m_start = m_newStart;
         m_stop = m_newStop;
         RepositionDemux(m_start);
-        if (cmd != static_cast<DWORD>(-1))
+        m_current = m_start;  // where the pass starts, also when the container kept the request
+        if (cmd != static_cast<DWORD>(-1)) {
             Reply(S_OK);  // the seeking caller goes on while this pass runs
-        m_endFlush.Wait();
+            // ... and ends its flush; the pass starts after that. (The first pass waits for
+            // nothing: a seek arriving meanwhile flushes and then waits for this thread.) A
+            // next command (a Stop flushes before it asks) ends the wait too.
+            const HANDLE waits[2] = {m_endFlush, GetRequestHandle()};
+            WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+        }
 
         m_activePins.clear();
         for (auto& pin : m_outputs) {

@@ -6,6 +6,7 @@
 #include <qnetwork.h>
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -108,6 +109,14 @@ public:
     bool WantsMoreData();
     void SetDuration(REFERENCE_TIME duration);
     bool CommandPending() { return CheckRequest(nullptr) != FALSE; }
+    // Queue space: a delivery thread that took a packet (or a flush) wakes the demultiplexing
+    // thread, which waits while full() holds, a command being pending ending the wait too.
+    void NotifyQueueSpace()
+    {
+        if (m_spaceWanted.exchange(false))
+            m_queueSpace.Set();
+    }
+    void WaitForQueueSpace(const std::function<bool()>& full);
     size_t OutputPinCount() const { return m_outputs.size(); }
     CBaseSplitterOutputPin* OutputPin(size_t i) const { return m_outputs[i].get(); }
 
@@ -216,7 +225,10 @@ protected:
     double m_rate = 1.0;
     std::vector<DWORD> m_discontinuitySent;
     std::vector<CBaseSplitterOutputPin*> m_activePins;
+    // Set while no flush is in progress (manual reset): a pass starts only after its seek's flush ended.
     CAMEvent m_endFlush;
+    CAMEvent m_queueSpace;
+    std::atomic<bool> m_spaceWanted{false};  // the demultiplexing thread waits in WaitForQueueSpace
     // Written by the graph thread (flushes around Stop and seeks), read by the demultiplexing thread.
     std::atomic<bool> m_flushing{false};
     LONG m_priority = 0;

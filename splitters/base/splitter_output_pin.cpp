@@ -38,9 +38,16 @@ CBaseSplitterOutputPin::CBaseSplitterOutputPin(LPCWSTR name, CBaseFilter* filter
 
 CBaseSplitterOutputPin::~CBaseSplitterOutputPin()
 {
+    StopDeliveryThread();
+}
+
+void CBaseSplitterOutputPin::StopDeliveryThread()
+{
     if (ThreadExists()) {
+        m_stopping = true;
         CallWorker(kCmdExit);
         Close();
+        m_stopping = false;
     }
 }
 
@@ -139,10 +146,7 @@ HRESULT CBaseSplitterOutputPin::Inactive()
 {
     CAutoLock lock(m_pLock);
     // Wait until the thread has ended so it cannot touch the pin afterwards.
-    if (ThreadExists()) {
-        CallWorker(kCmdExit);
-        Close();
-    }
+    StopDeliveryThread();
     return CBaseOutputPin::Inactive();
 }
 
@@ -154,26 +158,28 @@ void CBaseSplitterOutputPin::SetDeliveryThreadPriority(int priority)
 
 HRESULT CBaseSplitterOutputPin::DeliverBeginFlush()
 {
-    m_endFlush.Reset();
-    m_flushed = false;
     m_flushing = true;
-    m_hrDeliver = S_FALSE;
-    m_queue.RemoveAll();
-    HRESULT hr = IsConnected() ? GetConnected()->BeginFlush() : S_OK;
-    if (FAILED(hr))
-        m_endFlush.Set();
-    return hr;
+    {
+        // From here to the end of the flush the queue takes nothing: a packet of the old
+        // position would otherwise outlive the flush.
+        CAutoLock lock(&m_queue.Lock());
+        m_hrDeliver = S_FALSE;
+        m_queue.RemoveAll();
+    }
+    SplitterFilter()->NotifyQueueSpace();
+    return IsConnected() ? GetConnected()->BeginFlush() : S_OK;
 }
 
 HRESULT CBaseSplitterOutputPin::DeliverEndFlush()
 {
     if (!ThreadExists())
         return S_FALSE;
+    // A packet the delivery thread took before the flush is sent (and refused by the flushing
+    // downstream pin) before the flush ends; afterwards it would land in the new segment.
+    CAutoLock deliver(&m_deliverLock);
     HRESULT hr = IsConnected() ? GetConnected()->EndFlush() : S_OK;
     m_hrDeliver = S_OK;
     m_flushing = false;
-    m_flushed = true;
-    m_endFlush.Set();
     return hr;
 }
 
@@ -193,13 +199,25 @@ HRESULT CBaseSplitterOutputPin::EnqueuePacket(PacketPtr p)
     if (!ThreadExists())
         return S_FALSE;
     CBaseSplitterFilter* filter = SplitterFilter();
-    while (m_hrDeliver == S_OK && (!filter->WantsMoreData() || m_queue.GetSize() > Buffering::kPinByteLimit))
-        Sleep(2);
-    HRESULT hr = m_hrDeliver;
-    if (hr != S_OK)
-        return hr;
-    m_queue.Add(std::move(p));
-    return m_hrDeliver;
+    auto full = [&] {
+        return m_hrDeliver == S_OK && !filter->CommandPending() &&
+               (!filter->WantsMoreData() || m_queue.GetSize() > Buffering::kPinByteLimit);
+    };
+    while (full())
+        filter->WaitForQueueSpace(full);
+    bool wake = false;
+    {
+        CAutoLock lock(&m_queue.Lock());
+        HRESULT hr = m_hrDeliver;
+        if (hr != S_OK)
+            return hr;
+        m_queue.Add(std::move(p));
+        wake = m_idle;
+        m_idle = false;
+    }
+    if (wake)
+        m_queued.Set();
+    return S_OK;
 }
 
 bool CBaseSplitterOutputPin::IsSparseStream()
@@ -277,38 +295,34 @@ DWORD CBaseSplitterOutputPin::ThreadProc()
 {
     m_hrDeliver = S_OK;
     m_flushing = false;
-    m_flushed = false;
-    m_endFlush.Set();
+    CBaseSplitterFilter* filter = SplitterFilter();
+    const HANDLE waits[2] = {GetRequestHandle(), m_queued};
     for (;;) {
-        Sleep(1);
-        if (CheckRequest(nullptr)) {
+        while (!m_stopping) {
+            CAutoLock deliver(&m_deliverLock);
+            PacketPtr p;
+            {
+                CAutoLock lock(&m_queue.Lock());
+                if (m_queue.GetCount() == 0) {
+                    m_idle = true;
+                    break;
+                }
+                p = m_queue.Remove();
+            }
+            filter->NotifyQueueSpace();
+            if (m_hrDeliver != S_OK)
+                continue;  // dropped: a flush or an earlier failure
+            HRESULT hr = p ? SendPacket(std::move(p)) : DeliverEndOfStream();
+            // A failure seen during a flush came from the flush.
+            if (hr != S_OK && !m_flushing)
+                m_hrDeliver = hr;
+        }
+        // Sleeps until the demultiplexing thread queues into the empty queue, or until asked to end.
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
             GetRequest();
             Reply(S_OK);
             return 0;
         }
-        int count;
-        do {
-            PacketPtr p;
-            bool removed = false;
-            {
-                CAutoLock lock(&m_queue.Lock());
-                count = m_queue.GetCount();
-                if (count > 0) {
-                    p = m_queue.Remove();
-                    removed = true;
-                }
-            }
-            if (removed && m_hrDeliver == S_OK) {
-                m_flushed = false;
-                HRESULT hr = p ? SendPacket(std::move(p)) : DeliverEndOfStream();
-                m_endFlush.Wait();
-                // A failure seen during a flush came from the flush.
-                if (hr != S_OK && !m_flushed) {
-                    m_hrDeliver = hr;
-                    break;
-                }
-            }
-        } while (count >= 2);
     }
 }
 

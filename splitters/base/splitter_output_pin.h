@@ -84,16 +84,25 @@ protected:
     // Makes the allocator's buffers 1.5 times size; flushes downstream only when it
     // holds samples that keep the allocator from changing.
     HRESULT GrowAllocator(LONG size);
+    void StopDeliveryThread();
     void UpdateBitRate(const Packet& p);
 
     CCritSec m_typesLock;  // the offered types; changed by a format change on the delivery thread
     std::vector<CMediaType> m_mts;
     int m_buffers = 1;
     CPacketQueue m_queue;
+    // Delivery result: S_FALSE from a flush's start to its end, or the failure that stopped
+    // delivery. Changed under the queue lock where a packet must not slip in (flush start).
     std::atomic<HRESULT> m_hrDeliver{S_OK};
+    // Set by the graph thread for the time of a flush; read by both streaming threads.
     std::atomic<bool> m_flushing{false};
-    std::atomic<bool> m_flushed{false};
-    CAMEvent m_endFlush{TRUE};
+    // Held by the delivery thread while it takes and sends a packet; the end of a flush waits for it.
+    CCritSec m_deliverLock;
+    // Raised by the demultiplexing thread when it queues into a queue the delivery thread
+    // found empty (m_idle, under the queue lock).
+    CAMEvent m_queued;
+    bool m_idle = true;
+    std::atomic<bool> m_stopping{false};  // set while Inactive or the destructor ends the delivery thread
 
     ULONGLONG m_totalBytes = 0;
     REFERENCE_TIME m_totalTime = 0;

@@ -153,7 +153,9 @@ HRESULT CBaseSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* curr
 
     REFERENCE_TIME newCurrent = m_current, newStop = m_stop;
     ResolveSeekPositions(m_current, m_stop, current, currentFlags, stop, stopFlags, newCurrent, newStop);
-    if (newCurrent == m_current && newStop == m_stop)
+    // While streaming m_current follows the packets routed: a request that happens to name
+    // it is still a seek.
+    if (!ThreadExists() && newCurrent == m_current && newStop == m_stop)
         return S_OK;
     // The same start asked again by another pin (or the graph): already done.
     if (newCurrent == m_lastSeekStart &&
@@ -161,20 +163,23 @@ HRESULT CBaseSplitterFilter::ApplySeekPositions(DWORD_PTR caller, LONGLONG* curr
         m_lastSeekers.push_back(caller);
         return S_OK;
     }
-
     REFERENCE_TIME requested = newCurrent;
     m_lastSeekStart = newCurrent;
     m_lastSeekers.assign(1, caller);
     m_current = m_newStart = newCurrent;
     m_newStop = newStop;
+    REFERENCE_TIME landed = m_current;
     if (ThreadExists()) {
         BeginFlushAll();
         CallWorker(kCmdSeek);
+        // Where the reposition landed, read before the flush ends: after it the thread
+        // moves m_current on with every packet it routes.
+        landed = m_current;
         EndFlushAll();
     } else {
         // Not streaming: the next pass starts here.
         m_stop = newStop;
     }
-    AdjustSeekPositions(requested, m_current, caller, current, currentFlags, stop, stopFlags);
+    AdjustSeekPositions(requested, landed, caller, current, currentFlags, stop, stopFlags);
     return S_OK;
 }

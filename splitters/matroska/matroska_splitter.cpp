@@ -301,11 +301,11 @@ STDMETHODIMP CMatroskaSplitterFilter::SetSeekDirection(LONG direction)
     return S_OK;
 }
 
-void CMatroskaSplitterFilter::AdjustSeekPositions(REFERENCE_TIME, REFERENCE_TIME, DWORD_PTR, LONGLONG* current,
+void CMatroskaSplitterFilter::AdjustSeekPositions(REFERENCE_TIME, REFERENCE_TIME actual, DWORD_PTR, LONGLONG* current,
                                                   DWORD currentFlags, LONGLONG*, DWORD)
 {
     if (m_seekMoved && current && (currentFlags & 3) == AM_SEEKING_AbsolutePositioning)
-        *current = m_current;
+        *current = actual;
 }
 
 // ---- track descriptions

@@ -462,10 +462,12 @@ TEST(MatroskaSplitter, CueSeeksLandOnClustersByDirection)
         ASSERT_EQ(rig.Seeking()->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning),
                   S_OK);
         EXPECT_EQ(pos, c.reported);
+        // Samples of the previous pass may still arrive after Clear: wait for the new segment's.
         ASSERT_TRUE(WaitFor(
             [&] {
                 SinkEvent seg;
-                return !SamplesAfterLastSegment(rig.sinks[0], &seg).empty();
+                seg.kind = Ev::Sample;
+                return !SamplesAfterLastSegment(rig.sinks[0], &seg).empty() && seg.kind == Ev::NewSegment;
             },
             5000));
         SinkEvent seg;

@@ -172,6 +172,7 @@ bool CMpegSplitterFilter::StopWorker()
 
 void CMpegSplitterFilter::RepositionDemux(REFERENCE_TIME rt)
 {
+    m_gathering.clear();  // pieces of the old position
     CMpegSplitterFile* f = m_file.get();
     MpegStreamList* primary = f ? f->PrimaryStreamList() : nullptr;
     if (!primary)
@@ -242,15 +243,39 @@ bool CMpegSplitterFilter::RunDemux()
                 continue;
             }
         } else if (left <= 0) {
+            RouteAllGathered();
             break;
         }
         HRESULT hr = DemuxStep(offset);
-        if (hr == S_FALSE)
+        if (hr == S_FALSE) {
             Sleep(1);
-        else if (FAILED(hr))
+        } else if (FAILED(hr)) {
+            RouteAllGathered();
             break;
+        }
     }
     return true;
+}
+
+HRESULT CMpegSplitterFilter::RouteGathered(DWORD track)
+{
+    auto it = m_gathering.find(track);
+    if (it == m_gathering.end())
+        return S_OK;
+    PacketPtr p = std::move(it->second);
+    m_gathering.erase(it);
+    bool noOutput = false;
+    HRESULT hr = RoutePacket(std::move(p), noOutput, true);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CMpegSplitterFilter::RouteAllGathered()
+{
+    HRESULT hr = S_OK;
+    while (!m_gathering.empty() && SUCCEEDED(hr))
+        hr = RouteGathered(m_gathering.begin()->first);
+    m_gathering.clear();
+    return hr;
 }
 
 HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::PesHeader* h, int64_t bytes,
@@ -261,6 +286,27 @@ HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::
     bytes = std::min(bytes, m_file->GetRemaining());
     if (bytes <= 0)
         return S_OK;
+    bool transport = m_file->m_kind == MpegFileKind::TransportStream;
+    if (transport && !h) {
+        // A continuation: goes onto its PES packet, one sample downstream instead of one per
+        // transport packet.
+        auto it = m_gathering.find(track);
+        if (it != m_gathering.end()) {
+            Packet& g = *it->second;
+            size_t at = g.GetCount();
+            g.SetCount(at + size_t(bytes));
+            if (m_file->ReadByteRun(g.GetData() + at, bytes) != S_OK) {
+                g.SetCount(at);
+                return S_FALSE;
+            }
+            return S_OK;
+        }
+    }
+    if (transport) {
+        HRESULT hr = RouteGathered(track);
+        if (FAILED(hr))
+            return hr;
+    }
     auto p = std::make_unique<Packet>();
     p->TrackNumber = track;
     bool timed = h && h->fpts;
@@ -271,6 +317,10 @@ HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::
     p->SetCount(size_t(bytes));
     if (m_file->ReadByteRun(p->GetData(), bytes) != S_OK)
         return S_FALSE;
+    if (transport) {
+        m_gathering[track] = std::move(p);
+        return S_OK;
+    }
     bool noOutput = false;
     HRESULT hr = RoutePacket(std::move(p), noOutput, true);
     return FAILED(hr) ? hr : S_OK;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 
 #include "splitters/base/splitter_filter.h"
@@ -60,6 +61,9 @@ private:
 
     HRESULT DemuxStep(REFERENCE_TIME offset);
     HRESULT DeliverPes(DWORD track, const CBaseSplitterFileEx::PesHeader* h, int64_t bytes, REFERENCE_TIME offset);
+    // Transport packets of one PES packet gathered into one packet (demultiplexing thread only).
+    HRESULT RouteGathered(DWORD track);
+    HRESULT RouteAllGathered();
     // The entry at a stream index, with its group; null when the index is beyond all lists.
     const MpegStreamEntry* LocateStream(long index, int* group, bool* unreachable);
     void UpdateDuration(int64_t length);
@@ -71,6 +75,7 @@ private:
     CCritSec m_fileLock;
     std::unique_ptr<CMpegSplitterFile> m_file;
     REFERENCE_TIME m_startOffset = 0;
+    std::map<DWORD, PacketPtr> m_gathering;
     HANDLE m_watchThread = nullptr;
     HANDLE m_watchEvent = nullptr;
 };

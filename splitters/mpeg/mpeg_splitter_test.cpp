@@ -257,7 +257,7 @@ TEST(MpegSplitter, PayloadsMatchTheEncodersOwnDemuxer)
 
 // Disabled until the fault it shows is mended: after switching the audio pin to the
 // second pid, a varying part (up to half) of that stream's packets never arrives.
-TEST(MpegSplitter, DISABLED_StreamSelectionNamesAndSwitches)
+TEST(MpegSplitter, StreamSelectionNamesAndSwitches)
 {
     // One program, two audio pids: one audio pin, four streams, the second audio reached by selection.
     {
@@ -292,12 +292,19 @@ TEST(MpegSplitter, DISABLED_StreamSelectionNamesAndSwitches)
         EXPECT_EQ(s->Count(&count), S_OK);
         EXPECT_EQ(count, 4u);
         s->Release();
-        // The pin now carries the second pid: its packets arrive.
+        // The pin now carries the second pid: its whole stream arrives, byte for byte. (Sample
+        // counts say nothing: the queue glues a PES packet's fragments to its timed head only
+        // while that head is still queued.)
         rig.Connect();
-        ASSERT_TRUE(rig.Play());
         size_t audioPin = 1;
-        // Counted over the whole run: the switch may start a second segment on the way.
-        EXPECT_GT(rig.sinks[audioPin]->CountOf(SinkEvent::Kind::Sample), 50u);
+        rig.sinks[audioPin]->SetKeepBytes(true);
+        ASSERT_TRUE(rig.Play());
+        Bytes got;
+        for (const SinkEvent& e : rig.sinks[audioPin]->Samples())
+            got.insert(got.end(), e.bytes.begin(), e.bytes.end());
+        Bytes want = ReadFileBytes(Clip(L"ref_ts_two_audio_2.mp2"));
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want);
     }
     // Two programs: choosing the second program's audio moves the video pin to that program too.
     {
@@ -339,16 +346,19 @@ TEST(MpegSplitter, SeeksByEstimateAndTimeStamps)
         ASSERT_EQ(
             rig.graph.Seeking()->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
             S_OK);
-        std::vector<SinkEvent> video;
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && video.size() < 3; Sleep(20))
-            video = SamplesAfterLastSegment(rig.sinks[0]);
-        ASSERT_GE(video.size(), 3u);
+        // The first stamped sample of the new segment (pieces of a PES packet begun before the
+        // landing point come unstamped).
+        SinkEvent segment;
         REFERENCE_TIME first = kNoTime;
-        for (const SinkEvent& e : video)
-            if (e.hasTime) {
-                first = e.start;
-                break;
-            }
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && first == kNoTime; Sleep(20)) {
+            segment.kind = Ev::Sample;
+            for (const SinkEvent& e : SamplesAfterLastSegment(rig.sinks[0], &segment))
+                if (e.hasTime && segment.kind == Ev::NewSegment) {
+                    first = e.start;
+                    break;
+                }
+        }
+        ASSERT_NE(first, kNoTime);
         if (target <= 10000000) {
             EXPECT_NEAR(double(first), double(-target), 1e6);  // from the first byte
         } else {
