@@ -1,0 +1,651 @@
+#include "player/graph/filter_director.h"
+
+#include "framework/dshow/filter_create.h"
+#include "framework/dshow/filter_identity.h"
+#include "framework/dshow/graph_utils.h"
+#include "framework/dshow/module_cache.h"
+#include "framework/system/folders.h"
+#include "framework/system/system_queries.h"
+#include "player/graph/audio_relay_standin.h"
+#include "player/graph/graph_neighbours.h"
+#include "player/graph/media_kind.h"
+#include "splitters/module/class_ids.h"
+
+#include <d3d9.h>
+#include <evr.h>
+#include <mfidl.h>
+#include <vmr9.h>
+
+using KW::System::Threading::Sync::ScopedLock;
+
+namespace OvMMPlayer::Util {
+
+namespace {
+
+const CLSID kClsidEnhancedVideoRenderer = {
+    0xFA10746C, 0x9B63, 0x4B6C, {0xBC, 0x49, 0xFC, 0x30, 0x0E, 0xA5, 0xF2, 0x56}};
+const CLSID kClsidDtvDvdDecoder = {0x212690FB, 0x83E5, 0x4526, {0x8F, 0xD7, 0x74, 0x47, 0x8B, 0x79, 0x39, 0xCD}};
+const CLSID kPresenterVmr7 = {0x495CF191, 0x810D, 0x44C7, {0x92, 0xC5, 0xE7, 0xD4, 0x6A, 0xE0, 0x0F, 0x44}};
+const CLSID kPresenterVmr9 = {0x4E4834FA, 0x22C2, 0x40E2, {0x94, 0x46, 0xF7, 0x7D, 0xD0, 0x5D, 0x24, 0x5E}};
+const CLSID kPresenterEvr = {0x7612B889, 0xE070, 0x4BCC, {0xB8, 0x08, 0x91, 0xCB, 0x79, 0x41, 0x74, 0xAB}};
+const CLSID kPresenterOutside = {0xB72EBDD4, 0x831D, 0x440F, {0xA6, 0x56, 0xB4, 0x8F, 0x54, 0x86, 0xCD, 0x82}};
+
+constexpr wchar_t kDtvDvdDecoderName[] = L"Microsoft DTV-DVD Video Decoder (Custom)";
+constexpr wchar_t kBuiltInDecoderName[] = L"MORVA Video Filter (DXVA)";
+constexpr HRESULT kDecoderDangling = static_cast<HRESULT>(0x800FFFFF);
+
+const wchar_t* const kRendererNames[kRendererKindCount] = {
+    L"Video Renderer Default",
+    L"Video Renderer",
+    L"Overlay Mixer",
+    L"Video Mixing Renderer 7 (Windowed)",
+    L"Video Mixing Renderer 7 (Renderless)",
+    L"Video Mixing Renderer 9 (Windowed)",
+    L"Video Mixing Renderer 9 (Renderless)",
+    L"Enhanced Video Renderer",
+    L"Enhanced Video Renderer (Custom Presenter)",
+    L"Outside Video Renderer (Custom Presenter)",
+    L"MORVA Texture Renderer",
+};
+
+// The Overlay Mixer's pin interface; no system header here declares it.
+// SetAspectRatioMode is its ninth own operation.
+MIDL_INTERFACE("593CDDE1-0759-11D1-9E69-00C04FD7C15B")
+IMixerPinConfigSlots : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE Slot3() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Slot4() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Slot5() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Slot6() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Slot7() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Slot8() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Slot9() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Slot10() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetAspectRatioMode(int mode) = 0;
+};
+const IID kIidMixerPinConfig = {0x593CDDE1, 0x0759, 0x11D1, {0x9E, 0x69, 0x00, 0xC0, 0x4F, 0xD7, 0xC1, 0x5B}};
+
+const CLSID* SourceClassOfKind(int kind)
+{
+    switch (kind) {
+    case kMediaKindAvi: return &CLSID_MorvaAviSource;
+    case kMediaKindMatroska: return &CLSID_MorvaMkvSource;
+    case kMediaKindMov:
+    case kMediaKindMp4: return &CLSID_MorvaMp4Source;
+    case kMediaKindMpeg2PS:
+    case kMediaKindMpeg2TS:
+    case kMediaKindMpeg1: return &CLSID_MorvaMpegSource;
+    case kMediaKindOgg: return &CLSID_MorvaOggSource;
+    case kMediaKindFlv: return &CLSID_MorvaFlvSource;
+    case kMediaKindAsf: return &CLSID_MorvaAsfSource;
+    default: return nullptr;
+    }
+}
+
+// Stand-in for the filter builders by kind: our own source where there is one,
+// the builder's own source choice for kind 16 and the file sources; the kinds
+// whose builders add nothing (2, 3, 15) fail.
+HRESULT BuildOwnSource(IGraphBuilder* graph, const std::wstring& path, int kind, IBaseFilter** source)
+{
+    *source = nullptr;
+    if (kind == kMediaKindWmf || kind == kMediaKindAsx || kind == kMediaKindSwf)
+        return E_FAIL;
+    if (const CLSID* clsid = SourceClassOfKind(kind)) {
+        CComPtr<IBaseFilter> filter;
+        HRESULT hr = CreateFilterFromLibraries(*clsid, &filter);
+        if (FAILED(hr))
+            return hr;
+        CComQIPtr<IFileSourceFilter> load(filter);
+        if (!load)
+            return E_NOINTERFACE;
+        hr = graph->AddFilter(filter, L"Source");
+        if (SUCCEEDED(hr))
+            hr = load->Load(path.c_str(), nullptr);
+        if (FAILED(hr)) {
+            graph->RemoveFilter(filter);
+            return hr;
+        }
+        *source = filter.Detach();
+        return S_OK;
+    }
+    return graph->AddSourceFilter(path.c_str(), path.c_str(), source);
+}
+
+bool HasConnectedPin(IBaseFilter* filter)
+{
+    CComPtr<IEnumPins> pins;
+    if (FAILED(filter->EnumPins(&pins)))
+        return false;
+    for (CComPtr<IPin> pin; pins->Next(1, &pin, nullptr) == S_OK; pin.Release()) {
+        CComPtr<IPin> peer;
+        if (SUCCEEDED(pin->ConnectedTo(&peer)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const wchar_t* RendererKindName(int kind)
+{
+    return kind >= 0 && kind < kRendererKindCount ? kRendererNames[kind] : L"";
+}
+
+FilterDirector::~FilterDirector()
+{
+    Reset();
+}
+
+HRESULT FilterDirector::CreateGraph()
+{
+    ScopedLock guard(GraphStateLock());
+    sourceLoaded_ = false;
+    Reset();
+    return CreateFilterManager();
+}
+
+HRESULT FilterDirector::CreateFilterManager()
+{
+    ScopedLock guard(GraphStateLock());
+    FilterManager* manager = new (std::nothrow) FilterManager();
+    if (!manager)
+        return E_NOINTERFACE;
+    CComPtr<IGraphBuilder2> graph;
+    manager->NonDelegatingQueryInterface(__uuidof(IGraphBuilder2), reinterpret_cast<void**>(&graph));
+    if (!graph) {
+        delete manager;
+        return E_NOINTERFACE;
+    }
+    graph_ = graph;
+    manager_ = manager;
+    manager_->AddAudioRenderer();
+    return S_OK;
+}
+
+void FilterDirector::Reset()
+{
+    ScopedLock guard(GraphStateLock());
+    videoFeatures_.SetFilter(nullptr);
+    audioFeatures_.SetFilter(nullptr);
+    presenter_.Release();
+    videoRenderer_.Release();
+    videoTransform_.Release();
+    videoDecoder_.Release();
+    subtitleControl_.Release();
+    audioSwitcher_.Release();
+    audioTransform_.Release();
+    source_.Release();
+    manager_ = nullptr;
+    graph_.Release();
+}
+
+CComPtr<IGraphBuilder2> FilterDirector::GetGraph()
+{
+    ScopedLock guard(GraphStateLock());
+    return graph_;
+}
+
+FilterManager* FilterDirector::GetFilterManager()
+{
+    ScopedLock guard(GraphStateLock());
+    return manager_;
+}
+
+HRESULT FilterDirector::AddFilterToGraph(IBaseFilter* filter, const wchar_t* name)
+{
+    return graph_ ? graph_->AddFilter(filter, name) : E_FAIL;
+}
+
+CComPtr<IBaseFilter> FilterDirector::FindByName(const wchar_t* name)
+{
+    CComPtr<IBaseFilter> filter;
+    if (graph_)
+        graph_->FindFilterByName(name, &filter);
+    return filter;
+}
+
+void FilterDirector::RemoveAndRelease(CComPtr<IBaseFilter>& filter)
+{
+    if (filter && graph_)
+        graph_->RemoveFilter(filter);
+    filter.Release();
+}
+
+HRESULT FilterDirector::AddVideoRenderer(int kind, HWND window)
+{
+    ScopedLock guard(GraphStateLock());
+    if (!graph_)
+        return E_FAIL;
+    if (kind == 0) {
+        rendererKind_ = 0;
+        videoRenderer_.Release();
+        return S_OK;
+    }
+    HRESULT hr = E_INVALIDARG;
+    const GraphNeighbours& neighbours = GetGraphNeighbours();
+    switch (kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 7: {
+        static const CLSID* const classes[] = {nullptr,
+                                               &CLSID_VideoRenderer,
+                                               &CLSID_OverlayMixer,
+                                               &CLSID_VideoMixingRenderer,
+                                               nullptr,
+                                               &CLSID_VideoMixingRenderer9,
+                                               nullptr,
+                                               &kClsidEnhancedVideoRenderer};
+        videoRenderer_.Release();
+        hr = CreateFilterByClsid(*classes[kind], &videoRenderer_);
+        if (FAILED(hr))
+            return hr;
+        hr = AddFilterToGraph(videoRenderer_, kRendererNames[kind]);
+        rendererKind_ = kind;
+        if (kind == 3) {
+            if (CComQIPtr<IVMRFilterConfig, &IID_IVMRFilterConfig> config = videoRenderer_.p)
+                config->SetNumberOfStreams(3);
+        } else if (kind == 5) {
+            if (CComQIPtr<IVMRFilterConfig9> config = videoRenderer_.p)
+                config->SetNumberOfStreams(3);
+        }
+        break;
+    }
+    case 4:
+    case 6:
+    case 8:
+    case 9: {
+        const CLSID& presenterClass = kind == 4   ? kPresenterVmr7
+                                      : kind == 6 ? kPresenterVmr9
+                                      : kind == 8 ? kPresenterEvr
+                                                  : kPresenterOutside;
+        presenter_.Release();
+        CComPtr<IBaseFilter> renderer;
+        hr = neighbours.createPresenter ? neighbours.createPresenter(presenterClass, window, &presenter_, &renderer)
+                                        : E_NOTIMPL;
+        if (FAILED(hr)) {
+            presenter_.Release();
+            return hr;
+        }
+        videoRenderer_ = renderer;
+        hr = AddFilterToGraph(videoRenderer_, kRendererNames[kind]);
+        rendererKind_ = kind;
+        break;
+    }
+    case 10: {
+        CComPtr<IBaseFilter> renderer;
+        hr = neighbours.createTextureRenderer ? neighbours.createTextureRenderer(&renderer) : E_NOTIMPL;
+        if (FAILED(hr))
+            return hr;
+        videoRenderer_ = renderer;
+        hr = AddFilterToGraph(videoRenderer_, kRendererNames[10]);
+        rendererKind_ = 10;
+        break;
+    }
+    default: return E_INVALIDARG;
+    }
+    if (videoRenderer_) {
+        CComPtr<IPin> input;
+        if (SUCCEEDED(GetPin(videoRenderer_, PINDIR_INPUT, &input)) && input) {
+            CComPtr<IMixerPinConfigSlots> mixer;
+            if (SUCCEEDED(input->QueryInterface(kIidMixerPinConfig, reinterpret_cast<void**>(&mixer))))
+                mixer->SetAspectRatioMode(0);  // AM_ARMODE_STRETCHED
+        }
+    }
+    return hr;
+}
+
+HRESULT FilterDirector::ReleaseVideoRenderer()
+{
+    ScopedLock guard(GraphStateLock());
+    rendererKind_ = 0;
+    videoRenderer_.Release();
+    return S_OK;
+}
+
+HRESULT FilterDirector::SetupVideo(bool builtinDecoderOff)
+{
+    ScopedLock guard(GraphStateLock());
+    HRESULT hr = AddVideoTransform();
+    builtinDecoderOff_ = builtinDecoderOff;
+    return hr;
+}
+
+HRESULT FilterDirector::AddVideoTransform()
+{
+    ScopedLock guard(GraphStateLock());
+    videoTransform_.Release();
+    videoFeatures_.SetFilter(nullptr);
+    HRESULT hr = CreateFilterByClsid(ovavf::CLSID_VideoTransform, &videoTransform_);
+    if (FAILED(hr))
+        return hr;
+    hr = AddFilterToGraph(videoTransform_, ovavf::kVideoTransformName);
+    if (SUCCEEDED(hr))
+        videoFeatures_.SetFilter(videoTransform_);
+    const GraphOptions options = ReadGraphOptions();
+    if (options.haveMultiThread && videoFeatures_.IsBound()) {
+        if (CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl> control = videoTransform_.p)
+            control->SetFeature(ovavf::feature::kDecodeThreads, options.multiThreadDecode ? 21 : 1);
+    }
+    subtitleControl_.Release();
+    videoTransform_->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitleControl_));
+    return hr;
+}
+
+HRESULT FilterDirector::AddVideoDecoder()
+{
+    ScopedLock guard(GraphStateLock());
+    HRESULT hr = S_OK;
+    if (IsWindows7OrLater()) {
+        CComPtr<IBaseFilter> dtv;
+        hr = CreateFilterByClsid(kClsidDtvDvdDecoder, &dtv);
+        if (SUCCEEDED(hr)) {
+            hr = AddFilterToGraph(dtv, kDtvDvdDecoderName);
+            if (SUCCEEDED(hr))
+                if (CComPtr<IBaseFilter> mpeg = FindByName(ovavf::kMpegDecoderName))
+                    graph_->RemoveFilter(mpeg);
+        }
+    }
+    if (builtinDecoderOff_)
+        return hr;
+    const auto& create = GetGraphNeighbours().createVideoDecoder;
+    CComPtr<IBaseFilter> decoder;
+    hr = create ? create(&decoder) : E_FAIL;
+    if (FAILED(hr))
+        return hr;
+    videoDecoder_.Release();
+    hr = AddFilterToGraph(decoder, kBuiltInDecoderName);
+    if (SUCCEEDED(hr))
+        videoDecoder_ = decoder;
+    return hr;
+}
+
+HRESULT FilterDirector::AddAudioFilters()
+{
+    ScopedLock guard(GraphStateLock());
+    RemoveAndRelease(audioSwitcher_);
+    {
+        CFGFilterInternal<AudioSwitcherClass> descriptor(CLSID_AudioRelay, kAudioRelayName,
+                                                         MeritFromDirectShow(MERIT_NORMAL + 1));
+        descriptor.AddMediaTypePair(MEDIATYPE_Audio, GUID_NULL);
+        CollectedObjects extras;
+        if (SUCCEEDED(descriptor.Create(&audioSwitcher_, extras)))
+            AddFilterToGraph(audioSwitcher_, descriptor.GetName().c_str());
+    }
+    audioTransform_.Release();
+    audioFeatures_.SetFilter(nullptr);
+    HRESULT hr = CreateFilterByClsid(ovavf::CLSID_AudioTransform, &audioTransform_);
+    if (FAILED(hr))
+        return hr;
+    hr = AddFilterToGraph(audioTransform_, ovavf::kAudioTransformName);
+    if (SUCCEEDED(hr))
+        audioFeatures_.SetFilter(audioTransform_);
+    return hr;
+}
+
+HRESULT FilterDirector::AddMpegDecoder()
+{
+    ScopedLock guard(GraphStateLock());
+    if (!graph_)
+        return E_FAIL;
+    if (FindByName(kDtvDvdDecoderName))
+        return E_FAIL;
+    CComPtr<IBaseFilter> decoder;
+    if (SUCCEEDED(LoadFilterFromModule(GetProgramFilePath(kOutsideFilterLibrary).c_str(), ovavf::CLSID_MpegDecoder,
+                                       &decoder)) &&
+        decoder)
+        AddFilterToGraph(decoder, ovavf::kMpegDecoderName);
+    return S_OK;
+}
+
+HRESULT FilterDirector::BuildSource(const std::wstring& path, int kind)
+{
+    ScopedLock guard(GraphStateLock());
+    RemoveSourceFilter();
+    path_ = path;
+    mediaKind_ = kind;
+    if (!graph_)
+        return E_FAIL;
+    const auto& build = GetGraphNeighbours().buildSource;
+    auto run = [&](int k) {
+        CComPtr<IBaseFilter> source;
+        HRESULT hr = build ? build(graph_, path, k, &source) : BuildOwnSource(graph_, path, k, &source);
+        if (SUCCEEDED(hr) && source)
+            SetSourceFilter(source);
+        return hr;
+    };
+    HRESULT hr = run(kind);
+    // The catch-all builder falls back to the plain file source.
+    if (FAILED(hr) && (kind < 0 || kind == kMediaKindUnknown || kind > kMediaKindShoutcast))
+        hr = run(kMediaKindFileSource);
+    return hr;
+}
+
+HRESULT FilterDirector::BuildSourceForFile(const std::wstring& path)
+{
+    ScopedLock guard(GraphStateLock());
+    HRESULT hr = BuildSource(path, DetectMediaKind(path.c_str()));
+    if (FAILED(hr))
+        hr = BuildSource(path, kMediaKindUnknown);
+    return hr;
+}
+
+HRESULT FilterDirector::CheckVideoChain()
+{
+    ScopedLock guard(GraphStateLock());
+    RemoveUnconnectedFilters(false);
+    SyncWithGraph();
+    if (!FindByName(RendererKindName(rendererKind_))) {
+        rendererKind_ = 0;
+        presenter_.Release();
+        RemoveAndRelease(videoRenderer_);
+    }
+    CComPtr<IBaseFilter> decoder = FindByName(kBuiltInDecoderName);
+    if (!decoder)
+        decoder = FindByName(kDtvDvdDecoderName);
+    if (!decoder) {
+        if (videoDecoder_) {
+            videoDecoder_.Release();
+            return kDecoderDangling;
+        }
+        return S_OK;
+    }
+    videoDecoder_ = decoder;
+    if (videoTransform_) {
+        RemoveAndRelease(videoTransform_);
+        videoFeatures_.SetFilter(nullptr);
+    }
+    CComPtr<IPin> free;
+    if (SUCCEEDED(GetUnconnectedPin(videoDecoder_, PINDIR_OUTPUT, &free)) && free &&
+        QueryPinName(free).rfind(L"~", 0) != 0) {
+        RemoveAndRelease(videoDecoder_);
+        return kDecoderDangling;
+    }
+    AddSubtitleTransform();
+    return E_FAIL;
+}
+
+void FilterDirector::SetSourceFilter(IBaseFilter* filter)
+{
+    ScopedLock guard(GraphStateLock());
+    source_ = filter;
+}
+
+CComPtr<IBaseFilter> FilterDirector::GetSourceFilter()
+{
+    ScopedLock guard(GraphStateLock());
+    return source_;
+}
+
+void FilterDirector::RemoveSourceFilter()
+{
+    ScopedLock guard(GraphStateLock());
+    if (graph_)
+        RemoveAndRelease(source_);
+}
+
+std::wstring FilterDirector::GetPath()
+{
+    ScopedLock guard(GraphStateLock());
+    return path_;
+}
+
+HRESULT FilterDirector::AddSubtitleTransform()
+{
+    ScopedLock guard(GraphStateLock());
+    videoTransform_.Release();
+    videoFeatures_.SetFilter(nullptr);
+    subtitleControl_.Release();
+    CComPtr<IBaseFilter> transform;
+    HRESULT hr = CreateFilterByClsid(ovavf::CLSID_VideoTransform, &transform);
+    if (FAILED(hr))
+        return hr;
+    hr = AddFilterToGraph(transform, ovavf::kSubtitleTransformName);
+    if (FAILED(hr))
+        return hr;
+    if (CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl> control = transform.p)
+        control->SetFeature(ovavf::feature::kSubtitleMode, 1);
+    transform->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitleControl_));
+    return hr;
+}
+
+void FilterDirector::SyncWithGraph()
+{
+    ScopedLock guard(GraphStateLock());
+    if (!graph_)
+        return;
+    if (!FindFilterByClsid(ovavf::CLSID_VideoTransform, graph_)) {
+        videoTransform_.Release();
+        videoFeatures_.SetFilter(nullptr);
+    }
+    if (!FindFilterByClsid(CLSID_AudioRelay, graph_))
+        audioSwitcher_.Release();
+    if (!FindFilterByClsid(ovavf::CLSID_AudioTransform, graph_)) {
+        audioTransform_.Release();
+        audioFeatures_.SetFilter(nullptr);
+    }
+    videoFeatures_.SetFilter(videoTransform_);
+    audioFeatures_.SetFilter(audioTransform_);
+}
+
+HRESULT FilterDirector::RemoveUnconnectedFilters(bool removeAll)
+{
+    ScopedLock guard(GraphStateLock());
+    if (!graph_)
+        return E_FAIL;
+    std::vector<CComPtr<IBaseFilter>> dropped;
+    CComPtr<IEnumFilters> filters;
+    HRESULT hr = graph_->EnumFilters(&filters);
+    if (FAILED(hr))
+        return hr;
+    for (CComPtr<IBaseFilter> filter; (hr = filters->Next(1, &filter, nullptr)) == S_OK; filter.Release()) {
+        if (!removeAll) {
+            CComPtr<IUnknown> subtitles;
+            FilterPinCounts counts;
+            CountFilterPins(filter, &counts);
+            if (SUCCEEDED(filter->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitles))) &&
+                counts.connectedOutputs == 0)
+                continue;
+        }
+        if (!HasConnectedPin(filter))
+            dropped.push_back(filter);
+    }
+    for (const CComPtr<IBaseFilter>& filter : dropped)
+        graph_->RemoveFilter(filter);
+    return hr;
+}
+
+HRESULT FilterDirector::ReleaseVideoFilters()
+{
+    ScopedLock guard(GraphStateLock());
+    RemoveUnconnectedFilters(true);
+    presenter_.Release();
+    subtitleControl_.Release();
+    videoFeatures_.SetFilter(nullptr);
+    videoTransform_.Release();
+    videoDecoder_.Release();
+    videoRenderer_.Release();
+    return S_OK;
+}
+
+HRESULT FilterDirector::FindVideoRenderer()
+{
+    ScopedLock guard(GraphStateLock());
+    if (videoRenderer_ || !graph_)
+        return S_OK;
+    static const IID* const kAsked[] = {
+        &IID_IBasicVideo,           &IID_IVMRSurfaceAllocatorNotify, &IID_IVMRSurfaceAllocatorNotify9,
+        &IID_IVMRWindowlessControl, &IID_IVMRWindowlessControl9,     &__uuidof(IMFVideoRenderer)};
+    CComPtr<IEnumFilters> filters;
+    if (FAILED(graph_->EnumFilters(&filters)))
+        return S_OK;
+    for (CComPtr<IBaseFilter> filter; filters->Next(1, &filter, nullptr) == S_OK; filter.Release()) {
+        for (const IID* iid : kAsked) {
+            CComPtr<IUnknown> object;
+            if (SUCCEEDED(filter->QueryInterface(*iid, reinterpret_cast<void**>(&object)))) {
+                videoRenderer_ = filter;
+                return S_OK;
+            }
+        }
+    }
+    return S_OK;
+}
+
+CComPtr<IBaseFilter> FilterDirector::FindAudioRenderer()
+{
+    ScopedLock guard(GraphStateLock());
+    CComPtr<IEnumFilters> filters;
+    if (!graph_ || FAILED(graph_->EnumFilters(&filters)))
+        return nullptr;
+    for (CComPtr<IBaseFilter> filter; filters->Next(1, &filter, nullptr) == S_OK; filter.Release())
+        if (IsAudioRenderer(filter))
+            return filter;
+    return nullptr;
+}
+
+#define VAZ_GETTER(Type, Name, member)                                                                                 \
+    Type FilterDirector::Name()                                                                                        \
+    {                                                                                                                  \
+        ScopedLock guard(GraphStateLock());                                                                            \
+        return member;                                                                                                 \
+    }
+VAZ_GETTER(CComPtr<IBaseFilter>, GetVideoTransform, videoTransform_)
+VAZ_GETTER(CComPtr<IBaseFilter>, GetAudioTransform, audioTransform_)
+VAZ_GETTER(CComPtr<IBaseFilter>, GetAudioSwitcher, audioSwitcher_)
+VAZ_GETTER(CComPtr<IBaseFilter>, GetVideoRenderer, videoRenderer_)
+VAZ_GETTER(CComPtr<IBaseFilter>, GetVideoDecoder, videoDecoder_)
+VAZ_GETTER(CComPtr<IUnknown>, GetTransformControl, subtitleControl_)
+VAZ_GETTER(CComPtr<IUnknown>, GetAllocatorPresenter, presenter_)
+VAZ_GETTER(int, GetMediaKind, mediaKind_)
+VAZ_GETTER(int, GetRendererKind, rendererKind_)
+VAZ_GETTER(bool, IsSourceLoaded, sourceLoaded_)
+#undef VAZ_GETTER
+
+void FilterDirector::SetSourceLoaded(bool loaded)
+{
+    ScopedLock guard(GraphStateLock());
+    sourceLoaded_ = loaded;
+}
+
+CComPtr<IBaseFilter> FilterDirector::TakeVideoDecoder()
+{
+    ScopedLock guard(GraphStateLock());
+    CComPtr<IBaseFilter> decoder;
+    decoder.Attach(videoDecoder_.Detach());
+    return decoder;
+}
+
+TransformFeatureSet* FilterDirector::GetVideoTransformFeatures()
+{
+    ScopedLock guard(GraphStateLock());
+    return videoFeatures_.IsBound() ? &videoFeatures_ : nullptr;
+}
+
+TransformFeatureSet* FilterDirector::GetAudioTransformFeatures()
+{
+    ScopedLock guard(GraphStateLock());
+    return audioFeatures_.IsBound() ? &audioFeatures_ : nullptr;
+}
+
+}  // namespace OvMMPlayer::Util

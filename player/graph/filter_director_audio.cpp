@@ -1,0 +1,113 @@
+// Swapping the audio renderer of a built graph while keeping its position and state.
+#include "player/graph/filter_director.h"
+
+#include "framework/dshow/filter_identity.h"
+#include "framework/dshow/graph_utils.h"
+#include "framework/dshow/running_filters.h"
+#include "framework/threading/singleton.h"
+#include "player/graph/audio_relay_standin.h"
+#include "player/graph/graph_neighbours.h"
+
+using KW::System::Threading::Sync::ScopedLock;
+
+namespace OvMMPlayer::Util {
+
+namespace {
+
+struct PlaybackState {
+    OAFilterState state = -1;
+    bool havePosition = false;
+    LONGLONG position = 0;
+};
+
+PlaybackState StopKeepingState(IMediaControl* control, IMediaSeeking* seeking)
+{
+    PlaybackState saved;
+    if (!control || FAILED(control->GetState(1000, &saved.state)))
+        saved.state = -1;
+    if (control && saved.state == State_Running)
+        control->Pause();
+    if (seeking && SUCCEEDED(seeking->GetCurrentPosition(&saved.position)))
+        saved.havePosition = true;
+    if (control)
+        control->Stop();
+    return saved;
+}
+
+void RestoreState(IMediaControl* control, IMediaSeeking* seeking, const PlaybackState& saved)
+{
+    if (seeking && saved.havePosition && saved.state != State_Stopped) {
+        LONGLONG position = saved.position;
+        seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    }
+    if (control && seeking && saved.state == State_Running)
+        control->Run();
+}
+
+}  // namespace
+
+HRESULT FilterDirector::ConnectAudioDevice(IPin* upstream, const std::wstring& device)
+{
+    CComPtr<IMoniker> moniker;
+    HRESULT hr = ParseMonikerName(device.c_str(), &moniker);
+    if (FAILED(hr) || !moniker)
+        return FAILED(hr) ? hr : E_FAIL;
+    CString friendly;
+    GetMonikerFriendlyName(moniker, friendly);
+    CComPtr<IBaseFilter> renderer;
+    hr = graph_->AddSourceFilterForMoniker(moniker, nullptr, friendly, &renderer);
+    if (FAILED(hr) || !renderer)
+        return FAILED(hr) ? hr : E_FAIL;
+    hr = graph_->ConnectToFilterDirect(upstream, renderer, nullptr);
+    if (FAILED(hr))
+        graph_->RemoveFilter(renderer);
+    return hr;
+}
+
+// A device that cannot be connected gets the previous renderer back, connected
+// where it was, and its error is returned: the graph never goes silent while
+// reporting success.
+HRESULT FilterDirector::ChangeAudioRenderer(const std::wstring& device)
+{
+    ScopedLock guard(GraphStateLock());
+    if (!graph_)
+        return E_FAIL;
+    CComQIPtr<IMediaControl> control(graph_);
+    CComQIPtr<IMediaSeeking> seeking(graph_);
+    HRESULT result = S_OK;
+
+    PlaybackState saved = StopKeepingState(control, seeking);
+    CComPtr<IBaseFilter> old = FindAudioRenderer();
+    if (old) {
+        CComPtr<IPin> upstream = FindUpstreamPin(old);
+        if (upstream) {
+            const std::wstring oldName = QueryFilterName(old);
+            graph_->RemoveDownstream(upstream);
+            graph_->RemoveFilter(old);
+            result = ConnectAudioDevice(upstream, device);
+            if (FAILED(result)) {
+                if (SUCCEEDED(graph_->AddFilter(old, oldName.c_str())))
+                    graph_->ConnectToFilterDirect(upstream, old, nullptr);
+            }
+        }
+    }
+    RestoreState(control, seeking, saved);
+
+    if (!old) {
+        saved = StopKeepingState(control, seeking);
+        CComPtr<IPin> output;
+        if (IBaseFilter* switcher = FindFilterByClsid(CLSID_AudioRelay, graph_))
+            output = FindFirstPin(switcher, PINDIR_OUTPUT);
+        if (output) {
+            graph_->RemoveDownstream(output);
+            result = ConnectAudioDevice(output, device);
+        }
+        RestoreState(control, seeking, saved);
+        if (output && SUCCEEDED(result))
+            RestoreState(control, seeking, StopKeepingState(control, seeking));
+    }
+    Singleton<RunningFilterInfo>::Instance()->Refresh(graph_);
+    return result;
+}
+
+}  // namespace OvMMPlayer::Util

@@ -1,0 +1,49 @@
+// The one place where the parts the graph director needs from other
+// subsystems plug in: the options it reads, the play view's overlay state,
+// the allocator-presenters, the texture renderer and the built-in decoder.
+// Whatever is not plugged in counts as absent and its step fails the way a
+// missing filter does; the graph still builds with the system's renderers.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/threading/sync.h"
+
+// What the director and the filter manager read from the options and the play
+// view at the moment of a call.
+struct GraphOptions {
+    bool haveDirector = false;       // no option director: "SoundRenderer" is missing
+    std::wstring soundRenderer;      // page 16 value 0, a moniker display name or "##AUTOSELECT##"
+    bool haveMultiThread = false;    // page 4 value 17 exists
+    bool multiThreadDecode = false;  // "MultiThreadDecodMethod_v4"
+    bool useDxva = false;            // page 14 value 35, "UseDXVA"
+    bool havePlayView = false;
+    bool overlayRunning = false;  // the in-game overlay server of the play view runs
+};
+
+struct GraphNeighbours {
+    std::function<void(GraphOptions&)> readOptions;
+    // Renderer kinds 4, 6, 8 and 9: the presenter of the given class for the
+    // window; it hands out the renderer filter it drives.
+    std::function<HRESULT(REFCLSID presenter, HWND window, IUnknown** object, IBaseFilter** renderer)> createPresenter;
+    // Renderer kind 10, the shared-memory texture renderer.
+    std::function<HRESULT(IBaseFilter** renderer)> createTextureRenderer;
+    // "MORVA Video Filter (DXVA)", the built-in video decoder.
+    std::function<HRESULT(IBaseFilter** decoder)> createVideoDecoder;
+    // The filter builders by media kind; without them the director loads our
+    // own source for the kinds it has one for, else the builder's file source.
+    std::function<HRESULT(IGraphBuilder* graph, const std::wstring& path, int kind, IBaseFilter** source)> buildSource;
+};
+
+GraphNeighbours& GetGraphNeighbours();
+GraphOptions ReadGraphOptions();
+
+// The one lock of the graph director, its filter manager's building calls and
+// the filter configuration store. The loading thread and the window thread
+// both take it; a window-thread editor of the store takes it around its edits.
+// It is always taken before the builder's own lock, never after it.
+KW::System::Threading::Sync::CriticalSection& GraphStateLock();
