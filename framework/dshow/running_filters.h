@@ -3,6 +3,7 @@
 // the interface thread only.
 #pragma once
 
+#include "framework/dshow/audio_switcher_iid.h"
 #include "platform/atl/atlbase.h"
 #include "platform/mfc/afxstr.h"
 
@@ -19,10 +20,6 @@ IGraphBuilder* GetCurrentGraph();
 // Modal property sheet of the object's pages, titled with the given title
 // or the filter's (or pin's) own name; every failure is swallowed.
 void ShowFilterPropertyPagesSafe(IUnknown* object, HWND window, const wchar_t* title);
-
-// {CEDB2890-53AE-4231-91A3-B0AAFCD1DBDE}
-inline constexpr GUID IID_IAudioSwitcherFilter = {
-    0xCEDB2890, 0x53AE, 0x4231, {0x91, 0xA3, 0xB0, 0xAA, 0xFC, 0xD1, 0xDB, 0xDE}};
 
 class RunningFilterInfo {
 public:

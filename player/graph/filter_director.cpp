@@ -6,7 +6,7 @@
 #include "framework/dshow/module_cache.h"
 #include "framework/system/folders.h"
 #include "framework/system/system_queries.h"
-#include "player/graph/audio_relay_standin.h"
+#include "player/filters/audio/audio_switcher.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
 #include "splitters/module/class_ids.h"
@@ -366,8 +366,8 @@ HRESULT FilterDirector::AddAudioFilters()
     ScopedLock guard(GraphStateLock());
     RemoveAndRelease(audioSwitcher_);
     {
-        CFGFilterInternal<AudioSwitcherClass> descriptor(CLSID_AudioRelay, kAudioRelayName,
-                                                         MeritFromDirectShow(MERIT_NORMAL + 1));
+        CFGFilterInternal<CAudioSwitcherFilter> descriptor(CLSID_AudioSwitcherFilter, kAudioRelayName,
+                                                           MeritFromDirectShow(MERIT_NORMAL + 1));
         descriptor.AddMediaTypePair(MEDIATYPE_Audio, GUID_NULL);
         CollectedObjects extras;
         if (SUCCEEDED(descriptor.Create(&audioSwitcher_, extras)))
@@ -519,7 +519,7 @@ void FilterDirector::SyncWithGraph()
         videoTransform_.Release();
         videoFeatures_.SetFilter(nullptr);
     }
-    if (!FindFilterByClsid(CLSID_AudioRelay, graph_))
+    if (!FindFilterByClsid(CLSID_AudioSwitcherFilter, graph_))
         audioSwitcher_.Release();
     if (!FindFilterByClsid(ovavf::CLSID_AudioTransform, graph_)) {
         audioTransform_.Release();

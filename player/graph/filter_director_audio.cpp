@@ -5,7 +5,7 @@
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/running_filters.h"
 #include "framework/threading/singleton.h"
-#include "player/graph/audio_relay_standin.h"
+#include "player/filters/audio/audio_switcher.h"
 #include "player/graph/graph_neighbours.h"
 
 using KW::System::Threading::Sync::ScopedLock;
@@ -96,7 +96,7 @@ HRESULT FilterDirector::ChangeAudioRenderer(const std::wstring& device)
     if (!old) {
         saved = StopKeepingState(control, seeking);
         CComPtr<IPin> output;
-        if (IBaseFilter* switcher = FindFilterByClsid(CLSID_AudioRelay, graph_))
+        if (IBaseFilter* switcher = FindFilterByClsid(CLSID_AudioSwitcherFilter, graph_))
             output = FindFirstPin(switcher, PINDIR_OUTPUT);
         if (output) {
             graph_->RemoveDownstream(output);

@@ -7,7 +7,7 @@
 #include "framework/threading/singleton.h"
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
-#include "player/graph/audio_relay_standin.h"
+#include "player/filters/audio/audio_switcher.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
@@ -187,9 +187,9 @@ TEST_F(DirectorTest, RendererKindsAndFilesBuildPlayableGraphs)
         EXPECT_TRUE(SUCCEEDED(r.render)) << std::hex << r.render;
         EXPECT_EQ(r.check, S_OK);
         EXPECT_EQ(Director()->GetRendererKind(), c.kindAfterCheck);
-        // The outside audio transform is not built yet: the step fails and the graph goes on.
-        EXPECT_TRUE(FAILED(r.audio));
-        EXPECT_FALSE(Has(graph, ovavf::kAudioTransformName));
+        // The outside audio transform of ovavf.dll goes in.
+        EXPECT_TRUE(SUCCEEDED(r.audio)) << std::hex << r.audio;
+        EXPECT_TRUE(Has(graph, ovavf::kAudioTransformName));
 
         const std::set<std::wstring> names = FilterNames(graph);
         // The picture goes through the video transform into the renderer.

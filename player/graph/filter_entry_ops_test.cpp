@@ -323,9 +323,9 @@ private:
         GetWindowThreadProcessId(window, &pid);
         wchar_t text[256] = {};
         GetWindowTextW(window, text, 256);
-        if (pid == GetCurrentProcessId())
-            if (pid != GetCurrentProcessId() || !IsWindowVisible(window) || !wcsstr(text, text_.c_str()))
-                return TRUE;
+        // Only this process's visible sheet: other test programs share the desktop.
+        if (pid != GetCurrentProcessId() || !IsWindowVisible(window) || !wcsstr(text, text_.c_str()))
+            return TRUE;
         title_ = text;
         window_ = window;
         return FALSE;

@@ -7,16 +7,17 @@
 #include <memory>
 #include <vector>
 
+#include "framework/dshow/audio_switcher_iid.h"
 #include "player/filters/audio/channel_resampler.h"
 #include "player/filters/audio/pitch_shifter.h"
 #include "player/filters/audio/stream_switcher.h"
 
-// {CEDB2890-53AE-4231-91A3-B0AAFCD1DBDE}
-inline constexpr IID IID_IAudioSwitcherFilter = {
-    0xCEDB2890, 0x53AE, 0x4231, {0x91, 0xA3, 0xB0, 0xAA, 0xFC, 0xD1, 0xDB, 0xDE}};
 // {18C16B08-6497-420E-AD14-22D21C2CEAB7}; the filter is not registered.
 inline constexpr CLSID CLSID_AudioSwitcherFilter = {
     0x18C16B08, 0x6497, 0x420E, {0xAD, 0x14, 0x22, 0xD2, 0x1C, 0x2C, 0xEA, 0xB7}};
+
+// The name the filter has in a graph.
+inline constexpr wchar_t kAudioRelayName[] = L"Audio Relay";
 
 inline constexpr long EC_AUDIO_OUTPUT_TYPE_CHANGED = 0x8200;
 inline constexpr int kMaxAudioChannels = 18;

@@ -93,7 +93,11 @@ TEST(FftTest, RoundTripAndOtherSizes)
 TEST(PitchShifterTest, DelayAndLimits)
 {
     PitchShifter ps;
-    EXPECT_FALSE(ps.UsesCodecLibraryFft());  // no codec library here: our own transform
+    // The codec library's transform when ovcodec.dll is beside the program, else our own.
+    HMODULE codec = LoadLibraryW(L"ovcodec.dll");
+    EXPECT_EQ(codec != nullptr, ps.UsesCodecLibraryFft());
+    if (codec)
+        FreeLibrary(codec);
     std::vector<float> in(1024), out(1024, 9.0f);
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = static_cast<float>(0.5 * std::sin(i * 0.2));
