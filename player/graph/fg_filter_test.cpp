@@ -212,20 +212,20 @@ TEST(FilterDataBlob, AgreesWithTheSystemWriterIncludingMediums)
 TEST(FilterDescriptor, RegistryDescriptorsReadThePrefixRegistration)
 {
     ComScope com;
-    FilterSpec spec{Clsid(0x60),
+    FilterPlan plan{Clsid(0x60),
                     L"Kit Descriptor Filter",
                     {{L"In", PINDIR_INPUT, {{kMajor, Sub(0x60)}, {kMajor, Sub(0x61)}}},
                      {L"Out", PINDIR_OUTPUT, {{kMajor, Sub(0x62)}}}},
                     0x00654321};
-    Registration registered({spec});
+    Registration registered({plan});
     const std::vector<GUID> inputs = {kMajor, Sub(0x60), kMajor, Sub(0x61)};
 
-    CFGFilterRegistry byClsid(spec.clsid);
-    EXPECT_EQ(byClsid.GetName(), spec.name);
+    CFGFilterRegistry byClsid(plan.clsid);
+    EXPECT_EQ(byClsid.GetName(), plan.name);
     EXPECT_EQ(byClsid.merit_ >> 16, 0x00654321u);
     EXPECT_EQ(byClsid.GetMediaTypePairs(), inputs);
     EXPECT_TRUE(byClsid.GetDisplayName().empty());
-    CFGFilterRegistry preferred(spec.clsid, kMeritPreferred);
+    CFGFilterRegistry preferred(plan.clsid, kMeritPreferred);
     EXPECT_EQ(preferred.merit_, kMeritPreferred);
 
     // The same filter through its moniker in the filter category.
@@ -238,10 +238,10 @@ TEST(FilterDescriptor, RegistryDescriptorsReadThePrefixRegistration)
     bool found = false;
     for (CComPtr<IMoniker> m; !found && monikers->Next(1, &m, nullptr) == S_OK; m.Release()) {
         CFGFilterRegistry byMoniker(m.p);
-        if (byMoniker.clsid_ != spec.clsid)
+        if (byMoniker.clsid_ != plan.clsid)
             continue;
         found = true;
-        EXPECT_EQ(byMoniker.GetName(), spec.name);
+        EXPECT_EQ(byMoniker.GetName(), plan.name);
         EXPECT_NE(byMoniker.GetDisplayName().find(L"@device:"), std::wstring::npos);
         EXPECT_EQ(byMoniker.merit_ >> 16, 0x00654321u);
         EXPECT_EQ(byMoniker.GetMediaTypePairs(), inputs);
@@ -250,7 +250,7 @@ TEST(FilterDescriptor, RegistryDescriptorsReadThePrefixRegistration)
         ASSERT_EQ(byMoniker.Create(&filter, extras), S_OK);
         CLSID created;
         filter->GetClassID(&created);
-        EXPECT_EQ(created, spec.clsid);
+        EXPECT_EQ(created, plan.clsid);
         CFGFilterRegistry override(m.p, kMeritPreferred);
         EXPECT_EQ(override.merit_, kMeritPreferred);
     }

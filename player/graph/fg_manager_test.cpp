@@ -100,14 +100,14 @@ const auto kStreamAny = std::make_pair(MEDIATYPE_Stream, GUID_NULL);
 const CLSID kSource = Clsid(1), kTwoOut = Clsid(2), kInGraph = Clsid(3), kHigh = Clsid(4), kMiddle = Clsid(5),
             kLow = Clsid(6), kRendererB = Clsid(7), kTildeIn = Clsid(8), kCrash = Clsid(9), kChain = Clsid(10);
 
-std::vector<FilterSpec> ConnectionKit()
+std::vector<FilterPlan> ConnectionKit()
 {
     auto renderer = [](CLSID clsid, const wchar_t* name, std::pair<GUID, GUID> type, DWORD merit) {
-        FilterSpec spec{clsid, name, {{L"In", PINDIR_INPUT, {type}}}, merit};
-        spec.renderer = true;
-        return spec;
+        FilterPlan plan{clsid, name, {{L"In", PINDIR_INPUT, {type}}}, merit};
+        plan.renderer = true;
+        return plan;
     };
-    std::vector<FilterSpec> kit = {
+    std::vector<FilterPlan> kit = {
         {kSource, L"Kit Source", {{L"Out", PINDIR_OUTPUT, {kTypeA}}}, 0},
         {kTwoOut,
          L"Kit Two Outputs",
@@ -206,9 +206,9 @@ TEST_F(GraphBuilderTest, GraphFiltersComeBeforeNewFiltersThenMeritOrder)
 
 TEST_F(GraphBuilderTest, TwoOutputsTildePinsAndDeadEnds)
 {
-    FilterSpec source{Clsid(0x20), L"Kit Dead Source", {{L"Out", PINDIR_OUTPUT, {kTypeDead}}}, 0};
-    FilterSpec streamOnly{Clsid(0x21), L"Kit Stream Source", {{L"Out", PINDIR_OUTPUT, {kStreamAny}}}, 0};
-    FilterSpec mixed{
+    FilterPlan source{Clsid(0x20), L"Kit Dead Source", {{L"Out", PINDIR_OUTPUT, {kTypeDead}}}, 0};
+    FilterPlan streamOnly{Clsid(0x21), L"Kit Stream Source", {{L"Out", PINDIR_OUTPUT, {kStreamAny}}}, 0};
+    FilterPlan mixed{
         Clsid(0x22), L"Kit Mixed Source", {{L"Out", PINDIR_OUTPUT, {kStreamAny, std::make_pair(kMajor, Sub(0xF))}}}, 0};
     Registration more({source, streamOnly, mixed});
 
@@ -411,11 +411,11 @@ constexpr CLSID kNetShow = {0x6B6D0800, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0,
 constexpr CLSID kStreamBufferSource = {0xC9F5FE02, 0xF851, 0x4EB5, {0x99, 0xEE, 0xAD, 0x60, 0x2A, 0xF1, 0xE6, 0x19}};
 constexpr CLSID kUrlReader = {0xE436EBB6, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 
-FilterSpec Source(CLSID clsid, const wchar_t* name, std::pair<GUID, GUID> type, DWORD merit = 0x00800000)
+FilterPlan Source(CLSID clsid, const wchar_t* name, std::pair<GUID, GUID> type, DWORD merit = 0x00800000)
 {
-    FilterSpec spec{clsid, name, {{L"Out", PINDIR_OUTPUT, {type}}}, merit};
-    spec.fileSource = true;
-    return spec;
+    FilterPlan plan{clsid, name, {{L"Out", PINDIR_OUTPUT, {type}}}, merit};
+    plan.fileSource = true;
+    return plan;
 }
 
 // Own "Media Type" entries: check bytes, an extension and two protocols.
@@ -545,7 +545,7 @@ TEST(SourceChoice, LoadsRendersAndHandsOver)
 {
     ComScope com;
     TheLog().Clear();
-    FilterSpec renderA{kInGraph, L"Kit Renderer A", {{L"In", PINDIR_INPUT, {kTypeA}}}, 0x00800000};
+    FilterPlan renderA{kInGraph, L"Kit Renderer A", {{L"In", PINDIR_INPUT, {kTypeA}}}, 0x00800000};
     renderA.renderer = true;
     const GUID handOverSubtype = {0x640999A0, 0xA946, 0x11D0, {0xA5, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
     Registration kit({Source(kSrcA, L"Kit Source A", kTypeA), Source(kSrcB, L"Kit Source B", kTypeDead),

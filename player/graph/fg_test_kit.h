@@ -25,17 +25,17 @@ inline CLSID Clsid(BYTE n)
     return CLSID{0x7c1e4a90, 0x3d2b, 0x4f61, {0x8a, 0x10, 0x52, 0x6e, 0x11, 0x90, 0x02, n}};
 }
 
-struct PinSpec {
+struct PinPlan {
     std::wstring name;
     PIN_DIRECTION dir;
     // Outputs offer these; inputs accept them (a GUID_NULL subtype takes any).
     std::vector<std::pair<GUID, GUID>> types;
 };
 
-struct FilterSpec {
+struct FilterPlan {
     CLSID clsid;
     std::wstring name;
-    std::vector<PinSpec> pins;
+    std::vector<PinPlan> pins;
     DWORD merit = 0x00800000;  // 0: never registered with the mapper
     bool fileSource = false;
     bool renderer = false;
@@ -69,8 +69,8 @@ class KitFilter;
 
 class KitOutPin : public CBaseOutputPin {
 public:
-    KitOutPin(CBaseFilter* f, CCritSec* lock, HRESULT* hr, const PinSpec& spec)
-        : CBaseOutputPin(L"kit out", f, lock, hr, spec.name.c_str()), spec_(spec)
+    KitOutPin(CBaseFilter* f, CCritSec* lock, HRESULT* hr, const PinPlan& plan)
+        : CBaseOutputPin(L"kit out", f, lock, hr, plan.name.c_str()), spec_(plan)
     {}
     HRESULT CheckMediaType(const CMediaType* mt) override
     {
@@ -102,13 +102,13 @@ public:
     }
 
 private:
-    PinSpec spec_;
+    PinPlan spec_;
 };
 
 class KitInPin : public CBaseInputPin {
 public:
-    KitInPin(CBaseFilter* f, CCritSec* lock, HRESULT* hr, const PinSpec& spec, const FilterSpec& filter)
-        : CBaseInputPin(L"kit in", f, lock, hr, spec.name.c_str()), spec_(spec), filter_(filter)
+    KitInPin(CBaseFilter* f, CCritSec* lock, HRESULT* hr, const PinPlan& plan, const FilterPlan& filter)
+        : CBaseInputPin(L"kit in", f, lock, hr, plan.name.c_str()), spec_(plan), filter_(filter)
     {}
     HRESULT CheckMediaType(const CMediaType* mt) override
     {
@@ -126,23 +126,23 @@ public:
     }
 
 private:
-    PinSpec spec_;
-    FilterSpec filter_;
+    PinPlan spec_;
+    FilterPlan filter_;
 };
 
 class KitFilter : public CBaseFilter, public IFileSourceFilter, public IAMFilterMiscFlags {
 public:
-    explicit KitFilter(const FilterSpec& spec) : CBaseFilter(L"kit filter", nullptr, &lock_, spec.clsid), spec_(spec)
+    explicit KitFilter(const FilterPlan& plan) : CBaseFilter(L"kit filter", nullptr, &lock_, plan.clsid), spec_(plan)
     {
         HRESULT hr = S_OK;
-        for (const PinSpec& pin : spec.pins) {
+        for (const PinPlan& pin : plan.pins) {
             if (pin.dir == PINDIR_OUTPUT)
                 pins_.push_back(new KitOutPin(this, &lock_, &hr, pin));
             else
-                pins_.push_back(new KitInPin(this, &lock_, &hr, pin, spec));
+                pins_.push_back(new KitInPin(this, &lock_, &hr, pin, plan));
         }
         std::lock_guard<std::mutex> guard(TheLog().lock);
-        TheLog().created.push_back(spec.clsid);
+        TheLog().created.push_back(plan.clsid);
     }
     ~KitFilter() override
     {
@@ -173,13 +173,13 @@ public:
 
 private:
     CCritSec lock_;
-    FilterSpec spec_;
+    FilterPlan spec_;
     std::vector<CBasePin*> pins_;
 };
 
 class KitFactory : public IClassFactory {
 public:
-    explicit KitFactory(const FilterSpec& spec) : spec_(spec) {}
+    explicit KitFactory(const FilterPlan& plan) : spec_(plan) {}
     virtual ~KitFactory() = default;
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
@@ -212,7 +212,7 @@ public:
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
-    FilterSpec spec_;
+    FilterPlan spec_;
     volatile LONG ref_ = 0;
 };
 
@@ -236,30 +236,30 @@ inline void SetRegString(HKEY root, const std::wstring& key, const wchar_t* name
 // Registers the filters for the life of the object.
 class Registration {
 public:
-    explicit Registration(const std::vector<FilterSpec>& specs) : specs_(specs)
+    explicit Registration(const std::vector<FilterPlan>& plans) : specs_(plans)
     {
         CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
                          reinterpret_cast<void**>(&mapper_));
-        for (const FilterSpec& spec : specs_) {
+        for (const FilterPlan& plan : specs_) {
             DWORD cookie = 0;
-            auto* factory = new KitFactory(spec);
+            auto* factory = new KitFactory(plan);
             factory->AddRef();
-            CoRegisterClassObject(spec.clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+            CoRegisterClassObject(plan.clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
             factory->Release();
             cookies_.push_back(cookie);
-            SetRegString(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(spec.clsid), nullptr, spec.name);
-            if (spec.merit && mapper_)
-                RegisterWithMapper(spec);
+            SetRegString(HKEY_CLASSES_ROOT, L"CLSID\\" + GuidText(plan.clsid), nullptr, plan.name);
+            if (plan.merit && mapper_)
+                RegisterWithMapper(plan);
         }
     }
     ~Registration()
     {
         for (DWORD cookie : cookies_)
             CoRevokeClassObject(cookie);
-        for (const FilterSpec& spec : specs_) {
-            if (spec.merit && mapper_)
-                mapper_->UnregisterFilter(nullptr, nullptr, spec.clsid);
-            RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"CLSID\\" + GuidText(spec.clsid)).c_str());
+        for (const FilterPlan& plan : specs_) {
+            if (plan.merit && mapper_)
+                mapper_->UnregisterFilter(nullptr, nullptr, plan.clsid);
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"CLSID\\" + GuidText(plan.clsid)).c_str());
         }
         if (mapper_)
             mapper_->Release();
@@ -268,30 +268,30 @@ public:
     Registration& operator=(const Registration&) = delete;
 
 private:
-    void RegisterWithMapper(const FilterSpec& spec)
+    void RegisterWithMapper(const FilterPlan& plan)
     {
-        std::vector<std::vector<REGPINTYPES>> types(spec.pins.size());
-        std::vector<REGFILTERPINS2> pins(spec.pins.size());
-        std::vector<std::vector<std::pair<GUID, GUID>>> keep(spec.pins.size());
-        for (size_t i = 0; i < spec.pins.size(); ++i) {
-            keep[i] = spec.pins[i].types;
+        std::vector<std::vector<REGPINTYPES>> types(plan.pins.size());
+        std::vector<REGFILTERPINS2> pins(plan.pins.size());
+        std::vector<std::vector<std::pair<GUID, GUID>>> keep(plan.pins.size());
+        for (size_t i = 0; i < plan.pins.size(); ++i) {
+            keep[i] = plan.pins[i].types;
             for (const auto& t : keep[i])
                 types[i].push_back(REGPINTYPES{&t.first, &t.second});
             pins[i] = {};
-            pins[i].dwFlags = spec.pins[i].dir == PINDIR_OUTPUT ? REG_PINFLAG_B_OUTPUT : 0;
+            pins[i].dwFlags = plan.pins[i].dir == PINDIR_OUTPUT ? REG_PINFLAG_B_OUTPUT : 0;
             pins[i].nMediaTypes = UINT(types[i].size());
             pins[i].lpMediaType = types[i].data();
             pins[i].clsPinCategory = nullptr;
         }
         REGFILTER2 reg = {};
         reg.dwVersion = 2;
-        reg.dwMerit = spec.merit;
+        reg.dwMerit = plan.merit;
         reg.cPins2 = ULONG(pins.size());
         reg.rgPins2 = pins.data();
-        mapper_->RegisterFilter(spec.clsid, spec.name.c_str(), nullptr, &CLSID_LegacyAmFilterCategory, nullptr, &reg);
+        mapper_->RegisterFilter(plan.clsid, plan.name.c_str(), nullptr, &CLSID_LegacyAmFilterCategory, nullptr, &reg);
     }
 
-    std::vector<FilterSpec> specs_;
+    std::vector<FilterPlan> specs_;
     std::vector<DWORD> cookies_;
     IFilterMapper2* mapper_ = nullptr;
 };
