@@ -2,6 +2,7 @@
 
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/graph_utils.h"
+#include "platform/dshow/mtype.h"
 
 #include <control.h>
 #include <d3d9.h>
@@ -15,11 +16,7 @@ namespace {
 
 GUID FourCCGuid(const char (&code)[5])
 {
-    GUID g = {0, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-    g.Data1 = static_cast<DWORD>(static_cast<BYTE>(code[0])) | (static_cast<DWORD>(static_cast<BYTE>(code[1])) << 8) |
-              (static_cast<DWORD>(static_cast<BYTE>(code[2])) << 16) |
-              (static_cast<DWORD>(static_cast<BYTE>(code[3])) << 24);
-    return g;
+    return FOURCCMap(MAKEFOURCC(code[0], code[1], code[2], code[3]));
 }
 
 constexpr GUID kStreamSelectA = {0xF07E245F, 0x5A1F, 0x4D1E, {0x8B, 0xFF, 0xDC, 0x31, 0xD8, 0x4A, 0x55, 0xAB}};

@@ -41,9 +41,9 @@ bool ReadExact(HANDLE h, void* dest, DWORD count)
 
 bool IsH264Handler(DWORD fcc)
 {
-    for (const char* name : {"AVC1", "avc1", "H264", "h264", "X264", "x264"})
-        if (fcc == (DWORD(BYTE(name[0])) | DWORD(BYTE(name[1])) << 8 | DWORD(BYTE(name[2])) << 16 |
-                    DWORD(BYTE(name[3])) << 24))
+    for (DWORD code : {MAKEFOURCC('A', 'V', 'C', '1'), MAKEFOURCC('a', 'v', 'c', '1'), MAKEFOURCC('H', '2', '6', '4'),
+                       MAKEFOURCC('h', '2', '6', '4'), MAKEFOURCC('X', '2', '6', '4'), MAKEFOURCC('x', '2', '6', '4')})
+        if (fcc == code)
             return true;
     return false;
 }

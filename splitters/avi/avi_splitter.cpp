@@ -10,12 +10,6 @@
 #include "splitters/util/dshow_utils.h"
 
 namespace {
-GUID FourccGuid(DWORD fourcc)
-{
-    GUID g = {fourcc, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-    return g;
-}
-
 const CLSID kVmr7 = {0xB87BEB7B, 0x8D29, 0x423F, {0xAE, 0x4D, 0x65, 0x82, 0xC1, 0x01, 0x75, 0xAC}};
 const CLSID kVmr9 = {0x51B4ABF3, 0x748F, 0x4E3B, {0xA2, 0x76, 0xC8, 0x28, 0x33, 0x0E, 0x92, 0x6A}};
 const CLSID kOverlayMixer = {0xCD8743A1, 0x3736, 0x11D0, {0x9E, 0x69, 0x00, 0xC0, 0x4F, 0xD7, 0xC1, 0x5B}};
@@ -57,7 +51,7 @@ bool BuildStreamType(const AviStream& s, CMediaType& mt, const char*& label)
             default: mt.subtype = GUID_NULL; break;
             }
         } else {
-            mt.subtype = FourccGuid(compression);
+            mt.subtype = FOURCCMap(compression);
         }
         mt.formattype = FORMAT_VideoInfo;
         BYTE* f = mt.AllocFormatBuffer(ULONG(48 + bih.size()));
@@ -92,7 +86,7 @@ bool BuildStreamType(const AviStream& s, CMediaType& mt, const char*& label)
             w->nBlockAlign = WORD(w->nChannels * w->wBitsPerSample / 8);
         }
         mt.majortype = MEDIATYPE_Audio;
-        mt.subtype = w->wFormatTag == 0xFFFE ? MEDIASUBTYPE_PCM : FourccGuid(w->wFormatTag);
+        mt.subtype = w->wFormatTag == 0xFFFE ? MEDIASUBTYPE_PCM : FOURCCMap(w->wFormatTag);
         mt.formattype = FORMAT_WaveFormatEx;
         if (!mt.SetFormat(wfx.data(), ULONG(wfx.size())))
             return false;
@@ -113,7 +107,7 @@ bool BuildStreamType(const AviStream& s, CMediaType& mt, const char*& label)
         if (dv.size() < 32)
             dv.resize(32, 0);
         mt.majortype = MEDIATYPE_Interleaved;
-        mt.subtype = FourccGuid(h.fccHandler);
+        mt.subtype = FOURCCMap(h.fccHandler);
         mt.formattype = FORMAT_DvInfo;
         if (!mt.SetFormat(dv.data(), ULONG(dv.size())))
             return false;
@@ -144,9 +138,9 @@ HRESULT CAviSplitterOutputPin::CheckConnect(IPin* pin)
     {
         CAutoLock lock(&m_typesLock);
         for (const CMediaType& mt : m_mts)
-            planar = planar || (mt.majortype == MEDIATYPE_Video && (mt.subtype == FourccGuid(AviCode("IV32")) ||
-                                                                    mt.subtype == FourccGuid(AviCode("IV31")) ||
-                                                                    mt.subtype == FourccGuid(AviCode("IF09"))));
+            planar = planar || (mt.majortype == MEDIATYPE_Video &&
+                                (mt.subtype == FOURCCMap(AviCode("IV32")) || mt.subtype == FOURCCMap(AviCode("IV31")) ||
+                                 mt.subtype == FOURCCMap(AviCode("IF09"))));
     }
     if (planar) {
         CLSID clsid = GetFilterClsid(GetPinOwner(pin));
