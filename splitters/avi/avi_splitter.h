@@ -98,7 +98,7 @@ private:
     GUID m_timeFormat = TIME_FORMAT_MEDIA_TIME;
     HANDLE m_stopEvent = nullptr;
     HANDLE m_worker = nullptr;
-    volatile bool m_stopFlag = false;
+    std::atomic<bool> m_stopFlag{false};  // set by the filter's threads, read by the rebuild worker
     std::atomic<bool> m_workerAlive{false};
     int64_t m_lastScanLength = -1;
     int m_idlePasses = 0;
