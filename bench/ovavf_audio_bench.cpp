@@ -11,6 +11,7 @@
 #include "platform/dshow/testkit/sink_filter.h"
 #include "splitters/module/class_ids.h"
 
+#include "bench/av_packets.h"
 #include "bench/bench_util.h"
 
 #include <mmreg.h>
@@ -51,27 +52,7 @@ const Codec kCodecs[] = {
 // Whole frames of the elementary stream, split by libavcodec's parser before timing.
 bench::Packets Parse(const Codec& c, const std::wstring& path)
 {
-    std::ifstream f(path.c_str(), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    bench::Packets out;
-    AVCodecParserContext* parser = av_parser_init(c.id);
-    AVCodecContext* ctx = avcodec_alloc_context3(avcodec_find_decoder(c.id));
-    size_t at = 0;
-    while (parser && ctx) {
-        uint8_t* data = nullptr;
-        int size = 0;
-        const int left = int(bytes.size() - at);
-        const int used = av_parser_parse2(parser, ctx, &data, &size, left ? bytes.data() + at : nullptr, left,
-                                          AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-        at += size_t(used);
-        if (size)
-            out.emplace_back(data, data + size);
-        else if (!left)
-            break;
-    }
-    av_parser_close(parser);
-    avcodec_free_context(&ctx);
-    return out;
+    return bench::ParseStream(c.id, path);
 }
 
 // Milliseconds libavcodec alone takes; samples per channel decoded.

@@ -11,6 +11,7 @@
 #include "platform/dshow/testkit/graph_runner.h"
 #include "splitters/module/class_ids.h"
 
+#include "bench/av_packets.h"
 #include "bench/bench_util.h"
 #include "bench/ovavf_bench_kit.h"
 
@@ -40,28 +41,7 @@ int Cores()
 // Packets of the Annex B stream, split by libavcodec's parser before timing.
 bench::Packets Packets(const std::wstring& path)
 {
-    std::ifstream f(path.c_str(), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    bench::Packets out;
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    size_t at = 0;
-    while (parser && ctx) {
-        uint8_t* data = nullptr;
-        int size = 0;
-        const int left = int(bytes.size() - at);
-        const int used = av_parser_parse2(parser, ctx, &data, &size, left ? bytes.data() + at : nullptr, left,
-                                          AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-        at += size_t(used);
-        if (size)
-            out.emplace_back(data, data + size);
-        else if (!left)
-            break;
-    }
-    av_parser_close(parser);
-    avcodec_free_context(&ctx);
-    return out;
+    return bench::ParseStream(AV_CODEC_ID_H264, path);
 }
 
 // Frames decoded and milliseconds taken by libavcodec alone.
