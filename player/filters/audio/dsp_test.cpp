@@ -190,3 +190,37 @@ TEST(ChannelResamplerTest, CountsLevelsAndSaturation)
 }
 
 }  // namespace
+
+// Hours of playback must not wear the tone down: the running synthesis phase
+// of a high bin grows by hundreds of radians per frame, so it has to stay
+// bounded or single precision loses it within minutes.
+TEST(PitchShifterTest, HighToneStaysCleanAfterMinutes)
+{
+    const double rate = 48000, freq = 12000;
+    const long chunk = 1000;
+    const size_t total = static_cast<size_t>(rate * 240);  // four minutes
+    PitchShifter ps;
+    std::vector<float> buf(chunk);
+    std::vector<float> early, late;
+    size_t done = 0;
+    while (done < total) {
+        for (long i = 0; i < chunk; ++i)
+            buf[i] = static_cast<float>(
+                0.5 * std::sin(2 * 3.14159265358979 * freq / rate * static_cast<double>((done + i) % 48000)));
+        ps.ProcessChannel(0.5f, chunk, 1024, 4, static_cast<float>(rate), buf.data(), buf.data(), 0);
+        if (done >= 20000 && early.size() < 8192)
+            early.insert(early.end(), buf.begin(), buf.end());
+        if (done >= total - 9000 && late.size() < 8192)
+            late.insert(late.end(), buf.begin(), buf.end());
+        done += chunk;
+    }
+    auto rms = [](const std::vector<float>& v) {
+        double s = 0;
+        for (float x : v)
+            s += static_cast<double>(x) * x;
+        return std::sqrt(s / static_cast<double>(v.size()));
+    };
+    ASSERT_GT(rms(early), 0.05);
+    EXPECT_NEAR(rms(late) / rms(early), 1.0, 0.1);
+    EXPECT_NEAR(ZeroCrossingFrequency(late.data(), late.size(), rate), freq * 0.5, 100.0);
+}
