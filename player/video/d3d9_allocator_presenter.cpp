@@ -1,5 +1,9 @@
 #include "player/video/d3d9_allocator_presenter.h"
 
+#include "player/video/d3dx9_library.h"
+#include "player/video/osd_host.h"
+#include "player/video/presenter_osd.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -110,8 +114,8 @@ D3D9AllocatorPresenter::D3D9AllocatorPresenter(HWND window, HRESULT* result, LPC
         *result = E_UNEXPECTED;
         return;
     }
-    // The compiler loads the D3DX library on first use and keeps it.
-    PixelShaderCompiler::Available();
+    // The D3DX library is loaded once for the process and kept.
+    LoadD3DX9();
     *result = OpenDevice();
     m_resizerSource = LoadShaderSource(kResizerShaderId);
 }
@@ -228,7 +232,33 @@ HRESULT D3D9AllocatorPresenter::OpenDevice()
     AttachSubtitleLayer(allocator, queue);
     queue->Release();
     allocator->Release();
+
+    if (OsdHost* host = GetOsdHost()) {
+        auto* osd = new PresenterOSD(m_device);
+        OsdLock osdLock(host);
+        host->SetOsd(1, osd);
+        osd->LoadSettings();
+    }
     return S_OK;
+}
+
+bool D3D9AllocatorPresenter::DrawOsdMessage()
+{
+    OsdHost* host = GetOsdHost();
+    if (!host)
+        return false;
+    const std::wstring text = host->GetOsdMessage();
+    if (text.empty())
+        return false;
+    int x = 7, y = 7;
+    if (!IsEmptyRect(m_presentRect)) {
+        x += m_presentRect.left;
+        y += m_presentRect.top;
+    }
+    OsdLock osdLock(host);
+    if (OvMMPlayer::OSD* osd = host->GetOsd(1))
+        osd->DrawText(x, y, text.c_str());
+    return true;
 }
 
 HRESULT D3D9AllocatorPresenter::CreateVideoSurfaces()
@@ -526,6 +556,12 @@ bool D3D9AllocatorPresenter::DrawFrame(bool all)
             DrawSubtitle(SIZE{ww, wh}, nullptr);
             m_device->EndScene();
         }
+    }
+
+    // ID3DXFont draws inside a scene.
+    if (SUCCEEDED(m_device->BeginScene())) {
+        DrawOsdMessage();
+        m_device->EndScene();
     }
 
     if (!IsEmptyRect(m_presentRect)) {
