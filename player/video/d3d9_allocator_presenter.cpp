@@ -1,7 +1,6 @@
 #include "player/video/d3d9_allocator_presenter.h"
 
 #include "player/video/d3dx9_library.h"
-#include "player/video/osd_host.h"
 #include "player/video/presenter_osd.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "player/video/quad_drawing.h"
 #include "player/video/renderer_pin_hooks.h"
 #include "player/video/shader_sources.h"
+#include "player/video/subtitle_layer_d3d9.h"
 
 namespace {
 
@@ -213,52 +213,22 @@ HRESULT D3D9AllocatorPresenter::OpenDevice()
 
     // A new queue over the allocator moved to (or made on) this device; the
     // base hands the current provider to it.
-    const SIZE pictureSize = SubtitlePictureSize(m_screenSize);
-    ISubtitleImageAllocator* allocator = Allocator();
-    if (allocator) {
-        allocator->ChangeDevice(m_device);
-    } else {
-        allocator = new D3D9SubtitleImageAllocator(m_device, pictureSize, m_aspect.cx, m_aspect.cy, true);
-        allocator->AddRef();
-    }
-    HRESULT queueHr = S_OK;
-    auto* queue = new SubtitleImageQueue(3, allocator, &queueHr);
-    queue->AddRef();
-    if (FAILED(queueHr)) {
-        queue->Release();
-        allocator->Release();
+    ISubtitleImageAllocator* allocator = nullptr;
+    ISubtitleImageQueue* queue = nullptr;
+    if (FAILED(MakeD3D9SubtitleLayer(m_device, Allocator(), SubtitlePictureSize(m_screenSize), m_aspect, &allocator,
+                                     &queue)))
         return E_FAIL;
-    }
     AttachSubtitleLayer(allocator, queue);
     queue->Release();
     allocator->Release();
 
-    if (OsdHost* host = GetOsdHost()) {
-        auto* osd = new PresenterOSD(m_device);
-        OsdLock osdLock(host);
-        host->SetOsd(1, osd);
-        osd->LoadSettings();
-    }
+    PutPresenterOsd(m_device);
     return S_OK;
 }
 
 bool D3D9AllocatorPresenter::DrawOsdMessage()
 {
-    OsdHost* host = GetOsdHost();
-    if (!host)
-        return false;
-    const std::wstring text = host->GetOsdMessage();
-    if (text.empty())
-        return false;
-    int x = 7, y = 7;
-    if (!IsEmptyRect(m_presentRect)) {
-        x += m_presentRect.left;
-        y += m_presentRect.top;
-    }
-    OsdLock osdLock(host);
-    if (OvMMPlayer::OSD* osd = host->GetOsd(1))
-        osd->DrawText(x, y, text.c_str());
-    return true;
+    return DrawPresenterOsdMessage(m_presentRect);
 }
 
 HRESULT D3D9AllocatorPresenter::CreateVideoSurfaces()

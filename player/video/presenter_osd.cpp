@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "player/video/d3dx9_library.h"
+#include "player/video/osd_host.h"
 
 PresenterOSD::PresenterOSD(IDirect3DDevice9* device)
     : m_createFont(reinterpret_cast<CreateFontFn>(D3DX9Entry("D3DXCreateFontW"))), m_device(device)
@@ -81,4 +82,34 @@ void PresenterOSD::DrawText(int x, int y, const wchar_t* text)
         at(x, y, fill);
     }
     Unlock();
+}
+
+bool DrawPresenterOsdMessage(const RECT& presentRect)
+{
+    OsdHost* host = GetOsdHost();
+    if (!host)
+        return false;
+    const std::wstring text = host->GetOsdMessage();
+    if (text.empty())
+        return false;
+    int x = 7, y = 7;
+    if (!IsRectEmpty(&presentRect)) {
+        x += presentRect.left;
+        y += presentRect.top;
+    }
+    OsdLock osdLock(host);
+    if (OvMMPlayer::OSD* osd = host->GetOsd(1))
+        osd->DrawText(x, y, text.c_str());
+    return true;
+}
+
+void PutPresenterOsd(IDirect3DDevice9* device)
+{
+    OsdHost* host = GetOsdHost();
+    if (!host)
+        return;
+    auto* osd = new PresenterOSD(device);
+    OsdLock osdLock(host);
+    host->SetOsd(1, osd);
+    osd->LoadSettings();
 }

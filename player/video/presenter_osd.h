@@ -28,3 +28,11 @@ private:
     IDirect3DDevice9* m_device;
     ID3DXFont* m_font = nullptr;
 };
+
+// The play view's current message through the OSD of its slot 1, at (7, 7)
+// of the present rectangle (of the window when it is empty), under the view's
+// OSD lock. False without a play view or without a message.
+bool DrawPresenterOsdMessage(const RECT& presentRect);
+// A new presenter OSD on the device into slot 1 (the previous one goes),
+// with its settings loaded. Nothing without a play view.
+void PutPresenterOsd(IDirect3DDevice9* device);
