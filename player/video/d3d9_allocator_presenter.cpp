@@ -1,5 +1,8 @@
 #include "player/video/d3d9_allocator_presenter.h"
 
+#include "player/video/d3dx9_library.h"
+#include "player/video/presenter_osd.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include "player/video/quad_drawing.h"
 #include "player/video/renderer_pin_hooks.h"
 #include "player/video/shader_sources.h"
+#include "player/video/subtitle_layer_d3d9.h"
 
 namespace {
 
@@ -110,8 +114,8 @@ D3D9AllocatorPresenter::D3D9AllocatorPresenter(HWND window, HRESULT* result, LPC
         *result = E_UNEXPECTED;
         return;
     }
-    // The compiler loads the D3DX library on first use and keeps it.
-    PixelShaderCompiler::Available();
+    // The D3DX library is loaded once for the process and kept.
+    LoadD3DX9();
     *result = OpenDevice();
     m_resizerSource = LoadShaderSource(kResizerShaderId);
 }
@@ -209,26 +213,22 @@ HRESULT D3D9AllocatorPresenter::OpenDevice()
 
     // A new queue over the allocator moved to (or made on) this device; the
     // base hands the current provider to it.
-    const SIZE pictureSize = SubtitlePictureSize(m_screenSize);
-    ISubtitleImageAllocator* allocator = Allocator();
-    if (allocator) {
-        allocator->ChangeDevice(m_device);
-    } else {
-        allocator = new D3D9SubtitleImageAllocator(m_device, pictureSize, m_aspect.cx, m_aspect.cy, true);
-        allocator->AddRef();
-    }
-    HRESULT queueHr = S_OK;
-    auto* queue = new SubtitleImageQueue(3, allocator, &queueHr);
-    queue->AddRef();
-    if (FAILED(queueHr)) {
-        queue->Release();
-        allocator->Release();
+    ISubtitleImageAllocator* allocator = nullptr;
+    ISubtitleImageQueue* queue = nullptr;
+    if (FAILED(MakeD3D9SubtitleLayer(m_device, Allocator(), SubtitlePictureSize(m_screenSize), m_aspect, &allocator,
+                                     &queue)))
         return E_FAIL;
-    }
     AttachSubtitleLayer(allocator, queue);
     queue->Release();
     allocator->Release();
+
+    PutPresenterOsd(m_device);
     return S_OK;
+}
+
+bool D3D9AllocatorPresenter::DrawOsdMessage()
+{
+    return DrawPresenterOsdMessage(m_presentRect);
 }
 
 HRESULT D3D9AllocatorPresenter::CreateVideoSurfaces()
@@ -526,6 +526,12 @@ bool D3D9AllocatorPresenter::DrawFrame(bool all)
             DrawSubtitle(SIZE{ww, wh}, nullptr);
             m_device->EndScene();
         }
+    }
+
+    // ID3DXFont draws inside a scene.
+    if (SUCCEEDED(m_device->BeginScene())) {
+        DrawOsdMessage();
+        m_device->EndScene();
     }
 
     if (!IsEmptyRect(m_presentRect)) {

@@ -52,6 +52,8 @@ public:
     HRESULT SetUserPixelShader(const char* source, const char* profile);
     HRESULT SetColorPixelShader(const char* source, const char* profile);
     HRESULT CopyCurrentFrame(BYTE* dib, DWORD* size);
+    // The play view's current message through its presenter OSD (slot 1).
+    bool DrawOsdMessage();
 
     // Compiles the four resizer shaders for A (cached by A and device).
     HRESULT PrepareResizers(float a);

@@ -95,7 +95,8 @@ TEST_F(PresenterTest, FactoryChoosesByClassIdentifier)
         {&CLSID_VMR9RenderlessPresenter, window, S_OK},
         {&CLSID_VMR9RenderlessPresenter, reinterpret_cast<HWND>(0x1234), E_INVALIDARG},
         {&other, window, E_FAIL},
-        {&CLSID_OutsideRendererPresenter, window, E_FAIL},  // outside renderer not built
+        {&CLSID_OutsideRendererPresenter, window, S_OK},
+        {&CLSID_OutsideRendererPresenter, reinterpret_cast<HWND>(0x1234), E_INVALIDARG},
     };
     for (const auto& c : cases) {
         ISubtitlePresenter* p = reinterpret_cast<ISubtitlePresenter*>(1);

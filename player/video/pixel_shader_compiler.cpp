@@ -2,35 +2,24 @@
 
 #include <d3dx9shader.h>
 
-#include <cstdio>
 #include <cstring>
+
+#include "player/video/d3dx9_library.h"
 
 namespace {
 
-using CompileFn = HRESULT(WINAPI*)(const char*, UINT, const D3DXMACRO*, ID3DXInclude*, const char*, const char*, DWORD,
-                                   ID3DXBuffer**, ID3DXBuffer**, ID3DXConstantTable**);
-
-// Loaded once for the process and kept.
-CompileFn CompileEntry()
+std::string BufferText(ID3DXBuffer* buffer)
 {
-    static CompileFn entry = []() -> CompileFn {
-        for (int version = 43; version >= 24; --version) {
-            wchar_t name[32];
-            swprintf(name, 32, L"d3dx9_%d.dll", version);
-            if (HMODULE module = LoadLibraryW(name)) {
-                if (auto fn = reinterpret_cast<CompileFn>(GetProcAddress(module, "D3DXCompileShader")))
-                    return fn;
-                FreeLibrary(module);
-            }
-        }
-        return nullptr;
-    }();
-    return entry;
+    const char* p = static_cast<const char*>(buffer->GetBufferPointer());
+    const size_t n = buffer->GetBufferSize();
+    return std::string(p, strnlen(p, n));
 }
 
 }  // namespace
 
-PixelShaderCompiler::PixelShaderCompiler(IDirect3DDevice9* device) : m_device(device)
+PixelShaderCompiler::PixelShaderCompiler(IDirect3DDevice9* device)
+    : m_compile(reinterpret_cast<CompileFn>(D3DX9Entry("D3DXCompileShader"))),
+      m_disassemble(reinterpret_cast<DisassembleFn>(D3DX9Entry("D3DXDisassembleShader"))), m_device(device)
 {
     if (m_device)
         m_device->AddRef();
@@ -42,41 +31,48 @@ PixelShaderCompiler::~PixelShaderCompiler()
         m_device->Release();
 }
 
-bool PixelShaderCompiler::Available()
-{
-    return CompileEntry() != nullptr;
-}
-
 HRESULT PixelShaderCompiler::CompileShader(const char* source, const char* entry, const char* profile, DWORD flags,
-                                           IDirect3DPixelShader9** shader, std::string* errors)
+                                           IDirect3DPixelShader9** shader, std::string* disassembly,
+                                           std::string* errors)
 {
-    if (!source || !entry || !profile || !shader)
-        return E_POINTER;
-    *shader = nullptr;
-    if (!m_device)
-        return E_UNEXPECTED;
-    CompileFn compile = CompileEntry();
-    if (!compile)
+    if (shader)
+        *shader = nullptr;
+    if (!m_compile || !m_disassemble)
         return E_FAIL;
+    if (!source || !entry || !profile)
+        return E_POINTER;
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* messages = nullptr;
     HRESULT hr =
-        compile(source, UINT(strlen(source)), nullptr, nullptr, entry, profile, flags, &code, &messages, nullptr);
-    if (errors) {
-        errors->clear();
+        m_compile(source, UINT(strlen(source)), nullptr, nullptr, entry, profile, flags, &code, &messages, nullptr);
+    if (FAILED(hr) || !code) {
+        if (errors)
+            *errors = messages ? BufferText(messages) : "Unexpected compiler error";
         if (messages)
-            errors->assign(static_cast<const char*>(messages->GetBufferPointer()), messages->GetBufferSize());
+            messages->Release();
+        if (code)
+            code->Release();
+        return FAILED(hr) ? hr : E_FAIL;
     }
     if (messages)
         messages->Release();
-    if (FAILED(hr)) {
-        if (code)
+    const DWORD* function = static_cast<const DWORD*>(code->GetBufferPointer());
+    if (shader) {
+        hr = m_device ? m_device->CreatePixelShader(function, shader) : E_FAIL;
+        if (FAILED(hr)) {
+            if (shader)
+                *shader = nullptr;
             code->Release();
-        return hr;
+            return hr;
+        }
     }
-    if (!code)
-        return E_FAIL;
-    hr = m_device->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), shader);
+    if (disassembly) {
+        ID3DXBuffer* text = nullptr;
+        if (SUCCEEDED(m_disassemble(function, FALSE, nullptr, &text)) && text) {
+            *disassembly = BufferText(text);
+            text->Release();
+        }
+    }
     code->Release();
-    return hr;
+    return S_OK;
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "player/video/outside_renderer_presenter.h"
 #include "player/video/vmr9_renderless_presenter.h"
 
 const CLSID CLSID_OutsideRendererPresenter = {
@@ -16,6 +17,11 @@ HRESULT CreateD3D9AllocatorPresenter(REFCLSID clsid, HWND window, ISubtitlePrese
     ISubtitlePresenter* presenter = nullptr;
     if (clsid == CLSID_VMR9RenderlessPresenter) {
         auto* p = new (std::nothrow) VMR9RenderlessPresenter(window, &hr);
+        if (!p)
+            return E_OUTOFMEMORY;
+        presenter = p;
+    } else if (clsid == CLSID_OutsideRendererPresenter) {
+        auto* p = new (std::nothrow) OutsideRendererPresenter(window, &hr);
         if (!p)
             return E_OUTOFMEMORY;
         presenter = p;

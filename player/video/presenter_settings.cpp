@@ -15,7 +15,16 @@ constexpr int kEvrOutput = 8;
 
 std::atomic<PresenterSettingsReader> g_reader{nullptr};
 
-Value* FindValue(Page* page, const wchar_t* key)
+template <class T, class F>
+void ReadInto(Page* page, const wchar_t* key, F&& store)
+{
+    if (auto* v = dynamic_cast<T*>(FindOptionValue(page, key)))
+        store(v->Get());
+}
+
+}  // namespace
+
+OvMMPlayer::Option::Value* FindOptionValue(OvMMPlayer::Option::Page* page, const wchar_t* key)
 {
     if (!page)
         return nullptr;
@@ -27,12 +36,7 @@ Value* FindValue(Page* page, const wchar_t* key)
     return nullptr;
 }
 
-template <class T, class F>
-void ReadInto(Page* page, const wchar_t* key, F&& store)
-{
-    if (auto* v = dynamic_cast<T*>(FindValue(page, key)))
-        store(v->Get());
-}
+namespace {
 
 PresenterSettings ReadOptionPages()
 {

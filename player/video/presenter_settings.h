@@ -2,6 +2,14 @@
 // pages. A setting that is not available counts as its fallback below.
 #pragma once
 
+namespace OvMMPlayer::Option {
+class Page;
+class Value;
+}  // namespace OvMMPlayer::Option
+
+// A value of an option page by key (case-insensitive), or null.
+OvMMPlayer::Option::Value* FindOptionValue(OvMMPlayer::Option::Page* page, const wchar_t* key);
+
 struct PresenterSettings {
     int output = -1;        // Video "Output"; -1 when not available
     int surfaceOption = 2;  // Video "VMR79Surface"; the texture ring when not available

@@ -31,6 +31,10 @@ STDMETHODIMP VMR9RendererWrapper::NonDelegatingQueryInterface(REFIID riid, void*
         return E_POINTER;
     if (riid == IID_IVMRMixerBitmap9)
         return GetInterface(static_cast<IVMRMixerBitmap9*>(this), ppv);
+    // The inner's IUnknown is its non-delegating one: handing it out would
+    // let callers past the wrapper.
+    if (riid == IID_IUnknown)
+        return CUnknown::NonDelegatingQueryInterface(riid, ppv);
     if (m_inner) {
         if (SUCCEEDED(m_inner->QueryInterface(riid, ppv)))
             return S_OK;

@@ -1,0 +1,9 @@
+// Warm brown tint from the luma.
+sampler s0 : register(s0);
+
+float4 main(float2 tex : TEXCOORD0) : COLOR
+{
+    float4 c = tex2D(s0, tex);
+    float y = dot(c.rgb, float3(0.299, 0.587, 0.114));
+    return float4(y * float3(1.07, 0.74, 0.43), c.a);
+}
