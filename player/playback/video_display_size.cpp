@@ -4,7 +4,7 @@
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
 
-#include <control.h>
+#include "framework/dshow/control_uuids.h"
 
 namespace OvMMPlayer::Player {
 
