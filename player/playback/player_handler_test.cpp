@@ -79,6 +79,7 @@ public:
     std::wstring hash = kHash;
     LONGLONG size = 0;
     bool overlay = false;
+    bool flash = false;
     int screenMode = 1;
     std::vector<bool> topMost;
     std::vector<std::wstring> osd;
@@ -145,6 +146,7 @@ public:
     LONGLONG GetMediaFileSize() const override { return size; }
     const wchar_t* GetOpenTypeName() const override { return L"file"; }
     bool IsOverlayRunning() const override { return overlay; }
+    bool IsFlashPlayer() const override { return flash; }
     int GetScreenMode() const override { return screenMode; }
     void SetTopMost(bool on) override { topMost.push_back(on); }
     void ShowOsdMessage(const CString& text, UINT, bool) override { osd.push_back(text.GetString()); }
@@ -190,7 +192,33 @@ public:
                         std::to_wstring(GetNotification()));
         return 1;
     }
+    // Asks for an on-screen message from inside a notification.
+    int Osd(Value*)
+    {
+        ShowOSD(L"%d%% %s", 50, L"volume");
+        return 1;
+    }
     std::vector<std::wstring> calls;
+};
+
+class TestHistory : public OvMMPlayer::MediaHistoryPeer {
+public:
+    bool Open() override { return true; }
+    void SetCurrentMedia(const std::wstring& path, const std::wstring&) override { current = path; }
+    void ForgetCurrentMedia() override { current.clear(); }
+    void TouchHistory(const std::wstring&, int) override {}
+    void ClearHistory() override {}
+    bool GetCurrentBookmarks(std::wstring& hash, std::wstring& storedPath) override
+    {
+        if (current.empty())
+            return false;
+        hash = kHash;
+        storedPath = current;
+        return true;
+    }
+    void SeekToBookmark(int index) override { seeks.push_back(index); }
+    std::wstring current;
+    std::vector<int> seeks;
 };
 
 ApplyCallback Recorded()
@@ -247,6 +275,8 @@ protected:
                     rows = {Row(kTypeInt, L"startup", 0, 0, Recorded(), 0x1),
                             Row(kTypeInt, L"destroyed", 0, 0, Recorded(), 0x20),
                             Row(kTypeInt, L"dialog", 0, 0, Recorded(), 0x400)};
+                if (i == 11)
+                    rows = {Row(kTypeInt, L"osd", 0, 0, static_cast<ApplyCallback>(&RecordingHandler::Osd), 0x401)};
                 page = new TablePage((L"P" + std::to_wstring(i)).c_str(), &director, nullptr, rows);
             }
             director.GetRoot()->AddChild(page);
@@ -544,6 +574,94 @@ TEST_F(PlayerHandlerTest, WatchedFolderChangesReachThePlaylist)
     watch->Set(false);
     handler.UpdateFolderWatch(watch);
     EXPECT_FALSE(handler.GetFolderWatcher().IsWatching());
+}
+
+// ---- display
+
+TEST_F(PlayerHandlerTest, OsdMessagesAreWrappedAndHeldBackWhileStartingOrSwitchedOff)
+{
+    handler.NotifyState(PlayerHandler::kPhaseStartup);
+    EXPECT_TRUE(view.osd.empty());
+    handler.NotifyOption1024();
+    EXPECT_EQ(view.osd, std::vector<std::wstring>{L"[ 50% volume ]"});
+    ValueOf<ValueBool>(0, 6)->Set(false);  // "ShowMessage"
+    handler.NotifyOption1024();
+    EXPECT_EQ(view.osd.size(), 1u);
+}
+
+TEST_F(PlayerHandlerTest, TopmostFollowsItsModeAndThePhase)
+{
+    auto* mode = ValueOf<ValueInt>(0, 0);
+    ASSERT_TRUE(mode);
+    ASSERT_TRUE(view.Open(Clip()));
+    struct Case {
+        int mode;
+        unsigned phase;  // 0: the user changed the value
+        int screenMode;
+        bool paused;
+        bool topMost;
+    } const cases[] = {
+        {2, 16, 1, false, true}, {2, 0, 1, false, true},   {1, 2, 1, false, true},  {1, 8, 1, false, true},
+        {1, 4, 1, false, false}, {1, 16, 1, false, false}, {1, 1, 1, false, false}, {1, 0, 1, false, true},
+        {1, 0, 1, true, false},  {0, 2, 1, false, false},  {0, 2, 3, false, true},  {1, 16, 4, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " phase " << c.phase << " screen " << c.screenMode);
+        mode->Set(c.mode);
+        view.screenMode = c.screenMode;
+        if (c.paused)
+            view.GetPlayer()->Pause();
+        else
+            view.GetPlayer()->Stop();
+        view.topMost.clear();
+        if (c.phase)
+            handler.NotifyState(c.phase);
+        else
+            handler.UpdateTopmost(mode);
+        ASSERT_FALSE(view.topMost.empty());
+        EXPECT_EQ(view.topMost.back(), c.topMost);
+    }
+}
+
+// ---- bookmarks and players without positions
+
+TEST_F(PlayerHandlerTest, BookmarkSeeksInTheOpenMediaOrOpensTheFileAndSeeksOnceRunning)
+{
+    handler.SetMediaHistoryFactory([] { return std::make_unique<TestHistory>(); });
+    handler.OnStartup();
+    auto* history = static_cast<TestHistory*>(handler.GetMediaHistory());
+    ASSERT_TRUE(history);
+    std::vector<std::wstring> opened;
+    handler.SetFileOpener([&](const std::wstring& path, int) {
+        opened.push_back(path);
+        view.Close(false);
+        return view.Open(path);
+    });
+    ValueOf<ValueBool>(0, 25)->Set(false);  // even without "RemberPosition"
+
+    ASSERT_TRUE(view.Open(Clip()));
+    handler.GoToBookmark(Clip(), 30, 2);
+    EXPECT_EQ(history->seeks, std::vector<int>{2});
+    EXPECT_TRUE(opened.empty());
+
+    std::filesystem::path other = dir_ / L"other.avi";
+    std::filesystem::copy_file(Clip(), other);
+    handler.GoToBookmark(other.wstring(), 30, 1);
+    EXPECT_EQ(opened, std::vector<std::wstring>{other.wstring()});
+    EXPECT_EQ(handler.GetPendingBookmark(), 30.0f);
+    view.StartRunning();
+    EXPECT_NEAR(handler.GetPosition(), 30, 1);
+    EXPECT_EQ(handler.GetPendingBookmark(), 0.0f);
+    EXPECT_EQ(history->seeks.size(), 1u);
+}
+
+TEST_F(PlayerHandlerTest, AFlashPlayerNeverGetsAResumePosition)
+{
+    view.flash = true;
+    PlayTo(20);
+    view.Close(false);
+    double stored = 0;
+    EXPECT_FALSE(General()->GetHistoryPosition(kHash, stored));
 }
 
 }  // namespace
