@@ -543,10 +543,10 @@ bool PlayerHandler::CreateVolumeControl()
     m_volume = nullptr;
     TransformFeatureSet* features = GraphDirector()->GetAudioTransformFeatures();
     if (features && features->IsBound()) {
-        CComPtr<IUnknown> control = GraphDirector()->GetTransformControl();
+        CComPtr<IBaseFilter> transform = GraphDirector()->GetAudioTransform();
         CComPtr<IUnknown> audio;
-        if (control &&
-            SUCCEEDED(control->QueryInterface(ovavf::IID_IAudioTransformControl, reinterpret_cast<void**>(&audio))))
+        if (transform &&
+            SUCCEEDED(transform->QueryInterface(ovavf::IID_IAudioTransformControl, reinterpret_cast<void**>(&audio))))
             m_volume = new VolumeAMP;
     }
     if (!m_volume)

@@ -23,8 +23,11 @@
 #include "player/graph/filter_manager.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player.h"
+#include "player/playback/video_effect.h"
+#include "player/playback/volume_control.h"
 #include "player/settings/director.h"
 #include "player/settings/history_pos_store.h"
+#include "player/settings/neighbours/command_handler.h"
 #include "player/settings/neighbours/play_view.h"
 #include "player/settings/page_factory.h"
 #include "player/settings/pages/page_general.h"
@@ -85,7 +88,8 @@ public:
     std::vector<std::wstring> osd;
     std::vector<double> delayedSeeks;
     std::vector<int> commands;
-    int fits = 0;
+    std::vector<int> fitted;  // a * 10 + b of each FitWindowToVideo(a, b)
+    std::vector<int> screenModes;
     int closes = 0;
     HWND window = nullptr;
 
@@ -150,7 +154,9 @@ public:
     int GetScreenMode() const override { return screenMode; }
     void SetTopMost(bool on) override { topMost.push_back(on); }
     void ShowOsdMessage(const CString& text, UINT, bool) override { osd.push_back(text.GetString()); }
-    void FitWindowToVideo(int, int) override { ++fits; }
+    void FitWindowToVideo(int a, int b) override { fitted.push_back(a * 10 + b); }
+    void SetScreenMode(int mode) override { screenModes.push_back(mode); }
+    int GetPreviousScreenMode() const override { return 5; }
     void ExecuteCommand(int id) override { commands.push_back(id); }
 };
 
@@ -174,6 +180,16 @@ public:
     int rows = 1;
     bool continuation = false;
     std::wstring notified;
+};
+
+class TestCommands : public OvMMPlayer::CommandHandler {
+public:
+    bool Execute(int id) override
+    {
+        executed.push_back(id);
+        return true;
+    }
+    std::vector<int> executed;
 };
 
 class TestOverlay : public OvMMPlayer::OverlaySender {
@@ -662,6 +678,63 @@ TEST_F(PlayerHandlerTest, AFlashPlayerNeverGetsAResumePosition)
     view.Close(false);
     double stored = 0;
     EXPECT_FALSE(General()->GetHistoryPosition(kHash, stored));
+}
+
+// How the window follows a new video ("ScreenSize"), when running and when
+// the user changes the value.
+TEST_F(PlayerHandlerTest, ScreenSizeFitsTheWindowOrGoesFullScreen)
+{
+    TestCommands commands;
+    handler.SetCommandHandler(&commands);
+    auto* size = ValueOf<ValueInt>(4, 0);
+    ASSERT_TRUE(size);
+    ASSERT_TRUE(view.Open(Clip()));
+    struct Case {
+        int value;
+        unsigned phase;
+        bool continuation;
+        int screenMode;
+        std::vector<int> fitted, commands, screenModes;
+        bool continuationAfter;
+    } const cases[] = {
+        {6, 2048, false, 1, {10}, {}, {}, false},   {7, 2048, false, 1, {}, {5650}, {}, false},
+        {8, 2048, false, 1, {}, {5651}, {}, false}, {2, 2048, false, 1, {0}, {}, {}, false},
+        {2, 2048, true, 1, {}, {}, {}, false},      {0, 2048, false, 1, {}, {}, {}, false},
+        {9, 2048, false, 1, {}, {}, {}, false},     {3, 0, false, 3, {0}, {}, {5}, false},
+        {5, 0, false, 3, {0}, {}, {}, false},       {6, 0, true, 1, {10}, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.value << " phase " << c.phase);
+        size->Set(c.value);
+        playlist.continuation = c.continuation;
+        view.screenMode = c.screenMode;
+        view.fitted.clear();
+        view.screenModes.clear();
+        commands.executed.clear();
+        if (c.phase)
+            handler.NotifyState(c.phase);
+        else
+            handler.ApplyScreenSize(size);
+        EXPECT_EQ(view.fitted, c.fitted);
+        EXPECT_EQ(commands.executed, c.commands);
+        EXPECT_EQ(view.screenModes, c.screenModes);
+        EXPECT_EQ(playlist.continuation, c.continuationAfter);
+    }
+    handler.SetCommandHandler(nullptr);
+}
+
+// The outside transforms of the graph give the colour effect and the
+// amplifier volume; both go when the media stops.
+TEST_F(PlayerHandlerTest, EffectAndVolumeControlsLiveFromGraphReadyToStop)
+{
+    EXPECT_FALSE(handler.CreateVideoEffect());  // no graph, no transform
+    ASSERT_TRUE(view.Open(Clip()));
+    EXPECT_NE(handler.GetVideoEffect(), nullptr);
+    ASSERT_TRUE(handler.CreateVolumeControl());
+    EXPECT_NE(dynamic_cast<OvMMPlayer::VolumeAMP*>(handler.GetVolumeControl()), nullptr);
+    view.Close(false);
+    EXPECT_EQ(handler.GetVideoEffect(), nullptr);
+    EXPECT_EQ(handler.GetVolumeControl(), nullptr);
 }
 
 }  // namespace
