@@ -1,3 +1,4 @@
+#include "player/playback/player_interfaces.h"
 #include "player/playback/video_display_size.h"
 
 #include "framework/dshow/graph_utils.h"
@@ -11,7 +12,7 @@ namespace OvMMPlayer::Player {
 bool GetVideoDisplaySize(int* width, int* height, int* aspectX, int* aspectY)
 {
     CComPtr<IBaseFilter> renderer = Singleton<FilterDirector>::Instance()->GetVideoRenderer();
-    CComQIPtr<IBasicVideo> basic = renderer.p;
+    QIBasicVideo basic = renderer.p;
     long w = 0, h = 0;
     if (!basic || FAILED(basic->GetVideoSize(&w, &h)))
         return false;
