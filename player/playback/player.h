@@ -8,7 +8,6 @@
 #include "player/subtitles/subtitle_interfaces.h"
 
 #include "platform/atl/atlbase.h"
-#include "framework/dshow/control_uuids.h"
 #include "player/graph/graph_builder_interfaces.h"
 
 #include <windows.h>

@@ -1,17 +1,18 @@
+#include "player/playback/player_interfaces.h"
 #include "player/playback/video_display_size.h"
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
 
-#include "framework/dshow/control_uuids.h"
+#include <control.h>
 
 namespace OvMMPlayer::Player {
 
 bool GetVideoDisplaySize(int* width, int* height, int* aspectX, int* aspectY)
 {
     CComPtr<IBaseFilter> renderer = Singleton<FilterDirector>::Instance()->GetVideoRenderer();
-    CComQIPtr<IBasicVideo> basic = renderer.p;
+    QIBasicVideo basic = renderer.p;
     long w = 0, h = 0;
     if (!basic || FAILED(basic->GetVideoSize(&w, &h)))
         return false;
