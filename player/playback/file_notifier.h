@@ -36,7 +36,8 @@ public:
     // The caller stops a running watch first.
     bool Start(const std::wstring& folder, IFileNotifier* listener, DWORD notifyFilter, bool watchSubtree);
     // Closes the folder and returns once no read is outstanding, so nothing
-    // a completion uses can be freed under it.
+    // a completion uses can be freed under it. Never called from a report:
+    // it would wait for itself.
     void Stop();
 
     bool IsWatching() const { return folder_.load() != INVALID_HANDLE_VALUE; }

@@ -219,11 +219,18 @@ public:
 
 class TestHistory : public OvMMPlayer::MediaHistoryPeer {
 public:
-    bool Open() override { return true; }
+    explicit TestHistory(bool opens = true) : opens(opens) {}
+    bool Open() override { return opens; }
     void SetCurrentMedia(const std::wstring& path, const std::wstring&) override { current = path; }
     void ForgetCurrentMedia() override { current.clear(); }
-    void TouchHistory(const std::wstring&, int) override {}
-    void ClearHistory() override {}
+    void TouchHistory(const std::wstring& path, int count) override
+    {
+        touched.push_back(path + L"#" + std::to_wstring(count));
+    }
+    void ClearHistory() override { ++clears; }
+    bool opens;
+    std::vector<std::wstring> touched;
+    int clears = 0;
     bool GetCurrentBookmarks(std::wstring& hash, std::wstring& storedPath) override
     {
         if (current.empty())
@@ -735,6 +742,36 @@ TEST_F(PlayerHandlerTest, EffectAndVolumeControlsLiveFromGraphReadyToStop)
     view.Close(false);
     EXPECT_EQ(handler.GetVideoEffect(), nullptr);
     EXPECT_EQ(handler.GetVolumeControl(), nullptr);
+}
+
+TEST_F(PlayerHandlerTest, MediaHistoryFollowsTheMediaAndAFailedOpenLeavesNone)
+{
+    handler.SetMediaHistoryFactory([] { return std::make_unique<TestHistory>(false); });
+    handler.OnStartup();
+    EXPECT_EQ(handler.GetMediaHistory(), nullptr);
+    ASSERT_TRUE(view.Open(Clip()));  // plays on without a history
+    view.Close(false);
+
+    handler.SetMediaHistoryFactory([] { return std::make_unique<TestHistory>(); });
+    handler.OnStartup();
+    auto* history = static_cast<TestHistory*>(handler.GetMediaHistory());
+    ASSERT_TRUE(history);
+    auto* count = ValueOf<ValueInt>(4, 5);  // "HistoryNum"
+    ASSERT_TRUE(count);
+    count->Set(0);
+    ASSERT_TRUE(view.Open(Clip()));
+    EXPECT_EQ(history->current, Clip());
+    EXPECT_TRUE(history->touched.empty());
+    view.Close(false);
+    EXPECT_TRUE(history->current.empty());
+    count->Set(20);
+    ASSERT_TRUE(view.Open(Clip()));
+    EXPECT_EQ(history->touched, std::vector<std::wstring>{Clip() + L"#20"});
+    handler.OnViewDestroy();
+    EXPECT_EQ(history->clears, 0);
+    count->Set(0);
+    handler.OnViewDestroy();
+    EXPECT_EQ(history->clears, 1);
 }
 
 }  // namespace
