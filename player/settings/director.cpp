@@ -1,7 +1,7 @@
 #include "player/settings/director.h"
 
 #include "player/graph/filter_codec_pool.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/neighbours/settings_frame.h"
 #include "player/settings/page_factory.h"
 #include "player/settings/value.h"

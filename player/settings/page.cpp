@@ -8,7 +8,7 @@
 #include "player/settings/director.h"
 #include "player/settings/language_lookup.h"
 #include "player/settings/neighbours/command_handler.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/settings_file.h"
 #include "player/settings/data_stream.h"
@@ -385,7 +385,7 @@ void Page::ShowCommandMessage(int commandId)
 void Page::ShowOsdMessage(const wchar_t* text)
 {
     if (PlayerHandler* handler = m_director ? m_director->GetPlayerHandler() : nullptr)
-        handler->ShowOSD(text);
+        handler->ShowOSD(L"%s", text);
 }
 
 void Page::LoadRegistry()

@@ -9,7 +9,7 @@
 #include "framework/language/language_document.h"
 #include "framework/threading/singleton.h"
 #include "platform/msxml/msxml2ptr.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/test_support.h"
 
 using namespace OptionTest;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "player/settings/director.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/neighbours/settings_frame.h"
 #include "player/settings/page.h"
 #include "player/settings/page_handler.h"

@@ -7,7 +7,7 @@
 #include "framework/threading/singleton.h"
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/page_handler.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 #include "player/settings/values.h"
 

@@ -9,7 +9,7 @@
 #include "player/settings/data_stream.h"
 #include "player/settings/director.h"
 #include "player/settings/neighbours/play_view.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/pages/table_rows.h"
 #include "player/settings/values.h"

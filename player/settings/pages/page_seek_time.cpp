@@ -1,6 +1,6 @@
 #include "player/settings/pages/page_seek_time.h"
 
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 
 namespace OvMMPlayer::Option {

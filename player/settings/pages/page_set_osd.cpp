@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 
 namespace OvMMPlayer::Option {

@@ -7,7 +7,7 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_mapper.h"
 #include "player/settings/director.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 #include "player/settings/values.h"
 

@@ -1,6 +1,6 @@
 #include "player/settings/pages/page_shortcut_rv.h"
 
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 
 namespace OvMMPlayer::Option {

@@ -5,7 +5,7 @@
 #include "framework/system/registry.h"
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/data_stream.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/pages/table_rows.h"
 #include "player/settings/values.h"

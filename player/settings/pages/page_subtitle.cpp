@@ -8,7 +8,7 @@
 #include "player/settings/page_handler.h"
 #include "player/settings/pages/default_font.h"
 #include "player/settings/pages/page_video.h"
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 #include "player/settings/pages/table_rows.h"
 #include "player/settings/values.h"
 

@@ -1,23 +1,17 @@
-#include "player/settings/neighbours/player_handler.h"
+#include "player/playback/player_handler.h"
 
 namespace OvMMPlayer {
 
-// Each callback answers 1: the value was taken.
+// Callbacks whose work belongs to the screen, window, key and skip options
+// (not built here); each answers 1: the value was taken.
 #define VAZ_ACCEPTING_CALLBACK(name)                                                                                   \
     int PlayerHandler::name(Option::Value*)                                                                            \
     {                                                                                                                  \
         return 1;                                                                                                      \
     }
 
-VAZ_ACCEPTING_CALLBACK(UpdateTopmost)
-VAZ_ACCEPTING_CALLBACK(Minimize)
-VAZ_ACCEPTING_CALLBACK(UpdateFolderWatch)
-VAZ_ACCEPTING_CALLBACK(UpdateResumePosition)
-VAZ_ACCEPTING_CALLBACK(ApplyFinishMode)
-VAZ_ACCEPTING_CALLBACK(ApplyScreenSize)
 VAZ_ACCEPTING_CALLBACK(ApplyProcessPriority)
 VAZ_ACCEPTING_CALLBACK(UpdateScreenSaver)
-VAZ_ACCEPTING_CALLBACK(ApplyCorrectTempo)
 VAZ_ACCEPTING_CALLBACK(ApplyDvdMenuLanguage)
 VAZ_ACCEPTING_CALLBACK(ApplyDvdAudioLanguage)
 VAZ_ACCEPTING_CALLBACK(ApplyDvdSubtitleLanguage)

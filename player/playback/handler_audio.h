@@ -1,0 +1,12 @@
+// What the player handler hands the graph's audio switcher (kept apart
+// because the switcher's header and the splitters' interfaces both declare
+// the stream switcher's pin interface).
+#pragma once
+
+namespace OvMMPlayer {
+
+// Both do nothing without a switcher in the graph.
+void SetAudioSwitcherRate(float rate);
+void SetAudioSwitcherTempoCorrection(bool on);
+
+}  // namespace OvMMPlayer
