@@ -26,11 +26,6 @@ constexpr int kPageSeekTime = 10;
 constexpr int kMoveKeyFrameUnit = 4;
 constexpr double kNoStopTime = 31536000.0;  // 365 days
 
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
-
 template <class T>
 CComPtr<T> Query(IUnknown* object, const IID& iid)
 {
