@@ -286,6 +286,27 @@ TEST_F(PlayerTest, SeeksLandOnTheFilesKeyFrames)
     }
 }
 
+TEST_F(PlayerTest, AFrameNumberTableSeeksInFrames)
+{
+    ASSERT_TRUE(rig_.Open(ClipPath(L"keys.avi")));
+    rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, 1);
+    auto player = rig_.MakePlayer();
+    ASSERT_TRUE(player->LoadKeyFrames(Singleton<FilterDirector>::Instance()->GetSourceFilter(), true));
+    ASSERT_FALSE(player->KeyFramesAreTimes());
+    ASSERT_EQ(player->Pause(), S_OK);
+    struct Case {
+        double to;
+        double landing;
+    } const cases[] = {{4.5, 5.0}, {2.2, 2.0}, {8.0, 8.0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(player->Seek(c.to), S_OK) << c.to;
+        EXPECT_NEAR(player->GetPosition(), c.landing, 0.01) << c.to;
+        // The graph is back in media time.
+        QIMediaSeeking seeking = player->GetGraph();
+        EXPECT_EQ(seeking->IsUsingTimeFormat(&TIME_FORMAT_MEDIA_TIME), S_OK);
+    }
+}
+
 TEST_F(PlayerTest, WithoutATableThePositionGoesToTheSplitterAsAsked)
 {
     ASSERT_TRUE(rig_.Open(ClipPath(L"keys.avi")));
