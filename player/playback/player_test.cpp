@@ -215,6 +215,14 @@ TEST_F(PlayerTest, DurationAndStopTimeOfTheClip)
     EXPECT_EQ(player->Pause(), S_OK);
     EXPECT_EQ(player->Seek(3.3), S_OK);
     EXPECT_NEAR(player->GetPosition(), 3.3, 0.05);
+
+    // A stop time further than a year away counts as none (or is cut to the
+    // end by the graph): the duration either way.
+    QIMediaPosition position = player->GetGraph();
+    position->put_StopTime(400.0 * 24 * 3600);
+    EXPECT_NEAR(player->GetStopTime(), 10.0, 0.05);
+    ASSERT_EQ(position->put_StopTime(6.0), S_OK);
+    EXPECT_NEAR(player->GetStopTime(), 6.0, 0.05);
 }
 
 // ---- key frames and seeking
