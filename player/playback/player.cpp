@@ -26,11 +26,6 @@ constexpr int kPageSeekTime = 10;
 constexpr int kMoveKeyFrameUnit = 4;
 constexpr double kNoStopTime = 31536000.0;  // 365 days
 
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
-
 template <class T>
 CComPtr<T> Query(IUnknown* object, const IID& iid)
 {
@@ -263,11 +258,22 @@ HRESULT Player::Seek(double seconds)
         SUCCEEDED(seeking->GetCapabilities(&caps)) && (caps & AM_SEEKING_CanSeekAbsolute) && snap) {
         bool usable = true;
         LONGLONG target = static_cast<LONGLONG>(seconds * 1000.0) * 10000;
+        // Wine's filter graph refuses TIME_FORMAT_FRAME for SetTimeFormat, yet
+        // answers ConvertTimeFormat to frames with S_OK and 0. A graph that
+        // cannot be set to frames converts with the frame duration and is
+        // sought in media time.
+        bool graphFrames = false;
+        if (!keyFramesAreTimes_ && SUCCEEDED(seeking->SetTimeFormat(&TIME_FORMAT_FRAME))) {
+            graphFrames = true;
+            seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
+        }
+        const LONGLONG duration = keyFramesAreTimes_ ? 0 : GetFrameDuration();
         if (!keyFramesAreTimes_) {
             LONGLONG frames = 0;
-            if (SUCCEEDED(seeking->ConvertTimeFormat(&frames, &TIME_FORMAT_FRAME, target, &TIME_FORMAT_MEDIA_TIME)))
+            if (graphFrames &&
+                SUCCEEDED(seeking->ConvertTimeFormat(&frames, &TIME_FORMAT_FRAME, target, &TIME_FORMAT_MEDIA_TIME)))
                 target = frames;
-            else if (const LONGLONG duration = GetFrameDuration(); duration > 0)
+            else if (duration > 0)
                 target = target / duration;
             else
                 usable = false;
@@ -275,13 +281,15 @@ HRESULT Player::Seek(double seconds)
         if (usable) {
             const int direction = seconds > GetPosition() ? 1 : -1;
             target = FindNearestKeyFrame(target, direction, keyFrames_, keyFrameCount_);
+            if (!keyFramesAreTimes_ && !graphFrames)
+                target = target * duration;
             if (setting)
                 setting->SetKeyFrameSeek(0);
-            if (!keyFramesAreTimes_)
+            if (graphFrames)
                 seeking->SetTimeFormat(&TIME_FORMAT_FRAME);
             const HRESULT hr = seeking->SetPositions(
                 &target, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame, nullptr, AM_SEEKING_NoPositioning);
-            if (!keyFramesAreTimes_)
+            if (graphFrames)
                 seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
             if (SUCCEEDED(hr))
                 return hr;

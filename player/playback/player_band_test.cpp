@@ -19,7 +19,9 @@
 
 using namespace OvMMPlayer::Player;
 using PlaybackTest::ClipPath;
+using PlaybackTest::Equal;
 using PlaybackTest::Rig;
+using PlaybackTest::Text;
 
 namespace {
 
@@ -104,17 +106,6 @@ public:
 private:
     volatile LONG refs_ = 1;
 };
-
-bool Equal(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
 
 class BandTest : public ::testing::Test {
 protected:

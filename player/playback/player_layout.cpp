@@ -39,11 +39,6 @@ constexpr int kLineSpacing = 13;
 constexpr int kVert = 26;
 constexpr int kItalic = 34;
 
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
-
 int ScreenMode()
 {
     auto& hook = GetPlayerNeighbours().screenMode;

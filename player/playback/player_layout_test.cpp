@@ -12,7 +12,9 @@
 
 using namespace OvMMPlayer::Player;
 using PlaybackTest::ClipPath;
+using PlaybackTest::Equal;
 using PlaybackTest::Rig;
+using PlaybackTest::Text;
 
 namespace {
 
@@ -20,17 +22,6 @@ constexpr int kPageVideo = 14;
 constexpr int kScreenRatio = 0;
 constexpr int kCustomRatio = 1;
 constexpr int kUseAspectRatio = 2;
-
-bool Equal(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
 
 class LayoutTest : public ::testing::Test {
 protected:

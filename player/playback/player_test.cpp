@@ -215,6 +215,14 @@ TEST_F(PlayerTest, DurationAndStopTimeOfTheClip)
     EXPECT_EQ(player->Pause(), S_OK);
     EXPECT_EQ(player->Seek(3.3), S_OK);
     EXPECT_NEAR(player->GetPosition(), 3.3, 0.05);
+
+    // A stop time further than a year away counts as none (or is cut to the
+    // end by the graph): the duration either way.
+    QIMediaPosition position = player->GetGraph();
+    position->put_StopTime(400.0 * 24 * 3600);
+    EXPECT_NEAR(player->GetStopTime(), 10.0, 0.05);
+    ASSERT_EQ(position->put_StopTime(6.0), S_OK);
+    EXPECT_NEAR(player->GetStopTime(), 6.0, 0.05);
 }
 
 // ---- key frames and seeking
@@ -283,6 +291,27 @@ TEST_F(PlayerTest, SeeksLandOnTheFilesKeyFrames)
         const LONGLONG expected =
             c.keyFrame < 0 ? static_cast<LONGLONG>(c.to * kSecond) : player->GetKeyFrames()[c.keyFrame];
         EXPECT_EQ(PlaybackTest::SeekingPosition(player->GetGraph()), expected);
+    }
+}
+
+TEST_F(PlayerTest, AFrameNumberTableSeeksInFrames)
+{
+    ASSERT_TRUE(rig_.Open(ClipPath(L"keys.avi")));
+    rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, 1);
+    auto player = rig_.MakePlayer();
+    ASSERT_TRUE(player->LoadKeyFrames(Singleton<FilterDirector>::Instance()->GetSourceFilter(), true));
+    ASSERT_FALSE(player->KeyFramesAreTimes());
+    ASSERT_EQ(player->Pause(), S_OK);
+    struct Case {
+        double to;
+        double landing;
+    } const cases[] = {{4.5, 5.0}, {2.2, 2.0}, {8.0, 8.0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(player->Seek(c.to), S_OK) << c.to;
+        EXPECT_NEAR(player->GetPosition(), c.landing, 0.01) << c.to;
+        // The graph is back in media time.
+        QIMediaSeeking seeking = player->GetGraph();
+        EXPECT_EQ(seeking->IsUsingTimeFormat(&TIME_FORMAT_MEDIA_TIME), S_OK);
     }
 }
 

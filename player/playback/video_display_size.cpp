@@ -4,6 +4,7 @@
 #include "framework/dshow/graph_utils.h"
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/player_neighbours.h"
 
 #include <control.h>
 
@@ -11,7 +12,7 @@ namespace OvMMPlayer::Player {
 
 bool GetVideoDisplaySize(int* width, int* height, int* aspectX, int* aspectY)
 {
-    CComPtr<IBaseFilter> renderer = Singleton<FilterDirector>::Instance()->GetVideoRenderer();
+    CComPtr<IBaseFilter> renderer = Director()->GetVideoRenderer();
     QIBasicVideo basic = renderer.p;
     long w = 0, h = 0;
     if (!basic || FAILED(basic->GetVideoSize(&w, &h)))

@@ -169,6 +169,17 @@ void Rig::ResetGraphReadyCount()
     g_graphReady = 0;
 }
 
+bool Equal(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
 bool WaitGraphState(IGraphBuilder2* graph, OAFilterState state)
 {
     QIMediaControl control = graph;

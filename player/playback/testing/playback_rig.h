@@ -71,6 +71,9 @@ private:
     HWND video_ = nullptr;
 };
 
+bool Equal(const RECT& a, const RECT& b);
+std::string Text(const RECT& r);
+
 // Waits until the graph reaches the state (bounded).
 bool WaitGraphState(IGraphBuilder2* graph, OAFilterState state);
 // The graph's current position through IMediaSeeking, 100-ns units.
