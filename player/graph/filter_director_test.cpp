@@ -83,6 +83,9 @@ OpenResult Open(const std::wstring& path, int rendererKind)
     d->AddMpegDecoder();
     d->AddExtraFilters();
     r.source = d->BuildSourceForFile(path);
+    if (!d->IsSourceLoaded())
+        if (CComQIPtr<IFileSourceFilter> load = d->GetSourceFilter())
+            r.source = load->Load(path.c_str(), nullptr);
     d->GetFilterManager()->AddPreloadedFilters();
     if (CComPtr<IBaseFilter> source = d->GetSourceFilter())
         r.render = d->GetGraph()->ConnectFilterOutputs(source, nullptr);
@@ -281,6 +284,9 @@ TEST_F(DirectorTest, PreferredAndPreloadedFiltersFromTheConfiguration)
     d->AddAudioFilters();
     const std::wstring clip = FixturePath(L"clip.avi");
     ASSERT_EQ(d->BuildSource(clip, kMediaKindFileSource), S_OK);
+    CComQIPtr<IFileSourceFilter> load(d->GetSourceFilter());
+    ASSERT_TRUE(load);
+    ASSERT_EQ(load->Load(clip.c_str(), nullptr), S_OK);
     CComPtr<IGraphBuilder2> graph = d->GetGraph();
     ASSERT_EQ(d->GetFilterManager()->AddPreloadedFilters(), S_OK);
     EXPECT_TRUE(Has(graph, L"Preloaded A"));
