@@ -324,6 +324,45 @@ TEST_F(SourceMediaTest, EachMediaKindAddsItsSourceUnderItsName)
     DeleteFileW(junk.c_str());
 }
 
+TEST_F(SourceMediaTest, AsfCandidatesByTheConfiguredChoice)
+{
+    struct Case {
+        const wchar_t* choice;
+        const wchar_t* source;  // the filter the director keeps
+        CLSID clsid;
+        const wchar_t* alsoAdded;
+    } const cases[] = {
+        {L"##VAZ_ASF_SOURCE_SPLITTER##", L"MORVA Asf Source", CLSID_MorvaAsfSource, nullptr},
+        // Our WM parser goes in behind the system file source.
+        {L"##WM_PARSER_FILTER##", L"File Source", CLSID_AsyncReader, L"MORVA WM Parser"},
+        // No Windows Media Source in Wine: on to our own ASF source.
+        {L"##WINDOW_MEDIA_SOURCE##", L"MORVA Asf Source", CLSID_MorvaAsfSource, nullptr},
+        {L"##WM_ASF_READER##", L"WM ASF Reader", AsfSourceTable(4).clsid, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.choice));
+        // Whichever choice the sync reader's verdict asks for.
+        Configure(MEDIASUBTYPE_Asf, false, c.choice);
+        Configure(MEDIASUBTYPE_Asf, true, c.choice);
+        ASSERT_EQ(Director()->CreateGraph(), S_OK);
+        EXPECT_EQ(Director()->BuildSource(FixturePath(L"clip.wmv"), kMediaKindAsf), S_OK);
+        EXPECT_EQ(SourceName(), c.source);
+        EXPECT_TRUE(SourceClass() == c.clsid);
+        EXPECT_FALSE(Director()->IsSourceLoaded());  // the open sequence loads it
+        if (c.alsoAdded) {
+            EXPECT_TRUE(InGraph(c.alsoAdded));
+        }
+    }
+    // The file plays through the default choice.
+    Configure(MEDIASUBTYPE_Asf, false, L"");
+    Configure(MEDIASUBTYPE_Asf, true, L"##VAZ_ASF_SOURCE_SPLITTER##");
+    CSourceMedia media(FixturePath(L"clip.wmv").c_str(), kView);
+    EXPECT_EQ(media.OpenFile(false), S_OK);
+    EXPECT_EQ(SourcePins().connectedOutputs, 2);
+    // Not a recording of the stream buffer engine (which Wine does not have).
+    EXPECT_FALSE(OvMMPlayer::Util::AsfFilterBuilder::IsStreamBufferRecording(FixturePath(L"clip.wmv")));
+}
+
 TEST_F(SourceMediaTest, ConfiguredContainerFiltersAndTheirFallbacks)
 {
     const CLSID kNothing = {0x0BADF00D, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
@@ -475,6 +514,36 @@ TEST_F(SourceMediaTest, StreamsNothingTakesGoToOneCodecDialog)
     }
     DeleteFileW(none.c_str());
     DeleteFileW(half.c_str());
+}
+
+TEST_F(SourceMediaTest, SourceThatCannotLoadLeavesTheFileToTheGraphBuilder)
+{
+    // Named for our FLV source, which then refuses the bytes: a new graph
+    // renders the path by itself, once told to the owner, without a dialog.
+    struct Case {
+        std::wstring path;
+        bool plays;
+    } const cases[] = {
+        {WriteTemp(L"vaz_song.flv", ReadWholeFile(FixturePath(L"clip.wav"))), true},
+        {WriteTemp(L"vaz_junk.flv", std::vector<BYTE>(8192, 0x5A)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.path));
+        ASSERT_EQ(DetectMediaKind(c.path.c_str()), kMediaKindFlv);
+        const int before = OwnerWindow::Count();
+        CSourceMedia media(c.path.c_str(), kView);
+        const HRESULT hr = media.OpenFile(false);
+        EXPECT_EQ(SUCCEEDED(hr), c.plays) << std::hex << hr;
+        EXPECT_EQ(OwnerWindow::Count(), before + 1);
+        EXPECT_FALSE(Director()->GetSourceFilter());
+        EXPECT_FALSE(InGraph(L"MORVA Flv Source"));
+        FilterPinCounts sound;
+        if (CComPtr<IBaseFilter> renderer = Director()->FindAudioRenderer())
+            CountFilterPins(renderer, &sound);
+        EXPECT_EQ(sound.connectedInputs > 0, c.plays);
+        EXPECT_TRUE(dialogs_.empty());
+        DeleteFileW(c.path.c_str());
+    }
 }
 
 // ---- the video renderer of the options or of the overlay
