@@ -4,6 +4,7 @@
 #include "framework/dshow/filter_identity.h"
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/module_cache.h"
+#include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/system/system_queries.h"
 #include "player/filters/audio/audio_switcher.h"
@@ -120,6 +121,11 @@ HRESULT FilterDirector::CreateFilterManager()
 void FilterDirector::Reset()
 {
     ScopedLock guard(GraphStateLock());
+    const GraphNeighbours& neighbours = GetGraphNeighbours();
+    if (CPlayView* view = GetPlayView(); view && neighbours.clearViewOsd)
+        neighbours.clearViewOsd(view);
+    if (neighbours.unhookRendererInputPin)
+        neighbours.unhookRendererInputPin();
     videoFeatures_.SetFilter(nullptr);
     audioFeatures_.SetFilter(nullptr);
     presenter_.Release();

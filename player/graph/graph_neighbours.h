@@ -51,8 +51,15 @@ struct GraphNeighbours {
     std::function<void(CPlayView* view)> showMouseCursor;
     std::function<INT_PTR(CPlayView* parent, const std::wstring& path, const std::vector<CMediaType>& types)>
         codecErrorDialog;
+    // A graph's end: the view's renderer and image OSD slots (1, 2) emptied,
+    // the system renderer's hooked input pin restored.
+    std::function<void(CPlayView* view)> clearViewOsd;
+    std::function<void()> unhookRendererInputPin;
+    // The view's filter information dialog rebuilt, when it exists and shows.
+    std::function<void(CPlayView* view)> refreshFilterInfoDialog;
 };
 
+// Never destroyed: the director's Reset at exit still reaches it.
 GraphNeighbours& GetGraphNeighbours();
 GraphOptions ReadGraphOptions();
 
