@@ -313,6 +313,42 @@ TEST_F(DirectorTest, PreferredAndPreloadedFiltersFromTheConfiguration)
     EXPECT_EQ(code, EC_COMPLETE);
 }
 
+TEST_F(DirectorTest, RendererBlockedByDisplayNameStaysOut)
+{
+    // The renderer the builder picks for the picture, by its class.
+    auto pickedRenderer = [] {
+        CComPtr<IGraphBuilder2> graph = Director()->GetGraph();
+        CComPtr<IBaseFilter> transform;
+        CLSID clsid = GUID_NULL;
+        if (SUCCEEDED(graph->FindFilterByName(ovavf::kVideoTransformName, &transform)))
+            if (IPin* out = FindFirstPin(transform, PINDIR_OUTPUT)) {
+                CComPtr<IPin> peer;
+                if (SUCCEEDED(out->ConnectedTo(&peer)))
+                    GetPinOwner(peer)->GetClassID(&clsid);
+            }
+        return clsid;
+    };
+    // Kind 0 leaves the renderer to the builder's merits: Wine's default video
+    // renderer entry, which makes a VMR-7.
+    Open(FixturePath(L"clip.avi"), 0);
+    const CLSID first = pickedRenderer();
+    ASSERT_NE(first, GUID_NULL);
+    EXPECT_NE(first, CLSID_VideoRenderer);
+
+    // Blocked by its display name, the next entry by merit takes the picture.
+    FilterOverride block = Entry(0, 1, L"Default Video Renderer", GUID_NULL, L"", MERIT_NORMAL,
+                                 L"@device:sw:{083863F1-70DE-11D0-BD40-00A0C911CE86}\\"
+                                 L"{6BC1CFFA-8FC1-4261-AC22-CFB4CC38DB50}");
+    ASSERT_TRUE(GetFilterCodecPool()->GetPriority()->Add(&block));
+    const OpenResult r = Open(FixturePath(L"clip.avi"), 0);
+    EXPECT_TRUE(SUCCEEDED(r.render)) << std::hex << r.render;
+    EXPECT_EQ(pickedRenderer(), CLSID_VideoRenderer);
+    EXPECT_FALSE(FindFilterByClsid(first, Director()->GetGraph()));
+    long code = 0;
+    EXPECT_GT(RunToEnd(Director()->GetGraph(), &code), 0);
+    EXPECT_EQ(code, EC_COMPLETE);
+}
+
 // ---- the mends: changing the audio device, one lock across threads
 
 TEST_F(DirectorTest, ChangeAudioRendererKeepsThePreviousRendererWhenTheNewOneCannotConnect)
