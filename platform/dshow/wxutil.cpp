@@ -72,6 +72,7 @@ DWORD CAMThread::CallWorker(DWORD dwParam)
     if (!ThreadExists())
         return static_cast<DWORD>(E_FAIL);
     m_dwParam = dwParam;
+    m_requestPending.store(true, std::memory_order_release);
     m_EventSend.Set();
     m_EventComplete.Wait();
     return m_dwReturnVal;
@@ -94,7 +95,7 @@ DWORD CAMThread::GetRequest()
 
 BOOL CAMThread::CheckRequest(DWORD* pParam)
 {
-    if (!m_EventSend.Check())
+    if (!m_requestPending.load(std::memory_order_acquire))
         return FALSE;
     if (pParam)
         *pParam = m_dwParam;
@@ -104,6 +105,7 @@ BOOL CAMThread::CheckRequest(DWORD* pParam)
 void CAMThread::Reply(DWORD dw)
 {
     m_dwReturnVal = dw;
+    m_requestPending.store(false, std::memory_order_release);
     m_EventSend.Reset();
     m_EventComplete.Set();
 }

@@ -1,6 +1,8 @@
 // Locks, events and the worker thread with its request/reply handshake.
 #pragma once
 
+#include <atomic>
+
 #include "platform/dshow/combase.h"
 
 class CCritSec {
@@ -88,6 +90,9 @@ private:
     static DWORD WINAPI InitialThreadProc(LPVOID pv);
     CAMEvent m_EventSend;
     CAMEvent m_EventComplete;
+    // Mirrors m_EventSend so CheckRequest, which workers call per packet, needs no
+    // wait on the event (a wineserver round trip under Wine).
+    std::atomic<bool> m_requestPending{false};
     DWORD m_dwParam = 0;
     DWORD m_dwReturnVal = 0;
 };

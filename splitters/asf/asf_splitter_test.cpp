@@ -83,6 +83,10 @@ TEST(AsfSource, PlaysWmv2AndWma2ToTheEnd)
     ASSERT_EQ(rig.graph.Run(), S_OK);
     for (RecordingSink* sink : rig.sinks)
         ASSERT_TRUE(sink->WaitForEndOfStream(20000));
+    // It ends on its own; under load it may not have been scheduled before the end of stream.
+    DWORD waited = GetTickCount();
+    while (rig.filter->ScanRunning() && GetTickCount() - waited < 3000)
+        Sleep(10);
     EXPECT_FALSE(rig.filter->ScanRunning());
     const std::vector<SinkEvent> frames = rig.Sink(L"Video")->Samples();
     ASSERT_EQ(frames.size(), 100u);

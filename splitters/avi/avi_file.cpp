@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "splitters/util/byte_fields.h"
+
 namespace {
 constexpr DWORD kRiff = AviCode("RIFF"), kList = AviCode("LIST"), kMovi = AviCode("movi"), kInfo = AviCode("INFO");
 
@@ -11,15 +13,6 @@ const DWORD kInfoTags[] = {AviCode("IARL"), AviCode("IART"), AviCode("ICMS"), Av
                            AviCode("IGNR"), AviCode("IKEY"), AviCode("ILGT"), AviCode("IMED"), AviCode("INAM"),
                            AviCode("IPLT"), AviCode("IPRD"), AviCode("ISBJ"), AviCode("ISFT"), AviCode("ISHP"),
                            AviCode("ISRC"), AviCode("ISRF"), AviCode("ITCH")};
-
-template <class T>
-T Get(const std::vector<BYTE>& b, size_t at)
-{
-    T v{};
-    if (at + sizeof(T) <= b.size())
-        memcpy(&v, b.data() + at, sizeof(T));
-    return v;
-}
 
 int64_t Span(DWORD size)
 {
@@ -37,7 +30,7 @@ int AviStreamNumber(DWORD code)
 
 WORD AviStream::BlockAlign() const
 {
-    return strf.size() >= 14 ? Get<WORD>(strf, 12) : 0;
+    return strf.size() >= 14 ? ReadLe<WORD>(strf, 12) : 0;
 }
 
 REFERENCE_TIME AviStream::ChunkTime(uint32_t n, uint64_t sizeBefore) const
@@ -127,8 +120,8 @@ HRESULT CAviFile::ReadHeaders()
     for (auto& s : m_streams) {
         if (!s->IsAudio() || s->strf.size() < 16)
             continue;
-        WORD tag = Get<WORD>(s->strf, 0);
-        DWORD rate = Get<DWORD>(s->strf, 4);
+        WORD tag = ReadLe<WORD>(s->strf, 0);
+        DWORD rate = ReadLe<DWORD>(s->strf, 4);
         if (tag == 0x55 && s->BlockAlign() == 1152 && s->strh.dwScale == 1 && s->strh.dwRate != rate) {
             s->strh.dwScale = 1152;
             s->strh.dwRate = rate;
@@ -260,12 +253,12 @@ HRESULT CAviFile::BuildFromSuperIndexes()
         AviStream& s = *m_streams[i];
         CAutoLock slock(&s.lock);
         const std::vector<BYTE>& sx = s.indx;
-        uint32_t used = Get<DWORD>(sx, 12);
+        uint32_t used = ReadLe<DWORD>(sx, 12);
         if (sx.size() < 32 || used > (sx.size() - 32) / 16)
             return E_FAIL;
         uint64_t total = 0;
         for (uint32_t e = 0; e < used; e++) {
-            uint64_t offset = Get<uint64_t>(sx, 32 + 16 * e);
+            uint64_t offset = ReadLe<uint64_t>(sx, 32 + 16 * e);
             DWORD head[8] = {};
             if (offset > uint64_t(INT64_MAX) || FAILED(ReadAt(int64_t(offset), head, 32)))
                 return E_FAIL;
@@ -281,18 +274,18 @@ HRESULT CAviFile::BuildFromSuperIndexes()
         uint64_t running = 0;
         uint32_t n = 0;
         for (uint32_t e = 0; e < used; e++) {
-            uint64_t offset = Get<uint64_t>(sx, 32 + 16 * e);
-            DWORD blockSize = Get<DWORD>(sx, 32 + 16 * e + 8);
+            uint64_t offset = ReadLe<uint64_t>(sx, 32 + 16 * e);
+            DWORD blockSize = ReadLe<DWORD>(sx, 32 + 16 * e + 8);
             std::vector<BYTE> block;
             Seek(int64_t(offset));
             if (GetPos() != int64_t(offset) || blockSize < 32 || !ReadChunkBody(blockSize, block))
                 return E_FAIL;
-            uint32_t count = Get<DWORD>(block, 12);
-            uint64_t base = Get<uint64_t>(block, 20);
+            uint32_t count = ReadLe<DWORD>(block, 12);
+            uint64_t base = ReadLe<uint64_t>(block, 20);
             if (count > (block.size() - 32) / 8 || n + uint64_t(count) > total)
                 return E_FAIL;
             for (uint32_t k = 0; k < count; k++, n++) {
-                DWORD off = Get<DWORD>(block, 32 + 8 * k), size = Get<DWORD>(block, 36 + 8 * k);
+                DWORD off = ReadLe<DWORD>(block, 32 + 8 * k), size = ReadLe<DWORD>(block, 36 + 8 * k);
                 ChunkEntry c = {};
                 c.sizeBefore = running;
                 c.filePos = base + off;
@@ -371,7 +364,7 @@ HRESULT CAviFile::BuildChunkIndex()
     m_needsRebuild = false;
     bool odml = StreamCount() > 0;
     for (size_t i = 0; i < StreamCount(); i++)
-        odml = odml && m_streams[i]->indx.size() >= 16 && Get<DWORD>(m_streams[i]->indx, 12) > 0;
+        odml = odml && m_streams[i]->indx.size() >= 16 && ReadLe<DWORD>(m_streams[i]->indx, 12) > 0;
     HRESULT hr = S_OK;
     if (odml) {
         try {

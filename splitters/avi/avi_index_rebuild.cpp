@@ -113,11 +113,8 @@ bool CAviSplitterFilter::PrepareDemux()
             CloseHandle(h);
         }
     }
-    m_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_stopFlag = false;
     m_workerAlive = true;
-    m_worker = m_stopEvent ? CreateThread(nullptr, 0, WorkerProc, this, 0, nullptr) : nullptr;
-    if (!m_worker)
+    if (!m_rebuild.Create())
         m_workerAlive = false;
     return true;
 }
@@ -130,33 +127,27 @@ bool CAviSplitterFilter::StopWorker()
 
 void CAviSplitterFilter::StopRebuildWorker()
 {
-    if (!m_stopEvent)
-        return;
-    m_stopFlag = true;
-    SetEvent(m_stopEvent);
-    if (m_worker) {
-        // The worker looks at the stop flag before every chunk, so this wait is short;
-        // it is not cut off, because the worker uses this filter until it returns.
-        WaitForSingleObject(m_worker, INFINITE);
-        CloseHandle(m_worker);
-        m_worker = nullptr;
+    if (m_rebuild.ThreadExists()) {
+        // The worker looks at the request before every chunk, so this wait is short; it is
+        // not cut off, because the worker uses this filter until it replies.
+        m_rebuild.CallWorker(0);
+        m_rebuild.Close();
     }
-    CloseHandle(m_stopEvent);
-    m_stopEvent = nullptr;
     m_workerAlive = false;
 }
 
-DWORD WINAPI CAviSplitterFilter::WorkerProc(LPVOID self)
+DWORD CAviSplitterFilter::RebuildWorker::ThreadProc()
 {
-    auto* filter = static_cast<CAviSplitterFilter*>(self);
-    HANDLE h = filter->OpenForScan();
+    HANDLE h = m_filter->OpenForScan();
     if (h != INVALID_HANDLE_VALUE) {
-        while (filter->ScanStep(h))
-            if (WaitForSingleObject(filter->m_stopEvent, kPassIntervalMs) == WAIT_OBJECT_0)
+        while (m_filter->ScanStep(h))
+            if (WaitForSingleObject(GetRequestHandle(), kPassIntervalMs) == WAIT_OBJECT_0)
                 break;
         CloseHandle(h);
     }
-    filter->m_workerAlive = false;
+    m_filter->m_workerAlive = false;
+    GetRequest();
+    Reply(S_OK);
     return 0;
 }
 
@@ -181,7 +172,7 @@ bool CAviSplitterFilter::ScanStep(HANDLE file)
     else
         m_idlePasses = 0;
     m_lastScanLength = length;
-    if (complete && !m_stopFlag) {
+    if (complete && !m_rebuild.StopRequested()) {
         m_file->m_needsRebuild = false;
         return false;
     }
@@ -214,7 +205,7 @@ HRESULT CAviSplitterFilter::ScanChunks(HANDLE file, int64_t end, std::vector<uin
                                        bool background, int depth, int& counter)
 {
     for (;;) {
-        if (m_stopFlag || m_abort)
+        if (m_rebuild.StopRequested() || m_abort)
             return S_FALSE;
         int64_t pos = Tell(file), length = FileLength(file);
         if (pos < 0 || length < 0)

@@ -7,21 +7,13 @@
 #include <cstdio>
 
 #include "splitters/base/async_url_reader.h"
+#include "splitters/util/byte_fields.h"
 #include "splitters/util/dshow_utils.h"
 
 namespace {
 const CLSID kVmr7 = {0xB87BEB7B, 0x8D29, 0x423F, {0xAE, 0x4D, 0x65, 0x82, 0xC1, 0x01, 0x75, 0xAC}};
 const CLSID kVmr9 = {0x51B4ABF3, 0x748F, 0x4E3B, {0xA2, 0x76, 0xC8, 0x28, 0x33, 0x0E, 0x92, 0x6A}};
 const CLSID kOverlayMixer = {0xCD8743A1, 0x3736, 0x11D0, {0x9E, 0x69, 0x00, 0xC0, 0x4F, 0xD7, 0xC1, 0x5B}};
-
-template <class T>
-T Field(const std::vector<BYTE>& b, size_t at)
-{
-    T v{};
-    if (at + sizeof(T) <= b.size())
-        memcpy(&v, b.data() + at, sizeof(T));
-    return v;
-}
 
 DWORD SampleSizeOr(DWORD suggested, DWORD fallback)
 {
@@ -37,8 +29,8 @@ bool BuildStreamType(const AviStream& s, CMediaType& mt, const char*& label)
         std::vector<BYTE> bih = s.strf;
         if (bih.size() < sizeof(BITMAPINFOHEADER))
             bih.resize(sizeof(BITMAPINFOHEADER), 0);
-        DWORD compression = Field<DWORD>(bih, 16);
-        WORD bits = Field<WORD>(bih, 14);
+        DWORD compression = ReadLe<DWORD>(bih, 16);
+        WORD bits = ReadLe<WORD>(bih, 14);
         mt.majortype = MEDIATYPE_Video;
         if (compression == BI_RGB || compression == BI_BITFIELDS) {
             switch (bits) {
@@ -68,7 +60,7 @@ bool BuildStreamType(const AviStream& s, CMediaType& mt, const char*& label)
                 sum += c.size;
             vih->dwBitRate = DWORD((sum * 8 / s.chunks.size()) * 10000000 / uint64_t(vih->AvgTimePerFrame));
         }
-        LONG w = Field<LONG>(bih, 4), hgt = Field<LONG>(bih, 8);
+        LONG w = ReadLe<LONG>(bih, 4), hgt = ReadLe<LONG>(bih, 8);
         mt.SetSampleSize(SampleSizeOr(h.dwSuggestedBufferSize, DWORD(uint64_t(abs(w)) * abs(hgt) * 4)));
         return true;
     }

@@ -86,8 +86,19 @@ private:
                          std::vector<uint64_t>& sizes);
     bool ScanStep(HANDLE file);
     void StopRebuildWorker();
-    static DWORD WINAPI WorkerProc(LPVOID self);
     HANDLE OpenForScan() const;
+
+    // Scans the file in passes beside playback until the index is complete, then waits
+    // for the filter's stop request (a pending request also ends the scan).
+    class RebuildWorker : public CAMThread {
+    public:
+        explicit RebuildWorker(CAviSplitterFilter* filter) : m_filter(filter) {}
+        bool StopRequested() { return CheckRequest(nullptr) != FALSE; }
+        DWORD ThreadProc() override;
+
+    private:
+        CAviSplitterFilter* m_filter;
+    };
 
     std::vector<uint32_t> m_cursor;
     std::atomic<bool> m_seekMoved{false};
@@ -96,10 +107,8 @@ private:
     std::atomic<LONG> m_keyFrameSeek{1};
     std::atomic<LONG> m_seekDirection{0};
     GUID m_timeFormat = TIME_FORMAT_MEDIA_TIME;
-    HANDLE m_stopEvent = nullptr;
-    HANDLE m_worker = nullptr;
-    std::atomic<bool> m_stopFlag{false};  // set by the filter's threads, read by the rebuild worker
-    std::atomic<bool> m_workerAlive{false};
+    RebuildWorker m_rebuild{this};
+    std::atomic<bool> m_workerAlive{false};  // written by the rebuild worker, read by the demultiplexing thread
     int64_t m_lastScanLength = -1;
     int m_idlePasses = 0;
 };

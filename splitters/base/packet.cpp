@@ -24,7 +24,7 @@ Packet::~Packet()
 void Packet::SetCount(size_t n)
 {
     if (n == 0) {
-        std::vector<BYTE>().swap(m_data);
+        PacketByteVector().swap(m_data);
         return;
     }
     m_data.resize(n);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dshow/wxutil.h"
+#include "splitters/base/packet_bytes.h"
 
 constexpr REFERENCE_TIME kNoTime = INT64_MIN;
 
@@ -33,6 +34,7 @@ public:
     size_t GetCount() const { return m_data.size(); }
     BYTE* GetData() { return m_data.empty() ? nullptr : m_data.data(); }
     const BYTE* GetData() const { return m_data.empty() ? nullptr : m_data.data(); }
+    // Growing leaves the new bytes uninitialised: the caller writes them.
     void SetCount(size_t n);
     void SetData(const void* bytes, size_t count);
     void Append(const void* bytes, size_t count);
@@ -50,7 +52,7 @@ public:
     AM_MEDIA_TYPE* pmt = nullptr;
 
 private:
-    std::vector<BYTE> m_data;
+    PacketByteVector m_data;
 };
 
 using PacketPtr = std::unique_ptr<Packet>;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 PacketPtr MakePacket(size_t bytes, REFERENCE_TIME start, BOOL appendable = FALSE, BYTE fill = 0)
 {
@@ -87,6 +89,40 @@ TEST(Packet, KindOfFollowsTheClassFamily)
     EXPECT_EQ(base.GetData(), nullptr);
 }
 
+// Payloads grow across the small/large storage boundary and keep their bytes; a large
+// block freed by one packet serves the next frame of about that size instead of fresh pages.
+TEST(Packet, PayloadGrowthKeepsBytesAndLargeBlocksAreReused)
+{
+    const size_t kFrame = 3 * 1024 * 1024 + 777;  // a size no other packet of the program has
+    Packet grown;
+    std::vector<BYTE> head(1000);
+    for (size_t i = 0; i < head.size(); i++)
+        head[i] = BYTE(i * 7);
+    grown.SetData(head.data(), head.size());
+    std::vector<BYTE> tail(packet_bytes::kStockMinBytes * 2, 0x5A);
+    grown.Append(tail.data(), tail.size());
+    grown.SetCount(grown.GetCount() + 10);  // uninitialised growth keeps what is there
+    ASSERT_EQ(grown.GetCount(), head.size() + tail.size() + 10);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), grown.GetData()));
+    EXPECT_EQ(grown[head.size()], 0x5A);
+    EXPECT_EQ(grown[head.size() + tail.size() - 1], 0x5A);
+
+    const BYTE* first = nullptr;
+    {
+        Packet a;
+        a.SetCount(kFrame);
+        first = a.GetData();
+    }
+    Packet b;
+    b.SetCount(kFrame - 1);  // a slightly smaller frame fits the kept block
+    EXPECT_EQ(b.GetData(), first);
+    Packet c;
+    c.SetCount(kFrame);  // the block is taken: another one
+    EXPECT_NE(c.GetData(), first);
+    Packet tiny;
+    tiny.SetCount(100);  // small payloads never take a large block
+    EXPECT_NE(tiny.GetData(), first);
+}
 namespace {
 struct FakePin : IBufferedPin {
     FakePin(int c, int b, bool s = false) : count(c), bytes(b), sparse(s) {}

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/dshow/mtype.h"
+#include "splitters/util/byte_fields.h"
 #include "splitters/util/dshow_utils.h"
 #include "framework/text/iso639.h"
 
@@ -20,15 +21,6 @@ const GUID kVorbisSubtype1 = {0x8D2FD10B, 0x5841, 0x4A6B, {0x89, 0x05, 0x58, 0x8
 const GUID kVorbisFormat1 = {0xB36E107F, 0xA938, 0x4387, {0x93, 0xC7, 0x55, 0xE9, 0x66, 0x75, 0x74, 0x73}};
 const GUID kVorbisSubtype2 = {0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 0xED, 0xD5, 0xC6, 0x3B}};
 const GUID kVorbisFormat2 = {0x6BDDFA7E, 0x9F22, 0x46A9, {0xAB, 0x5E, 0x88, 0x4E, 0xFF, 0x29, 0x4D, 0x9F}};
-
-template <class T>
-T LittleEndian(const BYTE* data, size_t length, size_t at)
-{
-    T v{};
-    if (at + sizeof(T) <= length)
-        memcpy(&v, data + at, sizeof(T));
-    return v;
-}
 
 // Bits least significant first within each byte; reads outside the data give 0.
 class BitReader {
@@ -266,12 +258,12 @@ CVorbisOutPin::CVorbisOutPin(const BYTE* header, size_t length, LPCWSTR name, CB
                              HRESULT* phr)
     : COggOutPin(name, filter, lock, phr)
 {
-    const BYTE channels = LittleEndian<BYTE>(header, length, 4);
-    m_sampleRate = LittleEndian<uint32_t>(header, length, 5);
-    const uint32_t maxRate = LittleEndian<uint32_t>(header, length, 9);
-    const uint32_t nominalRate = LittleEndian<uint32_t>(header, length, 13);
-    const uint32_t minRate = LittleEndian<uint32_t>(header, length, 17);
-    const BYTE blocks = LittleEndian<BYTE>(header, length, 21);
+    const BYTE channels = ReadLe<BYTE>(header, length, 4);
+    m_sampleRate = ReadLe<uint32_t>(header, length, 5);
+    const uint32_t maxRate = ReadLe<uint32_t>(header, length, 9);
+    const uint32_t nominalRate = ReadLe<uint32_t>(header, length, 13);
+    const uint32_t minRate = ReadLe<uint32_t>(header, length, 17);
+    const BYTE blocks = ReadLe<BYTE>(header, length, 21);
     m_shortBlock = 1 << (blocks & 0x0F);
     m_longBlock = 1 << (blocks >> 4);
 
@@ -392,17 +384,17 @@ bool OgmStreamHeader::Parse(const BYTE* data, size_t length)
     if (length < 52)
         return false;
     memcpy(subtype, data + 8, 4);
-    const int32_t size = LittleEndian<int32_t>(data, length, 12);
-    timeUnit = LittleEndian<int64_t>(data, length, 16);
-    samplesPerUnit = LittleEndian<int64_t>(data, length, 24);
-    defaultLength = LittleEndian<int32_t>(data, length, 32);
-    bufferSize = LittleEndian<int32_t>(data, length, 36);
-    bitsPerSample = LittleEndian<int16_t>(data, length, 40);
-    width = LittleEndian<int32_t>(data, length, 44);
-    height = LittleEndian<int32_t>(data, length, 48);
-    channels = LittleEndian<int16_t>(data, length, 44);
-    blockAlign = LittleEndian<int16_t>(data, length, 46);
-    avgBytesPerSec = LittleEndian<int32_t>(data, length, 48);
+    const int32_t size = ReadLe<int32_t>(data, length, 12);
+    timeUnit = ReadLe<int64_t>(data, length, 16);
+    samplesPerUnit = ReadLe<int64_t>(data, length, 24);
+    defaultLength = ReadLe<int32_t>(data, length, 32);
+    bufferSize = ReadLe<int32_t>(data, length, 36);
+    bitsPerSample = ReadLe<int16_t>(data, length, 40);
+    width = ReadLe<int32_t>(data, length, 44);
+    height = ReadLe<int32_t>(data, length, 48);
+    channels = ReadLe<int16_t>(data, length, 44);
+    blockAlign = ReadLe<int16_t>(data, length, 46);
+    avgBytesPerSec = ReadLe<int32_t>(data, length, 48);
     extra.clear();
     if (size >= 57 && length > 56) {
         const size_t count = std::min<size_t>(size_t(size) - 56, length - 56);
@@ -567,11 +559,11 @@ bool ReadStoredMediaType(const BYTE* packet, size_t length, CMediaType& mt)
     const BYTE* t = packet + at;
     memcpy(&mt.majortype, t, 16);
     memcpy(&mt.subtype, t + 16, 16);
-    mt.bFixedSizeSamples = LittleEndian<int32_t>(t, kOggStoredTypeSize, 32);
-    mt.bTemporalCompression = LittleEndian<int32_t>(t, kOggStoredTypeSize, 36);
-    mt.lSampleSize = LittleEndian<uint32_t>(t, kOggStoredTypeSize, 40);
+    mt.bFixedSizeSamples = ReadLe<int32_t>(t, kOggStoredTypeSize, 32);
+    mt.bTemporalCompression = ReadLe<int32_t>(t, kOggStoredTypeSize, 36);
+    mt.lSampleSize = ReadLe<uint32_t>(t, kOggStoredTypeSize, 40);
     memcpy(&mt.formattype, t + 44, 16);
-    const uint32_t cbFormat = LittleEndian<uint32_t>(t, kOggStoredTypeSize, 64);
+    const uint32_t cbFormat = ReadLe<uint32_t>(t, kOggStoredTypeSize, 64);
     const size_t formatAt = at + kOggStoredTypeSize;
     if (cbFormat > length - formatAt)
         return false;

@@ -1,0 +1,90 @@
+#include "splitters/base/packet_bytes.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace packet_bytes {
+namespace {
+// Enough for the packets in flight between one demultiplexing thread and its delivery
+// threads; beyond this blocks go back to the heap.
+constexpr size_t kStockBlocks = 8;
+constexpr size_t kStockMaxBytes = 32 * 1024 * 1024;
+// The usable size sits in front of each large block, so a block can serve any request
+// up to it (the vector asks for exact capacities).
+constexpr size_t kHeader = 16;
+
+struct Stock {
+    SRWLOCK lock = SRWLOCK_INIT;
+    void* blocks[kStockBlocks] = {};
+    size_t count = 0;
+    size_t bytes = 0;
+};
+
+Stock& TheStock()
+{
+    static Stock stock;
+    return stock;
+}
+
+size_t& SizeOf(void* raw)
+{
+    return *static_cast<size_t*>(raw);
+}
+}  // namespace
+
+void* Take(size_t bytes)
+{
+    if (bytes < kStockMinBytes) {
+        void* p = std::malloc(bytes ? bytes : 1);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    Stock& s = TheStock();
+    void* raw = nullptr;
+    AcquireSRWLockExclusive(&s.lock);
+    // The smallest kept block that fits and wastes at most half of itself.
+    size_t best = kStockBlocks;
+    for (size_t i = 0; i < s.count; i++) {
+        size_t have = SizeOf(s.blocks[i]);
+        if (have >= bytes && have / 2 <= bytes && (best == kStockBlocks || have < SizeOf(s.blocks[best])))
+            best = i;
+    }
+    if (best != kStockBlocks) {
+        raw = s.blocks[best];
+        s.bytes -= SizeOf(raw);
+        s.blocks[best] = s.blocks[--s.count];
+    }
+    ReleaseSRWLockExclusive(&s.lock);
+    if (!raw) {
+        raw = std::malloc(bytes + kHeader);
+        if (!raw)
+            throw std::bad_alloc();
+        SizeOf(raw) = bytes;
+    }
+    return static_cast<char*>(raw) + kHeader;
+}
+
+void Give(void* block, size_t bytes)
+{
+    if (!block)
+        return;
+    if (bytes < kStockMinBytes) {
+        std::free(block);
+        return;
+    }
+    void* raw = static_cast<char*>(block) - kHeader;
+    size_t have = SizeOf(raw);
+    Stock& s = TheStock();
+    AcquireSRWLockExclusive(&s.lock);
+    void* drop = raw;
+    if (s.count < kStockBlocks && s.bytes + have <= kStockMaxBytes) {
+        s.blocks[s.count++] = raw;
+        s.bytes += have;
+        drop = nullptr;
+    }
+    ReleaseSRWLockExclusive(&s.lock);
+    std::free(drop);
+}
+}  // namespace packet_bytes
