@@ -115,6 +115,7 @@ STDMETHODIMP CASFSplitterFilter::Load(LPCOLESTR name, const AM_MEDIA_TYPE* mt)
     CheckPointer(name, E_POINTER);
     m_streamMode = mt == reinterpret_cast<const AM_MEDIA_TYPE*>(1);
     m_fileName = name;
+    m_adopted.clear();
     if (!m_demux.Open(name) || !m_scan.Open(name)) {
         m_demux.Close();
         m_scan.Close();
@@ -279,6 +280,11 @@ void CASFSplitterFilter::RepositionDemux(REFERENCE_TIME t)
     if (handled)
         return;
     m_drop = false;
+    AdoptScanIndex();
+    // Each stream's seek moves the one read position: reading resumes where the
+    // earliest of them landed, so every stream starts at or before t.
+    int earliest = -1;
+    int64_t earliestPos = INT64_MAX;
     for (unsigned i = 0; i < ctx->nb_streams; i++) {
         AVStream* st = ctx->streams[i];
         const int64_t ts = av_rescale_q(t / 10, kMicroseconds, st->time_base);
@@ -288,6 +294,35 @@ void CASFSplitterFilter::RepositionDemux(REFERENCE_TIME t)
             av_seek_frame(ctx, -1, 0, AVSEEK_FLAG_BYTE);
             avpriv_asf_reset_packet_state(ctx);
             return;
+        }
+        const int64_t pos = m_demux.Tell();
+        if (pos < earliestPos) {
+            earliestPos = pos;
+            earliest = int(i);
+        }
+    }
+    if (earliest >= 0 && earliest != int(ctx->nb_streams) - 1) {
+        AVStream* st = ctx->streams[earliest];
+        av_seek_frame(ctx, earliest, av_rescale_q(t / 10, kMicroseconds, st->time_base), AVSEEK_FLAG_BACKWARD);
+    }
+}
+
+void CASFSplitterFilter::AdoptScanIndex()
+{
+    // The scan thread indexes its own context; the demux context seeks with
+    // those entries instead of searching the file for time stamps.
+    CAutoLock lock(&m_scanLock);
+    AVFormatContext* from = m_scan.Context();
+    AVFormatContext* to = m_demux.Context();
+    if (!from || !to || from->nb_streams != to->nb_streams)
+        return;
+    m_adopted.resize(from->nb_streams, 0);
+    for (unsigned i = 0; i < from->nb_streams; i++) {
+        // The scan appends in file order: only the entries added since the last seek are new.
+        const int count = avformat_index_get_entries_count(from->streams[i]);
+        for (int& n = m_adopted[i]; n < count; n++) {
+            const AVIndexEntry* e = avformat_index_get_entry(from->streams[i], n);
+            av_add_index_entry(to->streams[i], e->pos, e->timestamp, e->size, e->min_distance, e->flags);
         }
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "splitters/asf/asf_demuxer.h"
 #include "splitters/base/splitter_filter.h"
@@ -47,6 +48,8 @@ private:
     void StopScan();
     // The largest last index entry time over the streams (100 ns); -1 with none.
     REFERENCE_TIME IndexedEnd();
+    // Copies the scan context's index entries into the demux context's streams.
+    void AdoptScanIndex();
 
     bool m_streamMode = false;
     bool m_drop = false;
@@ -56,6 +59,7 @@ private:
     CCritSec m_scanLock;
     AsfDemuxer m_demux;
     AsfDemuxer m_scan;
+    std::vector<int> m_adopted;  // per stream, the scan index entries copied so far
     GUID m_timeFormat = TIME_FORMAT_MEDIA_TIME;
 };
 

@@ -147,26 +147,43 @@ TEST(AsfSource, StreamModeSkipsTheFirstIndexPass)
 
 // Disabled: after a seek to 2 s the packets before 2 s arrive instead of those
 // after it; not found yet.
-TEST(AsfSource, DISABLED_SeeksToAKeyFrame)
+TEST(AsfSource, SeeksToAKeyFrame)
 {
     AsfRig rig;
     ASSERT_EQ(rig.Load(FixturePath(L"asf_wmv2.wmv")), S_OK);
     rig.Connect(L"asf");
     ASSERT_EQ(rig.graph.Run(), S_OK);
     RecordingSink* video = rig.Sink(L"Video");
+    RecordingSink* audio = rig.Sink(L"Audio");
     ASSERT_TRUE(video->WaitForEndOfStream(20000));
-    LONGLONG at = 20000000;
-    ASSERT_EQ(rig.graph.Seeking()->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
-              S_OK);
-    ASSERT_TRUE(video->WaitForEvent(SinkEvent::Kind::EndOfStream, 2, 20000));
-    SinkEvent segment;
-    const std::vector<SinkEvent> after = SamplesAfterLastSegment(video, &segment);
-    ASSERT_FALSE(after.empty());
-    // From the key frame at or before 2 s, to the end.
-    EXPECT_TRUE(after[0].syncPoint);
-    EXPECT_LE(after[0].start, 20000000);
-    EXPECT_GE(after[0].start, 10000000);
-    EXPECT_EQ(after.back().start, 40060000);
+    ASSERT_TRUE(audio->WaitForEndOfStream(20000));
+    for (const LONGLONG target : {20000000LL, 5000000LL, 31000000LL}) {
+        SCOPED_TRACE(target);
+        const size_t videoEnds = video->CountOf(SinkEvent::Kind::EndOfStream);
+        const size_t audioEnds = audio->CountOf(SinkEvent::Kind::EndOfStream);
+        LONGLONG at = target;
+        ASSERT_EQ(
+            rig.graph.Seeking()->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+            S_OK);
+        ASSERT_TRUE(video->WaitForEvent(SinkEvent::Kind::EndOfStream, videoEnds + 1, 20000));
+        ASSERT_TRUE(audio->WaitForEvent(SinkEvent::Kind::EndOfStream, audioEnds + 1, 20000));
+        // Sample times count from the segment's start, the seek target.
+        SinkEvent segment;
+        const std::vector<SinkEvent> after = SamplesAfterLastSegment(video, &segment);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(segment.start, target);
+        // From the key frame at or before the target (key frames every second from 0.046 s), to the end.
+        const REFERENCE_TIME keyAtOrBefore =
+            target < 460000 ? 460000 : (target - 460000) / 10000000 * 10000000 + 460000;
+        EXPECT_TRUE(after[0].syncPoint);
+        EXPECT_EQ(after[0].start + segment.start, keyAtOrBefore);
+        EXPECT_EQ(after.back().start + segment.start, 40060000);
+        // Audio from about the video's key frame: nothing after the target is lost.
+        const std::vector<SinkEvent> sound = SamplesAfterLastSegment(audio);
+        ASSERT_FALSE(sound.empty());
+        EXPECT_LE(sound[0].start, 0);
+        EXPECT_GT(sound[0].start + target, keyAtOrBefore - 5000000);
+    }
 }
 
 TEST(AsfSource, KeepsItsTimeFormats)

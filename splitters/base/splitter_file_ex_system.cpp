@@ -294,7 +294,8 @@ bool CBaseSplitterFileEx::ReadPvaHeader(PvaHeader& h)
         BYTE b[8];
         for (int k = 0; k < 8; k++)
             b[k] = BYTE(v >> (56 - 8 * k));
-        if (b[0] == 'A' && b[1] == 'V' && b[2] <= 3 && b[3] == 0x55 && b[5] < 0x20) {
+        // The 0x55 marker follows the counter: testing the counter would find one packet in 256.
+        if (b[0] == 'A' && b[1] == 'V' && b[2] <= 3 && b[4] == 0x55 && b[5] < 0x20) {
             found = true;
             break;
         }

@@ -193,6 +193,9 @@ void CMpegSplitterFilter::RepositionDemux(REFERENCE_TIME rt)
         return;
     }
     auto at = [&](REFERENCE_TIME t) { return int64_t(double(L) * double(t) / double(D)); };
+    // A time stamp further away than this is not looked for: a long damaged stretch
+    // (zeros, noise) would otherwise be read to its end at every seek.
+    const int64_t scanLimit = std::max<int64_t>(8 << 20, int64_t(f->m_rate) * 4);
     int64_t estimate = at(rt);
     REFERENCE_TIME rtmax = rt - kSecond, rtmin = rtmax - kSecond / 2;
     int64_t best = INT64_MAX;
@@ -205,7 +208,7 @@ void CMpegSplitterFilter::RepositionDemux(REFERENCE_TIME rt)
                 f->Seek(estimate);
                 REFERENCE_TIME prevDt = 0;
                 for (int round = 0; round < 10; round++) {
-                    REFERENCE_TIME t = f->NextTimestamp(s.TrackNumber());
+                    REFERENCE_TIME t = f->NextTimestamp(s.TrackNumber(), scanLimit);
                     if (t < 0)
                         break;
                     REFERENCE_TIME dt = t - rtmax;
@@ -227,7 +230,9 @@ void CMpegSplitterFilter::RepositionDemux(REFERENCE_TIME rt)
     }
     rt -= kSecond;
     f->Seek(at(rt));
-    m_startOffset = f->m_rtMin + f->NextTimestamp(primary->front().TrackNumber()) - rt;
+    const REFERENCE_TIME next = f->NextTimestamp(primary->front().TrackNumber(), scanLimit);
+    if (next >= 0)
+        m_startOffset = f->m_rtMin + next - rt;
     f->Seek(at(rt));
 }
 

@@ -557,11 +557,12 @@ MpegStreamList* CMpegSplitterFile::PrimaryStreamList()
     return nullptr;
 }
 
-REFERENCE_TIME CMpegSplitterFile::NextTimestamp(DWORD track)
+REFERENCE_TIME CMpegSplitterFile::NextTimestamp(DWORD track, int64_t limit)
 {
     REFERENCE_TIME result = -1;
     int64_t resume = -1;
-    while (GetRemaining() > 0 && result < 0) {
+    const int64_t from = GetPos();
+    while (GetRemaining() > 0 && result < 0 && GetPos() - from <= limit) {
         int64_t before = GetPos();
         if (m_kind == MpegFileKind::ProgramStream || m_kind == MpegFileKind::PesStream) {
             BYTE code = 0;

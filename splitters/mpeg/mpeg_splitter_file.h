@@ -51,7 +51,8 @@ public:
 
     DWORD RegisterStream(WORD pid, BYTE pesid, DWORD len);
     void RegisterGraphicsSubtitle(WORD pid, const char* language);
-    REFERENCE_TIME NextTimestamp(DWORD track);
+    // Looks at most `limit` bytes past the position (the seek search must not read a whole damaged file).
+    REFERENCE_TIME NextTimestamp(DWORD track, int64_t limit = INT64_MAX);
     void ParseProgramTables(const TsHeader& h);
     const TsProgram* FindProgramOfPid(WORD pid, int* index = nullptr, const ClipStream** clip = nullptr);
     MpegStreamList* PrimaryStreamList();

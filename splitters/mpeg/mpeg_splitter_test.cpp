@@ -1,6 +1,6 @@
 // The MPEG source and splitter in Wine's filter graph manager: detection of
 // encoder-made clips, the payload bytes delivered beside what the encoder's own
-// demuxer takes out, seeking, stream selection, discs, PVA and damaged copies.
+// demuxer takes out, seeking, stream selection and discs.
 #include "splitters/mpeg/mpeg_splitter.h"
 
 #include <dvdmedia.h>
@@ -255,8 +255,6 @@ TEST(MpegSplitter, PayloadsMatchTheEncodersOwnDemuxer)
     }
 }
 
-// Disabled until the fault it shows is mended: after switching the audio pin to the
-// second pid, a varying part (up to half) of that stream's packets never arrives.
 TEST(MpegSplitter, StreamSelectionNamesAndSwitches)
 {
     // One program, two audio pids: one audio pin, four streams, the second audio reached by selection.
