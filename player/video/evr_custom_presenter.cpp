@@ -168,7 +168,8 @@ HRESULT STDMETHODCALLTYPE EVRCustomPresenter::CreateRenderer(IUnknown** renderer
     IMFGetService* services = nullptr;
     hr = filter->QueryInterface(IID_IMFGetService, reinterpret_cast<void**>(&services));
     if (SUCCEEDED(hr)) {
-        hr = services->GetService(MR_VIDEO_RENDER_SERVICE, IID_IMFVideoRenderer, reinterpret_cast<void**>(&videoRenderer));
+        hr = services->GetService(MR_VIDEO_RENDER_SERVICE, IID_IMFVideoRenderer,
+                                  reinterpret_cast<void**>(&videoRenderer));
         services->Release();
     }
     // Wine's EVR does not give IMFVideoRenderer as a service (E_NOINTERFACE);
@@ -384,8 +385,10 @@ HRESULT EVRCustomPresenter::AcceptMixerType(IMFMediaType* type)
     UINT32 interlace = 0;
     if (FAILED(hr = type->GetUINT32(MF_MT_INTERLACE_MODE, &interlace)))
         return hr;
-    static const GUID kYuy2 = {MAKEFOURCC('Y', 'U', 'Y', '2'), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-    static const GUID kNv12 = {MAKEFOURCC('N', 'V', '1', '2'), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    static const GUID kYuy2 = {
+        MAKEFOURCC('Y', 'U', 'Y', '2'), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    static const GUID kNv12 = {
+        MAKEFOURCC('N', 'V', '1', '2'), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     const bool subtypeOk = view.subtype == MEDIASUBTYPE_RGB32 || view.subtype == MEDIASUBTYPE_RGB24 ||
                            view.subtype == kYuy2 || view.subtype == kNv12;
     if (view.major == MEDIATYPE_Video && interlace == MFVideoInterlace_Progressive && subtypeOk)

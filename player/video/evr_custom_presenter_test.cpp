@@ -273,8 +273,8 @@ TEST_F(EvrPresenterTest, PresentationDelayLeavesOutTheHalfPeriodOfAZeroHzDisplay
         int hz;
         LONGLONG delay;
     } const cases[] = {
-        {1000000, 0, 0, 0, 100},      // 100 ms ahead, no refresh known
-        {1000000, 0, 0, 60, 92},      // less half of 16 ms
+        {1000000, 0, 0, 0, 100},  // 100 ms ahead, no refresh known
+        {1000000, 0, 0, 60, 92},  // less half of 16 ms
         {1000000, 400000, 0, 50, 130},
         {0, 0, 200000, 0, -20},
     };
@@ -448,8 +448,11 @@ TEST_F(EvrPresenterTest, WineEvrGraphPresentsThroughOurPresenter)
     ASSERT_TRUE(renderer);
     EXPECT_TRUE(m_presenter->PinHooked());
 
+    // Wine's EVR faults on bottom-up RGB input (a bad read while it copies the
+    // frame): the source sends the top row first.
     vaz::dshow::testkit::VideoSource::Config config;
     config.frames = 8;
+    config.topDown = true;
     IGraphBuilder* graph = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                reinterpret_cast<void**>(&graph)),
@@ -465,15 +468,24 @@ TEST_F(EvrPresenterTest, WineEvrGraphPresentsThroughOurPresenter)
     graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
     ASSERT_TRUE(SUCCEEDED(control->Run()));
     const bool painted = WaitFor([&] { return m_presenter->PaintedFrames() > 0; }, 10000);
+    std::vector<DWORD> pixels;
+    int stride = 0;
+    if (painted) {
+        Sleep(300);
+        pixels = video_testing::ReadBackBuffer(m_presenter->Device(), &stride);
+    }
     control->Stop();
     control->Release();
-    graph->RemoveFilter(source);
-    graph->RemoveFilter(renderer);
-    graph->Release();
-    source->Release();
-    renderer->Release();
     UnhookRendererInputPin();
+    // Wine's EVR faults (a null read in evr.dll) when its input pin is
+    // disconnected after streaming, so this graph is left to the process end.
+    m_presenter = nullptr;
     ASSERT_TRUE(painted);
+    ASSERT_FALSE(pixels.empty());
+    for (int q = 0; q < 4; ++q) {
+        const int x = 16 + (q % 2) * 32, y = 12 + (q / 2) * 24;
+        EXPECT_EQ(pixels[size_t(y) * stride + x] & 0xFFFFFF, vaz::dshow::testkit::VideoSource::kQuadrants[q]) << q;
+    }
 }
 
 }  // namespace
