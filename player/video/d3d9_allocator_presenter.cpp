@@ -241,7 +241,7 @@ HRESULT D3D9AllocatorPresenter::CreateVideoSurfaces()
     SafeRelease(m_intermediate);
     if (!m_device)
         return E_UNEXPECTED;
-    const int mode = VideoSurfaceMode(ReadPresenterSettings());
+    const int mode = SurfaceMode();
     const UINT w = UINT(m_nativeSize.cx), h = UINT(m_nativeSize.cy);
     if (mode == 2 || mode == 3) {
         const int n = mode == 3 ? m_surfaceCount + 2 : 1;
@@ -265,6 +265,11 @@ HRESULT D3D9AllocatorPresenter::CreateVideoSurfaces()
     }
     m_device->ColorFill(m_videoSurfaces[m_currentIndex], nullptr, D3DCOLOR_XRGB(0, 0, 0));
     return S_OK;
+}
+
+int D3D9AllocatorPresenter::SurfaceMode()
+{
+    return VideoSurfaceMode(ReadPresenterSettings());
 }
 
 void D3D9AllocatorPresenter::ReleaseVideoSurfaces()

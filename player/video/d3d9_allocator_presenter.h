@@ -40,6 +40,8 @@ public:
     virtual HRESULT CreateVideoSurfaces();
     virtual void ReleaseVideoSurfaces();
     virtual void OnDeviceReset();
+    // Storage of the video frames (see VideoSurfaceMode).
+    virtual int SurfaceMode();
 
     HRESULT STDMETHODCALLTYPE CreateRenderer(IUnknown** renderer) override;
     HRESULT STDMETHODCALLTYPE Paint(bool all) override;
@@ -100,7 +102,7 @@ protected:
     VMR9AlphaBitmap m_alphaBitmap = {};
     int m_surfaceCount = 1;
     int m_currentIndex = 0;
-    int m_queuedSamples = 0;
+    volatile LONG m_queuedSamples = 0;  // interlocked
     float m_averageFrameRate = 0;
     LONGLONG m_deviations[125] = {};
     int m_deviationIndex = 0;

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "player/graph/graph_neighbours.h"
+#include "player/video/ddraw_presenter_factory.h"
+#include "player/video/evr_custom_presenter.h"
 #include "player/video/outside_renderer_presenter.h"
 #include "player/video/vmr9_renderless_presenter.h"
 
@@ -35,4 +38,48 @@ HRESULT CreateD3D9AllocatorPresenter(REFCLSID clsid, HWND window, ISubtitlePrese
     }
     *out = presenter;
     return hr;
+}
+
+HRESULT CreateAnyAllocatorPresenter(REFCLSID clsid, HWND window, ISubtitlePresenter** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    HRESULT hr = CreateDDrawAllocatorPresenter(clsid, window, out);
+    if (FAILED(hr) && !*out)
+        hr = CreateD3D9AllocatorPresenter(clsid, window, out);
+    if (FAILED(hr) && !*out)
+        hr = CreateEVRAllocatorPresenter(clsid, window, out);
+    return hr;
+}
+
+HRESULT CreatePresenterWithRenderer(REFCLSID clsid, HWND window, IUnknown** presenter, IBaseFilter** renderer)
+{
+    if (!presenter || !renderer)
+        return E_POINTER;
+    *presenter = nullptr;
+    *renderer = nullptr;
+    ISubtitlePresenter* created = nullptr;
+    HRESULT hr = CreateAnyAllocatorPresenter(clsid, window, &created);
+    if (FAILED(hr))
+        return hr;
+    IUnknown* filter = nullptr;
+    hr = created->CreateRenderer(&filter);
+    if (SUCCEEDED(hr) && filter) {
+        hr = filter->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(renderer));
+        filter->Release();
+    } else if (SUCCEEDED(hr)) {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr)) {
+        created->Release();
+        return hr;
+    }
+    *presenter = created;
+    return hr;
+}
+
+void RegisterVideoPresenters()
+{
+    GetGraphNeighbours().createPresenter = CreatePresenterWithRenderer;
 }

@@ -31,7 +31,7 @@ public:
         BITMAPINFOHEADER bih = {};
         bih.biSize = sizeof(bih);
         bih.biWidth = c.width;
-        bih.biHeight = c.height;
+        bih.biHeight = c.topDown ? -c.height : c.height;
         bih.biPlanes = 1;
         bih.biBitCount = 32;
         bih.biCompression = BI_RGB;
@@ -110,7 +110,8 @@ public:
         m_stride = std::max<long>(m_stride, stride);
         // Bottom-up rows, as a positive height says.
         for (int y = 0; y < c.height; ++y) {
-            auto* row = reinterpret_cast<DWORD*>(p + size_t(c.height - 1 - y) * m_stride);
+            const int line = c.topDown ? y : c.height - 1 - y;
+            auto* row = reinterpret_cast<DWORD*>(p + size_t(line) * m_stride);
             for (int x = 0; x < c.width; ++x)
                 row[x] = ExpectedPixel(c, x, y);
         }

@@ -15,6 +15,7 @@ public:
         REFERENCE_TIME frameDuration = 400000;
         bool videoInfo2 = false;  // FORMAT_VideoInfo2 instead of FORMAT_VideoInfo
         double rate = 1.0;        // of the new segment
+        bool topDown = false;     // a negative height: the top row first
     };
     // Colours (0x00RRGGBB) of the quadrants: top-left, top-right, bottom-left, bottom-right.
     static constexpr DWORD kQuadrants[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};

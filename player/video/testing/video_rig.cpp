@@ -105,8 +105,12 @@ void VideoRig::Stop()
 
 std::vector<DWORD> VideoRig::ReadBackBuffer(int* width)
 {
+    return video_testing::ReadBackBuffer(m_presenter->Device(), width);
+}
+
+std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device, int* width)
+{
     std::vector<DWORD> pixels;
-    IDirect3DDevice9* device = m_presenter->Device();
     IDirect3DSurface9* back = nullptr;
     if (!device || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
         return pixels;

@@ -15,6 +15,8 @@ PresenterSettings& TestSettings();
 void UseTestSettings();
 
 HWND CreateVideoWindow(int width, int height);
+// The device's back buffer (X8R8G8B8), top-down rows; width in *width.
+std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device, int* width);
 
 class VideoRig {
 public:
