@@ -23,6 +23,7 @@
 #include "player/graph/filter_manager.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player.h"
+#include "player/playback/testing/playback_rig.h"
 #include "player/playback/video_effect.h"
 #include "player/playback/volume_control.h"
 #include "player/settings/director.h"
@@ -60,7 +61,7 @@ std::unique_ptr<Player> OpenPlayer(const std::wstring& path)
     d->AddVideoRenderer(1, nullptr);
     d->SetupVideo(false);
     d->AddAudioFilters();
-    if (FAILED(d->BuildSourceForFile(path)))
+    if (!PlaybackTest::BuildAndLoadSource(path))
         return nullptr;
     if (CComPtr<IBaseFilter> source = d->GetSourceFilter())
         if (FAILED(d->GetGraph()->ConnectFilterOutputs(source, nullptr)))

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(EffectTest, PercentsMapOntoTheTransformsFeatureRanges)
 {
-    ASSERT_TRUE(Director()->GetVideoTransformFeatures()->IsBound());
+    ASSERT_NE(Director()->GetVideoTransformFeatures(), nullptr);
     struct Case {
         bool (VideoEffect::*set)(OvMMPlayer::Option::Value*);
         int feature;
@@ -182,7 +182,7 @@ TEST_F(EffectTest, VolumeGoesToTheViewAndToTheAmplifierWhenTheViewRefuses)
     accept = false;
     EXPECT_FALSE(basic.SetVolume(61));
 
-    ASSERT_TRUE(Director()->GetAudioTransformFeatures()->IsBound());
+    ASSERT_NE(Director()->GetAudioTransformFeatures(), nullptr);
     {
         VolumeAMP amp;
         EXPECT_NE(AudioFeature(2401), 0);

@@ -96,6 +96,17 @@ Rig::~Rig()
         DestroyWindow(owner_);
 }
 
+bool BuildAndLoadSource(const std::wstring& path)
+{
+    FilterDirector* d = Singleton<FilterDirector>::Instance();
+    if (FAILED(d->BuildSourceForFile(path)))
+        return false;
+    if (d->IsSourceLoaded())
+        return true;
+    CComQIPtr<IFileSourceFilter> load = d->GetSourceFilter();
+    return load && SUCCEEDED(load->Load(path.c_str(), nullptr));
+}
+
 bool Rig::Open(const std::wstring& path, const OpenOptions& options)
 {
     FilterDirector* d = Singleton<FilterDirector>::Instance();
@@ -106,7 +117,7 @@ bool Rig::Open(const std::wstring& path, const OpenOptions& options)
     if (options.videoTransform && FAILED(d->SetupVideo(false)))
         return false;
     d->AddAudioFilters();
-    if (FAILED(d->BuildSourceForFile(path)))
+    if (!BuildAndLoadSource(path))
         return false;
     d->GetFilterManager()->AddPreloadedFilters();
     CComPtr<IBaseFilter> source = d->GetSourceFilter();

@@ -19,6 +19,8 @@ namespace PlaybackTest {
 
 // Full path of a clip of the player fixtures, e.g. L"keys.avi".
 std::wstring ClipPath(const wchar_t* name);
+// The director's source for path, added and loaded (the builders only add it).
+bool BuildAndLoadSource(const std::wstring& path);
 
 struct OpenOptions {
     int rendererKind = 1;        // Wine's Video Renderer
