@@ -94,13 +94,13 @@ protected:
         view_.window =
             CreateWindowExW(0, L"STATIC", L"view", WS_CHILD, 0, 0, 50, 50, frame_, nullptr, nullptr, nullptr);
         view_.server = &server_;
-        SetPlayViewHooks(&view_);
+        SetPlayView(reinterpret_cast<CPlayView*>(&view_), nullptr, &view_);
         SetCaptionWidgetFinder(&FindWidget);
         g_frameCaption.clear();
     }
     void TearDown() override
     {
-        SetPlayViewHooks(nullptr);
+        SetPlayView(nullptr);
         SetCaptionWidgetFinder(nullptr);
         g_widget = nullptr;
         g_widgetHost = nullptr;
@@ -200,7 +200,7 @@ TEST_F(Caption, OsdTextIsFormattedOnce)
     EXPECT_STREQ(view_.osd[0], L"Volume : 50");
     EXPECT_STREQ(view_.osd[1], L"100% done");
 
-    SetPlayViewHooks(nullptr);
+    SetPlayView(nullptr);
     ShowOsdText(L"ignored");
     EXPECT_EQ(view_.osd.size(), 2u);
 }

@@ -15,6 +15,7 @@
 #include "platform/mfcwin/gdi.h"
 #include "platform/mfcwin/menu.h"
 #include "platform/mfcwin/wnd.h"
+#include "platform/mfcwin/framewnd.h"
 #include "platform/mfcwin/stdctrl.h"
 #include "platform/mfcwin/winthread.h"
 #include "platform/mfcwin/winapp.h"
