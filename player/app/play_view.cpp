@@ -15,6 +15,7 @@
 #include "player/app/runtime_bindings.h"
 #include "player/app/shell_standins.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/player.h"
 #include "player/settings/option_lifecycle.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -143,9 +144,10 @@ void CPlayView::SaveOptions()
 void CPlayView::SetDisplayState(int state)
 {
     m_displayState = state;
-    // The render window carries the picture while video shows.
+    // The render window carries the picture of a presenter while video
+    // shows; a windowed renderer draws in its own child of the view.
     if (m_renderWnd.m_hWnd) {
-        const bool video = state == kDisplayVideo;
+        const bool video = state == kDisplayVideo && m_player && m_player->HasAllocatorPresenter();
         if (video) {
             CRect rc;
             GetClientRect(&rc);

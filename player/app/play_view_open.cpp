@@ -152,7 +152,7 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         m_openType = 1;
     }
 
-    SourceMediaStandIn source(path, m_hWnd);
+    SourceMediaStandIn source(path, m_hWnd, m_renderWnd.m_hWnd);
     HRESULT hr = source.OpenFile(false);
     if (hr == kRetryOpen)
         hr = source.OpenFile(true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/dshow/media_queries.h"
 #include "framework/threading/singleton.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
@@ -109,7 +110,8 @@ TEST_F(PlayViewTest, OpenedFileRunsPausesSeeksAndStopsThroughTheView)
     EXPECT_EQ(view->GetOpenType(), 1);
     EXPECT_STREQ(view->GetOpenTypeName(), L"file");
     EXPECT_EQ(view->GetMediaPath(), clip);
-    EXPECT_EQ(view->GetDisplayState(), kDisplayVideo);
+    EXPECT_EQ(view->GetDisplayState(), kDisplayVideo)
+        << GetGraphFilterNames(Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph()).GetString();
     EXPECT_EQ(TextOf(hwnd), L"app_clip.avi");  // the caption reaches the frame
 
     ASSERT_TRUE(view->Pause());

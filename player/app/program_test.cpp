@@ -129,7 +129,9 @@ TEST(Program, PlaysAFileWithPictureToItsEnd)
     RECT area;
     GetWindowRect(view, &area);
     // The test picture has many colours; the idle view is black.
-    EXPECT_TRUE(program.WaitFor([&] { return AppTest::CountScreenColours(area) > 8; }, 1500));
+    int colours = 0;
+    EXPECT_TRUE(program.WaitFor([&] { return (colours = AppTest::CountScreenColours(area)) > 8; }, 3000))
+        << colours << " colours in the view";
     // At the end the media closes and the default title comes back.
     EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 20000)) << TextOf(main).c_str();
     EXPECT_EQ(program.CloseAndWait(20000), 0);

@@ -1,7 +1,8 @@
 #pragma once
 // Until the source builders are part of the program, a file opens through
-// the graph director's own graph: a new graph (with its audio renderer), the
-// before-rendering notice to the view, then the graph's own render.
+// the graph director's own open sequence: a new graph, the video renderer of
+// the options, transforms and decoders, the before-rendering notice to the
+// view, the source and its outputs rendered.
 // Winsock before anything that pulls in windows.h.
 #include <winsock2.h>
 #include <windows.h>
@@ -10,7 +11,9 @@
 
 class SourceMediaStandIn {
 public:
-    SourceMediaStandIn(const wchar_t* path, HWND owner) : m_path(path ? path : L""), m_owner(owner) {}
+    SourceMediaStandIn(const wchar_t* path, HWND owner, HWND video)
+        : m_path(path ? path : L""), m_owner(owner), m_video(video)
+    {}
     HRESULT OpenFile(bool retry);
     // The render above connected the source's outputs, or there is none.
     HRESULT RenderWithSystemGraph() const { return m_opened ? S_OK : E_FAIL; }
@@ -18,5 +21,6 @@ public:
 private:
     std::wstring m_path;
     HWND m_owner;
+    HWND m_video;
     bool m_opened = false;
 };
