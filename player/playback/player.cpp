@@ -4,6 +4,7 @@
 #include "framework/threading/singleton.h"
 #include "framework/util/class_type_id.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/graph_rate.h"
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
 #include "splitters/base/interfaces.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr int kPageSeekTime = 10;
 constexpr int kMoveKeyFrameUnit = 4;
 constexpr double kNoStopTime = 31536000.0;  // 365 days
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 template <class T>
 CComPtr<T> Query(IUnknown* object, const IID& iid)
@@ -68,8 +64,9 @@ LONGLONG FindNearestKeyFrame(LONGLONG time, int direction, const LONGLONG* table
             lo = mid;
     }
     if (direction < 0) {
-        // A backward seek exactly onto a key frame stays on it.
-        if (table[hi] == time)
+        // Backward: the last key frame at or before the time, also beyond the
+        // table's end; exactly onto a key frame stays there.
+        if (table[hi] <= time)
             return table[hi];
         return table[lo];
     }
@@ -111,7 +108,7 @@ void Player::ReleaseRendering()
 void Player::Close()
 {
     Stop();
-    if (CComQIPtr<IVideoWindow> window = graph_.p) {
+    if (QIVideoWindow window = graph_.p) {
         window->put_Visible(0);
         window->put_MessageDrain(0);
         window->put_Owner(0);
@@ -139,9 +136,9 @@ HRESULT Player::Setup(bool autoplay)
     graph_ = graph;
     audioOnly_ = false;
 
-    CComQIPtr<IVideoWindow> window = graph_.p;
-    CComQIPtr<IMediaEventEx> events = graph_.p;
-    CComQIPtr<IBasicVideo> basic = graph_.p;
+    QIVideoWindow window = graph_.p;
+    QIMediaEventEx events = graph_.p;
+    QIBasicVideo basic = graph_.p;
 
     CComPtr<IUnknown> presenter = Director()->GetAllocatorPresenter();
     presenter_ = Query<ISubtitlePresenter>(presenter, IID_ISubtitlePresenter);
@@ -203,7 +200,7 @@ HRESULT Player::Run()
 {
     if (state_ == kStateRunning)
         return S_OK;
-    CComQIPtr<IMediaControl> control = graph_.p;
+    QIMediaControl control = graph_.p;
     if (!control)
         return E_NOINTERFACE;
     const HRESULT hr = control->Run();
@@ -214,7 +211,7 @@ HRESULT Player::Run()
 
 HRESULT Player::Pause()
 {
-    CComQIPtr<IMediaControl> control = graph_.p;
+    QIMediaControl control = graph_.p;
     if (!control)
         return E_NOINTERFACE;
     if (FAILED(control->Pause()))
@@ -230,7 +227,7 @@ HRESULT Player::Resume()
 
 HRESULT Player::Stop()
 {
-    CComQIPtr<IMediaControl> control = graph_.p;
+    QIMediaControl control = graph_.p;
     if (!control)
         return E_NOINTERFACE;
     const HRESULT hr = control->Stop();
@@ -254,7 +251,7 @@ HRESULT Player::Seek(double seconds)
     CComPtr<IKeyFrameSetting> setting =
         Query<IKeyFrameSetting>(Director()->GetSourceFilter(), __uuidof(IKeyFrameSetting));
 
-    CComQIPtr<IMediaSeeking> seeking = graph_.p;
+    QIMediaSeeking seeking = graph_.p;
     const GUID& format = keyFramesAreTimes_ ? TIME_FORMAT_MEDIA_TIME : TIME_FORMAT_FRAME;
     DWORD caps = 0;
     if (keyFrames_ && keyFrameCount_ > 0 && seeking && !FAILED(seeking->IsFormatSupported(&format)) &&
@@ -290,7 +287,7 @@ HRESULT Player::Seek(double seconds)
         setting->SetKeyFrameSeek(snap ? 1 : 0);
         setting->SetSeekDirection(seconds > GetPosition() ? 1 : -1);
     }
-    CComQIPtr<IMediaPosition> position = graph_.p;
+    QIMediaPosition position = graph_.p;
     if (!position)
         return E_NOTIMPL;
     return position->put_CurrentPosition(seconds);
@@ -298,10 +295,10 @@ HRESULT Player::Seek(double seconds)
 
 HRESULT Player::SetRate(double rate)
 {
-    if (CComQIPtr<IMediaSeeking> seeking = graph_.p) {
+    if (QIMediaSeeking seeking = graph_.p) {
         if (!FindFilterByClsid(ovavf::CLSID_VideoTransform, graph_)) {
             // The graph's answer goes back: a refused rate is no success.
-            const HRESULT hr = seeking->SetRate(rate);
+            const HRESULT hr = SetGraphRate(graph_, seeking, rate);
             if (SUCCEEDED(hr))
                 rate_ = rate;
             return hr;
@@ -317,7 +314,7 @@ HRESULT Player::SetRate(double rate)
                     setting->SetKeyFrameSeek(1);
                     setting->SetSeekDirection(1);
                 }
-            const HRESULT hr = seeking->SetRate(rate);
+            const HRESULT hr = SetGraphRate(graph_, seeking, rate);
             if (SUCCEEDED(hr)) {
                 rate_ = rate;
                 Run();
@@ -325,10 +322,10 @@ HRESULT Player::SetRate(double rate)
             }
         }
     }
-    CComQIPtr<IMediaPosition> position = graph_.p;
+    QIMediaPosition position = graph_.p;
     HRESULT hr = E_FAIL;
     if (position) {
-        hr = position->put_Rate(rate);
+        hr = SetGraphRate(graph_, position.p, rate);
         if (FAILED(hr))
             if (CComPtr<IMediaSeeking> buffer = StreamBufferSeeking())
                 hr = buffer->SetRate(rate);
@@ -341,7 +338,7 @@ HRESULT Player::SetRate(double rate)
 
 double Player::GetPosition()
 {
-    CComQIPtr<IMediaPosition> position = graph_.p;
+    QIMediaPosition position = graph_.p;
     if (!position)
         return 0;
     REFTIME now = 0;
@@ -356,7 +353,7 @@ double Player::GetPosition()
 
 double Player::GetDuration()
 {
-    CComQIPtr<IMediaPosition> position = graph_.p;
+    QIMediaPosition position = graph_.p;
     if (!position)
         return 0;
     REFTIME length = 0;
@@ -371,7 +368,7 @@ double Player::GetDuration()
 
 double Player::GetStopTime()
 {
-    CComQIPtr<IMediaPosition> position = graph_.p;
+    QIMediaPosition position = graph_.p;
     if (!position)
         return 0;
     REFTIME stop = 0;
@@ -389,7 +386,7 @@ double Player::GetStopTime()
 
 HRESULT Player::SetVolume(int percent)
 {
-    CComQIPtr<IBasicAudio> audio = graph_.p;
+    QIBasicAudio audio = graph_.p;
     if (!audio)
         return E_FAIL;
     // Clamped before the conversion: log10(0) is minus infinity.
@@ -403,7 +400,7 @@ HRESULT Player::SetVolume(int percent)
 
 int Player::GetVolume()
 {
-    CComQIPtr<IBasicAudio> audio = graph_.p;
+    QIBasicAudio audio = graph_.p;
     long level = 0;
     if (!audio || FAILED(audio->get_Volume(&level)))
         return 0;
@@ -484,7 +481,7 @@ LONGLONG Player::GetFrameDuration()
     if (frameDuration_ > 0)
         return frameDuration_;
     double seconds = 0;
-    if (CComQIPtr<IBasicVideo> basic = graph_.p) {
+    if (QIBasicVideo basic = graph_.p) {
         REFTIME perFrame = 0;
         if (SUCCEEDED(basic->get_AvgTimePerFrame(&perFrame)))
             seconds = perFrame;
@@ -518,7 +515,7 @@ LONGLONG Player::GetFrameDuration()
 
 void Player::SetVideoVisible(bool show)
 {
-    if (CComQIPtr<IVideoWindow> window = graph_.p)
+    if (QIVideoWindow window = graph_.p)
         window->put_Visible(show ? -1 : 0);
     if (CComPtr<IPresenterVideoState> state = Query<IPresenterVideoState>(presenter_, IID_IPresenterVideoState))
         state->SetVideoVisible(show);

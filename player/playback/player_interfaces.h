@@ -1,7 +1,10 @@
 // Interfaces a player reaches beside the system's DirectShow ones.
 #pragma once
 
+#include "platform/atl/atlbase.h"
+
 #include <windows.h>
+#include <control.h>
 #include <strmif.h>
 
 namespace OvMMPlayer::Player {
@@ -32,5 +35,15 @@ struct IPresenterVideoState : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetVideoVisible(bool visible) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetOverlayRect(const RECT* rect) = 0;
 };
+
+// Queries of the graph's control interfaces, by their identifiers (the
+// system headers give most of them no compiler-known identifier).
+using QIMediaControl = CComQIPtr<IMediaControl, &IID_IMediaControl>;
+using QIMediaSeeking = CComQIPtr<IMediaSeeking, &IID_IMediaSeeking>;
+using QIMediaPosition = CComQIPtr<IMediaPosition, &IID_IMediaPosition>;
+using QIMediaEventEx = CComQIPtr<IMediaEventEx, &IID_IMediaEventEx>;
+using QIBasicAudio = CComQIPtr<IBasicAudio, &IID_IBasicAudio>;
+using QIBasicVideo = CComQIPtr<IBasicVideo, &IID_IBasicVideo>;
+using QIVideoWindow = CComQIPtr<IVideoWindow, &IID_IVideoWindow>;
 
 }  // namespace OvMMPlayer::Player

@@ -39,11 +39,6 @@ constexpr int kLineSpacing = 13;
 constexpr int kVert = 26;
 constexpr int kItalic = 34;
 
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
-
 int ScreenMode()
 {
     auto& hook = GetPlayerNeighbours().screenMode;
@@ -304,11 +299,11 @@ HRESULT Player::UpdateVideoPosition(const RECT& layout)
     if (presenter_)
         return presenter_->SetPosition(layout, destinationRect_);
     DisableRendererAspectRatio();
-    if (CComQIPtr<IBasicVideo> basic = graph_.p) {
+    if (QIBasicVideo basic = graph_.p) {
         basic->SetDefaultSourcePosition();
         basic->SetDestinationPosition(x, y, w, h);
     }
-    if (CComQIPtr<IVideoWindow> window = graph_.p)
+    if (QIVideoWindow window = graph_.p)
         window->SetWindowPosition(layout.left, layout.top, W, H);
     if (displayControl_) {
         RECT area = {0, 0, W, H};
@@ -369,7 +364,7 @@ SIZE Player::GetNativeVideoSize()
         } else {
             size = presenter_->GetVideoSize(true);
         }
-    } else if (CComQIPtr<IBasicVideo> basic = graph_.p) {
+    } else if (QIBasicVideo basic = graph_.p) {
         long w = 0, h = 0;
         if (SUCCEEDED(basic->GetVideoSize(&w, &h)))
             size = {w, h};
@@ -380,7 +375,7 @@ SIZE Player::GetNativeVideoSize()
             size = {w, h};
     }
     if (size.cx == 0 || size.cy == 0)
-        if (CComQIPtr<IBasicVideo> basic = graph_.p) {
+        if (QIBasicVideo basic = graph_.p) {
             long w = 0, h = 0;
             if (SUCCEEDED(basic->GetVideoSize(&w, &h)))
                 size = {w, h};
@@ -396,7 +391,7 @@ SIZE Player::GetDisplaySize()
     if (GetVideoDisplaySize(&dw, &dh, nullptr, nullptr)) {
         size = {dw, dh};
     } else {
-        CComQIPtr<IBasicVideo> rendererVideo = Director()->GetVideoRenderer().p;
+        QIBasicVideo rendererVideo = Director()->GetVideoRenderer().p;
         long w = 0, h = 0;
         if (rendererVideo && SUCCEEDED(rendererVideo->GetVideoSize(&w, &h))) {
             size = {w, h};
@@ -412,7 +407,7 @@ SIZE Player::GetDisplaySize()
             } else {
                 size = presenter_->GetVideoSize(true);
             }
-        } else if (CComQIPtr<IBasicVideo> basic = graph_.p) {
+        } else if (QIBasicVideo basic = graph_.p) {
             if (SUCCEEDED(basic->GetVideoSize(&w, &h)))
                 size = {w, h};
         }

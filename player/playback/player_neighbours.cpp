@@ -1,9 +1,16 @@
 #include "player/playback/player_neighbours.h"
 
+#include "framework/threading/singleton.h"
+#include "player/graph/filter_director.h"
 #include "player/settings/director.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer::Player {
+
+OvMMPlayer::Util::FilterDirector* Director()
+{
+    return Singleton<OvMMPlayer::Util::FilterDirector>::Instance();
+}
 
 PlayerNeighbours& GetPlayerNeighbours()
 {

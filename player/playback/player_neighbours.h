@@ -12,7 +12,14 @@ namespace OvMMPlayer::Option {
 class Value;
 }
 
+namespace OvMMPlayer::Util {
+class FilterDirector;
+}
+
 namespace OvMMPlayer::Player {
+
+// The graph director whose graph the players play.
+OvMMPlayer::Util::FilterDirector* Director();
 
 struct PlayerNeighbours {
     // The play view's screen mode (1 normal, 2..4 full screen, 5 compact).

@@ -1,8 +1,10 @@
+#include "player/playback/player_interfaces.h"
 #include "player/playback/video_display_size.h"
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/player_neighbours.h"
 
 #include <control.h>
 
@@ -10,8 +12,8 @@ namespace OvMMPlayer::Player {
 
 bool GetVideoDisplaySize(int* width, int* height, int* aspectX, int* aspectY)
 {
-    CComPtr<IBaseFilter> renderer = Singleton<FilterDirector>::Instance()->GetVideoRenderer();
-    CComQIPtr<IBasicVideo> basic = renderer.p;
+    CComPtr<IBaseFilter> renderer = Director()->GetVideoRenderer();
+    QIBasicVideo basic = renderer.p;
     long w = 0, h = 0;
     if (!basic || FAILED(basic->GetVideoSize(&w, &h)))
         return false;

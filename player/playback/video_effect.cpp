@@ -17,10 +17,7 @@ constexpr int kChroma = 5;
 constexpr int kColorTone = 6;
 constexpr int kUseHwOverlay = 7;
 
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
+using Player::Director;
 
 CComPtr<ovavf::ITransformControl> VideoTransformControl()
 {

@@ -10,7 +10,7 @@ namespace {
 
 TransformFeatureSet* AudioFeatures()
 {
-    TransformFeatureSet* features = Singleton<FilterDirector>::Instance()->GetAudioTransformFeatures();
+    TransformFeatureSet* features = Player::Director()->GetAudioTransformFeatures();
     return features && features->IsBound() ? features : nullptr;
 }
 
@@ -48,7 +48,7 @@ bool VolumeAMP::SetVolume(int percent)
     if (!AudioFeatures())
         return false;
     CComPtr<ovavf::ITransformControl> control;
-    if (CComPtr<IBaseFilter> transform = Singleton<FilterDirector>::Instance()->GetAudioTransform())
+    if (CComPtr<IBaseFilter> transform = Player::Director()->GetAudioTransform())
         transform->QueryInterface(ovavf::IID_ITransformControl, reinterpret_cast<void**>(&control));
     return control && SUCCEEDED(control->SetFeature(kAmplifyLevelFeature, percent));
 }
