@@ -4,9 +4,11 @@
 #include "framework/dshow/filter_identity.h"
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/module_cache.h"
+#include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/system/system_queries.h"
 #include "player/filters/audio/audio_switcher.h"
+#include "player/graph/filter_builder.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
 #include "splitters/module/class_ids.h"
@@ -65,52 +67,6 @@ IMixerPinConfigSlots : IUnknown
 };
 const IID kIidMixerPinConfig = {0x593CDDE1, 0x0759, 0x11D1, {0x9E, 0x69, 0x00, 0xC0, 0x4F, 0xD7, 0xC1, 0x5B}};
 
-const CLSID* SourceClassOfKind(int kind)
-{
-    switch (kind) {
-    case kMediaKindAvi: return &CLSID_MorvaAviSource;
-    case kMediaKindMatroska: return &CLSID_MorvaMkvSource;
-    case kMediaKindMov:
-    case kMediaKindMp4: return &CLSID_MorvaMp4Source;
-    case kMediaKindMpeg2PS:
-    case kMediaKindMpeg2TS:
-    case kMediaKindMpeg1: return &CLSID_MorvaMpegSource;
-    case kMediaKindOgg: return &CLSID_MorvaOggSource;
-    case kMediaKindFlv: return &CLSID_MorvaFlvSource;
-    case kMediaKindAsf: return &CLSID_MorvaAsfSource;
-    default: return nullptr;
-    }
-}
-
-// Stand-in for the filter builders by kind: our own source where there is one,
-// the builder's own source choice for kind 16 and the file sources; the kinds
-// whose builders add nothing (2, 3, 15) fail.
-HRESULT BuildOwnSource(IGraphBuilder* graph, const std::wstring& path, int kind, IBaseFilter** source)
-{
-    *source = nullptr;
-    if (kind == kMediaKindWmf || kind == kMediaKindAsx || kind == kMediaKindSwf)
-        return E_FAIL;
-    if (const CLSID* clsid = SourceClassOfKind(kind)) {
-        CComPtr<IBaseFilter> filter;
-        HRESULT hr = CreateFilterFromLibraries(*clsid, &filter);
-        if (FAILED(hr))
-            return hr;
-        CComQIPtr<IFileSourceFilter> load(filter);
-        if (!load)
-            return E_NOINTERFACE;
-        hr = graph->AddFilter(filter, L"Source");
-        if (SUCCEEDED(hr))
-            hr = load->Load(path.c_str(), nullptr);
-        if (FAILED(hr)) {
-            graph->RemoveFilter(filter);
-            return hr;
-        }
-        *source = filter.Detach();
-        return S_OK;
-    }
-    return graph->AddSourceFilter(path.c_str(), path.c_str(), source);
-}
-
 bool HasConnectedPin(IBaseFilter* filter)
 {
     CComPtr<IEnumPins> pins;
@@ -165,6 +121,11 @@ HRESULT FilterDirector::CreateFilterManager()
 void FilterDirector::Reset()
 {
     ScopedLock guard(GraphStateLock());
+    const GraphNeighbours& neighbours = GetGraphNeighbours();
+    if (CPlayView* view = GetPlayView(); view && neighbours.clearViewOsd)
+        neighbours.clearViewOsd(view);
+    if (neighbours.unhookRendererInputPin)
+        neighbours.unhookRendererInputPin();
     videoFeatures_.SetFilter(nullptr);
     audioFeatures_.SetFilter(nullptr);
     presenter_.Release();
@@ -407,14 +368,7 @@ HRESULT FilterDirector::BuildSource(const std::wstring& path, int kind)
     mediaKind_ = kind;
     if (!graph_)
         return E_FAIL;
-    const auto& build = GetGraphNeighbours().buildSource;
-    auto run = [&](int k) {
-        CComPtr<IBaseFilter> source;
-        HRESULT hr = build ? build(graph_, path, k, &source) : BuildOwnSource(graph_, path, k, &source);
-        if (SUCCEEDED(hr) && source)
-            SetSourceFilter(source);
-        return hr;
-    };
+    auto run = [&](int k) { return CreateFilterBuilder(k, this)->Build(graph_); };
     HRESULT hr = run(kind);
     // The catch-all builder falls back to the plain file source.
     if (FAILED(hr) && (kind < 0 || kind == kMediaKindUnknown || kind > kMediaKindShoutcast))

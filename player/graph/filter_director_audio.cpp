@@ -4,6 +4,7 @@
 #include "framework/dshow/filter_identity.h"
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/running_filters.h"
+#include "framework/system/current_objects.h"
 #include "framework/threading/singleton.h"
 #include "player/filters/audio/audio_switcher.h"
 #include "player/graph/graph_neighbours.h"
@@ -107,6 +108,8 @@ HRESULT FilterDirector::ChangeAudioRenderer(const std::wstring& device)
             RestoreState(control, seeking, StopKeepingState(control, seeking));
     }
     Singleton<RunningFilterInfo>::Instance()->Refresh(graph_);
+    if (CPlayView* view = GetPlayView(); view && GetGraphNeighbours().refreshFilterInfoDialog)
+        GetGraphNeighbours().refreshFilterInfoDialog(view);
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include "player/graph/filter_director.h"
 
 #include "framework/dshow/graph_utils.h"
+#include "framework/dshow/filter_create.h"
+#include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "platform/dshow/testkit/fixtures.h"
@@ -11,6 +13,7 @@
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
+#include "player/video/renderer_pin_hooks.h"
 #include "splitters/module/class_ids.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +86,9 @@ OpenResult Open(const std::wstring& path, int rendererKind)
     d->AddMpegDecoder();
     d->AddExtraFilters();
     r.source = d->BuildSourceForFile(path);
+    if (!d->IsSourceLoaded())
+        if (CComQIPtr<IFileSourceFilter> load = d->GetSourceFilter())
+            r.source = load->Load(path.c_str(), nullptr);
     d->GetFilterManager()->AddPreloadedFilters();
     if (CComPtr<IBaseFilter> source = d->GetSourceFilter())
         r.render = d->GetGraph()->ConnectFilterOutputs(source, nullptr);
@@ -142,6 +148,7 @@ protected:
     }
     void TearDown() override
     {
+        SetPlayView(nullptr);
         Director()->Reset();
         GetGraphNeighbours() = GraphNeighbours{};
         GetFilterCodecPool()->GetPriority()->Clear();
@@ -216,14 +223,19 @@ TEST_F(DirectorTest, RendererKindsAndFilesBuildPlayableGraphs)
     }
 }
 
-// Disabled: the MPEG program stream graph builds but does not reach EC_COMPLETE
-// within the wait here; not chased yet.
-TEST_F(DirectorTest, DISABLED_MpegFileGoesThroughTheOutsideMpegDecoder)
+TEST_F(DirectorTest, MpegFileGoesThroughTheOutsideMpegDecoder)
 {
     const OpenResult r = Open(FixturePath(L"clip.mpg"), 1);
     CComPtr<IGraphBuilder2> graph = Director()->GetGraph();
     EXPECT_TRUE(SUCCEEDED(r.render)) << std::hex << r.render;
-    EXPECT_TRUE(Has(graph, ovavf::kMpegDecoderName) || Has(graph, ovavf::kVideoTransformName));
+    EXPECT_EQ(r.check, S_OK);
+    EXPECT_EQ(QueryFilterName(Director()->GetSourceFilter()), L"MORVA MPEG1 Source");
+    // No MPEG video decoder of Wine's: the outside one decodes, the picture
+    // goes through the video transform into the renderer. (The transform
+    // counts no delivered picture behind that decoder yet; not chased here.)
+    EXPECT_TRUE(Has(graph, ovavf::kMpegDecoderName));
+    EXPECT_EQ(DownstreamOf(graph, ovavf::kMpegDecoderName), ovavf::kVideoTransformName);
+    EXPECT_EQ(DownstreamOf(graph, ovavf::kVideoTransformName), RendererKindName(1));
     long code = 0;
     RunToEnd(graph, &code);
     EXPECT_EQ(code, EC_COMPLETE);
@@ -281,6 +293,9 @@ TEST_F(DirectorTest, PreferredAndPreloadedFiltersFromTheConfiguration)
     d->AddAudioFilters();
     const std::wstring clip = FixturePath(L"clip.avi");
     ASSERT_EQ(d->BuildSource(clip, kMediaKindFileSource), S_OK);
+    CComQIPtr<IFileSourceFilter> load(d->GetSourceFilter());
+    ASSERT_TRUE(load);
+    ASSERT_EQ(load->Load(clip.c_str(), nullptr), S_OK);
     CComPtr<IGraphBuilder2> graph = d->GetGraph();
     ASSERT_EQ(d->GetFilterManager()->AddPreloadedFilters(), S_OK);
     EXPECT_TRUE(Has(graph, L"Preloaded A"));
@@ -327,6 +342,49 @@ TEST_F(DirectorTest, ChangeAudioRendererKeepsThePreviousRendererWhenTheNewOneCan
     long code = 0;
     EXPECT_GT(RunToEnd(graph, &code), 0);
     EXPECT_EQ(code, EC_COMPLETE);
+}
+
+TEST_F(DirectorTest, GraphEndRestoresTheRendererPinAndEmptiesTheViewsOsd)
+{
+    CPlayView* const view = reinterpret_cast<CPlayView*>(static_cast<uintptr_t>(0x2000));
+    int osdCleared = 0, refreshed = 0;
+    GraphNeighbours& n = GetGraphNeighbours();
+    n.clearViewOsd = [&](CPlayView* v) { osdCleared += v == view ? 1 : 100; };
+    n.unhookRendererInputPin = &UnhookRendererInputPin;
+    n.refreshFilterInfoDialog = [&](CPlayView* v) { refreshed += v == view ? 1 : 100; };
+    SetPlayView(view);
+
+    // The system renderer's input pin hooked as a presenter does it.
+    CComPtr<IBaseFilter> renderer;
+    ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                               reinterpret_cast<void**>(&renderer)),
+              S_OK);
+    CComPtr<IPin> input;
+    ASSERT_EQ(GetPin(renderer, PINDIR_INPUT, &input), S_OK);
+    CComQIPtr<IMemInputPin> memInput(input);
+    ASSERT_TRUE(HookRendererInputPin(input, memInput));
+    ASSERT_TRUE(IsRendererInputPinHooked());
+
+    ASSERT_EQ(Director()->CreateGraph(), S_OK);
+    EXPECT_FALSE(IsRendererInputPinHooked());
+    EXPECT_EQ(osdCleared, 1);
+
+    // Changing the sound device refreshes the filter information, whether
+    // or not the new device connects.
+    Open(FixturePath(L"clip.avi"), 1);
+    EXPECT_TRUE(FAILED(Director()->ChangeAudioRenderer(kVideoRendererMoniker)));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(
+        Director()->ChangeAudioRenderer(L"@device:cm:{E0F158E1-CB04-11D0-BD4E-00A0C911CE86}\\Default WaveOut Device"),
+        S_OK);
+    EXPECT_EQ(refreshed, 2);
+
+    // Without a view its OSD is not touched; the unhook is harmless.
+    const int clearedByOpen = osdCleared;
+    SetPlayView(nullptr);
+    Director()->Reset();
+    EXPECT_EQ(osdCleared, clearedByOpen);
+    EXPECT_FALSE(IsRendererInputPinHooked());
 }
 
 TEST_F(DirectorTest, LoadingAndWindowThreadsShareOneLock)

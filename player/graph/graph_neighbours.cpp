@@ -2,8 +2,8 @@
 
 GraphNeighbours& GetGraphNeighbours()
 {
-    static GraphNeighbours neighbours;
-    return neighbours;
+    static GraphNeighbours* neighbours = new GraphNeighbours;
+    return *neighbours;
 }
 
 GraphOptions ReadGraphOptions()

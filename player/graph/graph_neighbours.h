@@ -10,8 +10,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/dshow/mtype.h"
 
 #include "framework/threading/sync.h"
+
+class CPlayView;
 
 // What the director and the filter manager read from the options and the play
 // view at the moment of a call.
@@ -22,7 +27,9 @@ struct GraphOptions {
     bool multiThreadDecode = false;  // "MultiThreadDecodMethod_v4"
     bool useDxva = false;            // page 14 value 35, "UseDXVA"
     bool havePlayView = false;
-    bool overlayRunning = false;  // the in-game overlay server of the play view runs
+    bool overlayRunning = false;   // the in-game overlay server of the play view runs
+    bool haveVideoOutput = false;  // page 14 value 8 exists
+    int videoOutput = 0;           // "Output", the video renderer kind
 };
 
 struct GraphNeighbours {
@@ -34,11 +41,25 @@ struct GraphNeighbours {
     std::function<HRESULT(IBaseFilter** renderer)> createTextureRenderer;
     // "MORVA Video Filter (DXVA)", the built-in video decoder.
     std::function<HRESULT(IBaseFilter** decoder)> createVideoDecoder;
-    // The filter builders by media kind; without them the director loads our
-    // own source for the kinds it has one for, else the builder's file source.
-    std::function<HRESULT(IGraphBuilder* graph, const std::wstring& path, int kind, IBaseFilter** source)> buildSource;
+    // The current player's key-frame table: emptied, or filled from our AVI
+    // source's key frames (frame numbers when asked) for the system splitter.
+    std::function<void()> clearKeyFrames;
+    std::function<void(IUnknown* keyFrameInfo, bool frameNumbers)> loadKeyFrames;
+    // The play view as an open sees it: its window, its mouse cursor shown
+    // (forced), and the codec error dialog it parents (the dialog's result).
+    std::function<HWND(CPlayView* view)> viewWindow;
+    std::function<void(CPlayView* view)> showMouseCursor;
+    std::function<INT_PTR(CPlayView* parent, const std::wstring& path, const std::vector<CMediaType>& types)>
+        codecErrorDialog;
+    // A graph's end: the view's renderer and image OSD slots (1, 2) emptied,
+    // the system renderer's hooked input pin restored.
+    std::function<void(CPlayView* view)> clearViewOsd;
+    std::function<void()> unhookRendererInputPin;
+    // The view's filter information dialog rebuilt, when it exists and shows.
+    std::function<void(CPlayView* view)> refreshFilterInfoDialog;
 };
 
+// Never destroyed: the director's Reset at exit still reaches it.
 GraphNeighbours& GetGraphNeighbours();
 GraphOptions ReadGraphOptions();
 

@@ -1,0 +1,20 @@
+// What the builders share: the configured filter of a container type and
+// loading a path into a source.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+
+#include <string>
+
+struct FilterOverride;
+
+namespace OvMMPlayer::Util {
+
+// The configured filter of MEDIATYPE_Stream with the subtype, when it exists
+// and is not disabled.
+const FilterOverride* FindCountingEntry(const GUID& subtype, bool alternate);
+// Load(path) through the filter's IFileSourceFilter; E_NOINTERFACE without one.
+HRESULT LoadPath(IBaseFilter* filter, const std::wstring& path);
+
+}  // namespace OvMMPlayer::Util
