@@ -10,6 +10,7 @@
 #include "framework/ui/caption.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
+#include "player/app/graph_binding.h"
 #include "player/app/loading_thread.h"
 #include "player/app/ov_player_app.h"
 #include "player/app/runtime_bindings.h"
@@ -63,6 +64,7 @@ END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
 {
+    BindGraphToPlayer();
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
 }
 

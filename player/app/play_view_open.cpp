@@ -6,8 +6,8 @@
 #include "framework/threading/singleton.h"
 #include "player/app/loading_thread.h"
 #include "player/app/runtime_bindings.h"
-#include "player/app/source_media_standin.h"
 #include "player/graph/filter_director.h"
+#include "player/graph/source_media.h"
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -19,7 +19,6 @@ using OvMMPlayer::Util::FilterDirector;
 
 namespace {
 
-constexpr HRESULT kRetryOpen = static_cast<HRESULT>(0x800FFFFF);
 // The splitter library's AVI source reads its key frames itself.
 constexpr CLSID kOvsAviSource = {0x8AD12378, 0xACED, 0x41C3, {0xA6, 0xC8, 0xC1, 0xA4, 0x8B, 0xEE, 0x7B, 0x3F}};
 
@@ -152,9 +151,9 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         m_openType = 1;
     }
 
-    SourceMediaStandIn source(path, m_hWnd, m_renderWnd.m_hWnd);
+    CSourceMedia source(path, this);
     HRESULT hr = source.OpenFile(false);
-    if (hr == kRetryOpen)
+    if (hr == kOpenWithoutBuiltinDecoder)
         hr = source.OpenFile(true);
     hr = source.RenderWithSystemGraph();
 
