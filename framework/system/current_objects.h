@@ -2,11 +2,9 @@
 // option Director inside it and the TV channel database.
 #pragma once
 
-// Winsock before anything that pulls in windows.h.
-#include <winsock2.h>
-#include <windows.h>
-
-#include "platform/mfc/afxstr.h"
+// Only the handle types: whoever includes this decides where windows.h and
+// Winsock come in.
+#include <windef.h>
 
 class CPlayView;
 class CppSQLite3DB;
@@ -22,11 +20,11 @@ class PlayViewHooks {
 public:
     virtual ~PlayViewHooks() = default;
     virtual HWND GetViewWindow() const = 0;
-    virtual void SetCaptionText(const CString& text) = 0;
+    virtual void SetCaptionText(const wchar_t* text) = 0;
     virtual bool IsOverlayRunning() const = 0;
     virtual KW::System::Net::SocketProcessor* GetOverlayServer() const = 0;
     // PlayerHandler::ShowOSD with the finished text (shown literally).
-    virtual void ShowOSD(const CString& text) = 0;
+    virtual void ShowOSD(const wchar_t* text) = 0;
 };
 
 // The one registration of the play view: it passes itself, the address of

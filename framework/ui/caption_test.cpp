@@ -52,10 +52,10 @@ public:
 class FakeView : public PlayViewHooks {
 public:
     HWND GetViewWindow() const override { return window; }
-    void SetCaptionText(const CString& t) override { caption = t; }
+    void SetCaptionText(const wchar_t* t) override { caption = t; }
     bool IsOverlayRunning() const override { return overlay; }
     SocketProcessor* GetOverlayServer() const override { return server; }
-    void ShowOSD(const CString& t) override { osd.push_back(t); }
+    void ShowOSD(const wchar_t* t) override { osd.push_back(t); }
 
     HWND window = nullptr;
     CString caption;

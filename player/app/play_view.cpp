@@ -166,7 +166,7 @@ void CPlayView::SetCaption(const wchar_t* text)
     SetWindowCaption(m_hWnd, L"caption", text, kCaptionShadowColor, kCaptionTextColor, kCaptionTextFormat);
 }
 
-void CPlayView::ShowOSD(const CString&) {}
+void CPlayView::ShowOSD(const wchar_t*) {}
 
 void CPlayView::CallResetButtons()
 {

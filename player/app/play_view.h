@@ -164,10 +164,10 @@ protected:
 private:
     // PlayViewHooks: what the framework's caption and OSD helpers need.
     HWND GetViewWindow() const override { return m_hWnd; }
-    void SetCaptionText(const CString& text) override { m_captionText = text; }
+    void SetCaptionText(const wchar_t* text) override { m_captionText = text; }
     bool IsOverlayRunning() const override { return false; }
     KW::System::Net::SocketProcessor* GetOverlayServer() const override { return nullptr; }
-    void ShowOSD(const CString& text) override;
+    void ShowOSD(const wchar_t* text) override;
 
     class LoadingScope;
     // Drops the current player under the view lock.
