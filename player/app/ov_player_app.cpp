@@ -13,6 +13,7 @@
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
+#include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/play_view.h"
 #include "player/settings/director.h"
@@ -217,6 +218,7 @@ BOOL COvPlayerApp::InitInstance()
     CWinApp::InitInstance();
     AfxEnableControlContainer();
 
+    BindGraphToPlayer();
     auto* frame = new (std::nothrow) CMainFrame;
     if (!frame)
         return FALSE;

@@ -10,7 +10,6 @@
 #include "framework/ui/caption.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
-#include "player/app/graph_binding.h"
 #include "player/app/loading_thread.h"
 #include "player/app/ov_player_app.h"
 #include "player/app/runtime_bindings.h"
@@ -64,7 +63,6 @@ END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
 {
-    BindGraphToPlayer();
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/dshow/media_queries.h"
 #include "framework/threading/singleton.h"
+#include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/graph/filter_director.h"
@@ -41,6 +42,7 @@ class PlayViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        BindGraphToPlayer();
         frame = new CMainFrame;
         ASSERT_TRUE(
             frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr));
