@@ -6,4 +6,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${VAZ_BUILD_DIR:-$(cd "$here/.." && pwd)/build}
 "$here/setup.sh"
 [ -n "${DISPLAY:-}" ] && export VAZ_USE_DISPLAY=1
+# Without a file the bundled sample plays (made at build time by ffmpeg).
+if [ $# -eq 0 ]; then
+  sample="$build/bin/sample/vazplayer_sample.avi"
+  set -- "Z:${sample//\//\\}"  # Wine's drive Z: is the root folder
+fi
 exec "$here/wine-run.sh" "$build" "$build/bin/VazPlayer.exe" "$@"

@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<CPlayView*> g_playView{nullptr};
 std::atomic<OvMMPlayer::Option::Director*> g_director{nullptr};
+std::atomic<PlayViewHooks*> g_hooks{nullptr};
 
 CppSQLite3DB g_tvChannelDb;
 bool g_tvChannelDbOpened = false;
@@ -17,9 +18,10 @@ KW::System::Threading::Sync::CriticalSection g_tvChannelDbLock;
 
 }  // namespace
 
-void SetPlayView(CPlayView* view, OvMMPlayer::Option::Director* director)
+void SetPlayView(CPlayView* view, OvMMPlayer::Option::Director* director, PlayViewHooks* hooks)
 {
     g_director.store(view ? director : nullptr);
+    g_hooks.store(view ? hooks : nullptr);
     g_playView.store(view);
 }
 
@@ -31,6 +33,11 @@ CPlayView* GetPlayView()
 OvMMPlayer::Option::Director* GetOptionDirector()
 {
     return g_playView.load() ? g_director.load() : nullptr;
+}
+
+PlayViewHooks* GetPlayViewHooks()
+{
+    return g_playView.load() ? g_hooks.load() : nullptr;
 }
 
 CppSQLite3DB& GetTvChannelDb()

@@ -14,7 +14,6 @@ namespace {
 constexpr UINT kSetFrameCaptionMessage = 0x5690;
 
 std::atomic<CaptionWidgetFinder> g_finder{nullptr};
-std::atomic<PlayViewHooks*> g_view{nullptr};
 
 CString FormatV(const wchar_t* format, va_list args)
 {
@@ -51,16 +50,6 @@ void SetCaptionWidgetFinder(CaptionWidgetFinder finder)
     g_finder.store(finder);
 }
 
-void SetPlayViewHooks(PlayViewHooks* hooks)
-{
-    g_view.store(hooks);
-}
-
-PlayViewHooks* GetPlayViewHooks()
-{
-    return g_view.load();
-}
-
 bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* caption, COLORREF shadow, COLORREF color,
                       UINT format)
 {
@@ -84,7 +73,7 @@ bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* cap
         SetWindowTextW(window, caption ? caption : L"");
     }
 
-    PlayViewHooks* view = g_view.load();
+    PlayViewHooks* view = GetPlayViewHooks();
     if (view && window && view->GetViewWindow() == window) {
         view->SetCaptionText(text);
         CWnd* main = AfxGetMainWnd();
@@ -103,7 +92,7 @@ bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* cap
 
 void ShowOsdText(const wchar_t* format, ...)
 {
-    PlayViewHooks* view = g_view.load();
+    PlayViewHooks* view = GetPlayViewHooks();
     if (!view)
         return;
     va_list args;

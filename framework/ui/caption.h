@@ -7,11 +7,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include "framework/system/current_objects.h"
 #include "platform/mfc/afxstr.h"
-
-namespace KW::System::Net {
-class SocketProcessor;
-}
 
 int GetBuildNumber();  // 1125
 CString FormatBuildNumber(int number);
@@ -34,20 +31,8 @@ public:
 using CaptionWidgetFinder = CaptionWidget* (*)(HWND host, const wchar_t* name);
 void SetCaptionWidgetFinder(CaptionWidgetFinder finder);
 
-// What these helpers need of the play view; the view registers itself
-// for its lifetime (null on destruction).
-class PlayViewHooks {
-public:
-    virtual ~PlayViewHooks() = default;
-    virtual HWND GetViewWindow() const = 0;
-    virtual void SetCaptionText(const CString& text) = 0;
-    virtual bool IsOverlayRunning() const = 0;
-    virtual KW::System::Net::SocketProcessor* GetOverlayServer() const = 0;
-    // PlayerHandler::ShowOSD with the finished text (shown literally).
-    virtual void ShowOSD(const CString& text) = 0;
-};
-void SetPlayViewHooks(PlayViewHooks* hooks);
-PlayViewHooks* GetPlayViewHooks();
+// The play view reaches these helpers through its registration
+// (framework/system/current_objects.h).
 
 inline constexpr COLORREF kCaptionShadowColor = 0x202020;
 inline constexpr COLORREF kCaptionTextColor = 0xEFEFEF;

@@ -52,10 +52,10 @@ public:
 class FakeView : public PlayViewHooks {
 public:
     HWND GetViewWindow() const override { return window; }
-    void SetCaptionText(const CString& t) override { caption = t; }
+    void SetCaptionText(const wchar_t* t) override { caption = t; }
     bool IsOverlayRunning() const override { return overlay; }
     SocketProcessor* GetOverlayServer() const override { return server; }
-    void ShowOSD(const CString& t) override { osd.push_back(t); }
+    void ShowOSD(const wchar_t* t) override { osd.push_back(t); }
 
     HWND window = nullptr;
     CString caption;
@@ -94,13 +94,13 @@ protected:
         view_.window =
             CreateWindowExW(0, L"STATIC", L"view", WS_CHILD, 0, 0, 50, 50, frame_, nullptr, nullptr, nullptr);
         view_.server = &server_;
-        SetPlayViewHooks(&view_);
+        SetPlayView(reinterpret_cast<CPlayView*>(&view_), nullptr, &view_);
         SetCaptionWidgetFinder(&FindWidget);
         g_frameCaption.clear();
     }
     void TearDown() override
     {
-        SetPlayViewHooks(nullptr);
+        SetPlayView(nullptr);
         SetCaptionWidgetFinder(nullptr);
         g_widget = nullptr;
         g_widgetHost = nullptr;
@@ -200,7 +200,7 @@ TEST_F(Caption, OsdTextIsFormattedOnce)
     EXPECT_STREQ(view_.osd[0], L"Volume : 50");
     EXPECT_STREQ(view_.osd[1], L"100% done");
 
-    SetPlayViewHooks(nullptr);
+    SetPlayView(nullptr);
     ShowOsdText(L"ignored");
     EXPECT_EQ(view_.osd.size(), 2u);
 }

@@ -5,6 +5,11 @@
 #include "platform/mfcwin/tempmap.h"
 #include "platform/mfcwin/wingeom.h"
 
+// windowsx.h names a macro like a member below.
+#ifdef CopyRgn
+#undef CopyRgn
+#endif
+
 class CWnd;
 class CDC;
 

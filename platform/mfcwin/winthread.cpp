@@ -127,6 +127,14 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg)
 
 BOOL CWinThread::OnIdle(LONG lCount)
 {
+    if (lCount == 0) {
+        // Windows refresh the state of their controls once per idle phase.
+        CWnd* pMain = GetMainWnd();
+        if (pMain && pMain->m_hWnd && ::IsWindowVisible(pMain->m_hWnd)) {
+            pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+        }
+    }
     if (lCount >= 1) {
         AfxDeleteTempMaps();
         return FALSE;

@@ -596,16 +596,20 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar* pScrollBar)
 
 void CWnd::OnNcDestroy()
 {
-    // The main window of a thread ends that thread's message loop.
+    // The main window of a thread ends that thread's message loop. The quit
+    // is posted once the object is gone: a WM_QUIT posted before was lost to
+    // the message loops that its members' clean-up runs (seen under Wine).
+    bool quit = false;
     if (CWinThread* pThread = AfxGetThread(); pThread && pThread->m_pMainWnd == this) {
         pThread->m_pMainWnd = nullptr;
-        if (pThread->m_bQuitWithMainWnd)
-            ::PostQuitMessage(0);
+        quit = pThread->m_bQuitWithMainWnd != FALSE;
     }
     if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd == this)
         pApp->m_pMainWnd = nullptr;
     Default();
     FinishNcDestroy();
+    if (quit)
+        ::PostQuitMessage(0);
 }
 
 // ---- window classes

@@ -5,6 +5,11 @@
 // all threads, so an object can be reached from any thread by its handle.
 #include "platform/mfcwin/cmdtarget.h"
 
+// windowsx.h names a macro like the member below.
+#ifdef SubclassWindow
+#undef SubclassWindow
+#endif
+
 class CDC;
 class CFont;
 class CMenu;

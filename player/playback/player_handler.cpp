@@ -20,7 +20,6 @@
 #include "player/playback/volume_control.h"
 #include "player/settings/director.h"
 #include "player/settings/neighbours/command_handler.h"
-#include "player/settings/neighbours/play_view.h"
 #include "player/settings/page.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/ui_thread_poster.h"
@@ -82,7 +81,7 @@ int NumberOf(Option::Value* value)
 
 }  // namespace
 
-PlayerHandler::PlayerHandler(CPlayView* view, CommandHandler* commands)
+PlayerHandler::PlayerHandler(HandlerView* view, CommandHandler* commands)
     : m_playView(view), m_commandHandler(commands), m_poster(std::make_unique<Option::UiThreadPoster>())
 {
     Singleton<AudioRendererList>::Instance()->Load();
@@ -297,7 +296,7 @@ void PlayerHandler::PlayPause(int flag)
     if (!m_playView)
         return;
     if (!HasPlayer()) {
-        m_playView->Play(flag);
+        m_playView->Play(flag != 0);
         return;
     }
     if (m_playView->IsPlaying())

@@ -13,9 +13,8 @@
 #include "player/commands/key_mapper.h"
 #include "player/playback/file_notifier.h"
 #include "player/playback/handler_neighbours.h"
+#include "player/playback/handler_view.h"
 #include "player/settings/neighbours/media_option_callbacks.h"
-
-class CPlayView;
 
 namespace OvMMPlayer {
 
@@ -55,13 +54,13 @@ public:
     static constexpr int kCloseAfterList = 4;
 
     // Constructed on the user-interface thread, where notifications are applied.
-    explicit PlayerHandler(CPlayView* view = nullptr, CommandHandler* commands = nullptr);
+    explicit PlayerHandler(HandlerView* view = nullptr, CommandHandler* commands = nullptr);
     PlayerHandler(const PlayerHandler&) = delete;
     PlayerHandler& operator=(const PlayerHandler&) = delete;
     ~PlayerHandler() override;
 
     // The one way to the play view.
-    CPlayView* GetPlayView() const { return m_playView; }
+    HandlerView* GetPlayView() const { return m_playView; }
     CommandHandler* GetCommandHandler() const { return m_commandHandler; }
     Option::Director* GetDirector() const;
     Option::Value* GetOptionValue(int page, int value) const;
@@ -198,7 +197,7 @@ protected:
     unsigned CurrentPhase() const override { return m_phase; }
     Player::Player* CurrentPlayer() const;
 
-    CPlayView* m_playView;
+    HandlerView* m_playView;
     CommandHandler* m_commandHandler;
 
 private:

@@ -22,6 +22,7 @@
 #include "player/graph/filter_director.h"
 #include "player/graph/filter_manager.h"
 #include "player/graph/graph_neighbours.h"
+#include "player/app/play_view.h"
 #include "player/playback/player.h"
 #include "player/playback/testing/playback_rig.h"
 #include "player/playback/video_effect.h"
@@ -29,7 +30,6 @@
 #include "player/settings/director.h"
 #include "player/settings/history_pos_store.h"
 #include "player/settings/neighbours/command_handler.h"
-#include "player/settings/neighbours/play_view.h"
 #include "player/settings/page_factory.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/test_support.h"
@@ -75,7 +75,7 @@ std::unique_ptr<Player> OpenPlayer(const std::wstring& path)
 }
 
 // The play view as far as the handler uses it; the media is the clip.
-class TestView : public CPlayView {
+class TestView : public OvMMPlayer::HandlerView {
 public:
     PlayerHandler* handler = nullptr;
     std::unique_ptr<Player> player;
@@ -121,33 +121,40 @@ public:
         EXPECT_EQ(state, wanted);
     }
 
-    Player* GetPlayer() override { return player.get(); }
+    Player* GetPlayer() const override { return player.get(); }
     HWND GetViewWindow() const override { return window; }
-    void Resume() override
+    bool Resume() override
     {
-        if (player && SUCCEEDED(player->Resume()) && handler)
+        if (!player || FAILED(player->Resume()))
+            return false;
+        if (handler)
             handler->OnResumed();
+        return true;
     }
-    void Pause() override
+    bool Pause() override
     {
-        if (player && SUCCEEDED(player->Pause()) && handler)
+        if (!player || FAILED(player->Pause()))
+            return false;
+        if (handler)
             handler->OnPaused();
+        return true;
     }
-    void Close(bool sendStatus) override
+    bool Close(bool sendStatus) override
     {
         ++closes;
         if (!player)
-            return;
+            return false;
         handler->OnStopped(sendStatus);
         player.reset();
         Singleton<FilterDirector>::Instance()->Reset();
+        return true;
     }
     bool Seek(double seconds, int) override { return player && SUCCEEDED(player->Seek(seconds)); }
     void DelayedSeek(double seconds) override { delayedSeeks.push_back(seconds); }
     bool IsPlaying() const override { return player && player->GetState() == OvMMPlayer::Player::kStateRunning; }
     bool IsPaused() const override { return player && player->GetState() == OvMMPlayer::Player::kStatePaused; }
-    std::wstring GetMediaPath() const override { return path; }
-    std::wstring GetMediaHash() const override { return hash; }
+    const std::wstring& GetMediaPath() const override { return path; }
+    const std::wstring& GetMediaHash() const override { return hash; }
     LONGLONG GetMediaFileSize() const override { return size; }
     const wchar_t* GetOpenTypeName() const override { return L"file"; }
     bool IsOverlayRunning() const override { return overlay; }
@@ -308,7 +315,7 @@ protected:
             director.AddPage(page);
         }
         director.SetPlayerHandler(&handler);
-        SetPlayView(&view, &director);
+        SetPlayView(&registered, &director);
         view.handler = &handler;
         view.window = playlist.window;
         handler.SetPlaylist(&playlist);
@@ -343,6 +350,9 @@ protected:
     }
 
     vaz::dshow::testkit::ComScope com_{COINIT_APARTMENTTHREADED};
+    // The program's view (never shown) holds the registration; the handler
+    // drives the light one.
+    CPlayView registered;
     Director director{nullptr};
     TestView view;
     RecordingHandler handler{&view};

@@ -6,7 +6,7 @@
 
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/neighbours/color_button.h"
-#include "player/settings/neighbours/play_view.h"
+#include "player/app/play_view.h"
 #include "player/settings/neighbours/skin_widgets.h"
 #include "player/settings/test_support.h"
 

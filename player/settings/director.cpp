@@ -1,5 +1,7 @@
 #include "player/settings/director.h"
 
+#include "framework/system/current_objects.h"
+
 #include "player/graph/filter_codec_pool.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/neighbours/settings_frame.h"
@@ -117,7 +119,8 @@ int Director::GetSelectedPageIndex() const
 
 CPlayView* Director::GetPlayView() const
 {
-    return m_playerHandler ? m_playerHandler->GetPlayView() : nullptr;
+    // The view's own registration, the one place every part finds it.
+    return ::GetPlayView();
 }
 
 CommandHandler* Director::GetCommandHandler() const

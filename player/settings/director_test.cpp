@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "framework/system/current_objects.h"
-#include "player/settings/neighbours/play_view.h"
+#include "player/app/play_view.h"
 #include "player/settings/option_lifecycle.h"
 #include "player/settings/settings_file.h"
 #include "player/settings/test_support.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/system/registry.h"
-#include "player/settings/neighbours/play_view.h"
+#include "player/app/play_view.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/protected_text.h"

@@ -1,7 +1,7 @@
 #include "player/settings/value_mirror.h"
 
 #include "player/settings/director.h"
-#include "player/settings/neighbours/play_view.h"
+#include "player/app/play_view.h"
 #include "player/settings/neighbours/skin_widgets.h"
 #include "player/settings/value.h"
 

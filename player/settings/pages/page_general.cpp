@@ -8,7 +8,7 @@
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/data_stream.h"
 #include "player/settings/director.h"
-#include "player/settings/neighbours/play_view.h"
+#include "player/app/play_view.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/pages/table_rows.h"

@@ -3,7 +3,7 @@
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/director.h"
 #include "player/settings/language_lookup.h"
-#include "player/settings/neighbours/play_view.h"
+#include "player/app/play_view.h"
 #include "player/settings/neighbours/settings_frame.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/pages/default_font.h"

@@ -1,0 +1,95 @@
+#include "player/app/command_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ParseCase {
+    std::vector<std::wstring> args;  // after the program name
+    bool result;
+    int kind;
+    const wchar_t* argument;  // null: no text
+    bool show;
+    int mode;
+};
+
+// The raw command line after the program name, as the shell passes it.
+std::wstring RawLine(const std::vector<std::wstring>& args)
+{
+    std::wstring raw;
+    for (const auto& a : args)
+        raw += (raw.empty() ? L"" : L" ") + a;
+    return raw;
+}
+
+}  // namespace
+
+TEST(CommandLine, TableOfArgumentVectors)
+{
+    const ParseCase cases[] = {
+        {{}, false, kCommandNone, nullptr, true, 0},
+        {{L"  \"C:\\a b.avi\"  "}, true, kCommandOpenFile, L"C:\\a b.avi", true, 0},
+        {{L"/Embedding"}, true, kCommandOpenFile, L"/Embedding", true, 0},
+        {{L"-lp", L"list.xpl"}, true, kCommandLoadPlayList, L"list.xpl", true, 0},
+        {{L"--lp", L" \"list.xpl\" "}, true, kCommandLoadPlayList, L"list.xpl", true, 0},
+        {{L"-opendvd"}, true, kCommandOpenDvd, L"", true, 0},
+        {{L"-Embedding"}, true, kCommandEmbedding, L"", true, 0},
+        {{L"-xyz", L"abc"}, true, kCommandNone, L"abc", true, 0},
+        {{L"-lcx", L"a.xfg"}, true, kCommandLoadConfig, L"a.xfg", true, 0},  // the beginning decides
+        {{L"-o", L"x"}, true, kCommandNone, L"x", true, 0},
+        {{L"-of", L"C:\\clip.avi"}, true, kCommandOpenFile, L"C:\\clip.avi", true, 0},
+        {{L"-openurl", L"http://127.0.0.1/a.asf"}, true, kCommandOpenUrl, L"http://127.0.0.1/a.asf", true, 0},
+        {{L"-ds", L"vazsub://abc"}, true, kCommandSubtitleLink, L"vazsub://abc", true, 0},
+        {{L"x-updateprocessy", L"more"}, true, kCommandAfterUpdate, nullptr, false, 0},
+        {{L"-updateprocess"}, true, kCommandAfterUpdate, nullptr, false, 0},
+        // The registration form: exactly three arguments after the program.
+        {{L"/setup", L"/regsimple", L"/hide"}, true, kCommandRegister, nullptr, false, kRegisterSimple},
+        {{L"/setup", L"/regclear", L"/show"}, true, kCommandRegister, nullptr, true, kRegisterClear},
+        {{L"/setup", L"/REGNONE", L"/show"}, true, kCommandNone, L"/REGNONE", true, 0},  // "/reg" is case-sensitive
+        {{L"/setup", L"/hide", L"/regnone"}, true, kCommandRegister, nullptr, false, kRegisterAll},  // mode last: empty
+        {{L"/setup", L"/regall", L"/hide", L"x"}, true, kCommandNone, L"/regall", true, 0},          // one too many
+        {{L"/setup", L"/regall", L"x"}, true, kCommandNone, L"/regall", true, 0},  // neither /show nor /hide
+    };
+    for (const ParseCase& c : cases) {
+        std::vector<std::wstring> owned = {L"VazPlayer.exe"};
+        owned.insert(owned.end(), c.args.begin(), c.args.end());
+        std::vector<wchar_t*> argv;
+        for (auto& a : owned)
+            argv.push_back(a.data());
+        const std::wstring raw = RawLine(c.args);
+        CommandRecord record;
+        SCOPED_TRACE(raw);
+        EXPECT_EQ(c.result, ParseCommandLine(record, static_cast<int>(argv.size()), argv.data(), raw.c_str()));
+        EXPECT_EQ(c.kind, record.m_kind);
+        if (c.argument)
+            EXPECT_STREQ(c.argument, record.GetArgument() ? record.GetArgument() : L"<null>");
+        else
+            EXPECT_EQ(nullptr, record.GetArgument());
+        EXPECT_EQ(c.show, record.m_show);
+        EXPECT_EQ(c.mode, record.m_mode);
+    }
+}
+
+TEST(CommandLine, MatchWordSkipsOneDashAndKeepsTheKindOnAMiss)
+{
+    CommandRecord record;
+    EXPECT_FALSE(record.MatchWord(nullptr));
+    EXPECT_TRUE(record.MatchWord(L"-ls"));
+    EXPECT_EQ(kCommandInstallSkin, record.m_kind);
+    EXPECT_FALSE(record.MatchWord(L"--ls"));  // only one dash is skipped
+    EXPECT_FALSE(record.MatchWord(L"LP"));
+    EXPECT_EQ(kCommandInstallSkin, record.m_kind);
+    EXPECT_TRUE(record.MatchWord(L"openwdm"));
+    EXPECT_EQ(kCommandOpenWdm, record.m_kind);
+}
+
+TEST(CommandLine, ExecuteWithoutAViewDoesNothing)
+{
+    CommandRecord record;
+    record.m_kind = kCommandOpenFile;
+    record.SetArgument(L"C:\\nothing.avi");
+    EXPECT_FALSE(record.Execute(nullptr));
+}

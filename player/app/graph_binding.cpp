@@ -1,0 +1,62 @@
+#include "player/app/graph_binding.h"
+
+#include "player/app/play_view.h"
+#include "player/graph/graph_neighbours.h"
+#include "player/playback/player.h"
+#include "player/settings/director.h"
+#include "player/settings/values.h"
+
+namespace {
+
+using OvMMPlayer::Option::GetOptionValue;
+
+// The system's Video Renderer: it draws with GDI, which shows under Wine on
+// any display (Wine's windowed VMR-9 draws through OpenGL).
+constexpr int kPlainRenderer = 1;
+
+bool IsPresenterKind(int kind)
+{
+    return kind == 4 || kind == 6 || kind == 8 || kind == 9;
+}
+
+void ReadOptions(GraphOptions& options)
+{
+    CPlayView* view = GetPlayView();
+    options.havePlayView = view != nullptr;
+    options.overlayRunning = false;
+    options.haveDirector = GetOptionDirector() != nullptr;
+    if (auto* sound = static_cast<OvMMPlayer::Option::ValueString*>(GetOptionValue(16, 0)))
+        options.soundRenderer = sound->Get().GetString();
+    if (auto* multi = static_cast<OvMMPlayer::Option::ValueBool*>(GetOptionValue(4, 17))) {
+        options.haveMultiThread = true;
+        options.multiThreadDecode = multi->Get();
+    }
+    if (auto* dxva = static_cast<OvMMPlayer::Option::ValueBool*>(GetOptionValue(14, 35)))
+        options.useDxva = dxva->Get();
+    // Until presenters are plugged in, their kinds give way to the plain
+    // renderer, and so does the builder's own choice.
+    options.haveVideoOutput = true;
+    options.videoOutput = kPlainRenderer;
+    if (auto* output = static_cast<OvMMPlayer::Option::ValueInt*>(GetOptionValue(14, 8))) {
+        const int kind = output->Get();
+        if (kind != 0 && !(IsPresenterKind(kind) && !GetGraphNeighbours().createPresenter))
+            options.videoOutput = kind;
+    }
+}
+
+}  // namespace
+
+void BindGraphToPlayer()
+{
+    GraphNeighbours& n = GetGraphNeighbours();
+    n.readOptions = ReadOptions;
+    n.viewWindow = [](CPlayView* view) -> HWND { return view ? view->m_hWnd : nullptr; };
+    n.clearKeyFrames = [] {
+        if (CPlayView* view = GetPlayView(); view && view->GetPlayer())
+            view->GetPlayer()->ClearKeyFrames();
+    };
+    n.loadKeyFrames = [](IUnknown* info, bool frameNumbers) {
+        if (CPlayView* view = GetPlayView(); view && view->GetPlayer())
+            view->GetPlayer()->LoadKeyFrames(info, frameNumbers);
+    };
+}

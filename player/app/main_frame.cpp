@@ -1,0 +1,264 @@
+#include "player/app/main_frame.h"
+
+#include "framework/system/folders.h"
+#include "framework/ui/caption.h"
+#include "framework/ui/monitor.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
+
+using OvMMPlayer::Option::PageGeneral;
+using OvMMPlayer::Option::ValueBool;
+
+namespace {
+
+constexpr int kUnset = 0x7FFFFFFF;
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
+constexpr int kCorner = 30;
+
+bool g_classRegistered = false;
+
+std::wstring IniPath()
+{
+    return GetDataFilePath(L"VazPlayer.ini");
+}
+
+int ReadPosition(const wchar_t* key, int fallback)
+{
+    return static_cast<int>(::GetPrivateProfileIntW(L"position", key, fallback, IniPath().c_str()));
+}
+
+void WritePosition(const wchar_t* key, int value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"%d", value);
+    ::WritePrivateProfileStringW(L"position", key, text, IniPath().c_str());
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_GETMINMAXINFO()
+    ON_MESSAGE(kMsgUpdateChecked, OnUpdateCheckResult)
+    ON_MESSAGE(kMsgCheckForUpdate, OnCheckForUpdate)
+    ON_WM_ERASEBKGND()
+    ON_WM_TIMER()
+    ON_MESSAGE(kMsgSetTitle, OnSetTitle)
+    ON_MESSAGE(kMsgSkinRegion, OnSkinRegionChanged)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    if (m_capturedRegion)
+        ::DeleteObject(m_capturedRegion);
+}
+
+CString CMainFrame::DefaultTitle()
+{
+    return GetDefaultCaption();
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    WNDCLASSW wc{};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kMainWindowClass;
+    if (AfxRegisterClass(&wc))
+        g_classRegistered = true;
+    if (g_classRegistered)
+        cs.lpszClass = kMainWindowClass;
+    cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_SYSCHAR)
+        return TRUE;
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The drop target is not part of the program yet; its notice is answered.
+    if (message == kMsgDropTargetUsed)
+        return 0;
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!m_view.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kDefaultWidth, kDefaultHeight), this,
+                       kPlayViewId))
+        return -1;
+
+    int x = kUnset, y = kUnset, w = kDefaultWidth, h = kDefaultHeight;
+    auto* remember =
+        static_cast<ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kRemeberWindowPosition));
+    if (!remember || remember->Get()) {
+        x = ReadPosition(L"x", kUnset);
+        y = ReadPosition(L"y", kUnset);
+        w = ReadPosition(L"w", kDefaultWidth);
+        h = ReadPosition(L"h", kDefaultHeight);
+    }
+    const bool centre = x == kUnset || y == kUnset;
+    if (x == kUnset)
+        x = 0;
+    if (y == kUnset)
+        y = 0;
+    MoveWindow(x, y, w, h);
+    if (centre)
+        CenterWindow(CWnd::GetDesktopWindow());
+    FitWindowToMonitor(m_hWnd, 1);
+    SendMessage(kMsgSetTitle, 0, 0);
+    SetTimer(0, 1000);
+    return 0;
+}
+
+void CMainFrame::UpdateWindowRegion()
+{
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width(), h = client.Height();
+    if (GetStyle() & (WS_CAPTION | WS_BORDER)) {
+        SetWindowRgn(nullptr, TRUE);
+    } else if (m_regionCaptured) {
+        HRGN region = ::CreateRectRgn(0, 0, w, h);
+        if (m_view.m_hWnd && m_capturedRegion) {
+            RECT box;
+            ::GetRgnBox(m_capturedRegion, &box);
+            const int bw = box.right - box.left, bh = box.bottom - box.top;
+            const POINT corners[4] = {{0, 0}, {bw - kCorner, 0}, {0, bh - kCorner}, {bw - kCorner, bh - kCorner}};
+            const POINT shifts[4] = {{0, 0}, {w - bw, 0}, {0, h - bh}, {w - bw, h - bh}};
+            for (int i = 0; i < 4; ++i) {
+                HRGN square =
+                    ::CreateRectRgn(corners[i].x, corners[i].y, corners[i].x + kCorner, corners[i].y + kCorner);
+                ::CombineRgn(square, square, m_capturedRegion, RGN_DIFF);
+                ::OffsetRgn(square, shifts[i].x, shifts[i].y);
+                ::CombineRgn(region, region, square, RGN_DIFF);
+                ::DeleteObject(square);
+            }
+        }
+        SetWindowRgn(region, TRUE);
+    } else {
+        if (m_capturedRegion)
+            ::DeleteObject(m_capturedRegion);
+        m_capturedRegion = ::CreateRectRgn(0, 0, w, h);
+        ::GetWindowRgn(m_hWnd, m_capturedRegion);
+        m_regionCaptured = true;
+    }
+    if (m_view.m_hWnd)
+        m_view.MoveWindow(0, 0, w, h, TRUE);
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    CFrameWnd::OnSize(type, cx, cy);
+    UpdateWindowRegion();
+}
+
+void CMainFrame::OnClose()
+{
+    // Media being opened: the close waits up to two seconds for it.
+    static DWORD firstTry = 0;
+    if (m_view.m_hWnd && m_view.IsLoading()) {
+        if (!firstTry)
+            firstTry = ::GetTickCount();
+        if (::GetTickCount() - firstTry < 2000) {
+            ::Sleep(100);
+            PostMessage(WM_CLOSE);
+            return;
+        }
+    }
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    KillTimer(0);
+    if (!IsZoomed() && !IsIconic()) {
+        CRect rc;
+        GetWindowRect(&rc);
+        WritePosition(L"x", rc.left);
+        WritePosition(L"y", rc.top);
+        WritePosition(L"w", rc.Width());
+        WritePosition(L"h", rc.Height());
+    }
+    CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    info->ptMinTrackSize = {200, 160};
+    CRect work;
+    if (GetMonitorRect(m_hWnd, &work, 1)) {
+        info->ptMaxSize = {work.Width(), work.Height()};
+        info->ptMaxPosition = {work.left, work.top};
+    }
+    CFrameWnd::OnGetMinMaxInfo(info);
+}
+
+BOOL CMainFrame::OnEraseBkgnd(CDC*)
+{
+    return TRUE;  // the play view covers the whole client area
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    // The update check is not part of the program yet.
+    if (id == 0)
+        KillTimer(0);
+}
+
+LRESULT CMainFrame::OnSetTitle(WPARAM text, LPARAM)
+{
+    const auto* title = reinterpret_cast<const wchar_t*>(text);
+    SetWindowText(title && *title ? title : DefaultTitle().GetString());
+    return 0;
+}
+
+LRESULT CMainFrame::OnCheckForUpdate(WPARAM, LPARAM)
+{
+    m_forcedCheckPending = true;
+    return 0;
+}
+
+LRESULT CMainFrame::OnUpdateCheckResult(WPARAM, LPARAM text)
+{
+    // The answer's text object is the receiver's; no update thread sends one yet.
+    delete reinterpret_cast<CString*>(text);
+    m_forcedCheckPending = false;
+    return 0;
+}
+
+LRESULT CMainFrame::OnSkinRegionChanged(WPARAM, LPARAM)
+{
+    m_regionCaptured = false;
+    UpdateWindowRegion();
+    return 0;
+}
+
+void CMainFrame::ResumePlayingMedia()
+{
+    const CString path = AfxGetApp()->GetProfileString(L"playing_media", L"path", L"");
+    if (path.IsEmpty())
+        return;
+    AfxGetApp()->WriteProfileString(L"playing_media", nullptr, nullptr);
+    m_view.OpenFile(path, false);
+}

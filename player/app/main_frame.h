@@ -1,0 +1,54 @@
+#pragma once
+// The player's single top-level window: a borderless popup that carries the
+// play view as its only child and keeps its position across sessions, its
+// title and its size limits.
+#include "platform/mfcwin/afxwin.h"
+
+#include "player/app/play_view.h"
+
+inline constexpr const wchar_t* kMainWindowClass = L"__XELO_MAIN_WINDOW_CLASS__";
+inline constexpr UINT kMsgSetTitle = 0x5690;
+inline constexpr UINT kMsgCheckForUpdate = 0x5689;
+inline constexpr UINT kMsgUpdateChecked = 0x2D93;
+inline constexpr UINT kMsgSkinRegion = 0x3402;
+inline constexpr UINT kMsgDropTargetUsed = 0x3903;
+inline constexpr UINT kPlayViewId = 0xFFFF;
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    CPlayView* GetPlayView() { return &m_view; }
+    // Reopens the media recorded before an update; nothing when none was.
+    void ResumePlayingMedia();
+    // The title without a text of its own: "VazPlayer - 1125", with
+    // "(stand-alone)" after the name in portable mode.
+    static CString DefaultTitle();
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnSetTitle(WPARAM text, LPARAM);
+    afx_msg LRESULT OnCheckForUpdate(WPARAM, LPARAM);
+    afx_msg LRESULT OnUpdateCheckResult(WPARAM build, LPARAM text);
+    afx_msg LRESULT OnSkinRegionChanged(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void UpdateWindowRegion();
+
+    CPlayView m_view;
+    bool m_regionCaptured = false;
+    HRGN m_capturedRegion = nullptr;
+    bool m_forcedCheckPending = false;
+};

@@ -1,0 +1,283 @@
+#include "player/app/ov_player_app.h"
+
+#include <imm.h>
+#include <objbase.h>
+#include <shellapi.h>
+// GDI+ through its flat start-up entry points only.
+#include <gdiplus.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "framework/files/files.h"
+#include "framework/system/folders.h"
+#include "platform/atl/atlbase.h"
+#include "platform/msxml/msxml2ptr.h"
+#include "player/app/graph_binding.h"
+#include "player/app/main_frame.h"
+#include "player/app/play_view.h"
+#include "player/settings/director.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
+#include "player/settings/xml_stream.h"
+
+using OvMMPlayer::Option::Director;
+using OvMMPlayer::Option::PageGeneral;
+using OvMMPlayer::Option::ValueString;
+
+namespace {
+
+constexpr UINT kD3DSdkVersion = 32;
+constexpr UINT kD3DSdkVersionOld = 31;
+constexpr int kMainIconId = 128;
+constexpr int kLanguageResourceId = 196;
+constexpr int kFontResourceId = 274;
+
+// Addresses of the web service; empty here, so nothing leaves the machine.
+constexpr const wchar_t* kWebHost = L"";
+constexpr const wchar_t* kDirectXInstallerAddress = L"";
+constexpr const wchar_t* kMsxmlInstallerAddress = L"";
+
+void CoUninitializeAtExit()
+{
+    ::CoUninitialize();
+}
+
+void OpenAddress(const wchar_t* address)
+{
+    if (address && *address)
+        ::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool CanCreateDomDocument()
+{
+    CComPtr<IUnknown> document;
+    static const CLSID kDom = {0xF6D90F11, 0x9C73, 0x11D3, {0xB3, 0x2E, 0x00, 0xC0, 0x4F, 0x99, 0x0B, 0xB4}};
+    return SUCCEEDED(
+        ::CoCreateInstance(kDom, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&document)));
+}
+
+// The General page from "config\VazPlayer.xfg"; the defaults stay when the
+// file is missing or broken.
+void LoadGeneralFromSettingsFile(PageGeneral& page)
+{
+    try {
+        MSXML2::IXMLDOMDocument2Ptr document;
+        if (FAILED(document.CreateInstance(__uuidof(MSXML2::DOMDocument))))
+            return;
+        document->Putasync(VARIANT_FALSE);
+        document->setProperty(L"SelectionLanguage", L"XPath");
+        auto* raw = static_cast<::IXMLDOMDocument*>(document.GetInterfacePtr());
+        VARIANT_BOOL loaded = VARIANT_FALSE;
+        const std::wstring path = GetDataFilePath(L"config\\VazPlayer.xfg");
+        if (FAILED(raw->load(CComVariant(path.c_str()), &loaded)) || loaded != VARIANT_TRUE)
+            return;
+        CComPtr<IXMLDOMElement> root;
+        if (FAILED(raw->get_documentElement(&root)) || !root)
+            return;
+        OvMMPlayer::Option::XMLStream stream(raw, root);
+        page.LoadStream(&stream);
+    } catch (const _com_error&) {}
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(COvPlayerApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+END_MESSAGE_MAP()
+
+COvPlayerApp::COvPlayerApp() : CWinApp(L"VazPlayer") {}
+
+COvPlayerApp::~COvPlayerApp() = default;
+
+int COvPlayerApp::GetCommandKindOf(CWinApp* app)
+{
+    auto* player = dynamic_cast<COvPlayerApp*>(app);
+    return player ? player->GetCommandKind() : kCommandNone;
+}
+
+void COvPlayerApp::OnAppAbout() {}
+
+bool COvPlayerApp::CheckPrerequisites()
+{
+    if (!GetAvcodecInit()) {
+        AfxMessageBox(L"'ovcodec.dll' is not found or invalid..!!\r\n\r\nPlease reinstall..", MB_OK);
+        return false;
+    }
+    CpuCountFn cpuCount = GetCpuCount();
+    if (!cpuCount) {
+        AfxMessageBox(L"'xelo.dll' is not found or invalid..!!\r\n\r\nPlease reinstall..", MB_OK);
+        return false;
+    }
+    cpuCount();
+
+    Direct3DCreate9Fn create = GetBoundDirect3DCreate9();
+    IDirect3D9* d3d = nullptr;
+    if (create && !(d3d = create(kD3DSdkVersion)))
+        d3d = create(kD3DSdkVersionOld);
+    if (!d3d) {
+        if (AfxMessageBox(L"Not installed DirectX 9... Do you wan't install DirectX 9 ?", MB_YESNO) == IDYES)
+            OpenAddress(kDirectXInstallerAddress);
+        return false;
+    }
+    // The pixel-shader version is read by the presenters' own start-up.
+    reinterpret_cast<IUnknown*>(d3d)->Release();
+    PublishDirect3DCreate9(create);
+
+    if (!CanCreateDomDocument()) {
+        if (AfxMessageBox(L"Not installed MSXML2... Do you wan't install MSXML2 ?", MB_YESNO) == IDYES)
+            OpenAddress(kMsxmlInstallerAddress);
+        return false;
+    }
+    return true;
+}
+
+bool COvPlayerApp::LoadLanguageFile(PageGeneral& page)
+{
+    CPlayView* view = GetPlayView();
+    if (!view)
+        return false;
+    std::wstring name = L"korean.xml";
+    if (auto* value = static_cast<ValueString*>(page.GetValue(PageGeneral::kLangFile));
+        value && !value->Get().IsEmpty())
+        name = value->Get().GetString();
+    if (view->LoadLanguageDocument(name.c_str()))
+        return true;
+    ExtractResourceToFile(kLanguageResourceId, L"LANGUAGE", GetProgramFilePath(L"lang\\korean.xml").c_str());
+    if (view->LoadLanguageDocument(L"korean.xml"))
+        return true;
+    AfxMessageBox(L"Language file loading failed..!!", MB_OK);
+    return false;
+}
+
+void COvPlayerApp::LoadResourceFont()
+{
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(kFontResourceId), L"BINARY");
+    if (!found)
+        return;
+    HGLOBAL loaded = ::LoadResource(module, found);
+    void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    if (!bytes)
+        return;
+    DWORD fonts = 0;
+    m_privateFont = ::AddFontMemResourceEx(bytes, ::SizeofResource(module, found), nullptr, &fonts);
+}
+
+void COvPlayerApp::RemoveResourceFont()
+{
+    if (m_privateFont)
+        ::RemoveFontMemResourceEx(m_privateFont);
+    m_privateFont = nullptr;
+}
+
+bool COvPlayerApp::ParseCommandLine(CommandRecord& record)
+{
+    return ::ParseCommandLine(record, __argc, __wargv, m_lpCmdLine);
+}
+
+BOOL COvPlayerApp::InitInstance()
+{
+    const CrashHandlerBinding& crash = GetCrashHandlerBinding();
+    if (crash.IsBound()) {
+        crash.SetHttpInfo(kWebHost, L"app/report_log.html");
+        crash.StartHandler(TRUE);
+    }
+    InitProgramFolder();
+    if (::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE) == S_OK)
+        std::atexit(CoUninitializeAtExit);
+    if (!AfxOleInit()) {
+        AfxMessageBox(L"OleInitialize FAILED..!!", MB_OK);
+        return FALSE;
+    }
+    if (!CheckPrerequisites())
+        return FALSE;
+    Gdiplus::GdiplusStartupInput gdiplus;
+    Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplus, nullptr);
+
+    // Start-up reads a few General settings before the real option tree exists.
+    Director director(nullptr);
+    PageGeneral page(&director, nullptr);
+    page.PrepareTables();
+    page.CreateValues();
+
+    ::DeleteFileW(GetProgramFilePath(L"_vazplayer_update_.exe").c_str());
+    ::DeleteFileW(GetProgramFilePath(L"_VazRV_old_.dll").c_str());
+
+    if (IsPortableMode())
+        LoadGeneralFromSettingsFile(page);
+    else
+        page.LoadRegistry();
+
+    // One instance or several: the hand-over to a running instance is not
+    // part of the program yet, so every start runs.
+    LoadResourceFont();
+
+    INITCOMMONCONTROLSEX controls{sizeof(controls), 0xFF};
+    ::InitCommonControlsEx(&controls);
+    CWinApp::InitInstance();
+    AfxEnableControlContainer();
+
+    BindGraphToPlayer();
+    auto* frame = new (std::nothrow) CMainFrame;
+    if (!frame)
+        return FALSE;
+    m_pMainWnd = frame;
+    if (!LoadLanguageFile(page)) {
+        delete frame;
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    ParseCommandLine(m_command);
+
+    if (!m_command.m_show) {
+        m_command.Execute(frame->GetPlayView());
+        frame->DestroyWindow();
+        delete frame;
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+
+    WSADATA wsa;
+    m_winsockStarted = ::WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+
+    if (!frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr)) {
+        // A failed creation has run PostNcDestroy, which deleted the frame.
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    const bool openCommand = m_command.m_kind == kCommandOpenFile || m_command.m_kind == kCommandLoadPlayList;
+    if (HICON icon = LoadIcon(kMainIconId))
+        frame->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    m_command.Execute(frame->GetPlayView());
+    if (!openCommand)
+        frame->ResumePlayingMedia();
+    return TRUE;
+}
+
+int COvPlayerApp::ExitInstance()
+{
+    const CrashHandlerBinding& crash = GetCrashHandlerBinding();
+    if (crash.IsBound())
+        crash.StopHandler();
+    ::SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
+    if (HWND ime = ::ImmGetDefaultIMEWnd(::GetActiveWindow()))
+        ::SendMessageW(ime, WM_IME_CONTROL, IMC_OPENSTATUSWINDOW, 0);
+    if (m_instanceMutex) {
+        ::CloseHandle(m_instanceMutex);
+        m_instanceMutex = nullptr;
+    }
+    if (m_winsockStarted) {
+        ::WSACleanup();
+        m_winsockStarted = false;
+    }
+    m_d3dx9.Free();
+    if (m_gdiplusToken) {
+        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+        m_gdiplusToken = 0;
+    }
+    RemoveResourceFont();
+    return 0;
+}

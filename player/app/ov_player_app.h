@@ -1,0 +1,50 @@
+#pragma once
+// The player's application object: start-up (crash reporting, program
+// folder, COM, OLE, GDI+, the prerequisite libraries, the General settings,
+// the language document, the main window, the start-up command) and the
+// matching shut-down.
+#include "platform/mfcwin/afxwin.h"
+
+#include "player/app/command_record.h"
+#include "player/app/runtime_bindings.h"
+
+namespace OvMMPlayer::Option {
+class PageGeneral;
+}
+
+class COvPlayerApp : public CWinApp {
+public:
+    COvPlayerApp();
+    ~COvPlayerApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    int GetCommandKind() const { return m_command.m_kind; }
+    // The start-up command kind of the program's application object; "no
+    // command" for any other application (tests).
+    static int GetCommandKindOf(CWinApp* app);
+
+    bool CheckPrerequisites();
+    bool LoadLanguageFile(OvMMPlayer::Option::PageGeneral& page);
+    void LoadResourceFont();
+    void RemoveResourceFont();
+    bool ParseCommandLine(CommandRecord& record);
+    HMODULE LoadD3DX9() { return m_d3dx9.Load(); }
+    const D3DX9Loader& GetD3DX9() const { return m_d3dx9; }
+    HANDLE GetPrivateFont() const { return m_privateFont; }
+
+protected:
+    afx_msg void OnAppAbout();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_winsockStarted = false;
+    void* m_usageNotes = nullptr;  // the usage-notes service is not part of the program yet
+    ULONG_PTR m_gdiplusToken = 0;
+    D3DX9Loader m_d3dx9;
+    CommandRecord m_command;
+    HANDLE m_instanceMutex = nullptr;
+    void* m_queue = nullptr;  // hand-over queue, not part of the program yet
+    HANDLE m_privateFont = nullptr;
+};

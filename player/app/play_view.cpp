@@ -1,0 +1,271 @@
+#include "player/app/play_view.h"
+
+#include <algorithm>
+
+#include "framework/files/files.h"
+#include "framework/language/language_document.h"
+#include "framework/system/folders.h"
+#include "framework/system/system_queries.h"
+#include "framework/threading/singleton.h"
+#include "framework/ui/caption.h"
+#include "platform/atl/atlbase.h"
+#include "platform/msxml/msxml2ptr.h"
+#include "player/app/loading_thread.h"
+#include "player/app/ov_player_app.h"
+#include "player/app/runtime_bindings.h"
+#include "player/app/shell_standins.h"
+#include "player/graph/filter_director.h"
+#include "player/playback/player.h"
+#include "player/settings/option_lifecycle.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
+#include "player/settings/xml_stream.h"
+
+using OvMMPlayer::Option::PageGeneral;
+using OvMMPlayer::Option::ValueBool;
+using OvMMPlayer::Option::ValueString;
+using OvMMPlayer::Util::FilterDirector;
+
+namespace {
+
+LONG WINAPI QuietFilter(EXCEPTION_POINTERS*)
+{
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+bool GeneralFlag(int index)
+{
+    auto* value = static_cast<ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, index));
+    return value && value->Get();
+}
+
+std::wstring IniPath()
+{
+    return GetDataFilePath(L"VazPlayer.ini");
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPlayView, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_MESSAGE(kMsgRestorePanels, OnRestorePanels)
+    ON_MESSAGE(kMsgGraphEvent, OnGraphEvent)
+    ON_MESSAGE(kMsgGraphReady, OnGraphReady)
+    ON_MESSAGE(kMsgMediaOpened, OnMediaOpened)
+    ON_MESSAGE(kMsgMediaEnded, OnMediaEnded)
+    ON_MESSAGE(kMsgBeforeRender, OnBeforeRender)
+    ON_MESSAGE(kMsgGraphIgnored, OnIgnored)
+END_MESSAGE_MAP()
+
+CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
+{
+    SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
+}
+
+CPlayView::~CPlayView()
+{
+    SaveOptions();
+    LanguageText* texts = Singleton<LanguageText>::Instance();
+    if (texts->HasDocument())
+        texts->ReleaseLanguageDocument();
+    LanguageDocument* document = Singleton<LanguageDocument>::Instance();
+    if (document->HasDocument())
+        document->ReleaseLanguageDocument();
+    Singleton<FilterDirector>::Instance()->Reset();
+    if (GetPlayView() == this)
+        SetPlayView(nullptr);
+    DropPlayer();
+    if (m_mediaFile != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_mediaFile);
+}
+
+BOOL CPlayView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = kPlayViewClass;
+    if (!AfxRegisterClass(&wc))
+        return FALSE;
+    cs.lpszClass = kPlayViewClass;
+    return TRUE;
+}
+
+bool CPlayView::LoadLanguageDocument(const wchar_t* name)
+{
+    if (!name || !*name)
+        return false;
+    const std::wstring path = GetProgramFilePath((std::wstring(L"lang\\") + name).c_str());
+    try {
+        MSXML2::IXMLDOMDocument2Ptr document;
+        OvMMPlayer::Option::CheckXml(document.CreateInstance(__uuidof(MSXML2::DOMDocument)));
+        document->Putasync(VARIANT_FALSE);
+        auto* raw = static_cast<::IXMLDOMDocument*>(document.GetInterfacePtr());
+        VARIANT_BOOL loaded = VARIANT_FALSE;
+        OvMMPlayer::Option::CheckXml(raw->load(CComVariant(path.c_str()), &loaded));
+        if (loaded != VARIANT_TRUE)
+            return false;
+        Singleton<LanguageDocument>::Instance()->SetDocument(raw);
+        Singleton<LanguageText>::Instance()->SetDocument(raw);
+    } catch (const _com_error&) {
+        return false;
+    }
+    m_languageFile = name;
+    // Pages take their defaults from the language document.
+    if (!m_optionsLoaded)
+        return LoadOptions();
+    return OvMMPlayer::Option::ReloadOptionTree(m_director, &m_playerHandler);
+}
+
+bool CPlayView::LoadOptions()
+{
+    m_director.SetPlayerHandler(&m_playerHandler);
+    if (!OvMMPlayer::Option::LoadOptionTree(m_director, &m_playerHandler))
+        return false;
+    m_optionsLoaded = true;
+    return true;
+}
+
+void CPlayView::SaveOptions()
+{
+    // A tree that was never loaded holds defaults only; saving it would
+    // overwrite the user's stored settings.
+    if (m_optionsLoaded)
+        OvMMPlayer::Option::SaveOptionTree(m_director);
+}
+
+void CPlayView::SetDisplayState(int state)
+{
+    m_displayState = state;
+    // The render window carries the picture of a presenter while video
+    // shows; a windowed renderer draws in its own child of the view.
+    if (m_renderWnd.m_hWnd) {
+        const bool video = state == kDisplayVideo && m_player && m_player->HasAllocatorPresenter();
+        if (video) {
+            CRect rc;
+            GetClientRect(&rc);
+            m_renderWnd.MoveWindow(&rc);
+        }
+        m_renderWnd.ShowWindow(video ? SW_SHOW : SW_HIDE);
+    }
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CPlayView::SetCaption(const wchar_t* text)
+{
+    SetWindowCaption(m_hWnd, L"caption", text, kCaptionShadowColor, kCaptionTextColor, kCaptionTextFormat);
+}
+
+void CPlayView::ShowOSD(const wchar_t*) {}
+
+void CPlayView::CallResetButtons()
+{
+    CallSkinScript(L"ResetButtons");
+}
+
+int CPlayView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    ModifyStyleEx(0, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES);
+    m_parentWindow = GetParent();
+    m_renderWnd.CreateIn(this);
+
+    std::wstring skin = L"default";
+    if (auto* value = static_cast<ValueString*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kSkin));
+        value && !value->Get().IsEmpty())
+        skin = value->Get().GetString();
+    if (!ApplySkin(this, skin.c_str()) && !ApplySkin(this, L"default"))
+        GetParent()->PostMessage(WM_CLOSE);
+
+    const int kind = COvPlayerApp::GetCommandKindOf(AfxGetApp());
+    SetDisplayState(kind == 0 || kind == 7 ? kDisplayBlank : kDisplayLogo);
+
+    SetTimer(1, 30);
+    SetTimer(2, 100);
+    SetTimer(3, 500);
+    SetTimer(4, 1000);
+    SetWindowText(kPlayViewText);
+
+    m_loadingThread = CLoadingThread::Start(this);
+    PostMessage(kMsgRestorePanels);
+
+    if (GeneralFlag(PageGeneral::kRemeberLatestPlayList)) {
+        wchar_t last[MAX_PATH + 1] = {};
+        ::GetPrivateProfileStringW(L"general", L"last_media", L"", last, MAX_PATH, IniPath().c_str());
+        m_mediaPath = last;
+    }
+    return 0;
+}
+
+void CPlayView::OnDestroy()
+{
+    const CrashHandlerBinding& crash = GetCrashHandlerBinding();
+    if (crash.IsBound())
+        crash.StopHandler();
+    ::SetUnhandledExceptionFilter(QuietFilter);
+
+    ::WritePrivateProfileStringW(L"general", L"last_media",
+                                 GeneralFlag(PageGeneral::kRemeberLatestPlayList) ? m_mediaPath.c_str() : L"",
+                                 IniPath().c_str());
+    // The loading thread sends to this window while it opens; it is stopped
+    // (pumping those sends) before the player it may be building goes.
+    StopLoadingThread();
+    DropPlayer();
+    if (m_parentWindow && m_parentWindow != GetParent())
+        m_parentWindow->PostMessage(WM_CLOSE);
+    for (UINT_PTR id : {5, 0, 1, 2, 3, 4})
+        KillTimer(id);
+    CWnd::OnDestroy();
+}
+
+void CPlayView::StopLoadingThread()
+{
+    if (!m_loadingThread)
+        return;
+    m_loadingThread->StopAndWait(5000);
+    delete m_loadingThread;
+    m_loadingThread = nullptr;
+}
+
+void CPlayView::OnTimer(UINT_PTR) {}
+
+BOOL CPlayView::OnEraseBkgnd(CDC* dc)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    ::FillRect(dc->GetSafeHdc(), &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    return TRUE;
+}
+
+void CPlayView::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (m_renderWnd.m_hWnd && m_displayState == kDisplayVideo)
+        m_renderWnd.MoveWindow(0, 0, cx, cy);
+    LayoutVideo();
+}
+
+LRESULT CPlayView::OnRestorePanels(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+LRESULT CPlayView::OnIgnored(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+const wchar_t* CPlayView::GetOpenTypeName() const
+{
+    static const wchar_t* const kNames[] = {L"none", L"file", L"url", L"dvd", L"cd", L"bda", L"wdm"};
+    return m_openType >= 0 && m_openType < 7 ? kNames[m_openType] : L"none";
+}

@@ -1,0 +1,226 @@
+#pragma once
+// The play view: the main frame's child in which the video shows, and the
+// hub of the player. It owns the playback controller, the option tree, the
+// options window, the render window, the current player and the loading
+// thread, and registers itself as the current play view for its lifetime.
+#include "platform/mfcwin/afxwin.h"
+
+#include <string>
+#include <vector>
+
+#include "framework/system/current_objects.h"
+#include "framework/threading/sync.h"
+#include "player/app/options_window_standin.h"
+#include "player/app/render_wnd.h"
+#include "player/settings/director.h"
+#include "player/playback/handler_view.h"
+#include "player/playback/player_handler.h"
+#include "player/settings/neighbours/settings_frame.h"
+
+class CLoadingThread;
+namespace OvMMPlayer::Player {
+class Player;
+}
+
+// Interface bases of the view, each with the data it carries.
+class PlaybackSection {
+public:
+    virtual ~PlaybackSection() = default;
+    int m_sectionStart = 0;  // ms, 0 = unset
+    int m_sectionEnd = 0;
+};
+class SubPlaybackSection {
+public:
+    virtual ~SubPlaybackSection() = default;
+    int m_subSectionStart = 0;
+    int m_subSectionEnd = 0;
+};
+class PlaySkipSection {
+public:
+    virtual ~PlaySkipSection() = default;
+    int m_openingEnd = 0;  // s
+    int m_closingStart = 0;
+    BYTE m_skipEnabled = 0;
+    BYTE m_skipOpening = 0;
+    BYTE m_skipClosing = 0;
+};
+// Marker shared with the playlist and the control box.
+class WindowFrame {};
+
+// Messages of the opening road and the graph.
+inline constexpr UINT kMsgBeforeRender = 0x2C34;
+inline constexpr UINT kMsgGraphIgnored = 0x8C56;
+inline constexpr UINT kMsgGraphReady = 0x8C57;
+inline constexpr UINT kMsgMediaOpened = 0x8C58;
+inline constexpr UINT kMsgMediaEnded = 0x8C59;
+inline constexpr UINT kMsgGraphEvent = 0x76F3;
+inline constexpr UINT kMsgRestorePanels = 0x3800;
+inline constexpr UINT kMsgLoadRequest = 0x7B78;  // thread message of the loading thread
+
+// Display states.
+enum DisplayState : int {
+    kDisplayBlank = 0,
+    kDisplayLogo = 1,
+    kDisplayVideo = 2,
+    kDisplayAudio = 3,
+    kDisplayFlash = 4,
+    kDisplayLoading = 5,
+};
+
+inline constexpr const wchar_t* kPlayViewClass = L"__XELO_PLAY_VIEW_CLASS__";
+inline constexpr const wchar_t* kPlayViewText = L"__XELO_PLAY_VIEW__";
+
+class CPlayView : public CWnd,
+                  public PlaybackSection,
+                  public SubPlaybackSection,
+                  public PlaySkipSection,
+                  public WindowFrame,
+                  public OvMMPlayer::HandlerView,
+                  private PlayViewHooks {
+public:
+    CPlayView();
+    ~CPlayView() override;
+
+    // What the option model reads of the view.
+    CWnd* GetSkinWindow() const { return m_skinWindow; }
+    CWnd* GetControlBox() const { return m_controlBox; }
+    // Position of a skin in the list of installed skins, -1 when absent.
+    int FindSkin(const wchar_t* name) const
+    {
+        for (size_t i = 0; i < m_skins.size(); ++i)
+            if (m_skins[i] == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // The options window (pages whose dialogs live there call it first).
+    virtual CDlgSettingFrame* GetSettingFrame() { return &m_settingFrame; }
+
+    OvMMPlayer::PlayerHandler* GetPlayerHandler() { return &m_playerHandler; }
+    OvMMPlayer::Option::Director* GetDirector() { return &m_director; }
+    CRenderWnd* GetRenderWindow() { return &m_renderWnd; }
+
+    // Loads "lang\<name>" from the program folder and, the first time, the
+    // option tree; false when the document cannot be loaded.
+    bool LoadLanguageDocument(const wchar_t* name);
+    const std::wstring& GetLanguageFileName() const { return m_languageFile; }
+    bool LoadOptions();
+
+    // Display state (what the view shows); every change goes through here.
+    void SetDisplayState(int state);
+    int GetDisplayState() const { return m_displayState; }
+
+    // Opening media.
+    bool OpenFile(const wchar_t* path, bool webCheck);
+    bool OpenURL(const wchar_t* address);
+    bool OpenDVD(const wchar_t* folder);
+    bool OpenDisc(const wchar_t* root);
+    bool OpenPlayListFile(const wchar_t* path, bool play);
+    bool DoOpenFile(const wchar_t* path, bool webCheck);
+    bool IsLoading() const { return m_loading != 0; }
+    CLoadingThread* GetLoadingThread() const { return m_loadingThread; }
+
+    // Playback operations.
+    bool IsStopped() const;
+    bool IsPaused() const override;
+    bool IsPlaying() const override;
+    bool Play(bool ask) override;
+    bool Pause() override;
+    bool Resume() override;
+    bool Stop();
+    bool Close(bool user) override;
+    bool Seek(double seconds, int commandId = 0) override;
+    bool SeekTo(double seconds);
+    OvMMPlayer::Player::Player* GetPlayer() const override { return m_player; }
+    const std::wstring& GetMediaPath() const override { return m_mediaPath; }
+    const std::wstring& GetMediaHash() const override { return m_mediaHash; }
+    LONGLONG GetMediaFileSize() const override { return m_mediaFileSize; }
+    int GetOpenType() const { return m_openType; }
+    const wchar_t* GetOpenTypeName() const override;
+
+    // The window the video shows in, the main frame, and the screen modes.
+    HWND GetViewWindow() const override { return m_hWnd; }
+    HWND GetMainWindow() const override { return m_parentWindow ? m_parentWindow->m_hWnd : nullptr; }
+    int GetScreenMode() const override { return m_screenMode; }
+    int GetPreviousScreenMode() const override { return m_previousWindowMode; }
+    bool IsOverlayRunning() const override { return false; }
+    // Lays the video out over the whole view.
+    void LayoutVideo() override;
+
+    // Caption of the skin, mirrored to the main frame.
+    void SetCaption(const wchar_t* text);
+    const CString& GetCaptionText() const override { return m_captionText; }
+
+    KW::System::Threading::Sync::CriticalSection& GetLock() { return m_lock; }
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg LRESULT OnRestorePanels(WPARAM, LPARAM);
+    afx_msg LRESULT OnGraphEvent(WPARAM, LPARAM);
+    afx_msg LRESULT OnGraphReady(WPARAM, LPARAM);
+    afx_msg LRESULT OnMediaOpened(WPARAM start, LPARAM);
+    afx_msg LRESULT OnMediaEnded(WPARAM ended, LPARAM);
+    afx_msg LRESULT OnBeforeRender(WPARAM, LPARAM);
+    afx_msg LRESULT OnIgnored(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+    // Skin hosts (null while no skin is loaded) and installed skins.
+    CWnd* m_skinWindow = nullptr;
+    CWnd* m_controlBox = nullptr;
+    std::vector<std::wstring> m_skins;
+
+private:
+    // PlayViewHooks: what the framework's caption and OSD helpers need.
+    void SetCaptionText(const wchar_t* text) override { m_captionText = text; }
+    KW::System::Net::SocketProcessor* GetOverlayServer() const override { return nullptr; }
+    void ShowOSD(const wchar_t* text) override;
+
+    class LoadingScope;
+    // Drops the current player under the view lock.
+    void DropPlayer();
+    // What every open does first: the old player stopped, hidden and gone.
+    void ClosePlayerForOpen();
+    // What the synchronous opens do first: sizes, hash and caption cleared,
+    // the old media closed.
+    void ResetForOpen();
+    void StopLoadingThread();
+    void SaveOptions();
+    void CallResetButtons();
+
+    KW::System::Threading::Sync::CriticalSection m_lock;
+    volatile LONG m_loading = 0;
+    void* m_seekThread = nullptr;  // not part of the program yet
+    int m_cursorShowCount = 0;
+    CWnd* m_parentWindow = nullptr;
+    CRenderWnd m_renderWnd;
+    HWND m_videoWindow = nullptr;
+    CLoadingThread* m_loadingThread = nullptr;
+    std::wstring m_languageFile;
+    int m_screenMode = 1;
+    int m_previousWindowMode = 1;
+    int m_pendingScreenMode = 0;
+    int m_runningMode = 0;
+    int m_savedAspect = -1;
+    BYTE m_dragEnabled = 1;
+    OptionsWindowStandIn m_settingFrame;
+    int m_openType = 0;
+    OvMMPlayer::Player::Player* m_player = nullptr;
+    BYTE m_runningNotice = 0;
+    std::wstring m_mediaPath;
+    LONGLONG m_mediaFileSize = 0;
+    BYTE m_webCheck = 0;
+    std::wstring m_subtitleFile;
+    OvMMPlayer::PlayerHandler m_playerHandler;
+    OvMMPlayer::Option::Director m_director;
+    CString m_captionText;
+    std::wstring m_mediaHash;
+    BYTE m_sayAgain = 0;
+    int m_displayState = kDisplayLogo;
+    HANDLE m_mediaFile = INVALID_HANDLE_VALUE;
+    bool m_optionsLoaded = false;
+};

@@ -1,0 +1,200 @@
+// Opening media: the entry points, the threaded open and the synchronous
+// file open that builds the graph and sets the player up.
+#include "player/app/play_view.h"
+
+#include "framework/system/folders.h"
+#include "framework/threading/singleton.h"
+#include "player/app/loading_thread.h"
+#include "player/app/runtime_bindings.h"
+#include "player/graph/filter_director.h"
+#include "player/graph/source_media.h"
+#include "player/playback/player.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
+
+using KW::System::Threading::Sync::ScopedLock;
+using OvMMPlayer::Option::PageGeneral;
+using OvMMPlayer::Player::Player;
+using OvMMPlayer::Util::FilterDirector;
+
+namespace {
+
+// The splitter library's AVI source reads its key frames itself.
+constexpr CLSID kOvsAviSource = {0x8AD12378, 0xACED, 0x41C3, {0xA6, 0xC8, 0xC1, 0xA4, 0x8B, 0xEE, 0x7B, 0x3F}};
+
+FilterDirector* Director()
+{
+    return Singleton<FilterDirector>::Instance();
+}
+
+std::wstring FileNameOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+bool GeneralFlag(int index)
+{
+    auto* value = static_cast<OvMMPlayer::Option::ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, index));
+    return value && value->Get();
+}
+
+}  // namespace
+
+// Set for the run of one open; check and set are one step, because the
+// loading thread and the window thread both open.
+class CPlayView::LoadingScope {
+public:
+    explicit LoadingScope(volatile LONG& flag) : m_flag(flag), m_owned(::InterlockedCompareExchange(&flag, 1, 0) == 0)
+    {}
+    ~LoadingScope()
+    {
+        if (m_owned)
+            ::InterlockedExchange(&m_flag, 0);
+    }
+    bool Owned() const { return m_owned; }
+
+private:
+    volatile LONG& m_flag;
+    bool m_owned;
+};
+
+void CPlayView::DropPlayer()
+{
+    ScopedLock guard(m_lock);
+    delete m_player;
+    m_player = nullptr;
+}
+
+void CPlayView::ClosePlayerForOpen()
+{
+    ScopedLock guard(m_lock);
+    if (m_player) {
+        m_player->Stop();
+        m_player->SetVideoVisible(false);
+    }
+    DropPlayer();
+}
+
+bool CPlayView::OpenFile(const wchar_t* path, bool webCheck)
+{
+    if (IsLoading() || !path)
+        return false;
+    ScopedLock guard(m_lock);
+    ClosePlayerForOpen();
+    if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
+        auto* request = new LoadRequest;
+        request->kind = 1;
+        request->path = path;
+        request->openFlag = webCheck ? 1 : 0;
+        return m_loadingThread->Post(request);
+    }
+    return DoOpenFile(path, webCheck);
+}
+
+bool CPlayView::OpenURL(const wchar_t*)
+{
+    // Addresses need the source builders' address road.
+    return false;
+}
+
+bool CPlayView::OpenDVD(const wchar_t* folder)
+{
+    // A DVD folder opens as a file; the DVD player decides the rest.
+    if (!folder || !*folder)
+        return false;
+    return OpenFile(folder, false);
+}
+
+bool CPlayView::OpenDisc(const wchar_t*)
+{
+    return false;
+}
+
+bool CPlayView::OpenPlayListFile(const wchar_t* path, bool)
+{
+    // Refused before reading: playlists are small.
+    if (!path || GetFileSize64(path) > 0x100000)
+        return false;
+    // The playlist window is not part of the program yet.
+    return false;
+}
+
+void CPlayView::ResetForOpen()
+{
+    m_mediaFileSize = 0;
+    m_mediaHash.clear();
+    SetCaption(L"");
+    if (m_hWnd)
+        UpdateWindow();
+    Close(false);
+}
+
+bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
+{
+    if (!path || GetPlayView() != this)
+        return false;
+    LoadingScope loading(m_loading);
+    if (!loading.Owned())
+        return false;
+    ResetForOpen();
+
+    if (m_mediaFile != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_mediaFile);
+    m_mediaFile = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+
+    {
+        ScopedLock guard(m_lock);
+        DropPlayer();
+        m_player = new Player;
+        m_openType = 1;
+    }
+
+    CSourceMedia source(path, this);
+    HRESULT hr = source.OpenFile(false);
+    if (hr == kOpenWithoutBuiltinDecoder)
+        hr = source.OpenFile(true);
+    hr = source.RenderWithSystemGraph();
+
+    if (SUCCEEDED(hr) && m_player->GetKeyFrameCount() == 0) {
+        CComPtr<IBaseFilter> filter = Director()->GetSourceFilter();
+        CLSID clsid = {};
+        if (filter && SUCCEEDED(filter->GetClassID(&clsid)) && clsid != kOvsAviSource)
+            m_player->LoadKeyFrames(filter, false);
+    }
+    const std::wstring name = FileNameOf(path);
+    if (FAILED(hr)) {
+        Director()->RemoveUnconnectedFilters(false);
+        SetCaption((L"Error: " + name).c_str());
+        SetDisplayState(kDisplayLogo);
+        DropPlayer();
+        return false;
+    }
+
+    m_player->SetWindows(m_hWnd, m_renderWnd.m_hWnd);
+    m_player->SetNotifyMessage(kMsgGraphEvent);
+    Director()->RemoveUnconnectedFilters(false);
+    if (FAILED(m_player->Setup(false))) {
+        Director()->Reset();
+        SetCaption(L"");
+        DropPlayer();
+        return false;
+    }
+
+    m_mediaPath = path;
+    m_mediaFileSize = GetFileSize64(path);
+
+    const CrashHandlerBinding& crash = GetCrashHandlerBinding();
+    if (crash.IsBound()) {
+        CString text;
+        text.Format(L"%04d\r\n%s|%I64d", 1125, name.c_str(), m_mediaFileSize);
+        crash.SetAdditionalInfo(text);
+    }
+
+    SetCaption(name.c_str());
+    m_subtitleFile.clear();
+    m_webCheck = webCheck ? 1 : 0;
+    SendMessage(kMsgMediaOpened, 1, 0);
+    return true;
+}

@@ -1,0 +1,153 @@
+// Playback operations of the view: state tests, play, pause, resume, stop,
+// close and seek, each on the current player under the view lock.
+#include "player/app/play_view.h"
+
+#include "framework/threading/singleton.h"
+#include "player/graph/filter_director.h"
+#include "player/playback/player.h"
+
+using KW::System::Threading::Sync::ScopedLock;
+using OvMMPlayer::Player::kStatePaused;
+using OvMMPlayer::Player::kStateRunning;
+using OvMMPlayer::Player::kStateStopped;
+using OvMMPlayer::Util::FilterDirector;
+
+namespace {
+
+FilterDirector* Director()
+{
+    return Singleton<FilterDirector>::Instance();
+}
+
+// Whether the graph reports Stopped within 10 ms.
+bool GraphStopped()
+{
+    CComQIPtr<IMediaControl, &IID_IMediaControl> control = Director()->GetGraph().p;
+    OAFilterState state = State_Stopped;
+    return !control || (control->GetState(10, &state) != E_FAIL && state == State_Stopped);
+}
+
+}  // namespace
+
+bool CPlayView::IsStopped() const
+{
+    return !m_player || m_player->GetState() == kStateStopped;
+}
+
+bool CPlayView::IsPaused() const
+{
+    return m_player && m_player->GetState() == kStatePaused;
+}
+
+bool CPlayView::IsPlaying() const
+{
+    return m_player && m_player->GetState() == kStateRunning;
+}
+
+bool CPlayView::Play(bool ask)
+{
+    if (IsLoading())
+        return false;
+    if (m_mediaPath.empty())
+        return !ask;  // the open dialog comes with the playback controller
+    ScopedLock guard(m_lock);
+    if (m_player) {
+        m_player->Run();
+        SetDisplayState(m_player->IsAudioOnly() ? kDisplayAudio : kDisplayVideo);
+        CallResetButtons();
+        return true;
+    }
+    const std::wstring path = m_mediaPath;
+    OpenFile(path.c_str(), false);
+    return true;
+}
+
+bool CPlayView::Pause()
+{
+    if (IsLoading())
+        return false;
+    ScopedLock guard(m_lock);
+    if (!m_player)
+        return false;
+    const HRESULT hr = m_player->Pause();
+    CallResetButtons();
+    return SUCCEEDED(hr);
+}
+
+bool CPlayView::Resume()
+{
+    if (IsLoading())
+        return false;
+    ScopedLock guard(m_lock);
+    if (!m_player)
+        return false;
+    SetDisplayState(m_player->IsAudioOnly() ? kDisplayAudio : kDisplayVideo);
+    const HRESULT hr = m_player->Resume();
+    CallResetButtons();
+    return SUCCEEDED(hr);
+}
+
+bool CPlayView::Stop()
+{
+    return Close(true);
+}
+
+bool CPlayView::Close(bool user)
+{
+    if (user && IsLoading())
+        return false;
+    m_openType = 0;
+    m_webCheck = 0;
+    bool closed = false;
+    {
+        ScopedLock guard(m_lock);
+        if (m_player) {
+            m_player->Stop();
+            m_player->SetVideoVisible(false);
+            DropPlayer();
+            closed = true;
+        }
+    }
+    SetCaption(L"");
+    SetDisplayState(user ? kDisplayLogo : kDisplayBlank);
+    if (m_mediaFile != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(m_mediaFile);
+        m_mediaFile = INVALID_HANDLE_VALUE;
+    }
+    Director()->Reset();
+    return closed;
+}
+
+bool CPlayView::Seek(double seconds, int)
+{
+    if (IsLoading())
+        return false;
+    ScopedLock guard(m_lock);
+    if (!m_player)
+        return false;
+    KillTimer(101);
+    // Without a seek thread the seek runs at once.
+    return SeekTo(seconds);
+}
+
+bool CPlayView::SeekTo(double seconds)
+{
+    ScopedLock guard(m_lock);
+    if (!m_player)
+        return false;
+    const double stop = m_player->GetStopTime();
+    if (stop != 0 && stop < seconds)
+        return false;
+    if (GraphStopped())
+        return false;
+    return SUCCEEDED(m_player->Seek(seconds));
+}
+
+void CPlayView::LayoutVideo()
+{
+    if (!m_player || !m_hWnd)
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    m_player->UpdateVideoPosition(rc);
+}

@@ -1,0 +1,138 @@
+// The program itself, started as its own process under the same display.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "player/app/main_frame.h"
+#include "player/app/testing/app_test_support.h"
+
+using AppTest::ClassOf;
+using AppTest::Clip;
+using AppTest::TextOf;
+
+namespace {
+
+std::wstring ProgramPath()
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"VazPlayer.exe";
+}
+
+bool IsDefaultTitle(const std::wstring& title)
+{
+    return title == L"VazPlayer - 1125" || title == L"VazPlayer(stand-alone) - 1125";
+}
+
+// One run of the program with an optional file.
+class Program {
+public:
+    explicit Program(const std::wstring& file)
+    {
+        std::wstring line = L"\"" + ProgramPath() + L"\"";
+        if (!file.empty())
+            line += L" \"" + file + L"\"";
+        STARTUPINFOW si{sizeof(si)};
+        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
+    }
+    ~Program()
+    {
+        if (!started_)
+            return;
+        if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(pi_.hProcess, 1);
+            WaitForSingleObject(pi_.hProcess, 5000);
+        }
+        CloseHandle(pi_.hThread);
+        CloseHandle(pi_.hProcess);
+    }
+    bool Started() const { return started_ != FALSE; }
+
+    // The program's main window, once it exists.
+    HWND WaitForMainWindow(DWORD ms)
+    {
+        return WaitFor([&] { return main_ = FindMain(); }, ms) ? main_ : nullptr;
+    }
+    template <class F>
+    bool WaitFor(F done, DWORD ms)
+    {
+        const DWORD start = GetTickCount();
+        while (!done()) {
+            if (GetTickCount() - start > ms || WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0)
+                return done();
+            Sleep(50);
+        }
+        return true;
+    }
+    // Closes the main window; the exit code, or -1 when it does not end.
+    long CloseAndWait(DWORD ms)
+    {
+        PostMessageW(main_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(pi_.hProcess, ms) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    HWND FindMain()
+    {
+        for (HWND w = FindWindowW(kMainWindowClass, nullptr); w;
+             w = FindWindowExW(nullptr, w, kMainWindowClass, nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == pi_.dwProcessId && IsWindowVisible(w))
+                return w;
+        }
+        return nullptr;
+    }
+
+    PROCESS_INFORMATION pi_{};
+    BOOL started_ = FALSE;
+    HWND main_ = nullptr;
+};
+
+}  // namespace
+
+TEST(Program, StartsWithItsFrameAndViewAndEndsCleanly)
+{
+    Program program(L"");
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(IsDefaultTitle(TextOf(main))) << TextOf(main).c_str();
+    EXPECT_EQ(GetWindowLongW(main, GWL_STYLE) & 0x900B0000u, 0x900B0000u);
+    HWND view = GetDlgItem(main, kPlayViewId);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ClassOf(view), kPlayViewClass);
+    EXPECT_EQ(TextOf(view), kPlayViewText);
+    HWND render = GetDlgItem(view, kRenderWindowId);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(TextOf(render), kRenderWindowText);
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+TEST(Program, PlaysAFileWithPictureToItsEnd)
+{
+    const std::wstring clip = Clip(L"app_clip.avi");
+    ASSERT_FALSE(clip.empty());
+    Program program(clip);
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    // The caption names the file while it plays.
+    ASSERT_TRUE(program.WaitFor([&] { return TextOf(main) == L"app_clip.avi"; }, 20000)) << TextOf(main).c_str();
+    HWND view = GetDlgItem(main, kPlayViewId);
+    SetForegroundWindow(main);
+    RECT area;
+    GetWindowRect(view, &area);
+    // The test picture has many colours; the idle view is black.
+    int colours = 0;
+    EXPECT_TRUE(program.WaitFor([&] { return (colours = AppTest::CountScreenColours(area)) > 8; }, 3000))
+        << colours << " colours in the view";
+    // At the end the media closes and the default title comes back.
+    EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 20000)) << TextOf(main).c_str();
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}

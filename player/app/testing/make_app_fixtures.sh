@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Makes the clips the program tests play and the sample the run command
+# plays when it is given no file.
+# usage: make_app_fixtures.sh FIXTURE_DIR SAMPLE_PATH
+set -euo pipefail
+out=$1
+sample=$2
+mkdir -p "$out" "$(dirname "$sample")"
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+a="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=4"
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$out/app_clip.avi"
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 2 \
+  "$out/app_clip_raw.avi"
+ff -f lavfi -i testsrc=size=320x240:rate=25:duration=6 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
+  -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$sample"
+touch "$out/.stamp"

@@ -1,0 +1,61 @@
+#pragma once
+// The play view as the player handler drives it. The program's view
+// implements it; the handler's tests give a light one instead of a window.
+// The defaults stand for a view without media (or a part not built yet).
+#include <windows.h>
+
+#include <string>
+
+#include "platform/mfc/afxstr.h"
+
+namespace OvMMPlayer {
+namespace Player {
+class Player;
+}
+
+class HandlerView {
+public:
+    virtual ~HandlerView() = default;
+
+    virtual Player::Player* GetPlayer() const { return nullptr; }
+    virtual HWND GetViewWindow() const { return nullptr; }
+    virtual HWND GetMainWindow() const { return nullptr; }
+    virtual bool Resume() { return false; }
+    virtual bool Pause() { return false; }
+    virtual bool Play(bool /*ask*/) { return false; }
+    virtual bool Close(bool /*sendStatus*/) { return false; }
+    virtual bool Seek(double /*seconds*/, int /*commandId*/) { return false; }
+    virtual void DelayedSeek(double /*seconds*/) {}
+    virtual bool IsPlaying() const { return false; }
+    virtual bool IsPaused() const { return false; }
+    virtual bool IsDVDPlayer() const { return false; }
+    virtual bool IsFlashPlayer() const { return false; }
+    virtual const std::wstring& GetMediaPath() const { return Empty(); }
+    virtual const std::wstring& GetMediaHash() const { return Empty(); }
+    virtual LONGLONG GetMediaFileSize() const { return 0; }
+    // "none", "file", "url", "dvd", "cd", "bda" or "wdm".
+    virtual const wchar_t* GetOpenTypeName() const { return L"none"; }
+    virtual bool IsOverlayRunning() const { return false; }
+    virtual int GetScreenMode() const { return 1; }
+    virtual int GetPreviousScreenMode() const { return 1; }
+    virtual void SetScreenMode(int /*mode*/) {}
+    virtual void SetTopMost(bool /*on*/) {}
+    virtual void FitWindowToVideo(int /*a*/, int /*b*/) {}
+    virtual void LayoutVideo() {}
+    virtual void ShowOsdMessage(const CString& /*text*/, UINT /*milliseconds*/, bool /*restartClock*/) {}
+    virtual void ExecuteCommand(int /*id*/) {}
+    virtual const CString& GetCaptionText() const
+    {
+        static const CString none;
+        return none;
+    }
+
+private:
+    static const std::wstring& Empty()
+    {
+        static const std::wstring none;
+        return none;
+    }
+};
+
+}  // namespace OvMMPlayer
