@@ -22,6 +22,7 @@
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/graph_streams.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/testing/playback_rig.h"
@@ -84,14 +85,14 @@ std::string ReadBytes(const std::filesystem::path& path)
 
 class AvOptionsTest : public TempFolderTest {
 protected:
-    AvOptionsTest() : TempFolderTest(L"vaz_avopt_") {}
+    explicit AvOptionsTest(const wchar_t* clip = L"handler_clip.avi") : TempFolderTest(L"vaz_avopt_"), clip_(clip) {}
     void SetUp() override
     {
         TempFolderTest::SetUp();
         rig_ = std::make_unique<PlaybackTest::Rig>();
         GetOptionDirector()->SetPlayerHandler(&handler_);
         handler_.SetOverlaySender(&overlay_);
-        ASSERT_TRUE(rig_->Open(PlaybackTest::ClipPath(L"handler_clip.avi")));
+        ASSERT_TRUE(rig_->Open(PlaybackTest::ClipPath(clip_)));
         view_.player = rig_->MakePlayer();
         handler_.OnGraphReady();
         view_.Take();
@@ -153,6 +154,7 @@ protected:
         return srt;
     }
 
+    const wchar_t* clip_;
     std::unique_ptr<PlaybackTest::Rig> rig_;
     AvView view_;
     PlayerHandler handler_{&view_};
@@ -462,6 +464,70 @@ TEST_F(AvOptionsTest, SubtitleTimingCommandsAndASaveThatMustNotTouchTheFile)
     EXPECT_TRUE(handler_.ExecuteSubtitleCommand(7772));
     EXPECT_FALSE(handler_.ExecuteSubtitleCommand(7805));
     EXPECT_EQ(view_.Take(), (std::vector<std::wstring>{L"settings 2", L"fit 10"}));
+}
+
+class StereoOptionsTest : public AvOptionsTest {
+protected:
+    StereoOptionsTest() : AvOptionsTest(L"stereo.avi") {}
+};
+
+// Left or right only routes that input channel to both speakers.
+TEST_F(StereoOptionsTest, ChannelChoiceRewritesTheTwoChannelRowOfTheSwitcherMap)
+{
+    ASSERT_EQ(Switcher()->GetInputChannelCount(), 2);
+    struct Case {
+        int item;
+        bool custom;
+        DWORD left, right;
+    } const cases[] = {{1, true, 1, 1}, {2, true, 2, 2}, {0, false, 1, 2}, {3, false, 1, 2}};
+    for (const Case& c : cases) {
+        Set(kAudio, 24, c.item);
+        DWORD matrix[kMaxAudioChannels][kMaxAudioChannels] = {};
+        bool custom = !c.custom;
+        ASSERT_EQ(Switcher()->GetChannelMatrix(&custom, &matrix), S_OK);
+        EXPECT_EQ(custom, c.custom) << c.item;
+        EXPECT_EQ(matrix[1][0], c.left) << c.item;
+        EXPECT_EQ(matrix[1][1], c.right) << c.item;
+    }
+}
+
+class StreamOptionsTest : public AvOptionsTest {
+protected:
+    StreamOptionsTest() : AvOptionsTest(L"two_audio.ts") {}
+    // Whether audio stream n of the source's stream selector is the enabled one.
+    bool AudioEnabled(int n)
+    {
+        bool enabled = false;
+        OvMMPlayer::ForEachGraphStream(Singleton<FilterDirector>::Instance()->GetGraph(),
+                                       OvMMPlayer::StreamKind::kAudio, [&](int number, const std::wstring&, bool on) {
+                                           if (number == n)
+                                               enabled = on;
+                                           return number == n;
+                                       });
+        return enabled;
+    }
+};
+
+// Our MPEG source selects the streams: the second audio stream is enabled
+// with the graph stopped around it and the graph goes on running.
+TEST_F(StreamOptionsTest, AudioStreamsAreChosenInTheSourcesStreamSelector)
+{
+    IGraphBuilder2* graph = view_.player->GetGraph();
+    ASSERT_TRUE(AudioEnabled(0));
+    ASSERT_FALSE(AudioEnabled(1));
+    ASSERT_TRUE(SUCCEEDED(view_.player->Run()));
+    ASSERT_TRUE(PlaybackTest::WaitGraphState(graph, State_Running));
+
+    EXPECT_TRUE(handler_.ExecuteAudioCommand(7287));
+    EXPECT_TRUE(AudioEnabled(1));
+    EXPECT_FALSE(AudioEnabled(0));
+    EXPECT_TRUE(PlaybackTest::WaitGraphState(graph, State_Running));
+    // Already the enabled one: reported as chosen again.
+    EXPECT_TRUE(handler_.SelectAudioStreamInGraph(1));
+    // A third audio stream is neither in the graph nor in the transform.
+    EXPECT_FALSE(handler_.SelectAudioStreamInGraph(2));
+    handler_.SelectAudioStream(2);
+    EXPECT_EQ(view_.Take(), (std::vector<std::wstring>{L"audio 1"}));
 }
 
 }  // namespace
