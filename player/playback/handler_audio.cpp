@@ -8,9 +8,7 @@
 
 namespace OvMMPlayer {
 
-namespace {
-
-CComPtr<IAudioSwitcherFilter> AudioSwitcher()
+CComPtr<IAudioSwitcherFilter> AudioSwitcherControl()
 {
     CComPtr<IAudioSwitcherFilter> switcher;
     if (CComPtr<IBaseFilter> filter = Singleton<FilterDirector>::Instance()->GetAudioSwitcher())
@@ -18,17 +16,15 @@ CComPtr<IAudioSwitcherFilter> AudioSwitcher()
     return switcher;
 }
 
-}  // namespace
-
 void SetAudioSwitcherRate(float rate)
 {
-    if (CComPtr<IAudioSwitcherFilter> switcher = AudioSwitcher())
+    if (CComPtr<IAudioSwitcherFilter> switcher = AudioSwitcherControl())
         switcher->SetPlaybackRate(rate);
 }
 
 void SetAudioSwitcherTempoCorrection(bool on)
 {
-    if (CComPtr<IAudioSwitcherFilter> switcher = AudioSwitcher())
+    if (CComPtr<IAudioSwitcherFilter> switcher = AudioSwitcherControl())
         switcher->SetPitchCorrection(on);
 }
 

@@ -3,7 +3,14 @@
 // the stream switcher's pin interface).
 #pragma once
 
+#include "platform/atl/atlbase.h"
+
+struct IAudioSwitcherFilter;
+
 namespace OvMMPlayer {
+
+// The graph's audio switcher control; null without a switcher.
+CComPtr<IAudioSwitcherFilter> AudioSwitcherControl();
 
 // Both do nothing without a switcher in the graph.
 void SetAudioSwitcherRate(float rate);

@@ -8,6 +8,8 @@
 
 #include "platform/mfc/afxstr.h"
 
+class CWnd;
+
 namespace OvMMPlayer {
 namespace Player {
 class Player;
@@ -49,6 +51,22 @@ public:
         static const CString none;
         return none;
     }
+
+    // What the audio and subtitle options and commands use.
+    virtual bool IsStopped() const { return GetPlayer() == nullptr; }
+    virtual void ApplyPlaybackRate() {}
+    virtual void SwitchAudioStream(int /*index*/) {}
+    virtual void EnableSubtitleStream(int /*index*/) {}
+    virtual void SetSubtitleCharset(int /*charset*/) {}
+    virtual void SetPassThroughDeviceText(int /*code*/, const CString& /*text*/) {}
+    // The system mixer line of a component type (4 speakers, 0x1008 wave-out), percent; -1 without one.
+    virtual int GetMixerVolume(DWORD /*componentType*/) const { return -1; }
+    virtual void SetMixerVolume(int /*percent*/, DWORD /*componentType*/) {}
+    // The options window shown (when hidden) at a tab.
+    virtual void ShowSettingFrame(int /*page*/) {}
+    virtual CWnd* GetSkinWindow() const { return nullptr; }
+    // The program's private font was registered at start-up.
+    virtual bool IsPrivateFontLoaded() const { return false; }
 
 private:
     static const std::wstring& Empty()

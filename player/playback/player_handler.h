@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "player/commands/key_mapper.h"
 #include "player/playback/file_notifier.h"
@@ -146,7 +147,6 @@ public:
     bool GetMute() const { return m_mute; }
     void SetMute(bool mute) { m_mute = mute; }
     int GetAudioDelay() const { return m_audioDelay; }
-    void SetAudioDelay(int ms) { m_audioDelay = ms; }
     bool IsCompleted() const { return m_completed; }
     float GetPendingBookmark() const { return m_pendingBookmark; }
 
@@ -193,6 +193,114 @@ public:
     int ApplyUseAspectRatio(Option::Value* value);
     int ApplyUseHwOverlay(Option::Value* value);
 
+    // Audio commands and operations (handler_audio_options.cpp).
+    // Runs an audio command (0x1C01..0x1C0F, audio streams 7286..7306);
+    // false for an id that is not one.
+    bool ExecuteAudioCommand(int id);
+    void ShowAudioSettings();
+    int GetSpeakerVolume() const;
+    void SetSpeakerVolume(int percent);
+    int GetWaveOutVolume() const;
+    void SetWaveOutVolume(int percent);
+    void ToggleMute();
+    void SetAudioDelay(int ms);
+    void SelectAudioStream(int index);
+    bool SelectAudioStreamInGraph(int index);
+    void RestoreAudioStream();
+    // Audio and Audio\SetAudio page rows.
+    int ApplySoundRenderer(Option::Value* value);
+    int ApplyUseEqualizer(Option::Value* value);
+    int ApplyEQ0(Option::Value* value) { return ApplyEqBand(0, value); }
+    int ApplyEQ1(Option::Value* value) { return ApplyEqBand(1, value); }
+    int ApplyEQ2(Option::Value* value) { return ApplyEqBand(2, value); }
+    int ApplyEQ3(Option::Value* value) { return ApplyEqBand(3, value); }
+    int ApplyEQ4(Option::Value* value) { return ApplyEqBand(4, value); }
+    int ApplyEQ5(Option::Value* value) { return ApplyEqBand(5, value); }
+    int ApplyEQ6(Option::Value* value) { return ApplyEqBand(6, value); }
+    int ApplyEQ7(Option::Value* value) { return ApplyEqBand(7, value); }
+    int ApplyEQ8(Option::Value* value) { return ApplyEqBand(8, value); }
+    int ApplyEQ9(Option::Value* value) { return ApplyEqBand(9, value); }
+    int ApplyEQLevelList(Option::Value* value);
+    int ApplyUseNewNormalizer(Option::Value* value);
+    int ApplyNewNormLevel(Option::Value* value);
+    int ApplyUseEcho(Option::Value* value);
+    int ApplyEchoLevel(Option::Value* value);
+    int ApplyUseFreeverb(Option::Value* value);
+    int ApplyFreeverbLevel(Option::Value* value);
+    int ApplyUseVoiceControl(Option::Value* value);
+    int ApplyVoiceControlLevel(Option::Value* value);
+    int ApplyUseNoiseReduction(Option::Value* value);
+    int ApplyNoiseReductionLevel(Option::Value* value);
+    int ApplyVolume(Option::Value* value);
+    int ApplyUseChannel(Option::Value* value);
+    int ApplyAC3EncodeOnly6Channel(Option::Value* value);
+    int ApplyBPS(Option::Value* value);
+    int ApplyChannel(Option::Value* value);
+    int ApplyBitCount(Option::Value* value);
+    int ApplyResampling(Option::Value* value);
+    int ApplyQuality(Option::Value* value);
+    int ApplyVolumeCenter(Option::Value* value);
+    int ApplyVolumeSurround(Option::Value* value);
+    int ApplyVolumeLFE(Option::Value* value);
+    int ApplyUseAC3SPDIF(Option::Value* value);
+    int ApplyUseEAC3SPDIF(Option::Value* value);
+    int ApplyUseTrueHDSPDIF(Option::Value* value);
+    int ApplyUseDTSSPDIF(Option::Value* value);
+    int ApplyUseDTSHDSPDIF(Option::Value* value);
+    int ApplyUseDRC(Option::Value* value);
+    int ApplyOutput(Option::Value* value);
+    int ApplyPassThroughOutputDevice(Option::Value* value);
+
+    // Subtitles at open: the stand-ins in subtitle_loading_standin.cpp until
+    // that part lands.
+    bool LoadMatchingSubtitle(const std::wstring& path, bool fit);
+    bool IsPreferredSubtitleLanguage(const wchar_t* name) const;
+
+    // Subtitle commands and operations (handler_subtitle_options.cpp).
+    // Runs a subtitle command (0x1E01, 0x1E15..0x1E18, groups 7706..7738,
+    // languages 7739..7771, streams 7772..7804); false for any other id.
+    bool ExecuteSubtitleCommand(int id);
+    void ShowSubtitleSettings();
+    void ResetSubtitleTiming();
+    void SubtitleTimingEarlier();
+    void SubtitleTimingLater();
+    void SaveSubtitleTiming();
+    void SelectSubtitleStream(int index);
+    void SelectSubtitleGroup(int group);
+    void SelectSubtitleLanguage(int language);
+    // Subtitle page rows.
+    int ApplySubtitleOutputDevice(Option::Value* value);
+    int ApplyShowSubtitle(Option::Value* value);
+    int ApplyAutoBRTag(Option::Value* value);
+    int ApplyForceStyle(Option::Value* value);
+    int ApplyExtendVideo(Option::Value* value);
+    int ApplyExtendVideoBySize(Option::Value* value);
+    int ApplyRestrictVideoRect(Option::Value* value);
+    int ApplySubtitleFont(Option::Value* value);
+    int ApplyCharSet(Option::Value* value);
+    int ApplyFontSize(Option::Value* value);
+    int ApplySubtitleBold(Option::Value* value);
+    int ApplyLetterSpacing_v2(Option::Value* value);
+    int ApplyLineSpacing_v3(Option::Value* value);
+    int ApplyScaleX(Option::Value* value);
+    int ApplyScaleY(Option::Value* value);
+    int ApplyColorSubtitle(Option::Value* value);
+    int ApplyColorOutline(Option::Value* value);
+    int ApplyColorShadow(Option::Value* value);
+    int ApplyOpacitySubtitle(Option::Value* value);
+    int ApplyOpacityOutline(Option::Value* value);
+    int ApplyOpacityShadow(Option::Value* value);
+    int ApplyWidthOutline_v2(Option::Value* value);
+    int ApplyDepthShadow_v2(Option::Value* value);
+    int ApplyTextAlignment(Option::Value* value);
+    int ApplyHorz(Option::Value* value);
+    int ApplyVert(Option::Value* value);
+    int ApplyMarginTop(Option::Value* value);
+    int ApplyMarginLeft(Option::Value* value);
+    int ApplyMarginRight(Option::Value* value);
+    int ApplyMarginBottom(Option::Value* value);
+    int ApplySubtitleItalic(Option::Value* value);
+
 protected:
     unsigned CurrentPhase() const override { return m_phase; }
     Player::Player* CurrentPlayer() const;
@@ -201,6 +309,10 @@ protected:
     CommandHandler* m_commandHandler;
 
 private:
+    int ApplyEqBand(int band, Option::Value* value);
+    void ApplyEffectSwitch(Option::Value* value, int feature, int levelPage, int levelRow);
+    void StepSubtitleTiming(int direction);
+    void RefreshVideo();
     void SendOverlay(const CString& element);
     void SendStatus(const wchar_t* type);
     void UpdateTopmost(int mode);

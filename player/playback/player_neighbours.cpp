@@ -46,6 +46,13 @@ bool ReadOptionNumber(int page, int value, int* number)
     return ReadValueNumber(OvMMPlayer::Option::GetOptionValue(page, value), number);
 }
 
+int ValueNumber(OvMMPlayer::Option::Value* value)
+{
+    int n = 0;
+    ReadValueNumber(value, &n);
+    return n;
+}
+
 bool ReadOptionText(int page, int value, std::wstring* text)
 {
     auto* s = dynamic_cast<OvMMPlayer::Option::ValueString*>(OvMMPlayer::Option::GetOptionValue(page, value));

@@ -43,6 +43,8 @@ PlayerNeighbours& GetPlayerNeighbours();
 // Option values as numbers (a boolean, integer, percent, colour, range
 // position or group selection) and texts; false when the value is missing.
 bool ReadValueNumber(Option::Value* value, int* number);
+// The number of a value, 0 when it is missing or holds none.
+int ValueNumber(Option::Value* value);
 bool ReadOptionNumber(int page, int value, int* number);
 bool ReadOptionText(int page, int value, std::wstring* text);
 

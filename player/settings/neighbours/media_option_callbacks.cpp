@@ -30,22 +30,6 @@ void MediaOptionCallbacks::SetAudioSink(AudioTransformSink* sink)
         m_audioSink->SetDspBridge(m_dspBridge);
 }
 
-int MediaOptionCallbacks::ApplyUseEqualizer(Option::Value* value)
-{
-    if (m_audioSink)
-        m_audioSink->SetEqualizer(static_cast<Option::ValueBool*>(value)->Get());
-    return OnOptionApplied(L"ApplyUseEqualizer", value);
-}
-
-int MediaOptionCallbacks::ApplyBand(int band, Option::Value* value)
-{
-    if (m_audioSink)
-        m_audioSink->SetEqualizerBand(band, static_cast<Option::ValuePercent*>(value)->Get());
-    wchar_t name[] = L"ApplyEQ0";
-    name[7] = static_cast<wchar_t>(L'0' + band);
-    return OnOptionApplied(name, value);
-}
-
 bool MediaOptionCallbacks::StartDsp()
 {
     StopDsp();
