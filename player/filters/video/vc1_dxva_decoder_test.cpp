@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "player/filters/video/testing/bit_writer.h"
 #include "player/filters/video/testing/decoder_graph.h"
 #include "player/filters/video/testing/video_decoder_fixtures.h"
 
@@ -13,21 +14,6 @@ namespace {
 
 constexpr REFERENCE_TIME kFrame = 400000;
 const GUID kModeVc1D = {0x1B81BEA3, 0xA0C7, 0x11D3, {0xB9, 0x84, 0x00, 0xC0, 0x4F, 0x2E, 0x73, 0xC5}};
-
-struct BitWriter {
-    std::vector<BYTE> bytes;
-    int bits = 0;
-    void Put(uint32_t v, int n)
-    {
-        for (int i = n - 1; i >= 0; i--) {
-            if (bits % 8 == 0)
-                bytes.push_back(0);
-            if ((v >> i) & 1)
-                bytes.back() |= BYTE(0x80 >> (bits % 8));
-            bits++;
-        }
-    }
-};
 
 // Advanced profile, 176x144, LOOPFILTER and VSTRANSFORM on, closed entry.
 std::vector<BYTE> Vc1Headers()
