@@ -447,6 +447,12 @@ int CH264DxvaDecoder::FindEarliestPicture()
     return best;
 }
 
+int CH264DxvaDecoder::NextToDrain()
+{
+    StorePendingField(m_pendingReference, m_pendingCodingType);  // a last field without its pair
+    return FindEarliestPicture();
+}
+
 void CH264DxvaDecoder::Flush()
 {
     for (PictureStoreEntry& e : m_store)

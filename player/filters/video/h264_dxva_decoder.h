@@ -18,7 +18,7 @@ public:
     HRESULT ApplyCodecHeader(const BYTE* data, size_t size) override;
     void Flush() override;
     int FindEarliestPicture() override;
-    int NextToDrain() override { return FindEarliestPicture(); }
+    int NextToDrain() override;
     int MacroblockCount() const override { return m_macroblocks; }
 
     void SetNalLengthSize(int size) { m_nalLengthSize = size; }

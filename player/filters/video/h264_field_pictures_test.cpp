@@ -350,4 +350,53 @@ TEST(H264FieldPictures, DamagedFieldsAreDroppedAndALoneFieldIsShown)
         EXPECT_GT(shown[k].start, shown[k - 1].start);
 }
 
+// DXVA 1 surfaces come without samples: the first field waits in its surface alone.
+TEST(H264FieldPictures, FieldPairsThroughDxva1)
+{
+    ComScope com;
+    CMediaType mt = H264Type();
+    Graph graph;
+    ASSERT_EQ(graph.Create(), S_OK);
+    SampleFeeder* feeder = SampleFeeder::Create(mt, 1 << 20);
+    FilterRef decoder;
+    DDPIXELFORMAT nv12 = {};
+    nv12.dwSize = sizeof(nv12);
+    nv12.dwFlags = DDPF_FOURCC;
+    nv12.dwFourCC = MAKEFOURCC('N', 'V', '1', '2');
+    auto* accel = new RecordingAccelerator({nv12});
+    Dxva1Renderer* renderer = Dxva1Renderer::Create(accel);
+    graph.Add(feeder, L"feeder");
+    graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
+    graph.Add(renderer, L"renderer");
+    ASSERT_EQ(graph.ConnectDirect(feeder, decoder.f, &mt), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(decoder.f, renderer), S_OK);
+    EXPECT_EQ(decoder->DxvaMode(), 1);
+    ASSERT_EQ(graph.Pause(), S_OK);
+    feeder->NewSegment();
+    const std::vector<BYTE> headers = Concat({Sps(), Pps()});
+    for (int i = 0; i < 10; i += 2) {
+        const std::vector<BYTE> s =
+            Concat({i == 0 ? headers : std::vector<BYTE>(), FieldSlice(kFields[i]), FieldSlice(kFields[i + 1])});
+        ASSERT_TRUE(SUCCEEDED(feeder->Feed(s.data(), long(s.size()), i / 2 * kFrame, (i / 2 + 1) * kFrame)));
+    }
+    feeder->EndOfStream();
+    const std::vector<SubmittedFrame> sub = accel->Record().Frames();
+    ASSERT_EQ(sub.size(), 10u);
+    for (int i = 0; i < 10; i += 2)
+        EXPECT_EQ(sub[size_t(i)].surface, sub[size_t(i + 1)].surface) << i;
+    // Display order A B1 C D E: the third pair, the first, the fifth, the second, the fourth.
+    const std::vector<DWORD> shown = accel->DisplayedSurfaces();
+    ASSERT_EQ(shown.size(), 5u);
+    const int order[5] = {0, 2, 1, 4, 3};
+    for (int k = 0; k < 5; k++)
+        EXPECT_EQ(int(shown[size_t(k)]), sub[size_t(2 * order[k])].surface) << k;
+    graph.Stop();
+    graph.Builder()->RemoveFilter(renderer);
+    graph.Builder()->RemoveFilter(decoder.f);
+    graph.Builder()->RemoveFilter(feeder);
+    renderer->Release();
+    feeder->Release();
+    accel->Release();
+}
+
 }  // namespace

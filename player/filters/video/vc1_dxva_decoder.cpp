@@ -17,8 +17,8 @@ CVc1DxvaDecoder::CVc1DxvaDecoder(DxvaDecoderHost* host, int storeSize, const Dxv
 
 int CVc1DxvaDecoder::MacroblockCount() const
 {
-    const int mbs = ((m_seq.codedWidth + 15) / 16) * ((m_seq.codedHeight + 15) / 16);
-    return m_fieldPicture ? mbs / 2 : mbs;
+    const int rows = m_fieldPicture ? (m_seq.codedHeight / 2 + 15) / 16 : (m_seq.codedHeight + 15) / 16;
+    return ((m_seq.codedWidth + 15) / 16) * rows;
 }
 
 void CVc1DxvaDecoder::ReadHeaders(const BYTE* data, size_t size)
@@ -239,6 +239,7 @@ int CVc1DxvaDecoder::FindEarliestPicture()
 
 int CVc1DxvaDecoder::NextToDrain()
 {
+    StorePendingField(m_pendingReference, m_pendingCodingType);  // a last field without its pair
     if (m_prevReference >= 0 && m_store[size_t(m_prevReference)].inUse &&
         m_store[size_t(m_prevReference)].start == INT64_MIN) {
         m_store[size_t(m_prevReference)].start = m_delayedStart;
