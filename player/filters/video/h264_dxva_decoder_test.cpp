@@ -121,15 +121,6 @@ CMediaType Avc1Type(const H264Clip& clip)
     return mt;
 }
 
-template <typename T>
-T Read(const SubmittedBuffer* b, size_t offset = 0)
-{
-    T v = {};
-    if (b && b->bytes.size() >= offset + sizeof(T))
-        memcpy(&v, b->bytes.data() + offset, sizeof(T));
-    return v;
-}
-
 TEST(H264DxvaDecoder, PicturesInDisplayOrderWithTheirOwnTimes)
 {
     H264Clip clip;

@@ -10,11 +10,13 @@ extern "C" {
 #include <cstring>
 
 #include "player/filters/video/h264_dxva_decoder.h"
-#include "player/filters/video/testing/bit_writer.h"
+#include "platform/dshow/testkit/bit_writer.h"
 #include "player/filters/video/testing/decoder_graph.h"
 #include "player/filters/video/testing/video_decoder_fixtures.h"
 
 using namespace vaz::video::testing;
+using vaz::dshow::testkit::BitWriter;
+using vaz::dshow::testkit::NalUnit;
 
 namespace {
 
@@ -144,15 +146,6 @@ CMediaType H264Type()
 {
     return Vih2Type(FOURCCMap(MAKEFOURCC('H', '2', '6', '4')), MAKEFOURCC('H', '2', '6', '4'), 16 * kWidthMbs, 32, {},
                     kFrame);
-}
-
-template <typename T>
-T Read(const SubmittedBuffer* b)
-{
-    T v = {};
-    if (b && b->bytes.size() >= sizeof(T))
-        memcpy(&v, b->bytes.data(), sizeof(T));
-    return v;
 }
 
 // libavcodec's pictures of the stream, in display order, as the luma of each
@@ -353,50 +346,29 @@ TEST(H264FieldPictures, DamagedFieldsAreDroppedAndALoneFieldIsShown)
 // DXVA 1 surfaces come without samples: the first field waits in its surface alone.
 TEST(H264FieldPictures, FieldPairsThroughDxva1)
 {
-    ComScope com;
-    CMediaType mt = H264Type();
-    Graph graph;
-    ASSERT_EQ(graph.Create(), S_OK);
-    SampleFeeder* feeder = SampleFeeder::Create(mt, 1 << 20);
-    FilterRef decoder;
-    DDPIXELFORMAT nv12 = {};
-    nv12.dwSize = sizeof(nv12);
-    nv12.dwFlags = DDPF_FOURCC;
-    nv12.dwFourCC = MAKEFOURCC('N', 'V', '1', '2');
-    auto* accel = new RecordingAccelerator({nv12});
-    Dxva1Renderer* renderer = Dxva1Renderer::Create(accel);
-    graph.Add(feeder, L"feeder");
-    graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
-    graph.Add(renderer, L"renderer");
-    ASSERT_EQ(graph.ConnectDirect(feeder, decoder.f, &mt), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(decoder.f, renderer), S_OK);
-    EXPECT_EQ(decoder->DxvaMode(), 1);
-    ASSERT_EQ(graph.Pause(), S_OK);
-    feeder->NewSegment();
+    Dxva1Graph g(H264Type(), {FourccFormat(MAKEFOURCC('N', 'V', '1', '2'))});
+    ASSERT_EQ(g.connectIn, S_OK);
+    ASSERT_EQ(g.connectOut, S_OK);
+    EXPECT_EQ(g.decoder->DxvaMode(), 1);
+    ASSERT_EQ(g.graph.Pause(), S_OK);
+    g.feeder->NewSegment();
     const std::vector<BYTE> headers = Concat({Sps(), Pps()});
     for (int i = 0; i < 10; i += 2) {
         const std::vector<BYTE> s =
             Concat({i == 0 ? headers : std::vector<BYTE>(), FieldSlice(kFields[i]), FieldSlice(kFields[i + 1])});
-        ASSERT_TRUE(SUCCEEDED(feeder->Feed(s.data(), long(s.size()), i / 2 * kFrame, (i / 2 + 1) * kFrame)));
+        ASSERT_TRUE(SUCCEEDED(g.feeder->Feed(s.data(), long(s.size()), i / 2 * kFrame, (i / 2 + 1) * kFrame)));
     }
-    feeder->EndOfStream();
-    const std::vector<SubmittedFrame> sub = accel->Record().Frames();
+    g.feeder->EndOfStream();
+    const std::vector<SubmittedFrame> sub = g.accel->Record().Frames();
     ASSERT_EQ(sub.size(), 10u);
     for (int i = 0; i < 10; i += 2)
         EXPECT_EQ(sub[size_t(i)].surface, sub[size_t(i + 1)].surface) << i;
-    // Display order A B1 C D E: the third pair, the first, the fifth, the second, the fourth.
-    const std::vector<DWORD> shown = accel->DisplayedSurfaces();
+    // Pairs in decode order A C B1 E D, shown as A B1 C D E.
+    const std::vector<DWORD> shown = g.accel->DisplayedSurfaces();
     ASSERT_EQ(shown.size(), 5u);
     const int order[5] = {0, 2, 1, 4, 3};
     for (int k = 0; k < 5; k++)
         EXPECT_EQ(int(shown[size_t(k)]), sub[size_t(2 * order[k])].surface) << k;
-    graph.Stop();
-    graph.Builder()->RemoveFilter(renderer);
-    graph.Builder()->RemoveFilter(decoder.f);
-    graph.Builder()->RemoveFilter(feeder);
-    renderer->Release();
-    feeder->Release();
-    accel->Release();
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-#include "player/filters/video/testing/bit_writer.h"
+#include "platform/dshow/testkit/bit_writer.h"
 #include "player/filters/video/testing/decoder_graph.h"
 #include "player/filters/video/testing/video_decoder_fixtures.h"
 
 using namespace vaz::video::testing;
+using vaz::dshow::testkit::BitWriter;
 
 namespace {
 
@@ -80,15 +81,6 @@ std::vector<BYTE> Vc1Frame(const Frame& f, bool startCode, size_t total)
     while (out.size() < total)
         out.push_back(0x5A);
     return out;
-}
-
-template <typename T>
-T Read(const SubmittedBuffer* b)
-{
-    T v = {};
-    if (b && b->bytes.size() >= sizeof(T))
-        memcpy(&v, b->bytes.data(), sizeof(T));
-    return v;
 }
 
 TEST(Vc1DxvaDecoder, FramesThroughDxva2InDisplayOrder)

@@ -59,4 +59,47 @@ struct DxvaGraph {
     }
 };
 
+inline DDPIXELFORMAT FourccFormat(DWORD fourcc)
+{
+    DDPIXELFORMAT f = {};
+    f.dwSize = sizeof(f);
+    f.dwFlags = DDPF_FOURCC;
+    f.dwFourCC = fourcc;
+    return f;
+}
+
+// Feeder -> decoder -> DXVA 1 renderer over a recording accelerator with these formats.
+struct Dxva1Graph {
+    ComScope com;
+    Graph graph;
+    FilterRef decoder;
+    SampleFeeder* feeder = nullptr;
+    RecordingAccelerator* accel = nullptr;
+    Dxva1Renderer* renderer = nullptr;
+    HRESULT connectIn = E_FAIL, connectOut = E_FAIL;
+
+    Dxva1Graph(const CMediaType& mt, std::vector<DDPIXELFORMAT> formats)
+    {
+        EXPECT_EQ(graph.Create(), S_OK);
+        feeder = SampleFeeder::Create(mt, 1 << 20);
+        accel = new RecordingAccelerator(std::move(formats));
+        renderer = Dxva1Renderer::Create(accel);
+        graph.Add(feeder, L"feeder");
+        graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
+        graph.Add(renderer, L"renderer");
+        connectIn = graph.ConnectDirect(feeder, decoder.f, &mt);
+        connectOut = graph.ConnectDirect(decoder.f, renderer);
+    }
+    ~Dxva1Graph()
+    {
+        graph.Stop();
+        graph.Builder()->RemoveFilter(renderer);
+        graph.Builder()->RemoveFilter(decoder.f);
+        graph.Builder()->RemoveFilter(feeder);
+        renderer->Release();
+        feeder->Release();
+        accel->Release();
+    }
+};
+
 }  // namespace vaz::video::testing

@@ -10,6 +10,7 @@
 #include <evr.h>
 #include <mfidl.h>
 
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -24,6 +25,16 @@ struct SubmittedBuffer {
     std::vector<BYTE> bytes;
     UINT macroblocks = 0;
 };
+
+// A submitted buffer's bytes from offset as a structure; zeros when it is shorter.
+template <typename T>
+T Read(const SubmittedBuffer* b, size_t offset = 0)
+{
+    T v = {};
+    if (b && b->bytes.size() >= offset + sizeof(T))
+        memcpy(&v, b->bytes.data() + offset, sizeof(T));
+    return v;
+}
 
 struct SubmittedFrame {
     int surface = -1;  // index of the render target

@@ -1,19 +1,20 @@
-// A bit writer for the test streams: fixed-width fields, exp-Golomb codes and
-// the escaping of an RBSP into a NAL unit.
+// A bit writer for test streams: fixed-width fields, exp-Golomb codes, whole
+// bytes and the escaping of an RBSP into an H.264 NAL unit.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
-namespace vaz::video::testing {
+namespace vaz::dshow::testkit {
 
 struct BitWriter {
     std::vector<BYTE> bytes;
     int bits = 0;
 
-    void Put(uint32_t v, int n)
+    void Put(uint64_t v, int n)
     {
         for (int i = n - 1; i >= 0; i--) {
             if (bits % 8 == 0)
@@ -23,15 +24,20 @@ struct BitWriter {
             bits++;
         }
     }
-    void Ue(uint32_t v)
+    void Ue(uint64_t v)
     {
         int len = 0;
-        while ((uint64_t(v) + 1) >> (len + 1))
+        while ((v + 1) >> (len + 1))
             len++;
         Put(0, len);
         Put(v + 1, len + 1);
     }
-    void Se(int v) { Ue(v <= 0 ? uint32_t(-2 * v) : uint32_t(2 * v - 1)); }
+    void Se(int v) { Ue(v <= 0 ? uint64_t(-2 * int64_t(v)) : uint64_t(2 * int64_t(v) - 1)); }
+    void Raw(std::initializer_list<int> b)
+    {
+        for (int x : b)
+            Put(uint64_t(x), 8);
+    }
     void Align()
     {
         while (bits % 8)
@@ -61,4 +67,4 @@ inline std::vector<BYTE> NalUnit(int refIdc, int type, const std::vector<BYTE>& 
     return out;
 }
 
-}  // namespace vaz::video::testing
+}  // namespace vaz::dshow::testkit
