@@ -209,12 +209,7 @@ TEST(DxvaDecoderFilter, H264ReferenceFramesAgainstTheAdapter)
 
 RecordingDxva2::Options Mpeg2Driver()
 {
-    RecordingDxva2::Options o;
-    o.deviceGuids = {kModeMpeg2Vld};
-    DXVA2_ConfigPictureDecode c = {};
-    c.ConfigBitstreamRaw = 1;
-    o.configs = {c};
-    return o;
+    return RecordingDxva2::Options::OneMode(kModeMpeg2Vld, 1);
 }
 
 // Feeds each picture in two halves, the time on the first; then ends the stream.

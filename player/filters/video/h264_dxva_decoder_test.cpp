@@ -86,12 +86,7 @@ struct H264Clip {
 
 RecordingDxva2::Options H264Driver(UINT bitstreamRaw)
 {
-    RecordingDxva2::Options o;
-    o.deviceGuids = {kModeH264E};
-    DXVA2_ConfigPictureDecode c = {};
-    c.ConfigBitstreamRaw = bitstreamRaw;
-    o.configs = {c};
-    return o;
+    return RecordingDxva2::Options::OneMode(kModeH264E, bitstreamRaw);
 }
 
 // "avc1" in MPEG2VIDEOINFO: 4-byte prefixes, parameter sets with 2-byte lengths, times not reordered.

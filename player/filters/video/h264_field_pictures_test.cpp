@@ -134,12 +134,7 @@ std::vector<BYTE> Concat(std::initializer_list<std::vector<BYTE>> parts)
 
 RecordingDxva2::Options LongSliceDriver()
 {
-    RecordingDxva2::Options o;
-    o.deviceGuids = {kModeH264E};
-    DXVA2_ConfigPictureDecode c = {};
-    c.ConfigBitstreamRaw = 1;
-    o.configs = {c};
-    return o;
+    return RecordingDxva2::Options::OneMode(kModeH264E, 1);
 }
 
 CMediaType H264Type()

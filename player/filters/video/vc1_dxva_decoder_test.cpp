@@ -85,15 +85,9 @@ std::vector<BYTE> Vc1Frame(const Frame& f, bool startCode, size_t total)
 
 TEST(Vc1DxvaDecoder, FramesThroughDxva2InDisplayOrder)
 {
-    RecordingDxva2::Options o;
-    o.deviceGuids = {kModeVc1D};
-    DXVA2_ConfigPictureDecode c = {};
-    c.ConfigBitstreamRaw = 1;
-    c.ConfigResidDiffAccelerator = 1;
-    o.configs = {c};
     DxvaGraph g(Vih2Type(FOURCCMap(MAKEFOURCC('W', 'V', 'C', '1')), MAKEFOURCC('W', 'V', 'C', '1'), 176, 144,
                          Vc1Headers(), kFrame),
-                o);
+                RecordingDxva2::Options::OneMode(kModeVc1D, 1, 1));
     ASSERT_EQ(g.connectIn, S_OK);
     ASSERT_EQ(g.connectOut, S_OK);
     EXPECT_EQ(g.renderer->ConnectedSubtype(), kModeVc1D);
@@ -243,21 +237,12 @@ bool HasStartCode(const std::vector<BYTE>& b, BYTE code)
 }
 
 struct Vc1Graph : DxvaGraph {
-    Vc1Graph() : DxvaGraph(WvcType(), Driver()) {}
+    Vc1Graph() : DxvaGraph(WvcType(), RecordingDxva2::Options::OneMode(kModeVc1D, 1)) {}
     // The format's sequence is progressive; the interlaced one comes in the stream.
     static CMediaType WvcType()
     {
         return Vih2Type(FOURCCMap(MAKEFOURCC('W', 'V', 'C', '1')), MAKEFOURCC('W', 'V', 'C', '1'), 176, 144,
                         Vc1Headers(), kFrame);
-    }
-    static RecordingDxva2::Options Driver()
-    {
-        RecordingDxva2::Options o;
-        o.deviceGuids = {kModeVc1D};
-        DXVA2_ConfigPictureDecode c = {};
-        c.ConfigBitstreamRaw = 1;
-        o.configs = {c};
-        return o;
     }
     void FeedAll(const std::vector<std::vector<BYTE>>& samples)
     {

@@ -63,6 +63,18 @@ public:
         std::vector<D3DFORMAT> renderTargets = {D3DFORMAT(MAKEFOURCC('N', 'V', '1', '2'))};
         std::vector<DXVA2_ConfigPictureDecode> configs;
         UINT bufferCapacity = 1 << 20;
+
+        // A driver of one mode with one configuration.
+        static Options OneMode(const GUID& mode, UINT bitstreamRaw, UINT residDiffAccelerator = 0)
+        {
+            Options o;
+            o.deviceGuids = {mode};
+            DXVA2_ConfigPictureDecode c = {};
+            c.ConfigBitstreamRaw = bitstreamRaw;
+            c.ConfigResidDiffAccelerator = residDiffAccelerator;
+            o.configs = {c};
+            return o;
+        }
     };
     static RecordingDxva2* Create(const Options& options);  // one reference
     virtual ULONG AddRef() = 0;
