@@ -185,6 +185,7 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
     // Parameter sets and slices of the access unit; every unit lies inside the sample.
     std::vector<SliceUnit> slices;
     std::vector<size_t> pictures;  // index of each picture's first slice
+    std::vector<std::pair<size_t, size_t>> sei;
     NalUnitReader reader;
     reader.Init(data, size, m_nalLengthSize);
     bool damaged = false;
@@ -196,6 +197,8 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
         const int type = reader.UnitType();
         if (type == 7 || type == 8) {
             ReadParameterSet(type, data + pos, end - pos);
+        } else if (type == 6 && slices.empty()) {
+            sei.push_back({pos + 1, end});
         } else if (type == 1 || type == 5) {
             SliceUnit u;
             u.data = pos;
@@ -228,6 +231,14 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
         if (first.fieldPic && next.fieldPic && next.bottomField != first.bottomField &&
             next.frameNum == first.frameNum && next.nalType != 5)
             count = 2;
+    }
+    // Picture timing of the first picture; it also names the picture's structure.
+    m_picStruct = -1;
+    for (const auto& [from, to] : sei) {
+        rbsp.Assign(data + from, to - from);
+        const H264Sps& sps = m_sps[m_pps[first.ppsId].spsId];
+        if (m_picStruct < 0)
+            m_picStruct = H264SeiPicStruct(rbsp.bytes.data(), rbsp.bytes.size(), sps);
     }
     HRESULT hr = S_FALSE;
     for (size_t k = 0; k < count; k++) {
@@ -346,7 +357,11 @@ HRESULT CH264DxvaDecoder::DecodePicture(const BYTE* data, const SliceUnit* slice
     for (const auto* list : {&m_refs.ShortTerm(), &m_refs.LongTerm()})
         for (const H264RefPic& p : *list)
             reference = reference || p.surface == surface;
-    const int structure = field ? (first.bottomField ? 2 : 1) : 3;
+    int structure = field ? (first.bottomField ? 2 : 1) : 3;
+    if (m_picStruct >= 0) {
+        static const int kStructure[9] = {3, 1, 2, 1, 2, 1, 2, 3, 3};
+        structure = kStructure[m_picStruct];
+    }
     const int64_t pendingValue = secondField ? m_store[size_t(surface)].codecValue : 0;
     const bool stored = StorePicture(surface, sample, reference, start, stop, field, structure, first.sliceType,
                                      CodecValue(m_epoch, poc));

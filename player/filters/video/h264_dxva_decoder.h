@@ -52,6 +52,7 @@ private:
     int64_t m_epoch = 0;                        // order counts restart at every IDR picture
     std::deque<REFERENCE_TIME> m_pendingTimes;  // input starts not yet given to an output picture
     REFERENCE_TIME m_lastOutputStop = 0;
+    int m_picStruct = -1;  // of the sample's picture timing message, -1 without one
     // The first field waiting in the pending field surface.
     int m_pendingFrameNum = -1;
     int m_pendingBottom = 0;

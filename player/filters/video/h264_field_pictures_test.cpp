@@ -25,8 +25,9 @@ constexpr int kWidthMbs = 3;  // 48x32: a field is 3x1 macroblocks
 constexpr int kFieldMbs = kWidthMbs;
 const GUID kModeH264E = {0x1B81BE68, 0xA0C7, 0x11D3, {0xB9, 0x84, 0x00, 0xC0, 0x4F, 0x2E, 0x73, 0xC5}};
 
-// Main profile, 48x32 coded as fields, two reference frames, POC type 0 with 6 bits.
-std::vector<BYTE> Sps()
+// Main profile, 48x32 coded as fields, two reference frames, POC type 0 with 6 bits;
+// with picture timing, a VUI that says pictures carry pic_struct.
+std::vector<BYTE> Sps(bool pictureTiming = false)
 {
     BitWriter w;
     w.Put(77, 8), w.Put(0, 8), w.Put(30, 8);
@@ -38,7 +39,13 @@ std::vector<BYTE> Sps()
     w.Put(0, 1);  // frame_mbs_only_flag
     w.Put(0, 1);  // mb_adaptive_frame_field_flag
     w.Put(1, 1);  // direct_8x8_inference_flag
-    w.Put(0, 1), w.Put(0, 1);
+    w.Put(0, 1), w.Put(pictureTiming, 1);
+    if (pictureTiming) {
+        w.Put(0, 5);  // no aspect ratio, overscan, signal type, chroma location, timing
+        w.Put(0, 2);  // no HRD
+        w.Put(1, 1);  // pic_struct_present_flag
+        w.Put(0, 1);
+    }
     w.Trailing();
     return NalUnit(3, 7, w.bytes);
 }
@@ -123,6 +130,25 @@ const Field kFields[10] = {
     {1, 2, 'P', 2, true, 17, 2},         {1, 0, 'B', 3, false, 12, 3, 1},  // D
     {1, 0, 'B', 3, true, 13, 3, 1},
 };
+
+// A picture timing message with pic_struct and no clock time stamps.
+std::vector<BYTE> PictureTiming(int picStruct)
+{
+    static const int kTimestamps[9] = {1, 1, 1, 2, 2, 3, 3, 2, 3};
+    BitWriter payload;
+    payload.Put(uint32_t(picStruct), 4);
+    payload.Put(0, kTimestamps[picStruct]);
+    if (payload.bits % 8) {
+        payload.Put(1, 1);
+        payload.Align();
+    }
+    BitWriter w;
+    w.Put(1, 8), w.Put(uint32_t(payload.bytes.size()), 8);
+    for (BYTE b : payload.bytes)
+        w.Put(b, 8);
+    w.Trailing();
+    return NalUnit(0, 6, w.bytes);
+}
 
 std::vector<BYTE> Concat(std::initializer_list<std::vector<BYTE>> parts)
 {
@@ -364,6 +390,30 @@ TEST(H264FieldPictures, FieldPairsThroughDxva1)
     const int order[5] = {0, 2, 1, 4, 3};
     for (int k = 0; k < 5; k++)
         EXPECT_EQ(int(shown[size_t(k)]), sub[size_t(2 * order[k])].surface) << k;
+}
+
+// Picture timing names the structure: bottom field first (4), top first (3),
+// a frame (0); without it the first field's parity counts.
+TEST(H264FieldPictures, PictureTimingGivesTheFieldOrderShown)
+{
+    DxvaGraph g(H264Type(), LongSliceDriver());
+    ASSERT_EQ(g.connectOut, S_OK);
+    ASSERT_EQ(g.graph.Pause(), S_OK);
+    g.feeder->NewSegment();
+    const int picStruct[4] = {4, 3, 0, -1};
+    for (int i = 0; i < 4; i++) {
+        const std::vector<BYTE> headers = i == 0 ? Concat({Sps(true), Pps()}) : std::vector<BYTE>();
+        const std::vector<BYTE> timing = picStruct[i] >= 0 ? PictureTiming(picStruct[i]) : std::vector<BYTE>();
+        const std::vector<BYTE> s = Concat({headers, timing, FieldSlice(kFields[0]), FieldSlice(kFields[1])});
+        ASSERT_TRUE(SUCCEEDED(g.feeder->Feed(s.data(), long(s.size()), i * kFrame, (i + 1) * kFrame)));
+    }
+    g.feeder->EndOfStream();
+    EXPECT_EQ(g.dxva->Record().Frames().size(), 8u);
+    const std::vector<ShownPicture> shown = g.renderer->Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    const DWORD flags[4] = {0x00, 0x04, 0x08, 0x04};
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(shown[size_t(k)].typeFlags & 0x0C, flags[k]) << k;
 }
 
 }  // namespace
