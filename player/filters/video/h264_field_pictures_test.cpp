@@ -73,6 +73,7 @@ struct Field {
     int l0 = 0, l1 = 0;  // num_ref_idx_lX_active_minus1
     BYTE luma = 0;       // I fields: every luma sample
     int firstMb = 0;
+    std::vector<int> unmark;  // adaptive marking: difference_of_pic_nums_minus1 of each field let go
 };
 
 std::vector<BYTE> FieldSlice(const Field& f)
@@ -101,7 +102,11 @@ std::vector<BYTE> FieldSlice(const Field& f)
         if (f.nalType == 5)
             w.Put(0, 1), w.Put(0, 1);
         else
-            w.Put(0, 1);  // sliding window
+            w.Put(!f.unmark.empty(), 1);  // sliding window unless fields are let go
+        for (int d : f.unmark)
+            w.Ue(1), w.Ue(uint32_t(d));
+        if (!f.unmark.empty())
+            w.Ue(0);
     }
     w.Se(0);  // slice_qp_delta
     w.Ue(1);  // no deblocking
@@ -414,6 +419,50 @@ TEST(H264FieldPictures, PictureTimingGivesTheFieldOrderShown)
     const DWORD flags[4] = {0x00, 0x04, 0x08, 0x04};
     for (int k = 0; k < 4; k++)
         EXPECT_EQ(shown[size_t(k)].typeFlags & 0x0C, flags[k]) << k;
+}
+
+// E's top field lets C go field by field (picture numbers 3 and 2 from its own 5)
+// instead of the sliding window's A: A stays, in E's bottom field and in D.
+TEST(H264FieldPictures, AdaptiveMarkingLetsSingleFieldsGo)
+{
+    Field fields[10];
+    std::copy(std::begin(kFields), std::end(kFields), fields);
+    fields[6].unmark = {1, 2};
+    std::vector<std::vector<BYTE>> frames = {Concat({Sps(), Pps(), FieldSlice(fields[0]), FieldSlice(fields[1])})};
+    for (int i = 2; i < 10; i += 2)
+        frames.push_back(Concat({FieldSlice(fields[i]), FieldSlice(fields[i + 1])}));
+    EXPECT_EQ(DecodeWithLibavcodec(frames).size(), 5u);  // a valid stream
+
+    DxvaGraph g(H264Type(), LongSliceDriver());
+    ASSERT_EQ(g.connectOut, S_OK);
+    ASSERT_EQ(g.graph.Pause(), S_OK);
+    g.feeder->NewSegment();
+    for (size_t i = 0; i < frames.size(); i++)
+        ASSERT_TRUE(SUCCEEDED(g.feeder->Feed(frames[i].data(), long(frames[i].size()), REFERENCE_TIME(i) * kFrame,
+                                             REFERENCE_TIME(i + 1) * kFrame)));
+    g.feeder->EndOfStream();
+    const std::vector<SubmittedFrame> sub = g.dxva->Record().Frames();
+    ASSERT_EQ(sub.size(), 10u);
+    const int A = sub[0].surface, E = sub[6].surface, bot = 0x80;
+    const std::vector<int> want[3] = {
+        {A | bot, E, A},           // E bottom: list 0
+        {A, A | bot, E, E | bot},  // D top: list 0
+        {E, E | bot, A, A | bot},  // D top: list 1
+    };
+    const auto eb = Read<DXVA_Slice_H264_Long>(sub[7].Find(kDxvaSliceControl));
+    const auto dt = Read<DXVA_Slice_H264_Long>(sub[8].Find(kDxvaSliceControl));
+    for (size_t r = 0; r < 4; r++) {
+        EXPECT_EQ(eb.RefPicList[0][r].bPicEntry, r < 3 ? want[0][r] : 0xFF) << r;
+        EXPECT_EQ(dt.RefPicList[0][r].bPicEntry, want[1][r]) << r;
+        if (r < 2) {
+            EXPECT_EQ(dt.RefPicList[1][r].bPicEntry, want[2][r]) << r;
+        }
+    }
+    const auto pp = Read<DXVA_PicParams_H264>(sub[7].Find(kDxvaPictureParameters));
+    EXPECT_EQ(pp.RefFrameList[0].Index7Bits, A);
+    EXPECT_EQ(pp.RefFrameList[1].Index7Bits, E);
+    EXPECT_EQ(pp.UsedForReferenceFlags, 0x7u);
+    EXPECT_EQ(g.renderer->Shown().size(), 5u);
 }
 
 }  // namespace
