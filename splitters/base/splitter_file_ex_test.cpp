@@ -10,40 +10,14 @@
 
 #include <memory>
 
+#include "platform/dshow/testkit/bit_writer.h"
 #include "splitters/base/async_file_reader.h"
 #include "splitters/testing/temp_dir.h"
 
 using testing_support::TempDir;
 
 namespace {
-struct BitWriter {
-    std::vector<BYTE> bytes;
-    int bits = 0;
-    void Put(uint64_t v, int n)
-    {
-        for (int i = n - 1; i >= 0; i--) {
-            if (bits % 8 == 0)
-                bytes.push_back(0);
-            if ((v >> i) & 1)
-                bytes.back() |= BYTE(0x80 >> (bits % 8));
-            bits++;
-        }
-    }
-    void Ue(uint64_t v)
-    {
-        uint64_t x = v + 1;
-        int len = 0;
-        while ((x >> len) > 1)
-            len++;
-        Put(0, len);
-        Put(x, len + 1);
-    }
-    void Raw(std::initializer_list<int> b)
-    {
-        for (int x : b)
-            Put(uint64_t(x), 8);
-    }
-};
+using vaz::dshow::testkit::BitWriter;
 
 // A reader file over the bytes, kept alive with its source.
 struct Fixture {

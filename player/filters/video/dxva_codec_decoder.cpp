@@ -22,24 +22,23 @@ DWORD Dxva1BufferType(DWORD t)
 
 }  // namespace
 
-CDxvaCodecDecoder::CDxvaCodecDecoder(DxvaDecoderHost* host, Engine engine, int storeSize, IAMVideoAccelerator* accel)
-    : m_host(host), m_engine(engine), m_store(size_t(std::max(storeSize, 1))), m_dxva2(false), m_accel(accel)
+CDxvaCodecDecoder::CDxvaCodecDecoder(DxvaDecoderHost* host, Engine engine, int storeSize, const DxvaTarget& target)
+    : m_host(host), m_engine(engine), m_store(size_t(std::max(storeSize, 1))), m_dxva2(target.dxva2)
 {
+    if (m_dxva2) {
+        m_decoder = target.decoder;
+        m_config2 = target.config;
+        if (m_decoder)
+            m_decoder->AddRef();
+        return;
+    }
+    m_accel = target.accel;
     if (m_accel)
         m_accel->AddRef();
     m_config1.guidConfigBitstreamEncryption = DXVA_NoEncrypt;
     m_config1.guidConfigMBcontrolEncryption = DXVA_NoEncrypt;
     m_config1.guidConfigResidDiffEncryption = DXVA_NoEncrypt;
     m_config1.bConfigBitstreamRaw = 2;
-}
-
-CDxvaCodecDecoder::CDxvaCodecDecoder(DxvaDecoderHost* host, Engine engine, int storeSize, IDirectXVideoDecoder* decoder,
-                                     const DXVA2_ConfigPictureDecode& config)
-    : m_host(host), m_engine(engine), m_store(size_t(std::max(storeSize, 1))), m_dxva2(true), m_decoder(decoder),
-      m_config2(config)
-{
-    if (m_decoder)
-        m_decoder->AddRef();
 }
 
 CDxvaCodecDecoder::~CDxvaCodecDecoder()
@@ -157,7 +156,8 @@ HRESULT CDxvaCodecDecoder::GetFreeSurface(REFERENCE_TIME start, REFERENCE_TIME s
     if (m_pendingField >= 0) {
         index = m_pendingField;
         sample = m_pendingFieldSample;
-        sample->AddRef();
+        if (sample)  // DXVA 1 surfaces come without one
+            sample->AddRef();
         return S_FALSE;
     }
     if (!m_dxva2) {
@@ -196,6 +196,32 @@ void CDxvaCodecDecoder::DropSurface(IMediaSample* sample)
 {
     if (sample)
         sample->Release();  // the reference GetFreeSurface handed out
+}
+
+HRESULT CDxvaCodecDecoder::OpenFrame(REFERENCE_TIME start, REFERENCE_TIME stop, int& index, IMediaSample*& sample)
+{
+    HRESULT hr = GetFreeSurface(start, stop, index, sample);
+    if (SUCCEEDED(hr)) {
+        const HRESULT begun = BeginFrame(index, sample);
+        if (FAILED(begun)) {
+            DropSurface(sample);
+            sample = nullptr;
+            hr = begun;
+        }
+    }
+    return hr;
+}
+
+HRESULT CDxvaCodecDecoder::FinishFrame(int index, IMediaSample* sample, HRESULT hr)
+{
+    if (SUCCEEDED(hr))
+        hr = Execute();
+    const HRESULT end = EndFrame(index);
+    if (SUCCEEDED(hr))
+        hr = end;
+    if (FAILED(hr))
+        DropSurface(sample);
+    return hr;
 }
 
 HRESULT CDxvaCodecDecoder::BeginFrame(int index, IMediaSample* sample)
@@ -365,13 +391,24 @@ bool CDxvaCodecDecoder::StorePicture(int index, IMediaSample* sample, bool refer
         e.stop = stop;
         e.structure = structure;
         e.codecValue = codecValue;
-    } else {
+    } else if (m_pendingFieldSample) {
         m_pendingFieldSample->Release();  // the entry holds the sample now
     }
     m_pendingField = -1;
     m_pendingFieldSample = nullptr;
     m_picturesInStore++;
     return true;
+}
+
+bool CDxvaCodecDecoder::StorePendingField(bool reference, int codingType)
+{
+    if (m_pendingField < 0)
+        return false;
+    const PictureStoreEntry& e = m_store[size_t(m_pendingField)];
+    if (m_pendingFieldSample)
+        m_pendingFieldSample->AddRef();  // the store's own reference
+    return StorePicture(m_pendingField, m_pendingFieldSample, reference, e.start, e.stop, false, e.structure,
+                        codingType, e.codecValue);
 }
 
 HRESULT CDxvaCodecDecoder::ShowEntry(int index)

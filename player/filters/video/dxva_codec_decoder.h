@@ -32,6 +32,30 @@ public:
     virtual HRESULT Deliver(IMediaSample* sample) = 0;
 };
 
+// The driver a codec decoder submits to: the renderer's accelerator (DXVA 1)
+// or a DXVA 2 video decoder with its configuration.
+struct DxvaTarget {
+    IAMVideoAccelerator* accel = nullptr;
+    IDirectXVideoDecoder* decoder = nullptr;
+    DXVA2_ConfigPictureDecode config = {};
+    bool dxva2 = false;
+
+    static DxvaTarget Dxva1(IAMVideoAccelerator* accel)
+    {
+        DxvaTarget t;
+        t.accel = accel;
+        return t;
+    }
+    static DxvaTarget Dxva2(IDirectXVideoDecoder* decoder, const DXVA2_ConfigPictureDecode& config)
+    {
+        DxvaTarget t;
+        t.decoder = decoder;
+        t.config = config;
+        t.dxva2 = true;
+        return t;
+    }
+};
+
 struct PictureStoreEntry {
     bool reference = false;
     bool inUse = false;
@@ -79,9 +103,7 @@ public:
     HRESULT NegotiateDxva1Config(const GUID& mode, const AMVAUncompDataInfo& uncomp);
 
 protected:
-    CDxvaCodecDecoder(DxvaDecoderHost* host, Engine engine, int storeSize, IAMVideoAccelerator* accel);
-    CDxvaCodecDecoder(DxvaDecoderHost* host, Engine engine, int storeSize, IDirectXVideoDecoder* decoder,
-                      const DXVA2_ConfigPictureDecode& config);
+    CDxvaCodecDecoder(DxvaDecoderHost* host, Engine engine, int storeSize, const DxvaTarget& target);
 
     // Whether the configuration asks for these (either DXVA version).
     UINT ConfigBitstreamRaw() const;
@@ -104,6 +126,14 @@ protected:
     void ReleasePictureSlot(int index);
     // Abandons a frame begun with GetFreeSurface.
     void DropSurface(IMediaSample* sample);
+    // GetFreeSurface, then BeginFrame; nothing is held when either fails.
+    HRESULT OpenFrame(REFERENCE_TIME start, REFERENCE_TIME stop, int& index, IMediaSample*& sample);
+    // Ends a frame whose buffers were queued with result hr: Execute when they
+    // all went in, then EndFrame; the sample is dropped when anything failed.
+    HRESULT FinishFrame(int index, IMediaSample* sample, HRESULT hr);
+    // Stores the pending first field as a picture of its own (its second
+    // field never came); false when there is none.
+    bool StorePendingField(bool reference, int codingType);
     // MPEG-2 and VC-1 keep two references: a new one retires the older.
     void AdvanceReferences(int surface);
     void DropReferences();

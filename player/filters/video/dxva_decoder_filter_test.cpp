@@ -209,12 +209,7 @@ TEST(DxvaDecoderFilter, H264ReferenceFramesAgainstTheAdapter)
 
 RecordingDxva2::Options Mpeg2Driver()
 {
-    RecordingDxva2::Options o;
-    o.deviceGuids = {kModeMpeg2Vld};
-    DXVA2_ConfigPictureDecode c = {};
-    c.ConfigBitstreamRaw = 1;
-    o.configs = {c};
-    return o;
+    return RecordingDxva2::Options::OneMode(kModeMpeg2Vld, 1);
 }
 
 // Feeds each picture in two halves, the time on the first; then ends the stream.
@@ -227,15 +222,6 @@ void FeedMpeg2(SampleFeeder* feeder, const std::vector<BYTE>& s, const std::vect
         ASSERT_TRUE(SUCCEEDED(feeder->Feed(&s[u.offset + half], long(u.size - half), INT64_MIN, INT64_MIN)));
     }
     feeder->EndOfStream();
-}
-
-template <typename T>
-T Read(const SubmittedBuffer* b)
-{
-    T v = {};
-    if (b && b->bytes.size() >= sizeof(T))
-        memcpy(&v, b->bytes.data(), sizeof(T));
-    return v;
 }
 
 TEST(DxvaDecoderFilter, NoDxvaDeviceLeavesTheOutputUnconnected)
@@ -460,34 +446,18 @@ TEST(DxvaDecoderFilter, DamagedMpeg2KeepsDecoding)
 
 namespace {
 
-DDPIXELFORMAT PixelFormat(DWORD fourcc)
-{
-    DDPIXELFORMAT f = {};
-    f.dwSize = sizeof(f);
-    f.dwFlags = DDPF_FOURCC;
-    f.dwFourCC = fourcc;
-    return f;
-}
-
 TEST(DxvaDecoderFilter, Mpeg2ThroughDxva1)
 {
-    ComScope com;
     const std::vector<BYTE> stream = ReadFixture(L"video_decoder\\mpeg2_clip.m2v");
     ASSERT_FALSE(stream.empty());
     const std::vector<Mpeg2Unit> units = SplitMpeg2(stream, kFrame);
-    CMediaType mt = Mpeg2Type(stream, kFrame);
-    Graph graph;
-    ASSERT_EQ(graph.Create(), S_OK);
-    SampleFeeder* feeder = SampleFeeder::Create(mt, 1 << 20);
-    FilterRef decoder;
-    auto* accel = new RecordingAccelerator(
-        {PixelFormat(MAKEFOURCC('Y', 'U', 'Y', '2')), PixelFormat(MAKEFOURCC('N', 'V', '1', '2'))});
-    Dxva1Renderer* renderer = Dxva1Renderer::Create(accel);
-    graph.Add(feeder, L"feeder");
-    graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
-    graph.Add(renderer, L"renderer");
-    ASSERT_EQ(graph.ConnectDirect(feeder, decoder.f, &mt), S_OK);
-    ASSERT_EQ(graph.ConnectDirect(decoder.f, renderer), S_OK);
+    Dxva1Graph g(Mpeg2Type(stream, kFrame),
+                 {FourccFormat(MAKEFOURCC('Y', 'U', 'Y', '2')), FourccFormat(MAKEFOURCC('N', 'V', '1', '2'))});
+    ASSERT_EQ(g.connectIn, S_OK);
+    ASSERT_EQ(g.connectOut, S_OK);
+    Dxva1Renderer* renderer = g.renderer;
+    RecordingAccelerator* accel = g.accel;
+    FilterRef& decoder = g.decoder;
     EXPECT_EQ(renderer->NotifyResult(), S_OK);
     EXPECT_EQ(renderer->ConnectMode().guidMode, kModeMpeg2Vld);
     EXPECT_EQ(renderer->ConnectMode().wRestrictedMode, 0xFFFF);
@@ -499,8 +469,8 @@ TEST(DxvaDecoderFilter, Mpeg2ThroughDxva1)
     EXPECT_EQ(queries[1], kDxva1LockQuery);
     ASSERT_NE(decoder->CodecDecoder(), nullptr);
     EXPECT_EQ(decoder->CodecDecoder()->Dxva1Config().bConfigBitstreamRaw, 1);  // the driver's answer
-    ASSERT_EQ(graph.Pause(), S_OK);
-    FeedMpeg2(feeder, stream, units);
+    ASSERT_EQ(g.graph.Pause(), S_OK);
+    FeedMpeg2(g.feeder, stream, units);
 
     const std::vector<SubmittedFrame> frames = accel->Record().Frames();
     ASSERT_EQ(frames.size(), 36u);
@@ -523,38 +493,15 @@ TEST(DxvaDecoderFilter, Mpeg2ThroughDxva1)
     const auto pp = Read<DXVA_PictureParameters>(frames[2].Find(1));
     EXPECT_EQ(pp.wForwardRefPictureIndex, frames[0].surface);
     EXPECT_EQ(pp.wBackwardRefPictureIndex, frames[1].surface);
-    graph.Stop();
-    graph.Builder()->RemoveFilter(renderer);
-    graph.Builder()->RemoveFilter(decoder.f);
-    graph.Builder()->RemoveFilter(feeder);
-    renderer->Release();
-    feeder->Release();
-    accel->Release();
 }
 
 TEST(DxvaDecoderFilter, Dxva1RendererWithoutNv12IsRefused)
 {
-    ComScope com;
     const std::vector<BYTE> stream = ReadFixture(L"video_decoder\\mpeg2_clip.m2v");
-    CMediaType mt = Mpeg2Type(stream, kFrame);
-    Graph graph;
-    ASSERT_EQ(graph.Create(), S_OK);
-    SampleFeeder* feeder = SampleFeeder::Create(mt, 1 << 20);
-    FilterRef decoder;
-    auto* accel = new RecordingAccelerator({PixelFormat(MAKEFOURCC('Y', 'U', 'Y', '2'))});
-    Dxva1Renderer* renderer = Dxva1Renderer::Create(accel);
-    graph.Add(feeder, L"feeder");
-    graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
-    graph.Add(renderer, L"renderer");
-    ASSERT_EQ(graph.ConnectDirect(feeder, decoder.f, &mt), S_OK);
-    EXPECT_TRUE(FAILED(graph.ConnectDirect(decoder.f, renderer)));
-    EXPECT_EQ(renderer->NotifyResult(), E_FAIL);
-    graph.Builder()->RemoveFilter(renderer);
-    graph.Builder()->RemoveFilter(decoder.f);
-    graph.Builder()->RemoveFilter(feeder);
-    renderer->Release();
-    feeder->Release();
-    accel->Release();
+    Dxva1Graph g(Mpeg2Type(stream, kFrame), {FourccFormat(MAKEFOURCC('Y', 'U', 'Y', '2'))});
+    ASSERT_EQ(g.connectIn, S_OK);
+    EXPECT_TRUE(FAILED(g.connectOut));
+    EXPECT_EQ(g.renderer->NotifyResult(), E_FAIL);
 }
 
 }  // namespace

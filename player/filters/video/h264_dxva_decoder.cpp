@@ -12,11 +12,6 @@ namespace {
 
 const uint8_t kZigzag4x4[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15};
 
-struct SliceUnit {
-    size_t data = 0, size = 0;  // the NAL unit from its header byte, in the sample
-    H264Slice header;
-};
-
 int64_t CodecValue(int64_t epoch, int poc)
 {
     return epoch * (int64_t(1) << 32) + int64_t(poc) + (int64_t(1) << 31);
@@ -24,20 +19,8 @@ int64_t CodecValue(int64_t epoch, int poc)
 
 }  // namespace
 
-CH264DxvaDecoder::CH264DxvaDecoder(DxvaDecoderHost* host, int storeSize, IAMVideoAccelerator* accel)
-    : CDxvaCodecDecoder(host, kH264, storeSize, accel)
-{
-    Init();
-}
-
-CH264DxvaDecoder::CH264DxvaDecoder(DxvaDecoderHost* host, int storeSize, IDirectXVideoDecoder* decoder,
-                                   const DXVA2_ConfigPictureDecode& config)
-    : CDxvaCodecDecoder(host, kH264, storeSize, decoder, config)
-{
-    Init();
-}
-
-void CH264DxvaDecoder::Init()
+CH264DxvaDecoder::CH264DxvaDecoder(DxvaDecoderHost* host, int storeSize, const DxvaTarget& target)
+    : CDxvaCodecDecoder(host, kH264, storeSize, target)
 {
     m_long = ConfigBitstreamRaw() != 2;
     m_pp.MbsConsecutiveFlag = 1;
@@ -129,25 +112,24 @@ void CH264DxvaDecoder::FillRefFrameList()
                 break;
             m_pp.RefFrameList[i].Index7Bits = UCHAR(p.surface);
             m_pp.RefFrameList[i].AssociatedFlag = p.longTerm;
-            m_pp.FieldOrderCntList[i][0] = p.pocTop;
-            m_pp.FieldOrderCntList[i][1] = p.pocBottom;
-            m_pp.UsedForReferenceFlags |= 3u << (2 * i);
+            m_pp.FieldOrderCntList[i][0] = p.fields & H264RefPic::kTop ? p.pocTop : 0;
+            m_pp.FieldOrderCntList[i][1] = p.fields & H264RefPic::kBottom ? p.pocBottom : 0;
+            m_pp.UsedForReferenceFlags |= UINT(p.fields) << (2 * i);
             m_pp.FrameNumList[i] = USHORT(p.longTerm ? p.longTermFrameIdx : p.frameNum);
             i++;
         }
 }
 
-bool CH264DxvaDecoder::FillPictureParams(const H264Sps& sps, const H264Pps& pps, const H264Slice& s, int surface,
-                                         int pocTop, int pocBottom)
+bool CH264DxvaDecoder::FillPictureParams(const H264Sps& sps, const H264Pps& pps, const H264Slice& s, int pocTop,
+                                         int pocBottom)
 {
     if (sps.picWidthInMbs <= 0 || sps.picHeightInMapUnits <= 0)
         return false;
     m_pp.wFrameWidthInMbsMinus1 = USHORT(sps.picWidthInMbs - 1);
     m_pp.wFrameHeightInMbsMinus1 = USHORT((2 - sps.frameMbsOnly) * sps.picHeightInMapUnits - 1);
     m_pp.CurrPic.bPicEntry = 0;
-    m_pp.CurrPic.Index7Bits = UCHAR(surface);
     m_pp.num_ref_frames = UCHAR(sps.numRefFrames);
-    m_pp.field_pic_flag = 0;
+    m_pp.field_pic_flag = s.fieldPic;
     m_pp.MbaffFrameFlag = sps.mbAdaptiveFrameField && !s.fieldPic;
     m_pp.residual_colour_transform_flag = sps.residualColourTransform;
     m_pp.sp_for_switch_flag = s.spForSwitch;
@@ -163,8 +145,9 @@ bool CH264DxvaDecoder::FillPictureParams(const H264Sps& sps, const H264Pps& pps,
     m_pp.IntraPicFlag = s.sliceType == 2 || s.sliceType == 4;
     m_pp.bit_depth_luma_minus8 = UCHAR(sps.bitDepthLumaMinus8);
     m_pp.bit_depth_chroma_minus8 = UCHAR(sps.bitDepthChromaMinus8);
-    m_pp.CurrFieldOrderCnt[0] = pocTop;
-    m_pp.CurrFieldOrderCnt[1] = pocBottom;
+    // A field has its own order count only.
+    m_pp.CurrFieldOrderCnt[0] = !s.fieldPic || !s.bottomField ? pocTop : 0;
+    m_pp.CurrFieldOrderCnt[1] = !s.fieldPic || s.bottomField ? pocBottom : 0;
     m_pp.pic_init_qs_minus26 = CHAR(pps.picInitQsMinus26);
     m_pp.chroma_qp_index_offset = CHAR(pps.chromaQpIndexOffset);
     m_pp.second_chroma_qp_index_offset = CHAR(pps.secondChromaQpIndexOffset);
@@ -201,6 +184,8 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
 {
     // Parameter sets and slices of the access unit; every unit lies inside the sample.
     std::vector<SliceUnit> slices;
+    std::vector<size_t> pictures;  // index of each picture's first slice
+    std::vector<std::pair<size_t, size_t>> sei;
     NalUnitReader reader;
     reader.Init(data, size, m_nalLengthSize);
     bool damaged = false;
@@ -212,6 +197,8 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
         const int type = reader.UnitType();
         if (type == 7 || type == 8) {
             ReadParameterSet(type, data + pos, end - pos);
+        } else if (type == 6 && slices.empty()) {
+            sei.push_back({pos + 1, end});
         } else if (type == 1 || type == 5) {
             SliceUnit u;
             u.data = pos;
@@ -225,8 +212,8 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
             // Bits before the slice data counted in the escaped unit, its header byte included.
             const size_t bytes = rbsp.PayloadOffset(size_t(u.header.headerBits / 8));
             u.header.headerBits = 8 + uint64_t(bytes) * 8 + (u.header.headerBits & 7);
-            if (!slices.empty() && u.header.firstMb <= slices.back().header.firstMb)
-                break;  // a second picture in the sample: only the first is decoded
+            if (slices.empty() || NewPicture(slices[pictures.back()].header, slices.back().header, u.header))
+                pictures.push_back(slices.size());
             slices.push_back(u);
         }
     }
@@ -235,16 +222,62 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
             m_waitForKeyFrame = true;  // pictures that predict from the lost one would be wrong
         return S_FALSE;
     }
+    pictures.push_back(slices.size());
+    // Only the first picture of a sample is decoded, and the second field of its frame with it.
+    const H264Slice& first = slices[0].header;
+    size_t count = 1;
+    if (pictures.size() > 2) {
+        const H264Slice& next = slices[pictures[1]].header;
+        if (first.fieldPic && next.fieldPic && next.bottomField != first.bottomField &&
+            next.frameNum == first.frameNum && next.nalType != 5)
+            count = 2;
+    }
+    // Picture timing of the first picture; it also names the picture's structure.
+    m_picStruct = -1;
+    for (const auto& [from, to] : sei) {
+        rbsp.Assign(data + from, to - from);
+        const H264Sps& sps = m_sps[m_pps[first.ppsId].spsId];
+        if (m_picStruct < 0)
+            m_picStruct = H264SeiPicStruct(rbsp.bytes.data(), rbsp.bytes.size(), sps);
+    }
+    HRESULT hr = S_FALSE;
+    for (size_t k = 0; k < count; k++) {
+        hr = DecodePicture(data, &slices[pictures[k]], pictures[k + 1] - pictures[k], start, stop);
+        if (hr != S_OK)
+            break;
+    }
+    return hr;
+}
+
+bool CH264DxvaDecoder::NewPicture(const H264Slice& first, const H264Slice& last, const H264Slice& s)
+{
+    return s.firstMb <= last.firstMb || s.fieldPic != first.fieldPic || s.bottomField != first.bottomField ||
+           s.frameNum != first.frameNum || s.nalType != first.nalType;
+}
+
+bool CH264DxvaDecoder::PairsWithPendingField(const H264Slice& s) const
+{
+    return s.fieldPic && s.frameNum == m_pendingFrameNum && s.bottomField != m_pendingBottom && s.nalType != 5;
+}
+
+HRESULT CH264DxvaDecoder::DecodePicture(const BYTE* data, const SliceUnit* slices, size_t count, REFERENCE_TIME start,
+                                        REFERENCE_TIME stop)
+{
     const H264Slice& first = slices[0].header;
     const H264Pps& pps = m_pps[first.ppsId];
     const H264Sps& sps = m_sps[pps.spsId];
-    if (first.fieldPic)
-        return S_FALSE;  // field pictures are not decoded through this path
+    const bool field = first.fieldPic != 0;
+    if (m_pendingField >= 0 && !PairsWithPendingField(first)) {
+        // A field without its second field is shown on its own.
+        if (StorePendingField(m_pendingReference, m_pendingCodingType))
+            PresentNextPicture();
+    }
+    const bool secondField = m_pendingField >= 0;
     const int refs = sps.numRefFrames;
     m_maxWaiting = refs < 4 ? 3 : refs <= 7 ? refs : 8;
     bool intra = true;
-    for (const SliceUnit& u : slices)
-        intra = intra && (u.header.sliceType == 2 || u.header.sliceType == 4);
+    for (size_t n = 0; n < count; n++)
+        intra = intra && (slices[n].header.sliceType == 2 || slices[n].header.sliceType == 4);
     if (m_waitForKeyFrame && !intra)
         return S_FALSE;
 
@@ -257,70 +290,36 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
     int pocTop = 0, pocBottom = 0;
     m_refs.ComputePoc(sps, first, pocTop, pocBottom);
     const int poc = std::min(pocTop, pocBottom);
-    m_macroblocks = sps.picWidthInMbs * sps.picHeightInMapUnits * (2 - sps.frameMbsOnly);
-
-    int surface = -1;
-    IMediaSample* sample = nullptr;
-    HRESULT hr = GetFreeSurface(start, stop, surface, sample);
-    if (FAILED(hr))
-        return hr;
-    if (!FillPictureParams(sps, pps, first, surface, pocTop, pocBottom)) {
-        DropSurface(sample);
+    m_macroblocks = sps.picWidthInMbs * sps.picHeightInMapUnits * (2 - sps.frameMbsOnly) / (field ? 2 : 1);
+    if (!FillPictureParams(sps, pps, first, pocTop, pocBottom))
         return S_FALSE;
-    }
 
     // The bitstream: each slice with a start code, then padding to 128 bytes.
     std::vector<BYTE> bitstream;
     std::vector<DXVA_Slice_H264_Short> shortSlices;
     std::vector<DXVA_Slice_H264_Long> longSlices;
-    for (size_t n = 0; n < slices.size(); n++) {
+    for (size_t n = 0; n < count; n++) {
         const SliceUnit& u = slices[n];
         DXVA_Slice_H264_Short ss = {UINT(bitstream.size()), UINT(u.size + 3), 0};
         shortSlices.push_back(ss);
         bitstream.insert(bitstream.end(), {0, 0, 1});
         bitstream.insert(bitstream.end(), data + u.data, data + u.data + u.size);
-        if (m_long) {
-            const H264Slice& h = u.header;
-            DXVA_Slice_H264_Long ls = {};
-            ls.BSNALunitDataLocation = ss.BSNALunitDataLocation;
-            ls.SliceBytesInBuffer = ss.SliceBytesInBuffer;
-            ls.first_mb_in_slice = USHORT(h.firstMb);
-            ls.BitOffsetToSliceData = USHORT(h.headerBits);
-            ls.slice_type = UCHAR(h.rawSliceType);
-            ls.luma_log2_weight_denom = UCHAR(h.lumaLog2WeightDenom);
-            ls.chroma_log2_weight_denom = UCHAR(h.chromaLog2WeightDenom);
-            ls.num_ref_idx_l0_active_minus1 = UCHAR(h.numRefIdxActiveMinus1[0]);
-            ls.num_ref_idx_l1_active_minus1 = UCHAR(h.numRefIdxActiveMinus1[1]);
-            ls.slice_alpha_c0_offset_div2 = CHAR(h.alphaOffsetDiv2);
-            ls.slice_beta_offset_div2 = CHAR(h.betaOffsetDiv2);
-            memcpy(ls.Weights, h.weights, sizeof(ls.Weights));
-            ls.slice_qs_delta = CHAR(h.qsDelta);
-            ls.slice_qp_delta = CHAR(h.qpDelta);
-            ls.redundant_pic_cnt = UCHAR(h.redundantPicCnt);
-            ls.direct_spatial_mv_pred_flag = UCHAR(h.directSpatialMvPred);
-            ls.cabac_init_idc = UCHAR(h.cabacInitIdc);
-            ls.disable_deblocking_filter_idc = UCHAR(h.disableDeblocking);
-            ls.slice_id = USHORT(n);
-            memset(ls.RefPicList, 0xFF, sizeof(ls.RefPicList));
-            for (int l = 0; l < 2; l++) {
-                if ((l == 0 && (h.sliceType == 2 || h.sliceType == 4)) || (l == 1 && h.sliceType != 1))
-                    continue;
-                std::vector<const H264RefPic*> list;
-                if (!m_refs.BuildList(sps, h, l, poc, list)) {
-                    DropSurface(sample);
-                    m_waitForKeyFrame = true;
-                    return S_FALSE;
-                }
-                for (size_t i = 0; i < list.size() && i < 32; i++)
-                    ls.RefPicList[l][i].bPicEntry = SurfaceOfRef(list[i]);
-            }
-            if (!longSlices.empty()) {
-                const USHORT mbs = USHORT(h.firstMb - longSlices.back().first_mb_in_slice);
-                longSlices.back().NumMbsForSlice = mbs;
-                ls.NumMbsForSlice = mbs;
-            }
-            longSlices.push_back(ls);
+        if (!m_long)
+            continue;
+        DXVA_Slice_H264_Long ls = {};
+        ls.BSNALunitDataLocation = ss.BSNALunitDataLocation;
+        ls.SliceBytesInBuffer = ss.SliceBytesInBuffer;
+        ls.slice_id = USHORT(n);
+        if (!FillLongSlice(sps, u.header, poc, ls)) {
+            m_waitForKeyFrame = true;
+            return S_FALSE;
         }
+        if (!longSlices.empty()) {
+            const USHORT mbs = USHORT(u.header.firstMb - longSlices.back().first_mb_in_slice);
+            longSlices.back().NumMbsForSlice = mbs;
+            ls.NumMbsForSlice = mbs;
+        }
+        longSlices.push_back(ls);
     }
     const size_t pad = 128 - bitstream.size() % 128;
     bitstream.insert(bitstream.end(), pad, 0);
@@ -331,11 +330,13 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
             longSlices[0].NumMbsForSlice = USHORT(m_macroblocks);
     }
 
-    hr = BeginFrame(surface, sample);
-    if (FAILED(hr)) {
-        DropSurface(sample);
+    int surface = -1;
+    IMediaSample* sample = nullptr;
+    HRESULT hr = OpenFrame(start, stop, surface, sample);
+    if (FAILED(hr))
         return hr;
-    }
+    m_pp.CurrPic.Index7Bits = UCHAR(surface);
+    m_pp.CurrPic.AssociatedFlag = field && first.bottomField;
     m_pp.StatusReportFeedbackNumber++;
     hr = QueueExecuteBuffer(kDxvaPictureParameters, sizeof(m_pp), &m_pp);
     if (SUCCEEDED(hr))
@@ -347,28 +348,36 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
                                          longSlices.data())
                     : QueueExecuteBuffer(kDxvaSliceControl, shortSlices.size() * sizeof(DXVA_Slice_H264_Short),
                                          shortSlices.data());
-    if (SUCCEEDED(hr))
-        hr = Execute();
-    const HRESULT end = EndFrame(surface);
-    if (SUCCEEDED(hr))
-        hr = end;
-    if (FAILED(hr)) {
-        DropSurface(sample);
+    hr = FinishFrame(surface, sample, hr);
+    if (FAILED(hr))
         return hr;
-    }
 
     m_refs.MarkCurrent(sps, first, surface, pocTop, pocBottom);
     bool reference = false;
     for (const auto* list : {&m_refs.ShortTerm(), &m_refs.LongTerm()})
         for (const H264RefPic& p : *list)
             reference = reference || p.surface == surface;
-    const bool stored =
-        StorePicture(surface, sample, reference, start, stop, false, 3, first.sliceType, CodecValue(m_epoch, poc));
+    int structure = field ? (first.bottomField ? 2 : 1) : 3;
+    if (m_picStruct >= 0) {
+        static const int kStructure[9] = {3, 1, 2, 1, 2, 1, 2, 3, 3};
+        structure = kStructure[m_picStruct];
+    }
+    const int64_t pendingValue = secondField ? m_store[size_t(surface)].codecValue : 0;
+    const bool stored = StorePicture(surface, sample, reference, start, stop, field, structure, first.sliceType,
+                                     CodecValue(m_epoch, poc));
+    if (!stored) {
+        m_pendingFrameNum = first.frameNum;
+        m_pendingBottom = first.bottomField;
+        m_pendingReference = reference;
+        m_pendingCodingType = first.sliceType;
+    } else if (secondField) {
+        // The frame is shown by the earlier of its two fields.
+        m_store[size_t(surface)].codecValue = std::min(pendingValue, CodecValue(m_epoch, poc));
+    }
     if (m_refs.HadMmco5())
         m_epoch++;  // later pictures count from zero again
-    if (start != INT64_MIN && start >= 0) {
+    if (!secondField && start != INT64_MIN && start >= 0)
         m_pendingTimes.insert(std::upper_bound(m_pendingTimes.begin(), m_pendingTimes.end(), start), start);
-    }
     // Stored references that the stream no longer uses can go once shown.
     for (int i = 0; i < int(m_store.size()); i++) {
         if (!m_store[size_t(i)].reference || i == surface)
@@ -382,6 +391,38 @@ HRESULT CH264DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_T
     }
     m_waitForKeyFrame = false;
     return stored ? PresentNextPicture() : S_OK;
+}
+
+bool CH264DxvaDecoder::FillLongSlice(const H264Sps& sps, const H264Slice& h, int poc, DXVA_Slice_H264_Long& ls)
+{
+    ls.first_mb_in_slice = USHORT(h.firstMb);
+    ls.BitOffsetToSliceData = USHORT(h.headerBits);
+    ls.slice_type = UCHAR(h.rawSliceType);
+    ls.luma_log2_weight_denom = UCHAR(h.lumaLog2WeightDenom);
+    ls.chroma_log2_weight_denom = UCHAR(h.chromaLog2WeightDenom);
+    ls.num_ref_idx_l0_active_minus1 = UCHAR(h.numRefIdxActiveMinus1[0]);
+    ls.num_ref_idx_l1_active_minus1 = UCHAR(h.numRefIdxActiveMinus1[1]);
+    ls.slice_alpha_c0_offset_div2 = CHAR(h.alphaOffsetDiv2);
+    ls.slice_beta_offset_div2 = CHAR(h.betaOffsetDiv2);
+    memcpy(ls.Weights, h.weights, sizeof(ls.Weights));
+    ls.slice_qs_delta = CHAR(h.qsDelta);
+    ls.slice_qp_delta = CHAR(h.qpDelta);
+    ls.redundant_pic_cnt = UCHAR(h.redundantPicCnt);
+    ls.direct_spatial_mv_pred_flag = UCHAR(h.directSpatialMvPred);
+    ls.cabac_init_idc = UCHAR(h.cabacInitIdc);
+    ls.disable_deblocking_filter_idc = UCHAR(h.disableDeblocking);
+    memset(ls.RefPicList, 0xFF, sizeof(ls.RefPicList));
+    for (int l = 0; l < 2; l++) {
+        if ((l == 0 && (h.sliceType == 2 || h.sliceType == 4)) || (l == 1 && h.sliceType != 1))
+            continue;
+        std::vector<H264ListEntry> list;
+        if (!m_refs.BuildList(sps, h, l, poc, list))
+            return false;
+        for (size_t i = 0; i < list.size() && i < 32; i++)
+            ls.RefPicList[l][i].bPicEntry =
+                BYTE(SurfaceOfRef(list[i].pic) | (list[i].parity == H264RefPic::kBottom ? 0x80 : 0));
+    }
+    return true;
 }
 
 int CH264DxvaDecoder::FindEarliestPicture()
@@ -421,6 +462,12 @@ int CH264DxvaDecoder::FindEarliestPicture()
     return best;
 }
 
+int CH264DxvaDecoder::NextToDrain()
+{
+    StorePendingField(m_pendingReference, m_pendingCodingType);  // a last field without its pair
+    return FindEarliestPicture();
+}
+
 void CH264DxvaDecoder::Flush()
 {
     for (PictureStoreEntry& e : m_store)
@@ -428,6 +475,7 @@ void CH264DxvaDecoder::Flush()
     m_refs.Reset();
     m_pendingTimes.clear();
     m_lastOutputStop = 0;
+    m_pendingFrameNum = -1;
     m_pp.UsedForReferenceFlags = 0;
     CDxvaCodecDecoder::Flush();
 }

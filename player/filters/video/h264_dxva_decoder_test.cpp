@@ -86,12 +86,7 @@ struct H264Clip {
 
 RecordingDxva2::Options H264Driver(UINT bitstreamRaw)
 {
-    RecordingDxva2::Options o;
-    o.deviceGuids = {kModeH264E};
-    DXVA2_ConfigPictureDecode c = {};
-    c.ConfigBitstreamRaw = bitstreamRaw;
-    o.configs = {c};
-    return o;
+    return RecordingDxva2::Options::OneMode(kModeH264E, bitstreamRaw);
 }
 
 // "avc1" in MPEG2VIDEOINFO: 4-byte prefixes, parameter sets with 2-byte lengths, times not reordered.
@@ -119,15 +114,6 @@ CMediaType Avc1Type(const H264Clip& clip)
     mvi->cbSequenceHeader = DWORD(seq.size());
     memcpy(mvi->dwSequenceHeader, seq.data(), seq.size());
     return mt;
-}
-
-template <typename T>
-T Read(const SubmittedBuffer* b, size_t offset = 0)
-{
-    T v = {};
-    if (b && b->bytes.size() >= offset + sizeof(T))
-        memcpy(&v, b->bytes.data() + offset, sizeof(T));
-    return v;
 }
 
 TEST(H264DxvaDecoder, PicturesInDisplayOrderWithTheirOwnTimes)

@@ -72,7 +72,8 @@ void FlatLists(uint8_t s4[6][16], uint8_t s8[2][64])
     memset(s8, 16, 2 * 64);
 }
 
-void SkipHrd(BitstreamReader& r)
+// The HRD parameters; gives the widths of the picture timing delays.
+void SkipHrd(BitstreamReader& r, H264Sps& s)
 {
     const uint32_t count = r.Ue() + 1;
     r.Bits(4);
@@ -83,8 +84,8 @@ void SkipHrd(BitstreamReader& r)
         r.Bit();
     }
     r.Bits(5);
-    r.Bits(5);
-    r.Bits(5);
+    s.cpbRemovalDelayBits = int(r.Bits(5)) + 1;
+    s.dpbOutputDelayBits = int(r.Bits(5)) + 1;
     r.Bits(5);
 }
 
@@ -189,10 +190,11 @@ bool ParseH264Sps(const uint8_t* rbsp, size_t size, H264Sps& sps)
         }
         const bool nal = r.Bit();
         if (nal)
-            SkipHrd(r);
+            SkipHrd(r, s);
         const bool vcl = r.Bit();
         if (vcl)
-            SkipHrd(r);
+            SkipHrd(r, s);
+        s.hrdPresent = nal || vcl;
         if (nal || vcl)
             r.Bit();
         s.picStructPresent = int(r.Bits(1));
@@ -312,6 +314,39 @@ int H264SpsRefFrames(const uint8_t* extra, size_t size)
         rbsp.Assign(extra + reader.DataPos() + 1, reader.DataEnd() - reader.DataPos() - 1);
         if (ParseH264Sps(rbsp.bytes.data(), rbsp.bytes.size(), sps))
             return sps.numRefFrames;
+    }
+    return -1;
+}
+
+int H264SeiPicStruct(const uint8_t* rbsp, size_t size, const H264Sps& sps)
+{
+    size_t pos = 0;
+    // Type and size: a run of 0xFF bytes, each adding 255, then the last byte.
+    auto value = [&](int& v) {
+        v = 0;
+        while (pos < size && rbsp[pos] == 0xFF && v < (1 << 20)) {
+            v += 0xFF;
+            pos++;
+        }
+        if (pos >= size)
+            return false;
+        v += rbsp[pos++];
+        return true;
+    };
+    while (pos < size && rbsp[pos] != 0x80) {
+        int type = 0, length = 0;
+        if (!value(type) || !value(length) || size_t(length) > size - pos)
+            return -1;
+        if (type == 1) {
+            if (!sps.picStructPresent)
+                return -1;
+            BitstreamReader r(rbsp + pos, size_t(length));
+            if (sps.hrdPresent)
+                r.Skip(sps.cpbRemovalDelayBits + sps.dpbOutputDelayBits);
+            const int picStruct = int(r.Bits(4));
+            return r.Overrun() || picStruct > 8 ? -1 : picStruct;
+        }
+        pos += size_t(length);
     }
     return -1;
 }

@@ -18,6 +18,8 @@ struct H264Sps {
     int offsetForNonRefPic = 0, offsetForTopToBottomField = 0, numRefFramesInPocCycle = 0;
     int offsetForRefFrame[255] = {};
     int picStructPresent = 0;  // VUI: pic_struct_present_flag
+    bool hrdPresent = false;   // picture timing carries the two delays
+    int cpbRemovalDelayBits = 24, dpbOutputDelayBits = 24;
 };
 
 struct H264Pps {
@@ -37,6 +39,10 @@ struct H264Pps {
 // rbsp: the unit after its header byte, emulation prevention removed.
 bool ParseH264Sps(const uint8_t* rbsp, size_t size, H264Sps& sps);
 bool ParseH264Pps(const uint8_t* rbsp, size_t size, const H264Sps* spsById, H264Pps& pps);
+
+// pic_struct of the picture timing message in an SEI unit (rbsp: after its
+// header byte); -1 when it has none.
+int H264SeiPicStruct(const uint8_t* rbsp, size_t size, const H264Sps& sps);
 
 // num_ref_frames of the first sequence parameter set in H.264 extradata,
 // in start-code form or as an avcC record; -1 when there is none.

@@ -2,20 +2,8 @@
 
 #include <cstring>
 
-CMpeg2DxvaDecoder::CMpeg2DxvaDecoder(DxvaDecoderHost* host, int storeSize, IAMVideoAccelerator* accel)
-    : CDxvaCodecDecoder(host, kMpeg2, storeSize, accel)
-{
-    Init();
-}
-
-CMpeg2DxvaDecoder::CMpeg2DxvaDecoder(DxvaDecoderHost* host, int storeSize, IDirectXVideoDecoder* decoder,
-                                     const DXVA2_ConfigPictureDecode& config)
-    : CDxvaCodecDecoder(host, kMpeg2, storeSize, decoder, config)
-{
-    Init();
-}
-
-void CMpeg2DxvaDecoder::Init()
+CMpeg2DxvaDecoder::CMpeg2DxvaDecoder(DxvaDecoderHost* host, int storeSize, const DxvaTarget& target)
+    : CDxvaCodecDecoder(host, kMpeg2, storeSize, target)
 {
     m_maxWaiting = 5;
     SetBlockConstants(m_pp);
@@ -97,14 +85,9 @@ HRESULT CMpeg2DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_
 
     int surface = -1;
     IMediaSample* sample = nullptr;
-    HRESULT hr = GetFreeSurface(start, stop, surface, sample);
+    HRESULT hr = OpenFrame(start, stop, surface, sample);
     if (FAILED(hr))
         return hr;
-    hr = BeginFrame(surface, sample);
-    if (FAILED(hr)) {
-        DropSurface(sample);
-        return hr;
-    }
     if (!secondField && pic.codingType != 3) {
         AdvanceReferences(surface);
     }
@@ -127,15 +110,9 @@ HRESULT CMpeg2DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_
         hr = QueueExecuteBuffer(kDxvaSliceControl, m_slices.size() * sizeof(DXVA_SliceInfo), m_slices.data());
     if (SUCCEEDED(hr))
         hr = QueueExecuteBuffer(kDxvaBitstream, size - base, data + base);
-    if (SUCCEEDED(hr))
-        hr = Execute();
-    const HRESULT end = EndFrame(surface);
-    if (SUCCEEDED(hr))
-        hr = end;
-    if (FAILED(hr)) {
-        DropSurface(sample);
+    hr = FinishFrame(surface, sample, hr);
+    if (FAILED(hr))
         return hr;
-    }
 
     if (!secondField) {
         const int64_t number = m_codedNumber++;

@@ -7,9 +7,7 @@
 
 class CMpeg2DxvaDecoder : public CDxvaCodecDecoder {
 public:
-    CMpeg2DxvaDecoder(DxvaDecoderHost* host, int storeSize, IAMVideoAccelerator* accel);
-    CMpeg2DxvaDecoder(DxvaDecoderHost* host, int storeSize, IDirectXVideoDecoder* decoder,
-                      const DXVA2_ConfigPictureDecode& config);
+    CMpeg2DxvaDecoder(DxvaDecoderHost* host, int storeSize, const DxvaTarget& target);
 
     HRESULT DecodeFrame(const BYTE* data, size_t size, REFERENCE_TIME start, REFERENCE_TIME stop) override;
     HRESULT ApplyCodecHeader(const BYTE* data, size_t size) override;
@@ -20,7 +18,6 @@ public:
     const Mpeg2Sequence& Sequence() const { return m_seq; }
 
 private:
-    void Init();
     void FillPictureParams(const Mpeg2Picture& pic);
 
     Mpeg2Sequence m_seq;

@@ -5,20 +5,8 @@
 
 #include "player/filters/video/mpeg2_headers.h"
 
-CVc1DxvaDecoder::CVc1DxvaDecoder(DxvaDecoderHost* host, int storeSize, IAMVideoAccelerator* accel)
-    : CDxvaCodecDecoder(host, kVc1, storeSize, accel)
-{
-    Init();
-}
-
-CVc1DxvaDecoder::CVc1DxvaDecoder(DxvaDecoderHost* host, int storeSize, IDirectXVideoDecoder* decoder,
-                                 const DXVA2_ConfigPictureDecode& config)
-    : CDxvaCodecDecoder(host, kVc1, storeSize, decoder, config)
-{
-    Init();
-}
-
-void CVc1DxvaDecoder::Init()
+CVc1DxvaDecoder::CVc1DxvaDecoder(DxvaDecoderHost* host, int storeSize, const DxvaTarget& target)
+    : CDxvaCodecDecoder(host, kVc1, storeSize, target)
 {
     m_maxWaiting = 5;
     SetBlockConstants(m_pp);
@@ -29,7 +17,8 @@ void CVc1DxvaDecoder::Init()
 
 int CVc1DxvaDecoder::MacroblockCount() const
 {
-    return ((m_seq.codedWidth + 15) / 16) * ((m_seq.codedHeight + 15) / 16);
+    const int rows = m_fieldPicture ? (m_seq.codedHeight / 2 + 15) / 16 : (m_seq.codedHeight + 15) / 16;
+    return ((m_seq.codedWidth + 15) / 16) * rows;
 }
 
 void CVc1DxvaDecoder::ReadHeaders(const BYTE* data, size_t size)
@@ -91,6 +80,8 @@ bool CVc1DxvaDecoder::FillBitstreamBuffer(BYTE* dst, size_t capacity, const BYTE
 HRESULT CVc1DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_TIME start, REFERENCE_TIME stop)
 {
     ReadHeaders(data, size);
+    if (m_pendingField >= 0 && StorePendingField(m_pendingReference, m_pendingCodingType))
+        PresentNextPicture();  // the second field of the last frame never went in
     // The frame header: after the frame start code, or the sample itself.
     size_t header = 0;
     if (size >= 3 && data[0] == 0 && data[1] == 0 && data[2] == 1) {
@@ -103,16 +94,29 @@ HRESULT CVc1DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_TI
         if (header >= size)
             return S_FALSE;  // headers only
     }
-    Vc1Picture pic;
+    Vc1Picture pic, second;
     if (!ParseVc1Picture(data + header, size - header, m_seq, pic)) {
         m_waitForKeyFrame = true;
         return S_FALSE;
     }
     if (pic.type == Vc1Picture::Skipped)
         return S_OK;
+    // A field-interlaced frame: the second field from its start code to the end of the sample.
+    size_t secondAt = size;
+    if (pic.fcm == 2) {
+        for (size_t p = FindStartCode(data, size, header); p + 4 <= size; p = FindStartCode(data, size, p + 3))
+            if (data[p + 3] == 0x0C) {
+                secondAt = p;
+                break;
+            }
+        if (secondAt >= size || !ParseVc1SecondField(data + secondAt + 4, size - secondAt - 4, m_seq, pic, second)) {
+            m_waitForKeyFrame = true;
+            return S_FALSE;
+        }
+    }
     const bool intra = pic.type == Vc1Picture::I || pic.type == Vc1Picture::BI;
-    const bool b = pic.type == Vc1Picture::B;
-    const bool reference = pic.type == Vc1Picture::I || pic.type == Vc1Picture::P;
+    const bool b = pic.type == Vc1Picture::B || (pic.fcm == 2 && pic.secondType == Vc1Picture::B);
+    const bool reference = !b && pic.type != Vc1Picture::BI;
     if (m_waitForKeyFrame && pic.type != Vc1Picture::I)
         return S_FALSE;
     if (b && (m_olderRef == 0xFFFF || m_newerRef == 0xFFFF))
@@ -120,66 +124,22 @@ HRESULT CVc1DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_TI
 
     m_pp.wPicWidthInMBminus1 = WORD(m_seq.codedWidth - 1);
     m_pp.wPicHeightInMBminus1 = WORD(m_seq.codedHeight - 1);
-    m_pp.bPicIntra = intra;
-    m_pp.bPicBackwardPrediction = b;
-    m_pp.bPicStructure = 3;
-    m_pp.bPicExtrapolation = 1;
-    const bool ic = pic.intensityComp && (pic.lumscale != 32 || pic.lumshift != 0);
-    m_pp.bBidirectionalAveragingMode = BYTE((m_pp.bBidirectionalAveragingMode & 0xE0) | (ic ? 0x10 : 0) | 0x08);
-    m_pp.bMVprecisionAndChromaRelation = pic.mvmode == 3 ? 12 : 4;
-    m_pp.bRcontrol = BYTE(pic.rndctrl);
-    m_pp.wBitstreamFcodes = WORD(pic.lumscale);
-    m_pp.wBitstreamPCEelements = WORD(pic.lumshift);
     m_pp.bPicSpatialResid8 = BYTE(m_seq.panscanFlag << 7 | m_seq.refdistFlag << 6 | m_seq.loopfilter << 5 |
                                   m_seq.fastuvmc << 4 | m_seq.extendedMv << 3 | m_seq.dquant << 1 | m_seq.vstransform);
     m_pp.bPicOverflowBlocks = BYTE(m_seq.quantizer << 6 | 0 << 5 | 0 << 4 | 0 << 3 | 0);
-    m_pp.bPicDeblockConfined =
-        BYTE(m_seq.postprocFlag << 7 | m_seq.pulldown << 6 | m_seq.interlace << 5 | m_seq.tfcntrFlag << 4 |
-             m_seq.finterpFlag << 3 | m_seq.psf << 1 | m_seq.extendedDmv);
 
     int surface = -1;
     IMediaSample* sample = nullptr;
-    HRESULT hr = GetFreeSurface(start, stop, surface, sample);
+    HRESULT hr = OpenFrame(start, stop, surface, sample);
     if (FAILED(hr))
         return hr;
-    hr = BeginFrame(surface, sample);
-    if (FAILED(hr)) {
-        DropSurface(sample);
-        return hr;
-    }
-    if (!b) {
+    if (reference)
         AdvanceReferences(surface);
-    }
-    m_pp.wDecodedPictureIndex = m_pp.wDeblockedPictureIndex = WORD(surface);
-    m_pp.wForwardRefPictureIndex = intra ? 0xFFFF : m_olderRef;
-    m_pp.wBackwardRefPictureIndex = b ? m_newerRef : 0xFFFF;
-    const bool noBackward = m_pp.wBackwardRefPictureIndex == 0xFFFF;
-    m_pp.bPic4MVallowed = noBackward ? 1 : 0;
-    if (noBackward)
-        m_pp.bPicDeblockConfined |= 0x04;
-    m_pp.bPicScanMethod = ++m_frames;
-
-    size_t written = 0;
-    hr = QueueExecuteBuffer(kDxvaPictureParameters, sizeof(m_pp), &m_pp);
-    if (SUCCEEDED(hr))
-        hr = QueueExecuteBuffer(kDxvaBitstream, size, data, &written);
-    if (SUCCEEDED(hr)) {
-        DXVA_SliceInfo slice = {};
-        // The frame as written, start code included and padding left out.
-        slice.dwSliceBitsInBuffer = DWORD(m_frameBytes * 8);
-        slice.wQuantizerScaleCode = 1;
-        slice.wNumberMBsInSlice = WORD(MacroblockCount());
-        hr = QueueExecuteBuffer(kDxvaSliceControl, sizeof(slice), &slice);
-    }
-    if (SUCCEEDED(hr))
-        hr = Execute();
-    const HRESULT end = EndFrame(surface);
-    if (SUCCEEDED(hr))
-        hr = end;
-    if (FAILED(hr)) {
-        DropSurface(sample);
+    m_fieldPicture = pic.fcm == 2;
+    // The bitstream cut ends the first field at the second field's start code.
+    hr = SubmitPicture(data, size, pic, surface, sample, false);
+    if (FAILED(hr))
         return hr;
-    }
 
     if (m_host->ReorderTimestamps()) {
         // Decode-order times to display order.
@@ -198,9 +158,68 @@ HRESULT CVc1DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_TI
             m_prevReference = surface;
         }
     }
-    const bool stored = StorePicture(surface, sample, reference, start, stop, false, 3, intra ? 1 : (b ? 3 : 2), 0);
+    const int codingType = intra ? 1 : (b ? 3 : 2);
+    const int structure = pic.fcm != 2 ? 3 : (pic.tff ? 1 : 2);
+    bool stored = StorePicture(surface, sample, reference, start, stop, pic.fcm == 2, structure, codingType, 0);
+    if (!stored) {
+        m_pendingReference = reference;
+        m_pendingCodingType = codingType;
+        // The second field goes into the same surface.
+        hr = OpenFrame(start, stop, surface, sample);
+        if (FAILED(hr))
+            return hr;
+        hr = SubmitPicture(data + secondAt, size - secondAt, second, surface, sample, true);
+        if (FAILED(hr))
+            return hr;
+        stored = StorePicture(surface, sample, reference, start, stop, true, structure, codingType, 0);
+    }
     m_waitForKeyFrame = false;
     return stored ? PresentNextPicture() : S_OK;
+}
+
+HRESULT CVc1DxvaDecoder::SubmitPicture(const BYTE* data, size_t size, const Vc1Picture& pic, int surface,
+                                       IMediaSample* sample, bool secondField)
+{
+    const bool intra = pic.type == Vc1Picture::I || pic.type == Vc1Picture::BI;
+    const bool b = pic.type == Vc1Picture::B;
+    const bool field = pic.fcm == 2;
+    m_pp.bPicIntra = intra;
+    m_pp.bPicBackwardPrediction = b;
+    // Fields go in one at a time: the first field's parity, then the other.
+    m_pp.bPicStructure = !field ? 3 : BYTE((pic.tff != 0) != secondField ? 1 : 2);
+    m_pp.bSecondField = secondField;
+    // Interlaced frames are not progressive ones either.
+    m_pp.bPicExtrapolation = pic.fcm == 0 ? 1 : 2;
+    const bool ic = pic.intensityComp && (pic.lumscale != 32 || pic.lumshift != 0);
+    m_pp.bBidirectionalAveragingMode = BYTE((m_pp.bBidirectionalAveragingMode & 0xE0) | (ic ? 0x10 : 0) | 0x08);
+    m_pp.bMVprecisionAndChromaRelation = pic.mvmode == 3 ? 12 : 4;
+    m_pp.bRcontrol = BYTE(pic.rndctrl);
+    m_pp.wBitstreamFcodes = WORD(pic.lumscale);
+    m_pp.wBitstreamPCEelements = WORD(pic.lumshift);
+    m_pp.bPicDeblockConfined =
+        BYTE(m_seq.postprocFlag << 7 | m_seq.pulldown << 6 | m_seq.interlace << 5 | m_seq.tfcntrFlag << 4 |
+             m_seq.finterpFlag << 3 | m_seq.psf << 1 | m_seq.extendedDmv);
+    m_pp.wDecodedPictureIndex = m_pp.wDeblockedPictureIndex = WORD(surface);
+    m_pp.wForwardRefPictureIndex = intra ? 0xFFFF : m_olderRef;
+    m_pp.wBackwardRefPictureIndex = b ? m_newerRef : 0xFFFF;
+    const bool noBackward = m_pp.wBackwardRefPictureIndex == 0xFFFF;
+    m_pp.bPic4MVallowed = noBackward && !field ? 1 : 0;
+    if (noBackward)
+        m_pp.bPicDeblockConfined |= 0x04;
+    m_pp.bPicScanMethod = ++m_frames;
+
+    HRESULT hr = QueueExecuteBuffer(kDxvaPictureParameters, sizeof(m_pp), &m_pp);
+    if (SUCCEEDED(hr))
+        hr = QueueExecuteBuffer(kDxvaBitstream, size, data);
+    if (SUCCEEDED(hr)) {
+        DXVA_SliceInfo slice = {};
+        // The picture as written, start code included and padding left out.
+        slice.dwSliceBitsInBuffer = DWORD(m_frameBytes * 8);
+        slice.wQuantizerScaleCode = 1;
+        slice.wNumberMBsInSlice = WORD(MacroblockCount());
+        hr = QueueExecuteBuffer(kDxvaSliceControl, sizeof(slice), &slice);
+    }
+    return FinishFrame(surface, sample, hr);
 }
 
 int CVc1DxvaDecoder::FindEarliestPicture()
@@ -220,6 +239,7 @@ int CVc1DxvaDecoder::FindEarliestPicture()
 
 int CVc1DxvaDecoder::NextToDrain()
 {
+    StorePendingField(m_pendingReference, m_pendingCodingType);  // a last field without its pair
     if (m_prevReference >= 0 && m_store[size_t(m_prevReference)].inUse &&
         m_store[size_t(m_prevReference)].start == INT64_MIN) {
         m_store[size_t(m_prevReference)].start = m_delayedStart;

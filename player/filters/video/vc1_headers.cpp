@@ -97,65 +97,130 @@ bool ParseVc1EntryPoint(const uint8_t* data, size_t size, Vc1Sequence& seq)
     return true;
 }
 
+namespace {
+
+// The field-level part of a picture header, from PQINDEX on, as far as the
+// picture parameters need it.
+bool ParseFieldLevel(BitstreamReader& r, const Vc1Sequence& seq, Vc1Picture& p)
+{
+    const int pqindex = int(r.Bits(5));
+    if (pqindex == 0)
+        return false;
+    p.pquant = seq.quantizer == 0 ? kPquantImplicit[pqindex] : pqindex;
+    if (pqindex <= 8)
+        r.Bits(1);  // HALFQP
+    if (seq.quantizer == 1)
+        r.Bits(1);  // PQUANTIZER
+    if (seq.postprocFlag)
+        r.Bits(2);
+    if (p.type != Vc1Picture::P)
+        return !r.Overrun();
+    if (p.fcm == 2 && !r.Bit())
+        r.Bits(1);  // NUMREF 0: REFFIELD
+    if (seq.extendedMv)
+        Unary(r, 3);  // MVRANGE
+    if (p.fcm != 0 && seq.extendedDmv)
+        Unary(r, 3);  // DMVRANGE
+    if (p.fcm == 1) {
+        p.mvmode = r.Bit() ? 1 : 0;  // 4MVSWITCH
+        p.intensityComp = r.Bit() != 0;
+        if (p.intensityComp) {
+            p.lumscale = int(r.Bits(6));
+            p.lumshift = int(r.Bits(6));
+        }
+        return !r.Overrun();
+    }
+    p.mvmode = MvMode(r, p.pquant, true, p.intensityComp);
+    if (p.intensityComp) {
+        bool again = false;
+        p.mvmode = MvMode(r, p.pquant, false, again);
+        // A field picture says which fields are compensated: both, bottom or top.
+        const int fields = p.fcm != 2 ? 1 : (r.Bit() ? 3 : (r.Bit() ? 2 : 1));
+        p.lumscale = int(r.Bits(6));
+        p.lumshift = int(r.Bits(6));
+        if (fields == 3) {
+            r.Bits(6);
+            r.Bits(6);
+        }
+    }
+    return p.mvmode >= 0 && !r.Overrun();
+}
+
+// The two field types of a field-interlaced frame by FPTYPE.
+const int kFirstField[8] = {Vc1Picture::I, Vc1Picture::I, Vc1Picture::P,  Vc1Picture::P,
+                            Vc1Picture::B, Vc1Picture::B, Vc1Picture::BI, Vc1Picture::BI};
+const int kSecondField[8] = {Vc1Picture::I, Vc1Picture::P,  Vc1Picture::I, Vc1Picture::P,
+                             Vc1Picture::B, Vc1Picture::BI, Vc1Picture::B, Vc1Picture::BI};
+
+}  // namespace
+
 bool ParseVc1Picture(const uint8_t* data, size_t size, const Vc1Sequence& seq, Vc1Picture& pic)
 {
     if (!seq.valid || !seq.entryValid)
         return false;
     BitstreamReader r(data, size);
     Vc1Picture p;
-    if (seq.interlace) {
+    if (seq.interlace)
         p.fcm = r.Bit() ? (r.Bit() ? 2 : 1) : 0;
-        if (p.fcm != 0)
-            return false;  // interlaced pictures are not decoded through DXVA here
+    int fptype = 0;
+    if (p.fcm == 2) {
+        fptype = int(r.Bits(3));
+        p.type = kFirstField[fptype];
+        p.secondType = kSecondField[fptype];
+    } else {
+        static const int types[5] = {Vc1Picture::P, Vc1Picture::B, Vc1Picture::I, Vc1Picture::BI, Vc1Picture::Skipped};
+        p.type = types[Unary(r, 4)];
     }
-    static const int types[5] = {Vc1Picture::P, Vc1Picture::B, Vc1Picture::I, Vc1Picture::BI, Vc1Picture::Skipped};
-    p.type = types[Unary(r, 4)];
     if (seq.tfcntrFlag)
         r.Bits(8);
     if (seq.pulldown) {
-        if (!seq.interlace || seq.psf)
-            r.Bits(2);
-        else
-            r.Bits(2);
+        if (!seq.interlace || seq.psf) {
+            r.Bits(2);  // RPTFRM
+        } else {
+            p.tff = int(r.Bits(1));
+            r.Bits(1);  // RFF
+        }
     }
     if (seq.panscanFlag && r.Bit())
         return false;  // pan-scan windows: not used by the decoders we drive
     if (p.type != Vc1Picture::Skipped) {
         p.rndctrl = int(r.Bits(1));
         if (seq.interlace)
-            r.Bits(1);
-        if (seq.finterpFlag)
-            r.Bits(1);
-        if (p.type == Vc1Picture::B) {
-            if (r.Bits(3) == 7)
-                r.Bits(4);
+            r.Bits(1);  // UVSAMP
+        if (p.fcm == 2) {
+            if (seq.refdistFlag && fptype < 4 && r.Bits(2) == 3)
+                Unary(r, 14);  // REFDIST
+            if (fptype >= 4 && r.Bits(3) == 7)
+                r.Bits(4);  // BFRACTION
+        } else if (p.fcm == 0) {
+            if (seq.finterpFlag)
+                r.Bits(1);  // INTERPFRM
+            if (p.type == Vc1Picture::B && r.Bits(3) == 7)
+                r.Bits(4);  // BFRACTION
         }
-        const int pqindex = int(r.Bits(5));
-        if (pqindex == 0)
+        if (!ParseFieldLevel(r, seq, p))
             return false;
-        p.pquant = seq.quantizer == 0 ? kPquantImplicit[pqindex] : pqindex;
-        if (pqindex <= 8)
-            r.Bits(1);
-        if (seq.quantizer == 1)
-            r.Bits(1);
-        if (seq.postprocFlag)
-            r.Bits(2);
-        if (p.type == Vc1Picture::P) {
-            if (seq.extendedMv)
-                Unary(r, 3);
-            p.mvmode = MvMode(r, p.pquant, true, p.intensityComp);
-            if (p.intensityComp) {
-                bool again = false;
-                p.mvmode = MvMode(r, p.pquant, false, again);
-                p.lumscale = int(r.Bits(6));
-                p.lumshift = int(r.Bits(6));
-            }
-            if (p.mvmode < 0)
-                return false;
-        }
     }
     if (r.Overrun())
         return false;
     pic = p;
+    return true;
+}
+
+bool ParseVc1SecondField(const uint8_t* data, size_t size, const Vc1Sequence& seq, const Vc1Picture& frame,
+                         Vc1Picture& field)
+{
+    if (frame.fcm != 2)
+        return false;
+    BitstreamReader r(data, size);
+    Vc1Picture p;
+    p.fcm = 2;
+    p.tff = frame.tff;
+    p.rndctrl = frame.rndctrl;
+    p.type = frame.secondType;
+    p.secondType = frame.secondType;
+    if (!ParseFieldLevel(r, seq, p))
+        return false;
+    field = p;
     return true;
 }

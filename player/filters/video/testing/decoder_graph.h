@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/dshow/testkit/graph_runner.h"
 #include "player/filters/video/dxva_decoder_filter.h"
 #include "player/filters/video/testing/recording_dxva.h"
@@ -25,37 +27,76 @@ struct FilterRef {
     CDXVADecoderFilter* operator->() const { return f; }
 };
 
-// Feeder -> decoder -> renderer.
-struct DxvaGraph {
+// Feeder -> decoder -> renderer, taken apart again at the end; the
+// renderer's recording object is released last.
+struct DecoderChain {
     ComScope com;
     Graph graph;
     FilterRef decoder;
     SampleFeeder* feeder = nullptr;
+    HRESULT connectIn = E_FAIL, connectOut = E_FAIL;
+
+    ~DecoderChain()
+    {
+        graph.Stop();
+        graph.Builder()->RemoveFilter(m_sink);
+        graph.Builder()->RemoveFilter(decoder.f);
+        graph.Builder()->RemoveFilter(feeder);
+        m_sink->Release();
+        feeder->Release();
+        m_releaseRecorder();
+    }
+
+protected:
+    void Connect(const CMediaType& mt, IBaseFilter* sink, std::function<void()> releaseRecorder)
+    {
+        m_sink = sink;
+        m_releaseRecorder = std::move(releaseRecorder);
+        EXPECT_EQ(graph.Create(), S_OK);
+        feeder = SampleFeeder::Create(mt, 1 << 20);
+        graph.Add(feeder, L"feeder");
+        graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
+        graph.Add(sink, L"renderer");
+        connectIn = graph.ConnectDirect(feeder, decoder.f, &mt);
+        connectOut = graph.ConnectDirect(decoder.f, sink);
+    }
+
+private:
+    IBaseFilter* m_sink = nullptr;
+    std::function<void()> m_releaseRecorder;
+};
+
+struct DxvaGraph : DecoderChain {
     RecordingDxva2* dxva = nullptr;
     DxvaRenderer* renderer = nullptr;
-    HRESULT connectIn = E_FAIL, connectOut = E_FAIL;
 
     DxvaGraph(const CMediaType& mt, const RecordingDxva2::Options& options)
     {
-        EXPECT_EQ(graph.Create(), S_OK);
-        feeder = SampleFeeder::Create(mt, 1 << 20);
         dxva = RecordingDxva2::Create(options);
         renderer = DxvaRenderer::Create(dxva);
-        graph.Add(feeder, L"feeder");
-        graph.Add(decoder.f, L"MORVA Video Filter (DXVA)");
-        graph.Add(renderer, L"renderer");
-        connectIn = graph.ConnectDirect(feeder, decoder.f, &mt);
-        connectOut = graph.ConnectDirect(decoder.f, renderer);
+        Connect(mt, renderer, [d = dxva] { d->Release(); });
     }
-    ~DxvaGraph()
+};
+
+inline DDPIXELFORMAT FourccFormat(DWORD fourcc)
+{
+    DDPIXELFORMAT f = {};
+    f.dwSize = sizeof(f);
+    f.dwFlags = DDPF_FOURCC;
+    f.dwFourCC = fourcc;
+    return f;
+}
+
+// Feeder -> decoder -> DXVA 1 renderer over a recording accelerator with these formats.
+struct Dxva1Graph : DecoderChain {
+    RecordingAccelerator* accel = nullptr;
+    Dxva1Renderer* renderer = nullptr;
+
+    Dxva1Graph(const CMediaType& mt, std::vector<DDPIXELFORMAT> formats)
     {
-        graph.Stop();
-        graph.Builder()->RemoveFilter(renderer);
-        graph.Builder()->RemoveFilter(decoder.f);
-        graph.Builder()->RemoveFilter(feeder);
-        renderer->Release();
-        feeder->Release();
-        dxva->Release();
+        accel = new RecordingAccelerator(std::move(formats));
+        renderer = Dxva1Renderer::Create(accel);
+        Connect(mt, renderer, [a = accel] { a->Release(); });
     }
 };
 

@@ -10,6 +10,7 @@
 #include <evr.h>
 #include <mfidl.h>
 
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -24,6 +25,16 @@ struct SubmittedBuffer {
     std::vector<BYTE> bytes;
     UINT macroblocks = 0;
 };
+
+// A submitted buffer's bytes from offset as a structure; zeros when it is shorter.
+template <typename T>
+T Read(const SubmittedBuffer* b, size_t offset = 0)
+{
+    T v = {};
+    if (b && b->bytes.size() >= offset + sizeof(T))
+        memcpy(&v, b->bytes.data() + offset, sizeof(T));
+    return v;
+}
 
 struct SubmittedFrame {
     int surface = -1;  // index of the render target
@@ -52,6 +63,18 @@ public:
         std::vector<D3DFORMAT> renderTargets = {D3DFORMAT(MAKEFOURCC('N', 'V', '1', '2'))};
         std::vector<DXVA2_ConfigPictureDecode> configs;
         UINT bufferCapacity = 1 << 20;
+
+        // A driver of one mode with one configuration.
+        static Options OneMode(const GUID& mode, UINT bitstreamRaw, UINT residDiffAccelerator = 0)
+        {
+            Options o;
+            o.deviceGuids = {mode};
+            DXVA2_ConfigPictureDecode c = {};
+            c.ConfigBitstreamRaw = bitstreamRaw;
+            c.ConfigResidDiffAccelerator = residDiffAccelerator;
+            o.configs = {c};
+            return o;
+        }
     };
     static RecordingDxva2* Create(const Options& options);  // one reference
     virtual ULONG AddRef() = 0;
