@@ -8,6 +8,8 @@
 
 #include "platform/mfc/afxstr.h"
 
+struct TVChannel;
+
 namespace OvMMPlayer {
 namespace Player {
 class Player;
@@ -49,6 +51,30 @@ public:
         static const CString none;
         return none;
     }
+
+    // Opening media and the windows the commands open and close.
+    virtual bool OpenFile(const wchar_t* /*path*/, bool /*webCheck*/) { return false; }
+    virtual bool OpenURL(const wchar_t* /*address*/) { return false; }
+    virtual bool OpenDVD(const wchar_t* /*folder*/) { return false; }
+    virtual bool OpenDisc(const wchar_t* /*root*/) { return false; }
+    virtual bool OpenBDA(int /*flag*/) { return false; }
+    virtual bool OpenWDM(int /*flag*/) { return false; }
+    virtual bool TuneChannel(const TVChannel& /*channel*/) { return false; }
+    virtual void ShowSimpleOpenDialog(int /*flag*/) {}
+    virtual void ShowSimpleOpenSubtitleDialog(int /*flag*/) {}
+    // Refits the window when fit is set and tells overlay clients the languages.
+    virtual void SendSubtitleLanguages(IUnknown* /*subtitles*/, bool /*fit*/) {}
+    virtual bool IsPlayListVisible() const { return false; }
+    virtual void ShowPlayList(bool /*show*/) {}
+    virtual bool IsControlBoxVisible() const { return false; }
+    virtual void ShowControlBox(bool /*show*/) {}
+    virtual bool IsFilterInfoVisible() const { return false; }
+    virtual void ShowFilterInfoDialog() {}
+    virtual void CloseFilterInfoDialog() {}
+    virtual void ShowSettingFrame(int /*page*/) {}  // -1 keeps the page
+    virtual void ShowFilterSettings() {}
+    virtual void ShowMouseCursor(bool /*force*/) {}
+    virtual void ShowAbout() {}
 
 private:
     static const std::wstring& Empty()

@@ -174,12 +174,7 @@ void PlayerHandler::OnMediaOpened()
         TouchHistory();
     }
     StartDsp();
-    if (Player::Player* player = CurrentPlayer()) {
-        player->SetScale(m_panScan[0]);
-        player->SetScaleWidth(m_panScan[1]);
-        player->SetScaleHeight(m_panScan[2]);
-        player->SetOffset(m_panScan[3], m_panScan[4]);
-    }
+    ApplyPanScan();
     NotifyState(kPhaseOpened);
     if (m_playView && m_playView->IsOverlayRunning()) {
         CString element;
