@@ -7,6 +7,7 @@
 #include "framework/shell/shell_helpers.h"
 #include "framework/text/media_files.h"
 #include "framework/text/similar_name.h"
+#include "player/playback/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/tv_channel_store.h"
@@ -27,65 +28,10 @@ constexpr int kDevice = 19;
 constexpr int kTvMode = 2;
 constexpr DWORD kPlsTimeout = 10000;
 
-std::wstring FolderOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// The extension with its dot; empty when the name has none.
-std::wstring ExtensionOf(const std::wstring& name)
-{
-    const std::wstring file = FileNameOf(name);
-    const size_t dot = file.find_last_of(L'.');
-    return dot == std::wstring::npos ? std::wstring() : file.substr(dot);
-}
-
-std::wstring WithoutExtension(const std::wstring& name)
-{
-    const size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
-
-std::wstring Lower(std::wstring text)
-{
-    if (!text.empty())
-        CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
-bool IsFolder(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 {
     const size_t n = wcslen(prefix);
     return text.size() >= n && _wcsnicmp(text.c_str(), prefix, n) == 0;
-}
-
-// Calls visit(entry) for the files (not folders) of the folder, in the
-// order the file system returns them, until visit answers true.
-template <class Visit>
-void ForEachFile(const std::wstring& folder, Visit visit)
-{
-    WIN32_FIND_DATAW entry = {};
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && visit(std::wstring(entry.cFileName)))
-            break;
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
 }
 
 }  // namespace
@@ -129,7 +75,7 @@ void PlayerHandler::FindSimilarFiles(const std::wstring& path, std::vector<std::
         return;
     const std::wstring folder = FolderOf(path);
     const std::wstring name = WithoutExtension(FileNameOf(path));
-    ForEachFile(folder, [&](const std::wstring& entry) {
+    ForEachFileIn(folder, [&](const std::wstring& entry) {
         const std::wstring entryName = WithoutExtension(entry);
         if (IsMediaFile(ExtensionOf(entry).c_str()) && entryName != name &&
             general->IsSimilarFile(name.c_str(), entryName.c_str()))
@@ -164,14 +110,14 @@ bool PlayerHandler::OpenFileList(const std::wstring& path, const std::vector<std
 
 std::wstring PlayerHandler::FindMediaForSubtitle(const std::wstring& subtitlePath)
 {
-    const std::wstring base = Lower(WithoutExtension(FileNameOf(subtitlePath)));
+    const std::wstring base = LowerText(WithoutExtension(FileNameOf(subtitlePath)));
     const std::wstring folder = FolderOf(subtitlePath);
     std::wstring media;
     // The media's own name decides: every file of a folder named like the
     // subtitle would match on its path.
-    ForEachFile(folder, [&](const std::wstring& entry) {
+    ForEachFileIn(folder, [&](const std::wstring& entry) {
         if (IsSubtitleFile(entry.c_str()) || !IsMediaFile(ExtensionOf(entry).c_str()) ||
-            Lower(entry).find(base) == std::wstring::npos)
+            LowerText(entry).find(base) == std::wstring::npos)
             return false;
         media = folder + L"\\" + entry;
         return true;
@@ -189,7 +135,7 @@ bool PlayerHandler::OpenDroppedFiles(const std::vector<std::wstring>& paths, boo
             const std::wstring media = FindMediaForSubtitle(path);
             if (!media.empty())
                 kept.push_back(media);
-        } else if (IsMediaFile(ExtensionOf(path).c_str()) && !IsFolder(path)) {
+        } else if (IsMediaFile(ExtensionOf(path).c_str()) && !IsFolderPath(path)) {
             kept.push_back(path);
         }
     }

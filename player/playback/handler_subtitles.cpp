@@ -9,6 +9,7 @@
 #include "platform/dshow/mtype.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/path_parts.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
 #include "player/playback/player_neighbours.h"
@@ -36,18 +37,6 @@ CComPtr<ovavf::ISubtitleControl> SubtitleControl()
     if (CComPtr<IUnknown> control = Singleton<FilterDirector>::Instance()->GetTransformControl())
         control->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitles));
     return subtitles;
-}
-
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring WithoutExtension(const std::wstring& name)
-{
-    const size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
 std::wstring WithoutSpaces(std::wstring text)
@@ -120,22 +109,16 @@ bool PlayerHandler::LoadMatchingSubtitle(const std::wstring& path, bool fit)
     while (!folder.empty() && folder.back() == L'\\')
         folder.pop_back();
 
-    WIN32_FIND_DATAW entry = {};
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
     std::wstring loaded;
-    do {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        const std::wstring name = entry.cFileName;
+    ForEachFileIn(folder, [&](const std::wstring& name) {
         if (!HasSubtitleExtension(name) || _wcsicmp(WithoutSpaces(WithoutExtension(name)).c_str(), base.c_str()) != 0)
-            continue;
+            return false;
         CComBSTR full((folder + L"\\" + name).c_str());
-        if (subtitles->LoadSubtitleFile(full) == S_OK)
-            loaded = name;
-    } while (loaded.empty() && FindNextFileW(find, &entry));
-    FindClose(find);
+        if (subtitles->LoadSubtitleFile(full) != S_OK)
+            return false;  // the next match may load
+        loaded = name;
+        return true;
+    });
     if (loaded.empty())
         return false;
 

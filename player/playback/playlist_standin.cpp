@@ -5,6 +5,7 @@
 
 #include "framework/shell/shell_helpers.h"
 #include "framework/text/media_files.h"
+#include "player/playback/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -19,36 +20,6 @@ constexpr DWORD kAsxTimeout = 5000;
 bool IsAddress(const std::wstring& path)
 {
     return path.find(L"://") != std::wstring::npos;
-}
-
-std::wstring ExtensionOf(const std::wstring& path)
-{
-    const size_t dot = path.find_last_of(L'.');
-    const size_t slash = path.find_last_of(L"\\/");
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
-        return {};
-    return path.substr(dot);
-}
-
-std::wstring NameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
-
-bool IsFolder(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::wstring Lower(std::wstring text)
-{
-    if (!text.empty())
-        CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
-    return text;
 }
 
 std::wstring DecodeEntities(std::wstring text)
@@ -84,7 +55,7 @@ bool ReadSmallFile(const std::wstring& path, std::wstring& text)
 std::vector<std::wstring> ParseAsxEntries(const std::wstring& text)
 {
     std::vector<std::wstring> entries;
-    const std::wstring lower = Lower(text);
+    const std::wstring lower = LowerText(text);
     for (size_t at = lower.find(L"<ref"); at != std::wstring::npos; at = lower.find(L"<ref", at + 4)) {
         const size_t end = lower.find(L'>', at);
         const size_t href = lower.find(L"href", at);
@@ -116,7 +87,7 @@ std::vector<std::pair<std::wstring, std::wstring>> ParsePlsEntries(const std::ws
         const size_t equal = line.find(L'=');
         if (equal == std::wstring::npos)
             continue;
-        const std::wstring key = Lower(line.substr(0, equal));
+        const std::wstring key = LowerText(line.substr(0, equal));
         const std::wstring value = line.substr(equal + 1);
         const bool file = key.rfind(L"file", 0) == 0;
         const bool title = key.rfind(L"title", 0) == 0;
@@ -167,26 +138,21 @@ void StandInPlaylist::AddExpanded(const std::wstring& path, bool skipListed)
         if (!skipListed || FindItem(p) < 0)
             m_rows.push_back({p, std::wstring()});
     };
-    if (IsAddress(path) || !IsFolder(path)) {
+    if (IsAddress(path) || !IsFolderPath(path)) {
         add(path);
         return;
     }
     std::wstring folder = path;
     while (!folder.empty() && folder.back() == L'\\')
         folder.pop_back();
-    WIN32_FIND_DATAW entry = {};
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
     size_t added = 0;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsMediaFile(ExtensionOf(name).c_str())) {
+    ForEachFileIn(folder, [&](const std::wstring& name) {
+        if (IsMediaFile(ExtensionOf(name).c_str())) {
             add(folder + L"\\" + name);
             ++added;
         }
-    } while (added < kMaxFolderFiles && FindNextFileW(find, &entry));
-    FindClose(find);
+        return added >= kMaxFolderFiles;
+    });
 }
 
 void StandInPlaylist::AddEntries(const std::wstring& joined)
@@ -275,15 +241,16 @@ bool StandInPlaylist::PlayNext()
     const int mode = view ? view->GetScreenMode() : 1;
     auto* general =
         dynamic_cast<Option::PageGeneral*>(m_handler.GetDirector() ? m_handler.GetDirector()->GetPage(0) : nullptr);
-    const bool similar = general && !from.empty() && !IsAddress(from) && !IsAddress(to) &&
-                         general->IsSimilarFile(NameOf(from).c_str(), NameOf(to).c_str());
+    const bool similar =
+        general && !from.empty() && !IsAddress(from) && !IsAddress(to) &&
+        general->IsSimilarFile(WithoutExtension(FileNameOf(from)).c_str(), WithoutExtension(FileNameOf(to)).c_str());
     m_continuation = similar || (mode >= 2 && mode <= 4);
     return PlayItem(next, true);
 }
 
 bool StandInPlaylist::LoadPlaylistFile(const std::wstring& path)
 {
-    const std::wstring ext = Lower(ExtensionOf(path));
+    const std::wstring ext = LowerText(ExtensionOf(path));
     if (ext != L".asx" && ext != L".pls")
         return false;  // ".xpl" is the playlist window's own format
     std::wstring text;
