@@ -220,3 +220,49 @@ TEST_F(OpenMediaTest, AddressesAreOpenedByTheirEnding)
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"mms://127.0.0.1/live"}));
     EXPECT_EQ(Opened(), L"url mms://127.0.0.1/live");
 }
+
+TEST_F(OpenMediaTest, TheOpenDialogPlaysTheFirstChosenMediaAfterThePlaylistsEntries)
+{
+    const std::wstring folder = Folder(L"chosen", {L"Show.E01.avi", L"Show.E02.avi", L"intro.avi"});
+    Write(folder + L"list.pls", "File1=" + std::filesystem::path(folder + L"intro.avi").string() + "\r\n");
+    struct Dialog : OvMMPlayer::OpenDialogsPeer {
+        std::vector<std::wstring> files;
+        std::vector<std::wstring> ShowFileDialog(int mode, const wchar_t* filter) override
+        {
+            return mode == 0 ? files : std::vector<std::wstring>{};
+        }
+        bool ShowUrlDialog(std::wstring&, std::wstring&) override { return false; }
+    } dialog;
+    dialog.files = {folder + L"list.pls", folder + L"Show.E02.avi"};
+    handler_.SetOpenDialogs(&dialog);
+    handler_.ShowOpenFileDialog();
+    EXPECT_EQ(Rows(folder), (std::vector<std::wstring>{L"intro.avi", L"Show.E01.avi", L"Show.E02.avi"}));
+    EXPECT_EQ(Opened(), L"open " + folder + L"Show.E02.avi");
+}
+
+TEST_F(OpenMediaTest, TheNextRowPlaysUntilTheListEnds)
+{
+    const std::wstring folder = Folder(L"next", {L"Show.E01.avi", L"Show.E02.avi", L"Other.avi"});
+    OvMMPlayer::PlaylistPeer* list = handler_.GetPlaylist();
+    list->AddEntries(folder + L"Show.E01.avi|" + folder + L"Show.E02.avi|" + folder + L"Other.avi");
+    ASSERT_TRUE(list->PlayItem(0, true));
+    EXPECT_TRUE(list->PlayNext());
+    EXPECT_EQ(Opened(), L"open " + folder + L"Show.E02.avi");
+    EXPECT_TRUE(list->GetContinuation());  // similar local files keep the window's size
+    EXPECT_TRUE(list->PlayNext());
+    EXPECT_FALSE(list->GetContinuation());
+    EXPECT_FALSE(list->PlayNext());
+    EXPECT_EQ(list->GetCurrentRow(), 2);
+    EXPECT_EQ(view_.calls.size(), 3u);
+}
+
+TEST_F(OpenMediaTest, DiscsOpenFromTheConfiguredPlaceOrTheChosenFile)
+{
+    constexpr int kPlay = 4, kDvdLocation = 6, kDvdLocationUser = 7;
+    rig_.SetText(kPlay, kDvdLocationUser, L"E:\\VIDEO_TS");
+    rig_.SetOption(kPlay, kDvdLocation, 1);
+    handler_.OpenDVD();
+    rig_.SetOption(kPlay, kDvdLocation, 0);
+    handler_.OpenDVD();
+    EXPECT_EQ(view_.calls, (std::vector<std::wstring>{L"dvd E:\\VIDEO_TS", L"dvd "}));
+}

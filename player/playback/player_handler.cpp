@@ -411,7 +411,7 @@ void PlayerHandler::GoToBookmark(const std::wstring& path, float seconds, int bo
             return;
         }
     }
-    if (m_opener && m_opener(path, 1))
+    if (m_opener ? m_opener(path, 1) : OpenFile(path, true))
         m_pendingBookmark = seconds;
 }
 

@@ -123,8 +123,7 @@ public:
     void ApplyPlaySpeed();
     bool HasPlayer() const;
     void GoToBookmark(const std::wstring& path, float seconds, int bookmarkIndex);
-    // Opening a file is the open operations' (not built here); the bookmark
-    // jump reaches it through this.
+    // The bookmark jump opens its file with OpenFile unless an opener is set.
     void SetFileOpener(std::function<bool(const std::wstring& path, int flag)> opener) { m_opener = std::move(opener); }
 
     // Opening media (handler_open.cpp).
