@@ -163,6 +163,7 @@ void PlayerHandler::NotifyOption64()
 void PlayerHandler::OnGraphReady()
 {
     CreateVideoEffect();
+    SelectPreferredSubtitleLanguage();
     NotifyState(kPhaseGraphReady);
 }
 
