@@ -1,10 +1,10 @@
 // Pan-and-scan (zooming and moving the picture inside the video area) and
 // the commands that open, close or toggle the program's windows.
 #include <algorithm>
+#include <climits>
 
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
-#include "player/playback/player_neighbours.h"
 
 namespace OvMMPlayer {
 
@@ -33,62 +33,60 @@ int Height(const RECT& r)
     return r.bottom - r.top;
 }
 
+// Stores an accepted scale in the slot and hands it to the player.
+void SetScale(Player::Player* player, int& stored, int percent, int low, int high, void (Player::Player::*set)(int))
+{
+    if (!player || percent < low || percent > high || percent == stored)
+        return;
+    stored = percent;
+    (player->*set)(percent);
+    player->RefreshVideoPosition(0);
+}
+
+// Moves along one axis by a percent of the picture's size on it; the other
+// axis keeps the player's pixel offset.
+void SetAxisOffset(Player::Player* player, int& stored, int percent, bool horizontal)
+{
+    if (!player)
+        return;
+    percent = ClampOffset(percent);
+    if (percent == stored)
+        return;
+    stored = percent;
+    const RECT r = player->GetDestinationRect();
+    const POINT now = player->GetOffset();
+    if (horizontal)
+        player->SetOffset(percent * Width(r) / 100, now.y);
+    else
+        player->SetOffset(now.x, percent * Height(r) / 100);
+    player->RefreshVideoPosition(0);
+}
+
 }  // namespace
 
 void PlayerHandler::SetPanScanSize(int percent)
 {
-    Player::Player* player = CurrentPlayer();
-    if (!player || percent < kMinScale || percent > kMaxScale || percent == m_panScan[kSize])
-        return;
-    m_panScan[kSize] = percent;
-    player->SetScale(percent);
-    player->RefreshVideoPosition(0);
+    SetScale(CurrentPlayer(), m_panScan[kSize], percent, kMinScale, kMaxScale, &Player::Player::SetScale);
 }
 
 void PlayerHandler::SetPanScanWidth(int percent)
 {
-    Player::Player* player = CurrentPlayer();
-    if (!player || percent < kMinScale || percent > kMaxScale || percent == m_panScan[kWidth])
-        return;
-    m_panScan[kWidth] = percent;
-    player->SetScaleWidth(percent);
-    player->RefreshVideoPosition(0);
+    SetScale(CurrentPlayer(), m_panScan[kWidth], percent, kMinScale, kMaxScale, &Player::Player::SetScaleWidth);
 }
 
 void PlayerHandler::SetPanScanHeight(int percent)
 {
-    Player::Player* player = CurrentPlayer();
-    if (!player || percent < kMinHeightScale || percent == m_panScan[kHeight])
-        return;
-    m_panScan[kHeight] = percent;
-    player->SetScaleHeight(percent);
-    player->RefreshVideoPosition(0);
+    SetScale(CurrentPlayer(), m_panScan[kHeight], percent, kMinHeightScale, INT_MAX, &Player::Player::SetScaleHeight);
 }
 
 void PlayerHandler::SetPanScanOffsetX(int percent)
 {
-    Player::Player* player = CurrentPlayer();
-    if (!player)
-        return;
-    percent = ClampOffset(percent);
-    if (percent == m_panScan[kOffsetX])
-        return;
-    m_panScan[kOffsetX] = percent;
-    player->SetOffset(percent * Width(player->GetDestinationRect()) / 100, player->GetOffset().y);
-    player->RefreshVideoPosition(0);
+    SetAxisOffset(CurrentPlayer(), m_panScan[kOffsetX], percent, true);
 }
 
 void PlayerHandler::SetPanScanOffsetY(int percent)
 {
-    Player::Player* player = CurrentPlayer();
-    if (!player)
-        return;
-    percent = ClampOffset(percent);
-    if (percent == m_panScan[kOffsetY])
-        return;
-    m_panScan[kOffsetY] = percent;
-    player->SetOffset(player->GetOffset().x, percent * Height(player->GetDestinationRect()) / 100);
-    player->RefreshVideoPosition(0);
+    SetAxisOffset(CurrentPlayer(), m_panScan[kOffsetY], percent, false);
 }
 
 void PlayerHandler::SetPanScanOffset(int x, int y)
