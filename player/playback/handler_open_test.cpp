@@ -186,7 +186,7 @@ TEST_F(OpenMediaTest, AddressesAreOpenedByTheirEnding)
     {
         LocalHttpServer http(serve(200, "<ASX version=\"3.0\"><Entry><Ref HREF=\"http://127.0.0.1:9/one.wmv\"/>"
                                         "</Entry>\r\n<entry><ref href='http://127.0.0.1:9/two.wmv?a=1&amp;b=2'/>"
-                                        "</entry></ASX>"));
+                                        "</entry><Param name=\"x\"/><refx href=\"http://127.0.0.1:9/no\"/></ASX>"));
         EXPECT_TRUE(handler_.OpenAddress(http.Url(L"/list.ASX"), L"Radio"));
         EXPECT_EQ(Rows(),
                   (std::vector<std::wstring>{L"http://127.0.0.1:9/one.wmv", L"http://127.0.0.1:9/two.wmv?a=1&b=2"}));

@@ -1,6 +1,7 @@
 #include "player/playback/playlist_standin.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <map>
 
 #include "framework/shell/shell_helpers.h"
@@ -57,6 +58,8 @@ std::vector<std::wstring> ParseAsxEntries(const std::wstring& text)
     std::vector<std::wstring> entries;
     const std::wstring lower = LowerText(text);
     for (size_t at = lower.find(L"<ref"); at != std::wstring::npos; at = lower.find(L"<ref", at + 4)) {
+        if (at + 4 >= lower.size() || !iswspace(lower[at + 4]))
+            continue;  // another element, such as "<refresh"
         const size_t end = lower.find(L'>', at);
         const size_t href = lower.find(L"href", at);
         if (end == std::wstring::npos || href == std::wstring::npos || href > end)
