@@ -89,31 +89,56 @@ bool OpenURL(const wchar_t* address)
     return shellOpen(address) || browserOpen(address);
 }
 
+namespace {
+
+// GET of the address with the time-outs; false when it fails or answers
+// with an error status.
+bool OpenWebAddress(const wchar_t* address, DWORD timeout, InternetHandle& session, InternetHandle& connection)
+{
+    session.h = InternetOpenW(L"VazPlayer", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (!session.h)
+        return false;
+    InternetSetOptionW(session.h, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
+    InternetSetOptionW(session.h, INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
+    InternetSetOptionW(session.h, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
+    connection.h =
+        InternetOpenUrlW(session.h, address, nullptr, 0,
+                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_BINARY, 0);
+    if (!connection.h)
+        return false;
+    DWORD status = 0, size = sizeof(status);
+    if (!HttpQueryInfoW(connection.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        return false;
+    return status < 400;
+}
+
+}  // namespace
+
+std::wstring DecodeTextBytes(const char* bytes, size_t size)
+{
+    UINT page = CP_ACP;
+    if (size >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF && static_cast<unsigned char>(bytes[1]) == 0xBB &&
+        static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        bytes += 3;
+        size -= 3;
+        page = CP_UTF8;
+    } else if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(size), nullptr, 0) > 0) {
+        page = CP_UTF8;
+    }
+    const int wide = MultiByteToWideChar(page, 0, bytes, static_cast<int>(size), nullptr, 0);
+    std::wstring text(static_cast<size_t>(wide > 0 ? wide : 0), L'\0');
+    if (wide > 0)
+        MultiByteToWideChar(page, 0, bytes, static_cast<int>(size), text.data(), wide);
+    return text;
+}
+
 int IsAsxPlaylistUrl(const wchar_t* address)
 {
     try {
-        InternetHandle session;
-        session.h = InternetOpenW(L"VazPlayer", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-        if (!session.h)
-            return 1;
-        DWORD timeout = 5000;
-        InternetSetOptionW(session.h, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
-        InternetSetOptionW(session.h, INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
-        InternetSetOptionW(session.h, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
-
-        InternetHandle connection;
-        connection.h =
-            InternetOpenUrlW(session.h, address, nullptr, 0,
-                             INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_BINARY, 0);
+        InternetHandle session, connection;
         // An address that cannot be reached is unusable, not a playlist.
-        if (!connection.h)
+        if (!OpenWebAddress(address, 5000, session, connection))
             return 1;
-        DWORD status = 0, size = sizeof(status);
-        if (!HttpQueryInfoW(connection.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
-            return 1;
-        if (status >= 400)
-            return 1;
-
         char buffer[528] = {};
         DWORD read = 0;
         if (!InternetReadFile(connection.h, buffer, 512, &read) || read == 0)
@@ -128,6 +153,28 @@ int IsAsxPlaylistUrl(const wchar_t* address)
         return text.find(L"<asx", start) != std::wstring::npos ? 0 : 2;
     } catch (...) {
         return 1;
+    }
+}
+
+bool WebGetText(const wchar_t* address, std::wstring& text, DWORD timeout)
+{
+    text.clear();
+    try {
+        InternetHandle session, connection;
+        if (!OpenWebAddress(address, timeout, session, connection))
+            return false;
+        std::string bytes;
+        char buffer[4096];
+        for (DWORD read = 0; InternetReadFile(connection.h, buffer, sizeof(buffer), &read) && read > 0;) {
+            bytes.append(buffer, read);
+            // A playlist or a short answer, never a download.
+            if (bytes.size() > kWebTextLimit)
+                return false;
+        }
+        text = DecodeTextBytes(bytes.data(), bytes.size());
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 

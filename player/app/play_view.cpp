@@ -178,6 +178,8 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     ModifyStyleEx(0, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES);
     m_parentWindow = GetParent();
     m_renderWnd.CreateIn(this);
+    // The playlist window is not part of the program yet.
+    m_playerHandler.UseStandInPlaylist();
 
     std::wstring skin = L"default";
     if (auto* value = static_cast<ValueString*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kSkin));

@@ -9,6 +9,7 @@
 #include "platform/mfc/afxstr.h"
 
 class CWnd;
+struct TVChannel;
 
 namespace OvMMPlayer {
 namespace Player {
@@ -62,11 +63,32 @@ public:
     // The system mixer line of a component type (4 speakers, 0x1008 wave-out), percent; -1 without one.
     virtual int GetMixerVolume(DWORD /*componentType*/) const { return -1; }
     virtual void SetMixerVolume(int /*percent*/, DWORD /*componentType*/) {}
-    // The options window shown (when hidden) at a tab.
-    virtual void ShowSettingFrame(int /*page*/) {}
     virtual CWnd* GetSkinWindow() const { return nullptr; }
     // The program's private font was registered at start-up.
     virtual bool IsPrivateFontLoaded() const { return false; }
+    // Opening media and the windows the commands open and close.
+    virtual bool OpenFile(const wchar_t* /*path*/, bool /*webCheck*/) { return false; }
+    virtual bool OpenURL(const wchar_t* /*address*/) { return false; }
+    virtual bool OpenDVD(const wchar_t* /*folder*/) { return false; }
+    virtual bool OpenDisc(const wchar_t* /*root*/) { return false; }
+    virtual bool OpenBDA(int /*flag*/) { return false; }
+    virtual bool OpenWDM(int /*flag*/) { return false; }
+    virtual bool TuneChannel(const TVChannel& /*channel*/) { return false; }
+    virtual void ShowSimpleOpenDialog(int /*flag*/) {}
+    virtual void ShowSimpleOpenSubtitleDialog(int /*flag*/) {}
+    // Refits the window when fit is set and tells overlay clients the languages.
+    virtual void SendSubtitleLanguages(IUnknown* /*subtitles*/, bool /*fit*/) {}
+    virtual bool IsPlayListVisible() const { return false; }
+    virtual void ShowPlayList(bool /*show*/) {}
+    virtual bool IsControlBoxVisible() const { return false; }
+    virtual void ShowControlBox(bool /*show*/) {}
+    virtual bool IsFilterInfoVisible() const { return false; }
+    virtual void ShowFilterInfoDialog() {}
+    virtual void CloseFilterInfoDialog() {}
+    virtual void ShowSettingFrame(int /*page*/) {}  // -1 keeps the page
+    virtual void ShowFilterSettings() {}
+    virtual void ShowMouseCursor(bool /*force*/) {}
+    virtual void ShowAbout() {}
 
 private:
     static const std::wstring& Empty()

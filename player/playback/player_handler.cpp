@@ -163,6 +163,7 @@ void PlayerHandler::NotifyOption64()
 void PlayerHandler::OnGraphReady()
 {
     CreateVideoEffect();
+    SelectPreferredSubtitleLanguage();
     NotifyState(kPhaseGraphReady);
 }
 
@@ -174,12 +175,7 @@ void PlayerHandler::OnMediaOpened()
         TouchHistory();
     }
     StartDsp();
-    if (Player::Player* player = CurrentPlayer()) {
-        player->SetScale(m_panScan[0]);
-        player->SetScaleWidth(m_panScan[1]);
-        player->SetScaleHeight(m_panScan[2]);
-        player->SetOffset(m_panScan[3], m_panScan[4]);
-    }
+    ApplyPanScan();
     NotifyState(kPhaseOpened);
     if (m_playView && m_playView->IsOverlayRunning()) {
         CString element;
@@ -416,7 +412,7 @@ void PlayerHandler::GoToBookmark(const std::wstring& path, float seconds, int bo
             return;
         }
     }
-    if (m_opener && m_opener(path, 1))
+    if (m_opener ? m_opener(path, 1) : OpenFile(path, true))
         m_pendingBookmark = seconds;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "player/commands/key_mapper.h"
 #include "player/playback/file_notifier.h"
@@ -76,6 +77,9 @@ public:
     }
     MediaHistoryPeer* GetMediaHistory() const { return m_history.get(); }
     void SetOverlaySender(OverlaySender* sender) { m_overlay = sender; }
+    void SetOpenDialogs(OpenDialogsPeer* dialogs) { m_dialogs = dialogs; }
+    // Registers the handler's own stand-in playlist (playlist_standin.cpp).
+    void UseStandInPlaylist();
     // Closing the application (finish modes 3 and 4); by default WM_CLOSE
     // to the main window.
     void SetApplicationCloser(std::function<void()> closer) { m_closer = std::move(closer); }
@@ -119,9 +123,61 @@ public:
     void ApplyPlaySpeed();
     bool HasPlayer() const;
     void GoToBookmark(const std::wstring& path, float seconds, int bookmarkIndex);
-    // Opening a file is the open operations' (not built here); the bookmark
-    // jump reaches it through this.
+    // The bookmark jump opens its file with OpenFile unless an opener is set.
     void SetFileOpener(std::function<bool(const std::wstring& path, int flag)> opener) { m_opener = std::move(opener); }
+
+    // Opening media (handler_open.cpp).
+    bool OpenFile(const std::wstring& path, bool sort);
+    bool OpenFileList(const std::wstring& path, const std::vector<std::wstring>& list, bool sort, bool play);
+    bool OpenDroppedFiles(const std::vector<std::wstring>& paths, bool sort);
+    bool CollectSimilarFiles(const std::wstring& path, std::vector<std::wstring>& list);
+    void FindSimilarFiles(const std::wstring& path, std::vector<std::wstring>& list);
+    std::wstring FindMediaForSubtitle(const std::wstring& subtitlePath);
+    void ShowOpenFileDialog();
+    bool OpenChosenFiles(const std::vector<std::wstring>& files);
+    void ShowOpenURLDialog();
+    bool OpenAddress(const std::wstring& address, const std::wstring& title);
+    void ShowSimpleOpen();
+    void OpenFolder();
+    bool OpenDVD();
+    void ShowOpenDVDDialog();
+    bool OpenCD(const std::wstring& path);
+    bool OpenBDA();
+    bool OpenWDM();
+
+    // Subtitles at open (handler_subtitles.cpp).
+    bool AutoLoadSubtitle(const std::wstring& mediaPath);
+    bool LoadSubtitleFromExtraFolders(const std::wstring& name);
+    bool LoadMatchingSubtitle(const std::wstring& path, bool fit);
+    void SelectPreferredSubtitleLanguage();
+    bool IsPreferredSubtitleLanguage(const wchar_t* name) const;
+    void SelectPreferredSubtitleStream();
+    bool IsSubtitleShown();
+    void ShowOpenSubtitleDialog();
+    void ShowSimpleOpenSubtitle();
+
+    // Pan-and-scan and window commands (handler_panscan.cpp).
+    int GetPanScanSize() const { return m_panScan[0]; }
+    int GetPanScanWidth() const { return m_panScan[1]; }
+    int GetPanScanHeight() const { return m_panScan[2]; }
+    int GetPanScanOffsetX() const { return m_panScan[3]; }
+    int GetPanScanOffsetY() const { return m_panScan[4]; }
+    void SetPanScanSize(int percent);
+    void SetPanScanWidth(int percent);
+    void SetPanScanHeight(int percent);
+    void SetPanScanOffsetX(int percent);
+    void SetPanScanOffsetY(int percent);
+    void SetPanScanOffset(int x, int y);
+    void ResetPanScan();
+    void CenterPanScan();
+    void ApplyPanScan();
+    void CloseMedia();
+    void TogglePlaylist();
+    void ShowConfiguration();
+    void ToggleControlBox();
+    void ToggleFilterInfo();
+    void ShowAbout();
+    void ShowFilterSettings();
 
     // Display and window.
     // printf-style; shown as "[ text ]" unless starting up or messages are off.
@@ -251,11 +307,6 @@ public:
     int ApplyOutput(Option::Value* value);
     int ApplyPassThroughOutputDevice(Option::Value* value);
 
-    // Subtitles at open: the stand-ins in subtitle_loading_standin.cpp until
-    // that part lands.
-    bool LoadMatchingSubtitle(const std::wstring& path, bool fit);
-    bool IsPreferredSubtitleLanguage(const wchar_t* name) const;
-
     // Subtitle commands and operations (handler_subtitle_options.cpp).
     // Runs a subtitle command (0x1E01, 0x1E15..0x1E18, groups 7706..7738,
     // languages 7739..7771, streams 7772..7804); false for any other id.
@@ -341,6 +392,8 @@ private:
 
     PlaylistPeer* m_playlist = nullptr;
     OverlaySender* m_overlay = nullptr;
+    OpenDialogsPeer* m_dialogs = nullptr;
+    std::unique_ptr<PlaylistPeer> m_ownPlaylist;
     std::function<std::unique_ptr<MediaHistoryPeer>()> m_historyFactory;
     std::function<void()> m_closer;
     std::function<bool(const std::wstring&, int)> m_opener;
