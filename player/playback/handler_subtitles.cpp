@@ -149,7 +149,7 @@ void PlayerHandler::SelectPreferredSubtitleLanguage()
     CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
     if (!subtitles)
         return;
-    const bool ran = SelectSubtitleLanguage(
+    const bool ran = OvMMPlayer::SelectSubtitleLanguage(
         subtitles, [this](const wchar_t* name) { return IsPreferredSubtitleLanguage(name); },
         [this] { SelectPreferredSubtitleStream(); });
     if (!ran)
