@@ -104,6 +104,9 @@ void ApplyRow(Option::Value* value, int row)
         page->Apply(row);
 }
 
+// Switches are counted per option (the value is the holder): at graph ready
+// every row applies, and the flips that are off must not take back the use
+// of the one that is on.
 void SetFlip(int feature, Option::Value* value)
 {
     TransformFeatureSet* features = BoundVideoFeatures();
@@ -117,11 +120,6 @@ void SetFlip(int feature, Option::Value* value)
     else
         features->Disable(kFlipSwitch, value);
 }
-
-// Switches count per option (the value holds its uses): an option that is
-// off gives back only what it took, so with FlipVert on the other flips
-// being off at graph ready leave 1101 on; a counted Disable from every off
-// row would have switched it off again.
 
 // A filter under the shared switch 901 (smooth, denoise).
 bool SwitchFilter(int own, Option::Value* value)

@@ -35,14 +35,6 @@ FilterDirector* GraphDirector()
     return Singleton<FilterDirector>::Instance();
 }
 
-CComPtr<ovavf::ITransformControl> RealControl()
-{
-    CComPtr<ovavf::ITransformControl> control;
-    if (CComPtr<IBaseFilter> transform = GraphDirector()->GetVideoTransform())
-        transform->QueryInterface(ovavf::IID_ITransformControl, reinterpret_cast<void**>(&control));
-    return control;
-}
-
 // Stands between the feature set and our transform: records each call and
 // passes it on; ranges our transform does not report come from the table.
 class RecordingTransform : public CBaseFilter, public ovavf::ITransformControl {
@@ -105,7 +97,7 @@ protected:
     void SetUp() override
     {
         OptionHandlerTest::SetUp();
-        real_ = RealControl();
+        real_ = PlaybackTest::VideoTransformControl();
         ASSERT_TRUE(real_);
         recorder_ = new RecordingTransform(real_);
         recorder_->AddRef();

@@ -23,14 +23,6 @@ constexpr int kPlay = 4;
 constexpr int kSkip = 11;
 constexpr int kVideo = 14;
 
-CComPtr<ovavf::ITransformControl> RealControl()
-{
-    CComPtr<ovavf::ITransformControl> control;
-    if (CComPtr<IBaseFilter> transform = Singleton<FilterDirector>::Instance()->GetVideoTransform())
-        transform->QueryInterface(ovavf::IID_ITransformControl, reinterpret_cast<void**>(&control));
-    return control;
-}
-
 constexpr UINT kPowerGets[] = {SPI_GETSCREENSAVEACTIVE, SPI_GETLOWPOWERACTIVE, SPI_GETPOWEROFFACTIVE};
 constexpr UINT kPowerSets[] = {SPI_SETSCREENSAVEACTIVE, SPI_SETLOWPOWERACTIVE, SPI_SETPOWEROFFACTIVE};
 
@@ -158,16 +150,16 @@ TEST_F(ScreenOptionsTest, WindowSkipAndKeyOptionsReachTheView)
     EXPECT_EQ(view.introRefreshes, 2);
 
     Change(kPlay, 17, 0);  // MultiThreadDecodMethod_v4
-    EXPECT_EQ(RealControl()->IsFeatureOn(1047), 1);
+    EXPECT_EQ(PlaybackTest::VideoTransformControl()->IsFeatureOn(1047), 1);
     Change(kPlay, 17, 1);
-    EXPECT_EQ(RealControl()->IsFeatureOn(1047), 21);
+    EXPECT_EQ(PlaybackTest::VideoTransformControl()->IsFeatureOn(1047), 21);
 }
 
 // The SetOSD page reaches every OSD in the view's slots: the window's GDI
 // OSD and the image OSD, which hands the style to our video transform.
 TEST_F(ScreenOptionsTest, OsdStyleReachesEveryOsdObject)
 {
-    CComPtr<ovavf::ITransformControl> control = RealControl();
+    CComPtr<ovavf::ITransformControl> control = PlaybackTest::VideoTransformControl();
     ASSERT_TRUE(control);
     OsdSlotTable host;
     SetOsdHost(&host);

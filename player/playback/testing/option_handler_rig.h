@@ -4,6 +4,10 @@
 #pragma once
 
 #include "player/playback/player_handler.h"
+
+#include "framework/threading/singleton.h"
+#include "platform/ovavf/ovavf_interfaces.h"
+#include "player/graph/filter_director.h"
 #include "player/playback/testing/playback_rig.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
@@ -17,6 +21,15 @@
 #include <vector>
 
 namespace PlaybackTest {
+
+// Our video transform's own control, past the feature set.
+inline CComPtr<ovavf::ITransformControl> VideoTransformControl()
+{
+    CComPtr<ovavf::ITransformControl> control;
+    if (CComPtr<IBaseFilter> transform = Singleton<FilterDirector>::Instance()->GetVideoTransform())
+        transform->QueryInterface(ovavf::IID_ITransformControl, reinterpret_cast<void**>(&control));
+    return control;
+}
 
 class OptionView : public OvMMPlayer::HandlerView {
 public:
@@ -70,6 +83,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig.Open(ClipPath(L"keys.avi")));
+        // The counts outlive a graph; playback stopping clears them.
+        if (TransformFeatureSet* features = Singleton<FilterDirector>::Instance()->GetVideoTransformFeatures())
+            features->Clear();
         player = rig.MakePlayer();
         view.player = player.get();
         Director()->SetPlayerHandler(&handler);
