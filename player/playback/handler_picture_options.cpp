@@ -83,10 +83,10 @@ bool On(Option::Value* value)
     return OptionNumberOf(value) != 0;
 }
 
-void SetFeature(int feature, int value)
+HRESULT SetFeature(int feature, int value)
 {
-    if (CComPtr<ovavf::ITransformControl> control = BoundVideoControl())
-        control->SetFeature(feature, value);
+    CComPtr<ovavf::ITransformControl> control = BoundVideoControl();
+    return control ? control->SetFeature(feature, value) : E_FAIL;
 }
 
 // The percent of the value on the range of infoFeature, set as feature.
@@ -104,33 +104,34 @@ void ApplyRow(Option::Value* value, int row)
         page->Apply(row);
 }
 
-// Switches are counted per option (the value is the holder): at graph ready
-// every row applies, and the flips that are off must not take back the use
-// of the one that is on.
-void SetFlip(int feature, Option::Value* value)
-{
-    TransformFeatureSet* features = BoundVideoFeatures();
-    CComPtr<ovavf::ITransformControl> control = BoundVideoControl();
-    if (!features || !control)
-        return;
-    const int n = OptionNumberOf(value);
-    control->SetFeature(feature, n);
-    if (n)
-        features->Enable(kFlipSwitch, value);
-    else
-        features->Disable(kFlipSwitch, value);
-}
-
-// A filter under the shared switch 901 (smooth, denoise).
-bool SwitchFilter(int own, Option::Value* value)
+// Follows the option: on, it takes its use of the feature (true when that
+// worked); off, it gives its use back. Uses are counted per option (the value
+// holds them): at graph ready every row applies, and the flips that are off
+// must not take back the use of the one that is on.
+bool Switch(int feature, Option::Value* value)
 {
     TransformFeatureSet* features = BoundVideoFeatures();
     if (!features)
         return false;
     if (On(value))
-        return features->Enable(kFilterSwitch, value) && features->Enable(own, value);
-    features->Disable(kFilterSwitch, value);
-    features->Disable(own, value);
+        return features->Enable(feature, value);
+    features->Disable(feature, value);
+    return false;
+}
+
+void SetFlip(int feature, Option::Value* value)
+{
+    SetFeature(feature, OptionNumberOf(value));
+    Switch(kFlipSwitch, value);
+}
+
+// A filter under the shared switch 901 (smooth, denoise).
+bool SwitchFilter(int own, Option::Value* value)
+{
+    if (On(value))
+        return Switch(kFilterSwitch, value) && Switch(own, value);
+    Switch(kFilterSwitch, value);
+    Switch(own, value);
     return false;
 }
 
@@ -270,14 +271,7 @@ int PlayerHandler::ApplySmoothLevel(Option::Value* value)
 
 int PlayerHandler::ApplySharpen(Option::Value* value)
 {
-    TransformFeatureSet* features = BoundVideoFeatures();
-    if (!HasPlayer() || !features)
-        return 1;
-    if (!On(value)) {
-        features->Disable(kSharpen, value);
-        return 1;
-    }
-    if (!features->Enable(kSharpen, value))
+    if (!HasPlayer() || !Switch(kSharpen, value))
         return 1;
     SetFeature(kSharpenMode, 5);
     if (m_phase != kPhaseGraphReady)
@@ -300,12 +294,7 @@ int PlayerHandler::ApplySharpenLevel(Option::Value* value)
 
 int PlayerHandler::ApplyDeblock(Option::Value* value)
 {
-    TransformFeatureSet* features = BoundVideoFeatures();
-    if (!HasPlayer() || !features)
-        return 1;
-    if (!On(value))
-        features->Disable(kDeblock, value);
-    else if (features->Enable(kDeblock, value) && m_phase != kPhaseGraphReady)
+    if (HasPlayer() && Switch(kDeblock, value) && m_phase != kPhaseGraphReady)
         ApplyRow(value, kDeblockLevel);
     return 1;
 }
@@ -319,12 +308,7 @@ int PlayerHandler::ApplyDeblockLevel(Option::Value* value)
 
 int PlayerHandler::ApplyDeinterace(Option::Value* value)
 {
-    TransformFeatureSet* features = BoundVideoFeatures();
-    if (!HasPlayer() || !features)
-        return 1;
-    if (!On(value))
-        features->Disable(kDeinterlace, value);
-    else if (features->Enable(kDeinterlace, value))
+    if (HasPlayer() && Switch(kDeinterlace, value))
         SetFeature(kDeinterlaceRate, 1);
     return 1;
 }
@@ -351,16 +335,8 @@ int PlayerHandler::ApplyDenoiseLevel(Option::Value* value)
 
 int PlayerHandler::ApplyNoise(Option::Value* value)
 {
-    TransformFeatureSet* features = BoundVideoFeatures();
-    CComPtr<ovavf::ITransformControl> control = BoundVideoControl();
-    if (!HasPlayer() || !features || !control)
-        return 1;
-    if (!On(value)) {
-        features->Disable(kNoise, value);
-        return 1;
-    }
-    if (features->Enable(kNoise, value) && m_phase != kPhaseGraphReady &&
-        SUCCEEDED(control->SetFeature(kNoiseMode, 2)) && SUCCEEDED(control->SetFeature(kNoiseSeed, 0)))
+    if (HasPlayer() && Switch(kNoise, value) && m_phase != kPhaseGraphReady && SUCCEEDED(SetFeature(kNoiseMode, 2)) &&
+        SUCCEEDED(SetFeature(kNoiseSeed, 0)))
         SetNoiseLevel(value->GetOwner());
     return 1;
 }
@@ -380,15 +356,9 @@ int PlayerHandler::ApplyColorNoise(Option::Value* value)
 
 int PlayerHandler::ApplyAdjustLevel(Option::Value* value)
 {
-    TransformFeatureSet* features = BoundVideoFeatures();
-    if (!HasPlayer() || !features)
-        return 1;
-    if (On(value)) {
-        features->Enable(kLevels, value);
-        features->Enable(kLevelsAuto, value);
-    } else {
-        features->Disable(kLevels, value);
-        features->Disable(kLevelsAuto, value);
+    if (HasPlayer()) {
+        Switch(kLevels, value);
+        Switch(kLevelsAuto, value);
     }
     return 1;
 }
