@@ -180,11 +180,10 @@ int PlayerHandler::ApplyScreenNaked(Option::Value* value)
     return 1;
 }
 
-int PlayerHandler::ApplyCustomRatio(Option::Value*)
+// A new custom ratio lays the video out again, as a new ratio choice does.
+int PlayerHandler::ApplyCustomRatio(Option::Value* value)
 {
-    if (m_playView)
-        m_playView->LayoutVideo();
-    return 1;
+    return ApplyScreenRatio(value);
 }
 
 int PlayerHandler::ApplyUseVideoOffset(Option::Value*)
