@@ -201,5 +201,17 @@ TEST_F(ScreenOptionsTest, OsdStyleReachesEveryOsdObject)
     EXPECT_FALSE(window->Bold());
     EXPECT_EQ(control->IsFeatureOn(1504), 400);
 
+    // An OSD put into its slot loads the page through the same callbacks.
+    auto* fresh = new OvMMPlayer::WindowOSD(rig.Video());
+    {
+        OsdLock lock(&host);
+        host.SetOsd(0, fresh);
+        fresh->LoadSettings();
+    }
+    EXPECT_EQ(fresh->Face(), L"Tahoma");
+    EXPECT_EQ(fresh->Size(), 12);
+    EXPECT_EQ(fresh->TextColor(), 0x123456u);
+    EXPECT_TRUE(fresh->AutoSize());
+
     SetOsdHost(nullptr);
 }
