@@ -22,8 +22,8 @@ public:
     bool Disable(int id, bool force);
     bool IsEnabled(int id);
     // The same for one holder (an option): it counts once however often it
-    // asks, and gives back only a use it took; without one it switches the
-    // feature off only when nothing else uses it.
+    // asks and gives back only a use it took; a holder without a use switches
+    // the feature off only when nobody uses it.
     bool Enable(int id, const void* holder);
     bool Disable(int id, const void* holder);
     void Clear()
