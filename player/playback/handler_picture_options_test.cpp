@@ -248,6 +248,13 @@ TEST_F(PictureOptionsTest, WithoutAPlayerOnlyTheConversionRowsAct)
     Change(kVideo, 29, 1);
     Change(kVideo, 30, 1);
     EXPECT_EQ(recorder_->Take(), (Calls{"Set 7000=1", "Set 1355=1"}));
+    // Brightness and contrast need no player; saturation and hue do.
+    ASSERT_TRUE(handler.CreateVideoEffect());
+    const int saturation = real_->IsFeatureOn(204);
+    Change(kVideo, 3, 75);
+    Change(kVideo, 5, 75);
+    EXPECT_EQ(real_->IsFeatureOn(202), 64);  // -128 + 256 * 75 / 100
+    EXPECT_EQ(real_->IsFeatureOn(204), saturation);
 }
 
 TEST_F(PictureOptionsTest, TheOutsideRendererNotInstalledPutsTheOutputBack)
