@@ -12,6 +12,12 @@ void TransformFeatureSet::SetFilter(IBaseFilter* filter)
         filter->QueryInterface(ovavf::IID_ITransformControl, reinterpret_cast<void**>(&control_));
 }
 
+CComPtr<ovavf::ITransformControl> TransformFeatureSet::GetControl() const
+{
+    ScopedLock guard(GraphStateLock());
+    return control_;
+}
+
 bool TransformFeatureSet::Enable(int id)
 {
     ScopedLock guard(GraphStateLock());
@@ -37,6 +43,24 @@ bool TransformFeatureSet::Disable(int id, bool force)
         return true;
     users_.erase(it);
     return control_ && SUCCEEDED(control_->SetFeature(id, 0));
+}
+
+bool TransformFeatureSet::Enable(int id, const void* holder)
+{
+    ScopedLock guard(GraphStateLock());
+    if (!holders_.insert({id, holder}).second)
+        return true;
+    return Enable(id);
+}
+
+bool TransformFeatureSet::Disable(int id, const void* holder)
+{
+    ScopedLock guard(GraphStateLock());
+    if (holders_.erase({id, holder}))
+        return Disable(id, false);
+    if (users_.count(id) == 0 && control_)
+        control_->SetFeature(id, 0);
+    return true;
 }
 
 bool TransformFeatureSet::IsEnabled(int id)

@@ -9,18 +9,32 @@
 #include <strmif.h>
 
 #include <map>
+#include <set>
+#include <utility>
 
 class TransformFeatureSet {
 public:
     void SetFilter(IBaseFilter* filter);
     bool IsBound() const { return control_ != nullptr; }
+    // The transform's control interface, for values beside the switches.
+    CComPtr<ovavf::ITransformControl> GetControl() const;
     bool Enable(int id);
     bool Disable(int id, bool force);
     bool IsEnabled(int id);
-    void Clear() { users_.clear(); }
+    // The same for one holder (an option): it counts once however often it
+    // asks and gives back only a use it took; a holder without a use switches
+    // the feature off only when nobody uses it.
+    bool Enable(int id, const void* holder);
+    bool Disable(int id, const void* holder);
+    void Clear()
+    {
+        users_.clear();
+        holders_.clear();
+    }
     int UserCount(int id) const;
 
 private:
     CComPtr<ovavf::ITransformControl> control_;
     std::map<int, int> users_;
+    std::set<std::pair<int, const void*>> holders_;
 };

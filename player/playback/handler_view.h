@@ -47,6 +47,16 @@ public:
     virtual void LayoutVideo() {}
     virtual void ShowOsdMessage(const CString& /*text*/, UINT /*milliseconds*/, bool /*restartClock*/) {}
     virtual void ExecuteCommand(int /*id*/) {}
+    // The options window, shown and turned to the page.
+    virtual void ShowSettingFrame(int /*page*/) {}
+    virtual void ShowPixelShaderDialog(int /*flag*/) {}
+    // The skinned message box of a result code; 2 when the user confirms.
+    virtual int ShowResultMessage(int /*code*/) { return 0; }
+    // The logo window's overlay introduction, when the logo window exists.
+    virtual void RefreshOverlayIntro() {}
+    // The skip ranges of the view, set by the Skip options.
+    enum SkipSetting { kSkipOn, kSkipOpening, kSkipOpeningSeconds, kSkipClosing, kSkipClosingSeconds };
+    virtual void SetSkipSetting(SkipSetting /*which*/, int /*value*/) {}
     virtual const CString& GetCaptionText() const
     {
         static const CString none;

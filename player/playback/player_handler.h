@@ -352,6 +352,55 @@ public:
     int ApplyMarginBottom(Option::Value* value);
     int ApplySubtitleItalic(Option::Value* value);
 
+    // Screen and window: commands and Video page rows
+    // (handler_screen_options.cpp).
+    void ToggleFullScreen();
+    void ToggleFullScreenKeepAspect();
+    void ToggleFullScreen2();
+    int ApplyCustomRatio(Option::Value* value);
+    int ApplyScreenNaked(Option::Value* value);
+    int ApplyUseVideoOffset(Option::Value* value);
+    int ApplyUseVideoOffsetForce(Option::Value* value);
+    int ApplyVideoOffsetSubtitleLine(Option::Value* value);
+    int ApplyVideoOffsetOption(Option::Value* value);
+    int ApplyVMR79Surface(Option::Value* value);
+    int ApplyLockBackBuffer(Option::Value* value);
+    int ApplySearchFirst(Option::Value* value);
+
+    // Picture: commands and Video page rows (handler_picture_options.cpp).
+    void ShowVideoSettings();
+    void ShowPixelShaderDialog();
+    void ResetVideoAdjust();
+    int ApplyLuminosity(Option::Value* value);
+    int ApplyContrast(Option::Value* value);
+    int ApplyChroma(Option::Value* value);
+    int ApplyColorTone(Option::Value* value);
+    int ApplyVideoOutput(Option::Value* value);
+    int ApplyFlipVert(Option::Value* value);
+    int ApplyFlipInput(Option::Value* value);
+    int ApplyFlipHorz(Option::Value* value);
+    int ApplyFlipOutput(Option::Value* value);
+    int ApplySmooth(Option::Value* value);
+    int ApplySmoothLevel(Option::Value* value);
+    int ApplySharpen(Option::Value* value);
+    int ApplySharpenLevel(Option::Value* value);
+    int ApplyDeblock(Option::Value* value);
+    int ApplyDeblockLevel(Option::Value* value);
+    int ApplyDeinterace(Option::Value* value);
+    int ApplyDeinterlaceLevel(Option::Value* value);
+    int ApplyDenoise(Option::Value* value);
+    int ApplyDenoiseLevel(Option::Value* value);
+    int ApplyNoise(Option::Value* value);
+    int ApplyNoiseLevel(Option::Value* value);
+    int ApplyColorNoise(Option::Value* value);
+    int ApplyAdjustLevel(Option::Value* value);
+    int ApplyColorSpace(Option::Value* value);
+    int ApplyHighQualityRGB(Option::Value* value);
+    int ApplyColorSpaceIturbt(Option::Value* value);
+    int ApplyColorSpaceInputLevel(Option::Value* value);
+    int ApplyColorSpaceOutputLevel(Option::Value* value);
+    int ApplyUsingPixelShaders(Option::Value* value);
+
 protected:
     unsigned CurrentPhase() const override { return m_phase; }
     Player::Player* CurrentPlayer() const;

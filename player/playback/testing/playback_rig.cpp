@@ -159,6 +159,8 @@ void Rig::SetOption(int page, int value, int number)
         r->SetPos(number);
     else if (auto* g = dynamic_cast<ValueGroupBase*>(v))
         g->Select(number);
+    else if (auto* c = dynamic_cast<ValueColor*>(v))
+        c->Set(static_cast<COLORREF>(number));
     else
         ADD_FAILURE() << "no number option " << page << "/" << value;
 }

@@ -22,47 +22,9 @@ public:
 };
 
 #define VAZ_PASSIVE_OPTION_CALLBACKS(X)                                                                                \
-    X(ApplySearchFirst)                                                                                                \
     X(ApplyScreenRatio)                                                                                                \
-    X(ApplyCustomRatio)                                                                                                \
     X(ApplyUseAspectRatio)                                                                                             \
-    X(ApplyLuminosity)                                                                                                 \
-    X(ApplyContrast)                                                                                                   \
-    X(ApplyChroma)                                                                                                     \
-    X(ApplyColorTone)                                                                                                  \
-    X(ApplyUseHwOverlay)                                                                                               \
-    X(ApplyVideoOutput)                                                                                                \
-    X(ApplyVMR79Surface)                                                                                               \
-    X(ApplyLockBackBuffer)                                                                                             \
-    X(ApplyFlipVert)                                                                                                   \
-    X(ApplyFlipInput)                                                                                                  \
-    X(ApplyFlipHorz)                                                                                                   \
-    X(ApplySmooth)                                                                                                     \
-    X(ApplySmoothLevel)                                                                                                \
-    X(ApplySharpen)                                                                                                    \
-    X(ApplySharpenLevel)                                                                                               \
-    X(ApplyDeblock)                                                                                                    \
-    X(ApplyDeblockLevel)                                                                                               \
-    X(ApplyDeinterace)                                                                                                 \
-    X(ApplyDeinterlaceLevel)                                                                                           \
-    X(ApplyDenoise)                                                                                                    \
-    X(ApplyDenoiseLevel)                                                                                               \
-    X(ApplyNoise)                                                                                                      \
-    X(ApplyNoiseLevel)                                                                                                 \
-    X(ApplyColorNoise)                                                                                                 \
-    X(ApplyAdjustLevel)                                                                                                \
-    X(ApplyColorSpace)                                                                                                 \
-    X(ApplyHighQualityRGB)                                                                                             \
-    X(ApplyColorSpaceIturbt)                                                                                           \
-    X(ApplyColorSpaceInputLevel)                                                                                       \
-    X(ApplyColorSpaceOutputLevel)                                                                                      \
-    X(ApplyFlipOutput)                                                                                                 \
-    X(ApplyUseVideoOffset)                                                                                             \
-    X(ApplyUseVideoOffsetForce)                                                                                        \
-    X(ApplyVideoOffsetSubtitleLine)                                                                                    \
-    X(ApplyVideoOffsetOption)                                                                                          \
-    X(ApplyScreenNaked)                                                                                                \
-    X(ApplyUsingPixelShaders)
+    X(ApplyUseHwOverlay)
 
 class MediaOptionCallbacks : public WinampDspOwner {
 public:
