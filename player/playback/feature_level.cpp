@@ -8,7 +8,8 @@ int LinearLevel(const ovavf::FeatureInfo& info, int percent)
         return info.minimum;
     if (percent == 100)
         return info.maximum;
-    return info.minimum + percent * (info.maximum - info.minimum) / 100;
+    const long long span = static_cast<long long>(info.maximum) - info.minimum;
+    return static_cast<int>(info.minimum + static_cast<long long>(percent) * span / 100);
 }
 
 bool FeatureLevel(ovavf::ITransformControl* control, int feature, int percent, int* level)

@@ -35,25 +35,25 @@ int ForEachOsd(Setter set)
 
 int PlayerHandler::ApplyOsdAutoSize(Option::Value* value)
 {
-    const bool on = OptionNumberOf(value) != 0;
+    const bool on = Player::ValueNumber(value) != 0;
     return ForEachOsd([on](OSD& osd) { osd.SetAutoSize(on); });
 }
 
 int PlayerHandler::ApplyOsdTextColor(Option::Value* value)
 {
-    const auto color = static_cast<COLORREF>(OptionNumberOf(value));
+    const auto color = static_cast<COLORREF>(Player::ValueNumber(value));
     return ForEachOsd([color](OSD& osd) { osd.SetTextColor(color); });
 }
 
 int PlayerHandler::ApplyOsdOutlineColor(Option::Value* value)
 {
-    const auto color = static_cast<COLORREF>(OptionNumberOf(value));
+    const auto color = static_cast<COLORREF>(Player::ValueNumber(value));
     return ForEachOsd([color](OSD& osd) { osd.SetOutlineColor(color); });
 }
 
 int PlayerHandler::ApplyOsdSize(Option::Value* value)
 {
-    const int size = OptionNumberOf(value);
+    const int size = Player::ValueNumber(value);
     return ForEachOsd([size](OSD& osd) { osd.SetSize(size); });
 }
 

@@ -80,7 +80,7 @@ constexpr int kOverlayFormat = 0x8000;
 
 bool On(Option::Value* value)
 {
-    return OptionNumberOf(value) != 0;
+    return Player::ValueNumber(value) != 0;
 }
 
 HRESULT SetFeature(int feature, int value)
@@ -94,7 +94,7 @@ void SetLevel(int feature, Option::Value* value, int infoFeature)
 {
     CComPtr<ovavf::ITransformControl> control = BoundVideoControl();
     int level = 0;
-    if (control && LevelFromInfo(control, infoFeature, OptionNumberOf(value), &level))
+    if (control && FeatureLevel(control, infoFeature, Player::ValueNumber(value), &level))
         control->SetFeature(feature, level);
 }
 
@@ -121,7 +121,7 @@ bool Switch(int feature, Option::Value* value)
 
 void SetFlip(int feature, Option::Value* value)
 {
-    SetFeature(feature, OptionNumberOf(value));
+    SetFeature(feature, Player::ValueNumber(value));
     Switch(kFlipSwitch, value);
 }
 
@@ -143,13 +143,13 @@ void SetNoiseLevel(Option::Page* page)
     CComPtr<ovavf::ITransformControl> control = BoundVideoControl();
     if (!level || !colour || !control)
         return;
-    const int percent = OptionNumberOf(level);
+    const int percent = Player::ValueNumber(level);
     int n = 0;
-    if (LevelFromInfo(control, kNoiseStrength, percent, &n))
+    if (FeatureLevel(control, kNoiseStrength, percent, &n))
         control->SetFeature(kNoiseStrength, n);
     if (!On(colour))
         control->ClearFeature(kColorNoiseStrength);
-    else if (LevelFromInfo(control, kColorNoiseStrength, percent, &n))
+    else if (FeatureLevel(control, kColorNoiseStrength, percent, &n))
         control->SetFeature(kColorNoiseStrength, n);
 }
 
@@ -285,7 +285,7 @@ int PlayerHandler::ApplySharpenLevel(Option::Value* value)
         return 1;
     CComPtr<ovavf::ITransformControl> control = BoundVideoControl();
     int level = 0;
-    if (control && LevelFromInfo(control, kSharpenStrength, OptionNumberOf(value), &level)) {
+    if (control && FeatureLevel(control, kSharpenStrength, Player::ValueNumber(value), &level)) {
         control->SetFeature(kSharpenStrength, level);
         control->SetFeature(kSharpenStrength2, level);
     }
@@ -367,7 +367,7 @@ int PlayerHandler::ApplyAdjustLevel(Option::Value* value)
 
 int PlayerHandler::ApplyColorSpace(Option::Value* value)
 {
-    const int item = OptionNumberOf(value);
+    const int item = Player::ValueNumber(value);
     if (item < 1 || item > 9)
         return 1;
     const bool overlay = m_playView && m_playView->IsOverlayRunning();
@@ -378,21 +378,21 @@ int PlayerHandler::ApplyColorSpace(Option::Value* value)
 int PlayerHandler::ApplyHighQualityRGB(Option::Value* value)
 {
     if (value && value->GetOwner())
-        SetFeature(kHighQualityRgb, OptionNumberOf(value));
+        SetFeature(kHighQualityRgb, Player::ValueNumber(value));
     return 1;
 }
 
 int PlayerHandler::ApplyColorSpaceIturbt(Option::Value* value)
 {
     if (value && value->GetOwner())
-        SetFeature(kYuvMatrix, MapItem(OptionNumberOf(value), {3, 0, 1, 2}));
+        SetFeature(kYuvMatrix, MapItem(Player::ValueNumber(value), {3, 0, 1, 2}));
     return 1;
 }
 
 int PlayerHandler::ApplyColorSpaceInputLevel(Option::Value* value)
 {
     if (value && value->GetOwner())
-        SetFeature(kInputRange, MapItem(OptionNumberOf(value), {3, 0, 1}));
+        SetFeature(kInputRange, MapItem(Player::ValueNumber(value), {3, 0, 1}));
     return 1;
 }
 
@@ -401,8 +401,8 @@ int PlayerHandler::ApplyColorSpaceOutputLevel(Option::Value* value)
     Option::Page* page = value ? value->GetOwner() : nullptr;
     if (!page)
         return 1;
-    const int level = OptionNumberOf(value);
-    const int colorSpace = OptionNumberOf(page->GetValue(kColorSpace));
+    const int level = Player::ValueNumber(value);
+    const int colorSpace = Player::ValueNumber(page->GetValue(kColorSpace));
     if (SetOutputLevelShader(CurrentPresenter(), level, colorSpace, GetPixelShaderVersion()))
         SetFeature(kOutputRange, MapItem(level, {1, 0}));
     return 1;
@@ -419,7 +419,7 @@ int PlayerHandler::ApplyUsingPixelShaders(Option::Value* value)
 
 int PlayerHandler::ApplyVideoOutput(Option::Value* value)
 {
-    if (m_phase != 0 || !value || OptionNumberOf(value) != kOutsideRendererItem)
+    if (m_phase != 0 || !value || Player::ValueNumber(value) != kOutsideRendererItem)
         return 1;
     CComPtr<IBaseFilter> renderer;
     if (SUCCEEDED(CreateFilterByClsid(CLSID_OutsideRenderer, &renderer)) && renderer)

@@ -292,7 +292,7 @@ TEST_F(PictureOptionsTest, VideoCommandsReachTheViewAndResetTheColours)
     handler.OnGraphReady();
     handler.ResetVideoAdjust();
     for (int row : {3, 4, 5, 6})
-        EXPECT_EQ(OvMMPlayer::OptionNumberOf(rig.Option(kVideo, row)), 50) << row;
+        EXPECT_EQ(OvMMPlayer::Player::ValueNumber(rig.Option(kVideo, row)), 50) << row;
     EXPECT_EQ(real_->IsFeatureOn(202), 0);  // brightness back to the middle of -128..128
     EXPECT_EQ(real_->IsFeatureOn(204), 100);
 }

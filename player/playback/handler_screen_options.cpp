@@ -76,7 +76,7 @@ void ToggleScreenMode(HandlerView* view, int mode)
 int CopySkipSetting(HandlerView* view, HandlerView::SkipSetting which, Option::Value* value)
 {
     if (view)
-        view->SetSkipSetting(which, OptionNumberOf(value));
+        view->SetSkipSetting(which, Player::ValueNumber(value));
     return 1;
 }
 
@@ -105,7 +105,7 @@ int PlayerHandler::ApplyProcessPriority(Option::Value* value)
 {
     // The option's classes stop below real time (a class above the
     // system's own threads can starve input and sound); 0 changes nothing.
-    if (const DWORD priorityClass = Option::ProcessPriorityClassOf(OptionNumberOf(value)))
+    if (const DWORD priorityClass = Option::ProcessPriorityClassOf(Player::ValueNumber(value)))
         SetPriorityClass(GetCurrentProcess(), priorityClass);
     return 1;
 }
@@ -130,7 +130,7 @@ int PlayerHandler::UpdateScreenSaver(Option::Value* value)
     }
     if (!HasPlayer() || !m_playView->IsPlaying())
         return 1;
-    if (OptionNumberOf(value))
+    if (Player::ValueNumber(value))
         SuppressScreenSaver();
     else
         RestoreScreenSaver(value->GetAttachment());
@@ -140,7 +140,7 @@ int PlayerHandler::UpdateScreenSaver(Option::Value* value)
 int PlayerHandler::ApplyMultiThreadDecode(Option::Value* value)
 {
     if (CComPtr<ovavf::ITransformControl> control = BoundVideoControl())
-        control->SetFeature(kMultiThreadFeature, OptionNumberOf(value) ? 21 : 1);
+        control->SetFeature(kMultiThreadFeature, Player::ValueNumber(value) ? 21 : 1);
     return 1;
 }
 
@@ -176,7 +176,7 @@ int PlayerHandler::ApplySkipCloseSec(Option::Value* value)
 int PlayerHandler::ApplyScreenNaked(Option::Value* value)
 {
     if (m_playView)
-        m_playView->SetScreenMode(OptionNumberOf(value) ? kCompactWindow : kNormalWindow);
+        m_playView->SetScreenMode(Player::ValueNumber(value) ? kCompactWindow : kNormalWindow);
     return 1;
 }
 
@@ -227,7 +227,7 @@ int PlayerHandler::ApplyToogleKeyCode(Option::Value* value)
         return 1;
     if (m_playView->IsOverlayRunning()) {
         CString element;
-        element.Format(L"<togglekey value='%d'/>", OptionNumberOf(value));
+        element.Format(L"<togglekey value='%d'/>", Player::ValueNumber(value));
         SendOverlay(element);
     }
     m_playView->RefreshOverlayIntro();

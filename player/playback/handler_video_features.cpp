@@ -18,30 +18,4 @@ CComPtr<ovavf::ITransformControl> BoundVideoControl()
     return features ? features->GetControl() : nullptr;
 }
 
-int LinearLevel(const ovavf::FeatureInfo& info, int percent)
-{
-    if (percent == 0)
-        return info.minimum;
-    if (percent == 100)
-        return info.maximum;
-    const long long span = static_cast<long long>(info.maximum) - info.minimum;
-    return static_cast<int>(info.minimum + static_cast<long long>(percent) * span / 100);
-}
-
-bool LevelFromInfo(ovavf::ITransformControl* control, int infoFeature, int percent, int* level)
-{
-    ovavf::FeatureInfo info = {};
-    if (!control || FAILED(control->GetFeatureInfo(infoFeature, &info)))
-        return false;
-    *level = LinearLevel(info, percent);
-    return true;
-}
-
-int OptionNumberOf(Option::Value* value)
-{
-    int n = 0;
-    Player::ReadValueNumber(value, &n);
-    return n;
-}
-
 }  // namespace OvMMPlayer

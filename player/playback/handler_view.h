@@ -47,8 +47,6 @@ public:
     virtual void LayoutVideo() {}
     virtual void ShowOsdMessage(const CString& /*text*/, UINT /*milliseconds*/, bool /*restartClock*/) {}
     virtual void ExecuteCommand(int /*id*/) {}
-    // The options window, shown and turned to the page.
-    virtual void ShowSettingFrame(int /*page*/) {}
     virtual void ShowPixelShaderDialog(int /*flag*/) {}
     // The skinned message box of a result code; 2 when the user confirms.
     virtual int ShowResultMessage(int /*code*/) { return 0; }
