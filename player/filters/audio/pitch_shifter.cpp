@@ -99,6 +99,21 @@ void PitchShifter::Run(Channel* a, Channel* b, const float* inA, float* outA, co
     }
 }
 
+void PitchShifter::Put(const unsigned short* order, int k, float re, float im)
+{
+    m_work[2 * order[k]] = re;
+    m_work[2 * order[k] + 1] = im;
+}
+
+// Complex values k .. k + 3, as (re, im) pairs two to a vector.
+void PitchShifter::PutFour(const unsigned short* order, int k, __m128 first, __m128 second)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k]), first);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k + 1]), first);
+    _mm_storel_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k + 2]), second);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k + 3]), second);
+}
+
 // X = FFT(a + i b) holds both real signals' spectra:
 // A[k] = (X[k] + conj X[N-k]) / 2, B[k] = (X[k] - conj X[N-k]) / 2i.
 void PitchShifter::SplitSpectra()
@@ -128,24 +143,21 @@ void PitchShifter::SplitSpectra()
 // W = ZA + i ZB transforms to a + i b.
 void PitchShifter::JoinSpectra()
 {
+    const unsigned short* order = m_fft.InputOrder(true);
     const __m128 half = _mm_set1_ps(0.5f);
     for (int m = 1; m <= kHalf; m += 4) {
         const __m128 ar = _mm_loadu_ps(m_re[0] + m), ai = _mm_loadu_ps(m_im[0] + m);
         const __m128 br = _mm_loadu_ps(m_re[1] + m), bi = _mm_loadu_ps(m_im[1] + m);
         const __m128 lowRe = _mm_mul_ps(half, _mm_sub_ps(ar, bi)), lowIm = _mm_mul_ps(half, _mm_add_ps(ai, br));
-        _mm_storeu_ps(m_work + 2 * m, _mm_unpacklo_ps(lowRe, lowIm));
-        _mm_storeu_ps(m_work + 2 * m + 4, _mm_unpackhi_ps(lowRe, lowIm));
-        // W[N-m]; lanes turned round so that addresses rise.
+        PutFour(order, m, _mm_unpacklo_ps(lowRe, lowIm), _mm_unpackhi_ps(lowRe, lowIm));
+        // W[N-m-3 .. N-m]: lanes turned round so that the bins rise.
         __m128 highRe = _mm_mul_ps(half, _mm_add_ps(ar, bi)), highIm = _mm_mul_ps(half, _mm_sub_ps(br, ai));
         highRe = _mm_shuffle_ps(highRe, highRe, _MM_SHUFFLE(0, 1, 2, 3));
         highIm = _mm_shuffle_ps(highIm, highIm, _MM_SHUFFLE(0, 1, 2, 3));
-        _mm_storeu_ps(m_work + 2 * (kFrame - m - 3), _mm_unpacklo_ps(highRe, highIm));
-        _mm_storeu_ps(m_work + 2 * (kFrame - m - 1), _mm_unpackhi_ps(highRe, highIm));
+        PutFour(order, kFrame - m - 3, _mm_unpacklo_ps(highRe, highIm), _mm_unpackhi_ps(highRe, highIm));
     }
-    m_work[0] = m_re[0][0];
-    m_work[1] = m_re[1][0];
-    m_work[2 * kHalf] = m_re[0][kHalf];
-    m_work[2 * kHalf + 1] = m_re[1][kHalf];
+    Put(order, 0, m_re[0][0], m_re[1][0]);
+    Put(order, kHalf, m_re[0][kHalf], m_re[1][kHalf]);
 }
 
 void PitchShifter::ProcessFrame(Channel* a, Channel* b, float pitchFactor, long oversampling, float sampleRate)
@@ -155,14 +167,15 @@ void PitchShifter::ProcessFrame(Channel* a, Channel* b, float pitchFactor, long 
     const float over = static_cast<float>(oversampling);
     const vocoder::FrameParams params{sampleRate / n, static_cast<float>(2.0 * kPi * step / n), over, pitchFactor};
 
+    // The transform's input goes straight to where its permute would put it.
+    const unsigned short* order = m_fft.InputOrder(false);
     for (int k = 0; k < n; k += 4) {
         const __m128 w = _mm_load_ps(m_analysisWindow + k);
         const __m128 x = _mm_mul_ps(_mm_load_ps(a->InFifo() + k), w);
         const __m128 y = b ? _mm_mul_ps(_mm_load_ps(b->InFifo() + k), w) : _mm_setzero_ps();
-        _mm_store_ps(m_work + 2 * k, _mm_unpacklo_ps(x, y));
-        _mm_store_ps(m_work + 2 * k + 4, _mm_unpackhi_ps(x, y));
+        PutFour(order, k, _mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
     }
-    m_fft.Forward(m_work);
+    m_fft.ForwardPlaced(m_work);
     if (b) {
         SplitSpectra();
     } else {
@@ -185,16 +198,16 @@ void PitchShifter::ProcessFrame(Channel* a, Channel* b, float pitchFactor, long 
     if (b) {
         JoinSpectra();
     } else {
+        const unsigned short* inverseOrder = m_fft.InputOrder(true);
         for (int k = 0; k < kHalf; k += 4) {
             const __m128 re = _mm_load_ps(m_re[0] + k), im = _mm_load_ps(m_im[0] + k);
-            _mm_store_ps(m_work + 2 * k, _mm_unpacklo_ps(re, im));
-            _mm_store_ps(m_work + 2 * k + 4, _mm_unpackhi_ps(re, im));
+            PutFour(inverseOrder, k, _mm_unpacklo_ps(re, im), _mm_unpackhi_ps(re, im));
         }
-        m_work[2 * kHalf] = m_re[0][kHalf];
-        m_work[2 * kHalf + 1] = m_im[0][kHalf];
-        std::memset(m_work + n + 2, 0, (n - 2) * sizeof(float));
+        Put(inverseOrder, kHalf, m_re[0][kHalf], m_im[0][kHalf]);
+        for (int k = kHalf + 1; k < n; ++k)
+            Put(inverseOrder, k, 0.0f, 0.0f);
     }
-    m_fft.Inverse(m_work);
+    m_fft.InversePlaced(m_work);
 
     const __m128 scale = _mm_set1_ps(1.0f / over);
     for (int k = 0; k < n; k += 4) {

@@ -2,6 +2,8 @@
 // Phase-vocoder pitch shifter for up to 8 channels of float samples, used to
 // keep the pitch when the playback rate changes (factor = 1 / rate). Output is
 // delayed by frame size - frame size / oversampling samples.
+#include <xmmintrin.h>
+
 #include <memory>
 
 #include "player/filters/audio/fft.h"
@@ -62,6 +64,9 @@ private:
     void ProcessFrame(Channel* a, Channel* b, float pitchFactor, long oversampling, float sampleRate);
     void SplitSpectra();
     void JoinSpectra();
+    // Complex input value k of the next transform, at the place order gives.
+    void Put(const unsigned short* order, int k, float re, float im);
+    void PutFour(const unsigned short* order, int k, __m128 first, __m128 second);
 
     const vocoder::Kernels* m_kernels;
     alignas(32) float m_analysisWindow[kFrame];
