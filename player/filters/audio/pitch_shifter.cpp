@@ -73,20 +73,21 @@ void PitchShifter::Run(Channel* a, Channel* b, const float* inA, float* outA, co
 {
     const int step = kFrame / static_cast<int>(oversampling);
     const int latency = kFrame - step;
-    if (a->rover == 0)
-        a->rover = latency;
-    if (b && b->rover == 0)
-        b->rover = latency;
+    for (Channel* ch : {a, b})
+        if (ch && ch->rover == 0) {
+            ch->rover = latency;
+            ch->accumAt = step;  // the output FIFO is the step values before the window
+        }
     // A run up to the end of the frame at a time: each input is taken before
     // the output at the same place is written, as the buffers may be one.
     for (long i = 0; i < count;) {
         const long n = std::min<long>(count - i, kFrame - a->rover);
         std::memcpy(a->InFifo() + a->rover, inA + i, n * sizeof(float));
-        std::memcpy(outA + i, a->outFifo + (a->rover - latency), n * sizeof(float));
+        std::memcpy(outA + i, a->OutFifo(step) + (a->rover - latency), n * sizeof(float));
         a->rover += static_cast<int>(n);
         if (b) {
             std::memcpy(b->InFifo() + b->rover, inB + i, n * sizeof(float));
-            std::memcpy(outB + i, b->outFifo + (b->rover - latency), n * sizeof(float));
+            std::memcpy(outB + i, b->OutFifo(step) + (b->rover - latency), n * sizeof(float));
             b->rover = a->rover;
         }
         i += n;
@@ -209,35 +210,33 @@ void PitchShifter::ProcessFrame(Channel* a, Channel* b, float pitchFactor, long 
     }
     m_fft.InversePlaced(m_work);
 
+    // Overlap-add; the window's last step values are new (nothing added to them
+    // yet, i.e. zero), so they are stored rather than added to.
     const __m128 scale = _mm_set1_ps(1.0f / over);
     for (int k = 0; k < n; k += 4) {
         const __m128 w0 = _mm_load_ps(m_work + 2 * k), w1 = _mm_load_ps(m_work + 2 * k + 4);
         const __m128 w = _mm_mul_ps(_mm_load_ps(m_synthesisWindow + k), scale);
-        const __m128 re = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(2, 0, 2, 0));
-        _mm_store_ps(a->Accum() + k, _mm_add_ps(_mm_load_ps(a->Accum() + k), _mm_mul_ps(w, re)));
+        const __m128 re = _mm_mul_ps(w, _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const bool fresh = k >= n - step;
+        _mm_store_ps(a->Accum() + k, fresh ? re : _mm_add_ps(_mm_load_ps(a->Accum() + k), re));
         if (b) {
-            const __m128 im = _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(3, 1, 3, 1));
-            _mm_store_ps(b->Accum() + k, _mm_add_ps(_mm_load_ps(b->Accum() + k), _mm_mul_ps(w, im)));
+            const __m128 im = _mm_mul_ps(w, _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(3, 1, 3, 1)));
+            _mm_store_ps(b->Accum() + k, fresh ? im : _mm_add_ps(_mm_load_ps(b->Accum() + k), im));
         }
     }
-    for (Channel* ch : channels) {
-        if (!ch)
-            continue;
-        std::memcpy(ch->outFifo, ch->Accum(), step * sizeof(float));
-        ch->Slide(step);
-    }
+    for (Channel* ch : channels)
+        if (ch)
+            ch->Slide(step);
 }
 
-// The accumulator's first step values are done with; both windows move on by step.
+// The accumulator's first step values are done: they become the output FIFO,
+// and both windows move on by step.
 void PitchShifter::Channel::Slide(int step)
 {
-    std::memset(Accum(), 0, step * sizeof(float));
     accumAt += step;
-    // What lies past the last kFrame - step values is still zero: it was never written.
     if (accumAt + kFrame > kSlide) {
-        std::memcpy(accumBuffer, Accum(), (kFrame - step) * sizeof(float));
-        std::memset(Accum(), 0, (kFrame - step) * sizeof(float));
-        accumAt = 0;
+        std::memcpy(accumBuffer, OutFifo(step), kFrame * sizeof(float));
+        accumAt = step;
     }
     inAt += step;
     if (inAt + kFrame > kSlide) {

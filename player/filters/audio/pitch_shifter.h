@@ -42,18 +42,19 @@ public:
 private:
     // The input FIFO and the output accumulator are windows of N values that
     // slide along longer buffers, so that a frame moves no samples; only when a
-    // window reaches the end of its buffer does it go back to the start.
+    // window reaches the end of its buffer does it go back to the start. The
+    // output FIFO is the step values just before the accumulator's window.
     static constexpr int kSlide = 4 * kFrame;
     struct Channel {
         alignas(32) float inBuffer[kSlide];
-        alignas(32) float outFifo[kFrame];
         alignas(32) float lastPhase[vocoder::kPaddedBins];
         alignas(32) float phaseSum[vocoder::kPaddedBins];
-        alignas(32) float accumBuffer[kSlide];  // zero outside the window
-        int inAt, accumAt;                      // window starts
+        alignas(32) float accumBuffer[kSlide];
+        int inAt, accumAt;  // window starts
         int rover;
         float* InFifo() { return inBuffer + inAt; }
         float* Accum() { return accumBuffer + accumAt; }
+        const float* OutFifo(int step) const { return accumBuffer + accumAt - step; }
         void Slide(int step);
     };
     bool Accepts(long count, long frameSize, long oversampling, int channel) const;
