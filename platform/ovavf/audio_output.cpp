@@ -211,9 +211,40 @@ bool AudioConverter::Configure(const AVFrame* frame)
     return true;
 }
 
+bool AudioConverter::CopiesAsIs(const AVFrame* frame) const
+{
+    const int channels = frame->ch_layout.nb_channels;
+    const uint64_t mask = frame->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? frame->ch_layout.u.mask : 0;
+    return (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT) &&
+           frame->sample_rate == m_out.sampleRate && channels == m_out.channels && mask && mask == m_out.channelMask &&
+           !m_out.matrixEncoding;
+}
+
 bool AudioConverter::Convert(const AVFrame* frame, std::vector<float>* out)
 {
-    if (m_out.channels <= 0 || frame->sample_rate <= 0 || !Configure(frame))
+    if (m_out.channels <= 0 || frame->sample_rate <= 0)
+        return false;
+    // Float in the output's rate and layout: libswresample would only copy
+    // (and interleave), so that is done here without it. It holds nothing then.
+    if (CopiesAsIs(frame)) {
+        swr_free(&m_swr);
+        m_inFormat = -1;
+        const int channels = m_out.channels, n = frame->nb_samples;
+        const size_t at = out->size();
+        out->resize(at + size_t(n) * channels);
+        float* dst = out->data() + at;
+        if (frame->format == AV_SAMPLE_FMT_FLT) {
+            memcpy(dst, frame->extended_data[0], size_t(n) * channels * sizeof(float));
+        } else {
+            for (int c = 0; c < channels; ++c) {
+                const float* src = reinterpret_cast<const float*>(frame->extended_data[c]);
+                for (int i = 0; i < n; ++i)
+                    dst[size_t(i) * channels + c] = src[i];
+            }
+        }
+        return true;
+    }
+    if (!Configure(frame))
         return false;
     const int room = swr_get_out_samples(m_swr, frame->nb_samples);
     if (room <= 0)
