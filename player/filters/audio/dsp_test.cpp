@@ -154,6 +154,18 @@ TEST(PitchShifterTest, EightLanesMatchFourLanesBinForBin)
             ASSERT_NEAR(magn8[k], magn4[k], 2e-6f * (1 + magn4[k])) << k;
             ASSERT_NEAR(freq8[k], freq4[k], 0.01f) << k;
         }
+        // A factor at or below zero maps nothing but bin 0 (it used to read
+        // before the analysis arrays).
+        {
+            const vocoder::FrameParams bad{p.binWidth, p.expected, p.over, -1.0f};
+            std::vector<float> m4(n, 7.0f), f4(n, 7.0f), m8(n, 7.0f), f8(n, 7.0f);
+            four.map(bad, magn4.data(), freq4.data(), m4.data(), f4.data());
+            eight->map(bad, magn4.data(), freq4.data(), m8.data(), f8.data());
+            for (int k = 1; k <= vocoder::kHalf; ++k) {
+                ASSERT_EQ(m4[k], 0.0f) << k;
+                ASSERT_EQ(m8[k], 0.0f) << k;
+            }
+        }
         // The mapping only moves values: the same inputs give the same bins.
         std::vector<float> synMagn4(n, 7.0f), synMagn8(n, 7.0f), synFreq4(n, 7.0f), synFreq8(n, 7.0f);
         four.map(p, magn4.data(), freq4.data(), synMagn4.data(), synFreq4.data());
