@@ -301,47 +301,38 @@ STDMETHODIMP CPosPassThru::NonDelegatingQueryInterface(REFIID riid, void** ppv)
     return CMediaPosition::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CPosPassThru::GetPeer(IMediaPosition** ppMP)
+CPosPassThru::CPosPassThru(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT*) : CMediaPosition(pName, pUnk), m_pPin(nullptr) {}
+
+template <class I>
+HRESULT CPosPassThru::Forward(REFIID iid, const std::function<HRESULT(I*)>& call)
 {
-    *ppMP = nullptr;
     IPin* connected = nullptr;
-    HRESULT hr = m_pPin->ConnectedTo(&connected);
+    if (!m_pPin || FAILED(m_pPin->ConnectedTo(&connected)))
+        return E_NOTIMPL;
+    I* peer = nullptr;
+    HRESULT hr = connected->QueryInterface(iid, reinterpret_cast<void**>(&peer));
+    connected->Release();
     if (FAILED(hr))
         return E_NOTIMPL;
-    hr = connected->QueryInterface(IID_IMediaPosition, reinterpret_cast<void**>(ppMP));
-    connected->Release();
-    return FAILED(hr) ? E_NOTIMPL : S_OK;
+    hr = call(peer);
+    peer->Release();
+    return hr;
 }
 
-HRESULT CPosPassThru::GetPeerSeeking(IMediaSeeking** ppMS)
+HRESULT CPosPassThru::ForwardSeeking(Reach, const std::function<HRESULT(IMediaSeeking*)>& call)
 {
-    *ppMS = nullptr;
-    IPin* connected = nullptr;
-    HRESULT hr = m_pPin->ConnectedTo(&connected);
-    if (FAILED(hr))
-        return E_NOTIMPL;
-    hr = connected->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(ppMS));
-    connected->Release();
-    return FAILED(hr) ? E_NOTIMPL : S_OK;
+    return Forward<IMediaSeeking>(IID_IMediaSeeking, call);
 }
 
-#define FORWARD_SEEKING(call)                                                                                          \
-    IMediaSeeking* pMS = nullptr;                                                                                      \
-    HRESULT hr = GetPeerSeeking(&pMS);                                                                                 \
-    if (FAILED(hr))                                                                                                    \
-        return hr;                                                                                                     \
-    hr = pMS->call;                                                                                                    \
-    pMS->Release();                                                                                                    \
-    return hr
+HRESULT CPosPassThru::ForwardPosition(Reach, const std::function<HRESULT(IMediaPosition*)>& call)
+{
+    return Forward<IMediaPosition>(IID_IMediaPosition, call);
+}
 
-#define FORWARD_POSITION(call)                                                                                         \
-    IMediaPosition* pMP = nullptr;                                                                                     \
-    HRESULT hr = GetPeer(&pMP);                                                                                        \
-    if (FAILED(hr))                                                                                                    \
-        return hr;                                                                                                     \
-    hr = pMP->call;                                                                                                    \
-    pMP->Release();                                                                                                    \
-    return hr
+#define FORWARD_SEEKING(call) return ForwardSeeking(Reach::One, [&](IMediaSeeking* pMS) { return pMS->call; })
+#define MOVE_SEEKING(call) return ForwardSeeking(Reach::Every, [&](IMediaSeeking* pMS) { return pMS->call; })
+#define FORWARD_POSITION(call) return ForwardPosition(Reach::One, [&](IMediaPosition* pMP) { return pMP->call; })
+#define MOVE_POSITION(call) return ForwardPosition(Reach::Every, [&](IMediaPosition* pMP) { return pMP->call; })
 
 STDMETHODIMP CPosPassThru::GetCapabilities(DWORD* p)
 {
@@ -386,7 +377,7 @@ STDMETHODIMP CPosPassThru::ConvertTimeFormat(LONGLONG* pTarget, const GUID* pTar
 }
 STDMETHODIMP CPosPassThru::SetPositions(LONGLONG* pCurrent, DWORD CurrentFlags, LONGLONG* pStop, DWORD StopFlags)
 {
-    FORWARD_SEEKING(SetPositions(pCurrent, CurrentFlags, pStop, StopFlags));
+    MOVE_SEEKING(SetPositions(pCurrent, CurrentFlags, pStop, StopFlags));
 }
 STDMETHODIMP CPosPassThru::GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest)
 {
@@ -396,7 +387,7 @@ STDMETHODIMP CPosPassThru::SetRate(double dRate)
 {
     if (dRate == 0.0)
         return E_INVALIDARG;
-    FORWARD_SEEKING(SetRate(dRate));
+    MOVE_SEEKING(SetRate(dRate));
 }
 STDMETHODIMP CPosPassThru::GetRate(double* p)
 {
@@ -422,13 +413,13 @@ STDMETHODIMP CPosPassThru::GetPositions(LONGLONG* pCurrent, LONGLONG* pStop)
 {
     LONGLONG start, end;
     if (pCurrent && SUCCEEDED(GetMediaTime(&start, &end))) {
-        IMediaSeeking* pMS = nullptr;
-        HRESULT hr = GetPeerSeeking(&pMS);
-        if (FAILED(hr))
-            return hr;
-        hr = pMS->GetPositions(nullptr, pStop);
-        pMS->Release();
-        *pCurrent = start;
+        bool reached = false;
+        const HRESULT hr = ForwardSeeking(Reach::One, [&](IMediaSeeking* pMS) {
+            reached = true;
+            return pMS->GetPositions(nullptr, pStop);
+        });
+        if (reached)
+            *pCurrent = start;
         return hr;
     }
     FORWARD_SEEKING(GetPositions(pCurrent, pStop));
@@ -440,7 +431,7 @@ STDMETHODIMP CPosPassThru::get_Duration(REFTIME* p)
 }
 STDMETHODIMP CPosPassThru::put_CurrentPosition(REFTIME t)
 {
-    FORWARD_POSITION(put_CurrentPosition(t));
+    MOVE_POSITION(put_CurrentPosition(t));
 }
 STDMETHODIMP CPosPassThru::get_StopTime(REFTIME* p)
 {
@@ -448,7 +439,7 @@ STDMETHODIMP CPosPassThru::get_StopTime(REFTIME* p)
 }
 STDMETHODIMP CPosPassThru::put_StopTime(REFTIME t)
 {
-    FORWARD_POSITION(put_StopTime(t));
+    MOVE_POSITION(put_StopTime(t));
 }
 STDMETHODIMP CPosPassThru::get_PrerollTime(REFTIME* p)
 {
@@ -456,7 +447,7 @@ STDMETHODIMP CPosPassThru::get_PrerollTime(REFTIME* p)
 }
 STDMETHODIMP CPosPassThru::put_PrerollTime(REFTIME t)
 {
-    FORWARD_POSITION(put_PrerollTime(t));
+    MOVE_POSITION(put_PrerollTime(t));
 }
 STDMETHODIMP CPosPassThru::get_Rate(double* p)
 {
@@ -466,7 +457,7 @@ STDMETHODIMP CPosPassThru::put_Rate(double d)
 {
     if (d == 0.0)
         return E_INVALIDARG;
-    FORWARD_POSITION(put_Rate(d));
+    MOVE_POSITION(put_Rate(d));
 }
 STDMETHODIMP CPosPassThru::CanSeekForward(LONG* p)
 {
@@ -489,7 +480,9 @@ STDMETHODIMP CPosPassThru::get_CurrentPosition(REFTIME* pllTime)
 }
 
 #undef FORWARD_SEEKING
+#undef MOVE_SEEKING
 #undef FORWARD_POSITION
+#undef MOVE_POSITION
 
 // ---- CRendererPosPassThru
 

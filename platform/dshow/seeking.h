@@ -3,6 +3,8 @@
 
 #include "platform/dshow/amfilter.h"
 
+#include <functional>
+
 // IDispatch plumbing of the automation interfaces, from quartz's type library.
 class CBaseDispatch {
 public:
@@ -126,10 +128,20 @@ public:
     virtual HRESULT GetMediaTime(LONGLONG* pStartTime, LONGLONG* pEndTime) { return E_FAIL; }
 
 protected:
-    HRESULT GetPeer(IMediaPosition** ppMP);
-    HRESULT GetPeerSeeking(IMediaSeeking** ppMS);
+    // Which upstream pins a call goes to: questions and the time format go to
+    // one, moves (positions, rate, the put_ calls) to every one.
+    enum class Reach { One, Every };
+    // For a pass-through that finds its upstream pins itself (no input pin).
+    CPosPassThru(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr);
+    // The pin upstream of the input pin here; E_NOTIMPL when there is none or
+    // it lacks the interface.
+    virtual HRESULT ForwardSeeking(Reach reach, const std::function<HRESULT(IMediaSeeking*)>& call);
+    virtual HRESULT ForwardPosition(Reach reach, const std::function<HRESULT(IMediaPosition*)>& call);
 
 private:
+    template <class I>
+    HRESULT Forward(REFIID iid, const std::function<HRESULT(I*)>& call);
+
     IPin* m_pPin;
 };
 

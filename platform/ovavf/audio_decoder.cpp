@@ -27,7 +27,7 @@ bool NeedsParser(const AudioInputSetup& s)
 
 }  // namespace
 
-AudioDecoder::AudioDecoder() = default;
+AudioDecoder::AudioDecoder() : CodecSession(true) {}
 
 AudioDecoder::~AudioDecoder()
 {
@@ -55,28 +55,15 @@ bool AudioDecoder::Open(const AudioInputSetup& setup)
 bool AudioDecoder::OpenCodec()
 {
     const AVCodec* codec = avcodec_find_decoder(m_setup.codec);
-    m_ctx = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!m_ctx)
+    if (!AllocContext(codec, m_setup.codecTag, m_setup.bitsPerSample, m_setup.extradata))
         return false;
     m_ctx->sample_rate = m_setup.sampleRate;
     if (m_setup.channels > 0)
         av_channel_layout_default(&m_ctx->ch_layout, m_setup.channels);
-    m_ctx->bits_per_coded_sample = m_setup.bitsPerSample;
     m_ctx->block_align = m_setup.blockAlign;
     m_ctx->bit_rate = m_setup.bitRate;
-    m_ctx->codec_tag = m_setup.codecTag;
-    m_ctx->pkt_timebase = AVRational{1, 10000000};
-    if (!m_setup.extradata.empty()) {
-        m_ctx->extradata = static_cast<uint8_t*>(av_mallocz(m_setup.extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (m_ctx->extradata) {
-            memcpy(m_ctx->extradata, m_setup.extradata.data(), m_setup.extradata.size());
-            m_ctx->extradata_size = int(m_setup.extradata.size());
-        }
-    }
-    if (avcodec_open2(m_ctx, codec, nullptr) < 0) {
-        avcodec_free_context(&m_ctx);
+    if (!OpenContext(codec))
         return false;
-    }
     if (NeedsParser(m_setup))
         m_parser = av_parser_init(m_setup.codec);
     return true;
@@ -88,57 +75,9 @@ void AudioDecoder::Close()
         av_parser_close(m_parser);
         m_parser = nullptr;
     }
-    if (m_ctx)
-        avcodec_free_context(&m_ctx);
-    if (m_packet)
-        av_packet_free(&m_packet);
-    if (m_frame)
-        av_frame_free(&m_frame);
+    CloseSession();
     m_waitingHeaders = false;
     m_headers.clear();
-}
-
-bool AudioDecoder::Receive(const FrameSink& sink)
-{
-    bool clean = true;
-    for (;;) {
-        const int r = avcodec_receive_frame(m_ctx, m_frame);
-        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
-            break;
-        if (r < 0) {
-            clean = false;
-            ++m_dropped;
-            break;
-        }
-        if (m_frame->decode_error_flags || (m_frame->flags & AV_FRAME_FLAG_CORRUPT)) {
-            clean = false;
-            ++m_dropped;
-        } else if (m_frame->nb_samples > 0) {
-            sink(m_frame);
-        }
-        av_frame_unref(m_frame);
-    }
-    return clean;
-}
-
-bool AudioDecoder::SendPacket(const uint8_t* data, size_t size, int64_t pts, const FrameSink& sink)
-{
-    if (av_new_packet(m_packet, int(size)) < 0)
-        return false;
-    memcpy(m_packet->data, data, size);
-    m_packet->pts = pts;
-    bool clean = true;
-    int r = avcodec_send_packet(m_ctx, m_packet);
-    if (r == AVERROR(EAGAIN)) {
-        clean = Receive(sink);
-        r = avcodec_send_packet(m_ctx, m_packet);
-    }
-    av_packet_unref(m_packet);
-    if (r < 0 && r != AVERROR(EAGAIN)) {
-        ++m_dropped;
-        clean = false;
-    }
-    return Receive(sink) && clean;
 }
 
 bool AudioDecoder::Decode(const uint8_t* data, size_t size, int64_t time, const FrameSink& sink)
@@ -170,10 +109,10 @@ bool AudioDecoder::Decode(const uint8_t* data, size_t size, int64_t time, const 
     if (m_setup.framing == AudioFraming::DvdLpcm) {
         m_scratch.assign({0, m_setup.lpcmHeader, 0x80});
         m_scratch.insert(m_scratch.end(), data, data + size);
-        return SendPacket(m_scratch.data(), m_scratch.size(), pts, sink);
+        return Send(m_scratch.data(), m_scratch.size(), pts, 0, sink);
     }
     if (!m_parser)
-        return SendPacket(data, size, pts, sink);
+        return Send(data, size, pts, 0, sink);
     bool clean = true;
     int64_t nextPts = pts;
     while (size > 0) {
@@ -186,7 +125,7 @@ bool AudioDecoder::Decode(const uint8_t* data, size_t size, int64_t time, const 
         data += used;
         size -= size_t(used);
         if (outSize > 0)
-            clean = SendPacket(out, size_t(outSize), m_parser->pts, sink) && clean;
+            clean = Send(out, size_t(outSize), m_parser->pts, 0, sink) && clean;
         if (used == 0 && outSize == 0)
             break;
     }
@@ -202,11 +141,9 @@ void AudioDecoder::Drain(const FrameSink& sink)
         int outSize = 0;
         av_parser_parse2(m_parser, m_ctx, &out, &outSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (outSize > 0)
-            SendPacket(out, size_t(outSize), m_parser->pts, sink);
+            Send(out, size_t(outSize), m_parser->pts, 0, sink);
     }
-    avcodec_send_packet(m_ctx, nullptr);
-    Receive(sink);
-    avcodec_flush_buffers(m_ctx);
+    DrainContext(sink);
 }
 
 void AudioDecoder::Flush()

@@ -4,26 +4,19 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/ovavf/audio_codec_map.h"
+#include "platform/ovavf/codec_session.h"
 
-struct AVCodecContext;
 struct AVCodecParserContext;
-struct AVFrame;
-struct AVPacket;
 
 namespace ovavf {
 
-class AudioDecoder {
+class AudioDecoder : public CodecSession {
 public:
-    using FrameSink = std::function<void(AVFrame* frame)>;
-
     AudioDecoder();
     ~AudioDecoder();
-    AudioDecoder(const AudioDecoder&) = delete;
-    AudioDecoder& operator=(const AudioDecoder&) = delete;
 
     bool Open(const AudioInputSetup& setup);
     void Close();
@@ -35,24 +28,17 @@ public:
     void Drain(const FrameSink& sink);
     void Flush();
 
-    int DroppedCount() const { return m_dropped; }
     // The decoder's own view once it has decoded (rate and channels of its frames).
     const AVCodecContext* Context() const { return m_ctx; }
 
 private:
     bool OpenCodec();
-    bool SendPacket(const uint8_t* data, size_t size, int64_t pts, const FrameSink& sink);
-    bool Receive(const FrameSink& sink);
 
     AudioInputSetup m_setup;
-    AVCodecContext* m_ctx = nullptr;
     AVCodecParserContext* m_parser = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
     bool m_waitingHeaders = false;
     std::vector<std::vector<uint8_t>> m_headers;
     std::vector<uint8_t> m_scratch;
-    int m_dropped = 0;
 };
 
 }  // namespace ovavf

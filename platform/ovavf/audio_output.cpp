@@ -2,6 +2,8 @@
 
 #include <uuids.h>
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -209,9 +211,40 @@ bool AudioConverter::Configure(const AVFrame* frame)
     return true;
 }
 
+bool AudioConverter::CopiesAsIs(const AVFrame* frame) const
+{
+    const int channels = frame->ch_layout.nb_channels;
+    const uint64_t mask = frame->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? frame->ch_layout.u.mask : 0;
+    return (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT) &&
+           frame->sample_rate == m_out.sampleRate && channels == m_out.channels && mask && mask == m_out.channelMask &&
+           !m_out.matrixEncoding;
+}
+
 bool AudioConverter::Convert(const AVFrame* frame, std::vector<float>* out)
 {
-    if (m_out.channels <= 0 || frame->sample_rate <= 0 || !Configure(frame))
+    if (m_out.channels <= 0 || frame->sample_rate <= 0)
+        return false;
+    // Float in the output's rate and layout: libswresample would only copy
+    // (and interleave), so that is done here without it. It holds nothing then.
+    if (CopiesAsIs(frame)) {
+        swr_free(&m_swr);
+        m_inFormat = -1;
+        const int channels = m_out.channels, n = frame->nb_samples;
+        const size_t at = out->size();
+        out->resize(at + size_t(n) * channels);
+        float* dst = out->data() + at;
+        if (frame->format == AV_SAMPLE_FMT_FLT) {
+            memcpy(dst, frame->extended_data[0], size_t(n) * channels * sizeof(float));
+        } else {
+            for (int c = 0; c < channels; ++c) {
+                const float* src = reinterpret_cast<const float*>(frame->extended_data[c]);
+                for (int i = 0; i < n; ++i)
+                    dst[size_t(i) * channels + c] = src[i];
+            }
+        }
+        return true;
+    }
+    if (!Configure(frame))
         return false;
     const int room = swr_get_out_samples(m_swr, frame->nb_samples);
     if (room <= 0)
@@ -238,6 +271,31 @@ void AudioConverter::Drain(std::vector<float>* out)
     out->resize(at + size_t(n > 0 ? n : 0) * m_out.channels);
 }
 
+namespace {
+
+// Round to nearest in the current mode, as lrint does; the runtime library's
+// lrintf/lrint are out-of-line x87 calls that cost more than the decoding.
+inline int32_t RoundToInt(float v)
+{
+    return _mm_cvtss_si32(_mm_set_ss(v));
+}
+inline int32_t RoundToInt(double v)
+{
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+}
+
+// max first with the limit second: a NaN comes out as the lower limit, as with fmax.
+inline float Clamp(float v, float lo, float hi)
+{
+    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(lo)), _mm_set_ss(hi)));
+}
+inline double Clamp(double v, double lo, double hi)
+{
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(v), _mm_set_sd(lo)), _mm_set_sd(hi)));
+}
+
+}  // namespace
+
 void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t* out)
 {
     switch (sampleCode) {
@@ -248,12 +306,11 @@ void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t
         return;
     case kSample8:
         for (size_t i = 0; i < count; ++i)
-            out[i] = uint8_t(std::lrintf(std::fmin(std::fmax(in[i] * 128.0f, -128.0f), 127.0f)) + 128);
+            out[i] = uint8_t(RoundToInt(Clamp(in[i] * 128.0f, -128.0f, 127.0f)) + 128);
         return;
     case kSample24:
         for (size_t i = 0; i < count; ++i) {
-            const int32_t v =
-                int32_t(std::lrint(std::fmin(std::fmax(double(in[i]) * 8388608.0, -8388608.0), 8388607.0)));
+            const int32_t v = RoundToInt(Clamp(double(in[i]) * 8388608.0, -8388608.0, 8388607.0));
             out[3 * i] = uint8_t(v);
             out[3 * i + 1] = uint8_t(v >> 8);
             out[3 * i + 2] = uint8_t(v >> 16);
@@ -262,13 +319,24 @@ void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t
     case kSample32:
         for (size_t i = 0; i < count; ++i)
             reinterpret_cast<int32_t*>(out)[i] =
-                int32_t(std::llrint(std::fmin(std::fmax(double(in[i]) * 2147483648.0, -2147483648.0), 2147483647.0)));
+                RoundToInt(Clamp(double(in[i]) * 2147483648.0, -2147483648.0, 2147483647.0));
         return;
-    default:
-        for (size_t i = 0; i < count; ++i)
-            reinterpret_cast<int16_t*>(out)[i] =
-                int16_t(std::lrintf(std::fmin(std::fmax(in[i] * 32768.0f, -32768.0f), 32767.0f)));
+    default: {
+        // Four at a time: scale, clamp, round, pack with saturation (the clamp
+        // already keeps every value in range).
+        const __m128 scale = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
+        auto* o = reinterpret_cast<int16_t*>(out);
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const __m128 a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i), scale), lo), hi);
+            const __m128 b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i + 4), scale), lo), hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i),
+                             _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+        }
+        for (; i < count; ++i)
+            o[i] = int16_t(RoundToInt(Clamp(in[i] * 32768.0f, -32768.0f, 32767.0f)));
         return;
+    }
     }
 }
 

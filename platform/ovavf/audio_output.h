@@ -55,6 +55,7 @@ public:
 
 private:
     bool Configure(const AVFrame* frame);
+    bool CopiesAsIs(const AVFrame* frame) const;
 
     AudioOutputFormat m_out;
     SwrContext* m_swr = nullptr;

@@ -57,8 +57,7 @@ CUnknown* WINAPI AudioTransformFilter::CreateInstance(LPUNKNOWN outer, HRESULT* 
 }
 
 AudioTransformFilter::AudioTransformFilter(LPUNKNOWN outer, HRESULT* phr)
-    : CTransformFilter(kAudioTransformName, outer, CLSID_AudioTransform),
-      m_features(kAudioFeatures, std::size(kAudioFeatures))
+    : CodecTransformFilter(kAudioTransformName, outer, CLSID_AudioTransform, kAudioFeatures, std::size(kAudioFeatures))
 {
     (void)phr;
     InitializeCriticalSection(&m_dspLock);
@@ -78,7 +77,7 @@ STDMETHODIMP AudioTransformFilter::NonDelegatingQueryInterface(REFIID riid, void
         return GetInterface(static_cast<ITransformControl*>(this), ppv);
     if (riid == IID_IAudioTransformControl)
         return GetInterface(static_cast<IAudioTransformControl*>(this), ppv);
-    return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+    return CodecTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
 // ---- connection
@@ -187,14 +186,7 @@ HRESULT AudioTransformFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCAT
         return E_UNEXPECTED;
     // A quarter of a second per buffer; larger blocks go out in several samples.
     const long bytes = std::max<long>(long(m_out.sampleRate / 4) * m_out.BlockAlign(), 16384);
-    props->cBuffers = std::max<long>(props->cBuffers, 4);
-    props->cbBuffer = std::max<long>(props->cbBuffer, bytes);
-    props->cbAlign = std::max<long>(props->cbAlign, 1);
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = allocator->SetProperties(props, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cbBuffer < m_out.BlockAlign() ? E_FAIL : S_OK;
+    return SetOutputBuffers(allocator, props, 4, bytes, m_out.BlockAlign());
 }
 
 // ---- streaming
@@ -248,18 +240,9 @@ void AudioTransformFilter::UpdateEffects()
     m_gain = m_features.Get(kAmplify) ? float(m_features.Get(kAmplifyLevel)) / 100.0f : 1.0f;
 }
 
-HRESULT AudioTransformFilter::Receive(IMediaSample* sample)
+void AudioTransformFilter::DecodePacket(const InputPacket& packet)
 {
-    AM_SAMPLE2_PROPERTIES* const props = m_pInput->SampleProps();
-    if (props->dwStreamId != AM_STREAM_MEDIA)
-        return m_pOutput->InputPin()->Receive(sample);
-    BYTE* data = nullptr;
-    if (FAILED(sample->GetPointer(&data)))
-        return S_OK;
-    const long size = sample->GetActualDataLength();
-    REFERENCE_TIME start = 0, stop = 0;
-    const bool timed = SUCCEEDED(sample->GetTime(&start, &stop));
-    if (sample->IsDiscontinuity() == S_OK) {
+    if (packet.discontinuity) {
         m_deliverResult = S_OK;
         DeliverPending();  // what came before the break goes out with its own times
         m_discontinuity = true;
@@ -267,17 +250,16 @@ HRESULT AudioTransformFilter::Receive(IMediaSample* sample)
     }
     // The first stamp after a start or a seek is where the sound begins, whatever
     // delay the decoder has before its first frame.
-    if (timed && !m_haveTime) {
-        m_nextTime = start;
+    if (packet.timed && !m_haveTime) {
+        m_nextTime = packet.start;
         m_haveTime = true;
     }
     UpdateEffects();
     m_deliverResult = S_OK;
     // A damaged packet costs its samples, never the stream.
-    if (size <= 0 ||
-        !m_decoder.Decode(data, size_t(size), timed ? start : INT64_MIN, [this](AVFrame* f) { ProcessFrame(f); }))
+    if (packet.size <= 0 || !m_decoder.Decode(packet.data, size_t(packet.size), packet.timed ? packet.start : INT64_MIN,
+                                              [this](AVFrame* f) { ProcessFrame(f); }))
         m_discontinuity = true;
-    return FAILED(m_deliverResult) || m_deliverResult == S_FALSE ? m_deliverResult : S_OK;
 }
 
 void AudioTransformFilter::ProcessFrame(AVFrame* frame)
@@ -373,34 +355,25 @@ void AudioTransformFilter::DeliverPending()
     m_pending.clear();
 }
 
-HRESULT AudioTransformFilter::EndOfStream()
+void AudioTransformFilter::DrainDecoder()
 {
-    {
-        CAutoLock lock(&m_csReceive);
-        if (m_decoder.IsOpen()) {
-            m_deliverResult = S_OK;
-            m_decoder.Drain([this](AVFrame* f) { ProcessFrame(f); });
-            m_float.clear();
-            m_converter.Drain(&m_float);
-            DeliverBlock();
-            DeliverPending();
-        }
-    }
-    return CTransformFilter::EndOfStream();
+    if (!m_decoder.IsOpen())
+        return;
+    m_deliverResult = S_OK;
+    m_decoder.Drain([this](AVFrame* f) { ProcessFrame(f); });
+    m_float.clear();
+    m_converter.Drain(&m_float);
+    DeliverBlock();
+    DeliverPending();
 }
 
-HRESULT AudioTransformFilter::EndFlush()
+void AudioTransformFilter::FlushDecoder()
 {
-    {
-        CAutoLock lock(&m_csReceive);
-        m_decoder.Flush();
-        m_converter.Reset();
-        m_equalizer.Reset();
-        m_pending.clear();
-        m_discontinuity = true;
-        m_haveTime = false;
-    }
-    return CTransformFilter::EndFlush();
+    m_decoder.Flush();
+    m_converter.Reset();
+    m_equalizer.Reset();
+    m_pending.clear();
+    m_haveTime = false;
 }
 
 }  // namespace ovavf

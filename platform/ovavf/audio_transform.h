@@ -7,17 +7,15 @@
 
 #include <vector>
 
-#include "platform/dshow/transfrm.h"
 #include "platform/ovavf/audio_codec_map.h"
 #include "platform/ovavf/audio_decoder.h"
 #include "platform/ovavf/audio_equalizer.h"
 #include "platform/ovavf/audio_output.h"
-#include "platform/ovavf/feature_store.h"
-#include "platform/ovavf/ovavf_interfaces.h"
+#include "platform/ovavf/codec_transform.h"
 
 namespace ovavf {
 
-class AudioTransformFilter : public CTransformFilter, public ITransformControl, public IAudioTransformControl {
+class AudioTransformFilter : public CodecTransformFilter, public IAudioTransformControl {
 public:
     static CUnknown* WINAPI CreateInstance(LPUNKNOWN outer, HRESULT* phr);
     ~AudioTransformFilter() override;
@@ -27,24 +25,13 @@ public:
 
     // CTransformFilter
     HRESULT CheckInputType(const CMediaType* mtIn) override;
-    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
-    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) override;
     HRESULT GetMediaType(int position, CMediaType* mt) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
     HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* mt) override;
     HRESULT BreakConnect(PIN_DIRECTION direction) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) override;
     HRESULT StartStreaming() override;
     HRESULT StopStreaming() override;
-    HRESULT Receive(IMediaSample* sample) override;
-    HRESULT EndOfStream() override;
-    HRESULT EndFlush() override;
-
-    // ITransformControl
-    int STDMETHODCALLTYPE IsFeatureOn(int id) override;
-    HRESULT STDMETHODCALLTYPE SetFeature(int id, int value) override;
-    HRESULT STDMETHODCALLTYPE SetFeatureText(int id, LPCWSTR text) override;
-    HRESULT STDMETHODCALLTYPE GetOutputFormatText(LPWSTR buffer, int capacity) override;
-    HRESULT STDMETHODCALLTYPE GetFeatureInfo(int id, FeatureInfo* info) override;
-    HRESULT STDMETHODCALLTYPE ClearFeature(int id) override;
 
     // IAudioTransformControl
     HRESULT STDMETHODCALLTYPE GetStreamInfo(AudioStreamInfo* info, int input) override;
@@ -58,6 +45,12 @@ public:
 private:
     AudioTransformFilter(LPUNKNOWN outer, HRESULT* phr);
 
+    // CodecTransformFilter
+    void DecodePacket(const InputPacket& packet) override;
+    void DrainDecoder() override;
+    void FlushDecoder() override;
+    void DescribeOutput(LPWSTR buffer, int capacity) override;
+
     // The output the features ask for, given the input.
     AudioOutputFormat WantedOutput(const AudioInputSetup& in) const;
     void ProcessFrame(AVFrame* frame);
@@ -66,7 +59,6 @@ private:
     void DeliverPending();
     void UpdateEffects();
 
-    FeatureStore m_features;
     AudioInputSetup m_input;
     AudioOutputFormat m_out;
     AudioDecoder m_decoder;
@@ -81,8 +73,6 @@ private:
     std::vector<uint8_t> m_packed;
     std::vector<uint8_t> m_pending;  // packed output not yet delivered
     LONGLONG m_pendingStart = 0;
-    HRESULT m_deliverResult = S_OK;
-    bool m_discontinuity = true;
     bool m_haveTime = false;
     LONGLONG m_nextTime = 0;  // 100-ns units, before the time shift
     volatile LONGLONG m_timeShift = 0;

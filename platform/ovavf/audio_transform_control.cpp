@@ -27,45 +27,10 @@ int InputSampleCode(const AudioInputSetup& in)
 
 // ---- ITransformControl
 
-int STDMETHODCALLTYPE AudioTransformFilter::IsFeatureOn(int id)
+void AudioTransformFilter::DescribeOutput(LPWSTR buffer, int capacity)
 {
-    return m_features.Get(id);
-}
-
-HRESULT STDMETHODCALLTYPE AudioTransformFilter::SetFeature(int id, int value)
-{
-    return m_features.Set(id, value);
-}
-
-HRESULT STDMETHODCALLTYPE AudioTransformFilter::SetFeatureText(int id, LPCWSTR text)
-{
-    if (!text)
-        return E_POINTER;
-    m_features.SetText(id, text);
-    return S_FALSE;  // no text feature has an effect here
-}
-
-HRESULT STDMETHODCALLTYPE AudioTransformFilter::GetOutputFormatText(LPWSTR buffer, int capacity)
-{
-    if (!buffer || capacity <= 0)
-        return E_POINTER;
-    if (!m_pOutput || !m_pOutput->IsConnected()) {
-        buffer[0] = 0;
-        return E_FAIL;
-    }
     swprintf(buffer, size_t(capacity), L"%ls %d Hz %d ch %d bit", m_out.IsFloat() ? L"IEEE Float" : L"PCM",
              m_out.sampleRate, m_out.channels, m_out.BitsPerSample());
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE AudioTransformFilter::GetFeatureInfo(int id, FeatureInfo* info)
-{
-    return m_features.Info(id, info);
-}
-
-HRESULT STDMETHODCALLTYPE AudioTransformFilter::ClearFeature(int id)
-{
-    return m_features.Clear(id);
 }
 
 // ---- IAudioTransformControl

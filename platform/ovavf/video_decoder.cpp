@@ -12,7 +12,7 @@ extern "C" {
 
 namespace ovavf {
 
-VideoDecoder::VideoDecoder() = default;
+VideoDecoder::VideoDecoder() : CodecSession(false) {}
 
 VideoDecoder::~VideoDecoder()
 {
@@ -32,24 +32,13 @@ bool VideoDecoder::Open(const VideoInputSetup& setup, int threads)
     const AVCodec* codec = avcodec_find_decoder(setup.codec);
     if (!codec || !m_frame)
         return false;
-    m_ctx = avcodec_alloc_context3(codec);
     m_packet = av_packet_alloc();
-    if (!m_ctx || !m_packet) {
+    if (!m_packet || !AllocContext(codec, setup.codecTag, setup.bitsPerSample, setup.extradata)) {
         Close();
         return false;
     }
     m_ctx->width = setup.width;
     m_ctx->height = setup.height;
-    m_ctx->codec_tag = setup.codecTag;
-    m_ctx->bits_per_coded_sample = setup.bitsPerSample;
-    m_ctx->pkt_timebase = AVRational{1, 10000000};
-    if (!setup.extradata.empty()) {
-        m_ctx->extradata = static_cast<uint8_t*>(av_mallocz(setup.extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (m_ctx->extradata) {
-            memcpy(m_ctx->extradata, setup.extradata.data(), setup.extradata.size());
-            m_ctx->extradata_size = int(setup.extradata.size());
-        }
-    }
     if (threads <= 0) {
         SYSTEM_INFO si;
         GetSystemInfo(&si);
@@ -59,7 +48,7 @@ bool VideoDecoder::Open(const VideoInputSetup& setup, int threads)
     m_ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     // Damaged pictures are reported to us, so they can be dropped.
     m_ctx->flags |= AV_CODEC_FLAG_OUTPUT_CORRUPT;
-    if (avcodec_open2(m_ctx, codec, nullptr) < 0) {
+    if (!OpenContext(codec)) {
         Close();
         return false;
     }
@@ -68,36 +57,8 @@ bool VideoDecoder::Open(const VideoInputSetup& setup, int threads)
 
 void VideoDecoder::Close()
 {
-    if (m_ctx)
-        avcodec_free_context(&m_ctx);
-    if (m_packet)
-        av_packet_free(&m_packet);
-    if (m_frame)
-        av_frame_free(&m_frame);
+    CloseSession();
     m_raw = false;
-}
-
-bool VideoDecoder::Receive(const FrameSink& sink)
-{
-    bool clean = true;
-    for (;;) {
-        const int r = avcodec_receive_frame(m_ctx, m_frame);
-        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
-            break;
-        if (r < 0) {
-            clean = false;
-            ++m_dropped;
-            break;
-        }
-        if ((m_frame->flags & AV_FRAME_FLAG_CORRUPT) || m_frame->decode_error_flags) {
-            clean = false;
-            ++m_dropped;
-        } else {
-            sink(m_frame);
-        }
-        av_frame_unref(m_frame);
-    }
-    return clean;
 }
 
 bool VideoDecoder::WrapRaw(const uint8_t* data, size_t size, int64_t time, const FrameSink& sink)
@@ -134,34 +95,13 @@ bool VideoDecoder::Decode(const uint8_t* data, size_t size, int64_t time, bool k
         return WrapRaw(data, size, time, sink);
     if (!m_ctx)
         return false;
-    if (av_new_packet(m_packet, int(size)) < 0)
-        return false;
-    memcpy(m_packet->data, data, size);
-    m_packet->pts = time == INT64_MIN ? AV_NOPTS_VALUE : time;
-    if (keyFrame)
-        m_packet->flags |= AV_PKT_FLAG_KEY;
-    bool clean = true;
-    int r = avcodec_send_packet(m_ctx, m_packet);
-    if (r == AVERROR(EAGAIN)) {
-        clean = Receive(sink);
-        r = avcodec_send_packet(m_ctx, m_packet);
-    }
-    av_packet_unref(m_packet);
-    if (r < 0 && r != AVERROR(EAGAIN)) {
-        ++m_dropped;
-        clean = false;
-    }
-    return Receive(sink) && clean;
+    return Send(data, size, time == INT64_MIN ? AV_NOPTS_VALUE : time, keyFrame ? AV_PKT_FLAG_KEY : 0, sink);
 }
 
 void VideoDecoder::Drain(const FrameSink& sink)
 {
-    if (!m_ctx)
-        return;
-    avcodec_send_packet(m_ctx, nullptr);
-    Receive(sink);
-    // A drained decoder takes packets again only after a flush.
-    avcodec_flush_buffers(m_ctx);
+    if (m_ctx)
+        DrainContext(sink);
 }
 
 void VideoDecoder::Flush()

@@ -3,24 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/ovavf/codec_map.h"
-
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
+#include "platform/ovavf/codec_session.h"
 
 namespace ovavf {
 
-class VideoDecoder {
+class VideoDecoder : public CodecSession {
 public:
-    using FrameSink = std::function<void(AVFrame* frame)>;
-
     VideoDecoder();
     ~VideoDecoder();
-    VideoDecoder(const VideoDecoder&) = delete;
-    VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // threads: 0 one per core, frame and slice threading; 1 single-threaded.
     bool Open(const VideoInputSetup& setup, int threads);
@@ -35,19 +27,11 @@ public:
     // After a seek: everything held is dropped.
     void Flush();
 
-    // Pictures dropped as damaged since Open.
-    int DroppedCount() const { return m_dropped; }
-
 private:
-    bool Receive(const FrameSink& sink);
     bool WrapRaw(const uint8_t* data, size_t size, int64_t time, const FrameSink& sink);
 
-    AVCodecContext* m_ctx = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
     bool m_raw = false;
     VideoInputSetup m_setup;
-    int m_dropped = 0;
 };
 
 }  // namespace ovavf

@@ -102,8 +102,9 @@ CUnknown* WINAPI VideoTransformFilter::CreateMpegDecoder(LPUNKNOWN outer, HRESUL
 }
 
 VideoTransformFilter::VideoTransformFilter(LPUNKNOWN outer, HRESULT* phr, REFCLSID clsid, bool mpegOnly)
-    : CTransformFilter(mpegOnly ? kMpegDecoderName : kVideoTransformName, outer, clsid), m_mpegOnly(mpegOnly),
-      m_features(kVideoFeatures, std::size(kVideoFeatures))
+    : CodecTransformFilter(mpegOnly ? kMpegDecoderName : kVideoTransformName, outer, clsid, kVideoFeatures,
+                           std::size(kVideoFeatures)),
+      m_mpegOnly(mpegOnly)
 {
     InitializeCriticalSection(&m_subLock);
 }
@@ -130,7 +131,7 @@ STDMETHODIMP VideoTransformFilter::NonDelegatingQueryInterface(REFIID riid, void
         if (riid == IID_ISubtitleImageProvider)
             return GetInterface(static_cast<ISubtitleImageProvider*>(this), ppv);
     }
-    return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+    return CodecTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
 // ---- connection
@@ -253,14 +254,8 @@ HRESULT VideoTransformFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCAT
 {
     if (!m_pInput->IsConnected())
         return E_UNEXPECTED;
-    props->cBuffers = std::max<long>(props->cBuffers, 3);
-    props->cbBuffer = std::max<long>(props->cbBuffer, long(FrameBytes(m_outFormat, m_outStride, m_outHeight)));
-    props->cbAlign = std::max<long>(props->cbAlign, 1);
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = allocator->SetProperties(props, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cbBuffer < props->cbBuffer ? E_FAIL : S_OK;
+    const long bytes = std::max<long>(props->cbBuffer, long(FrameBytes(m_outFormat, m_outStride, m_outHeight)));
+    return SetOutputBuffers(allocator, props, 3, bytes, bytes);
 }
 
 // ---- streaming
@@ -308,58 +303,38 @@ PictureSettings VideoTransformFilter::CurrentSettings() const
     return s;
 }
 
-HRESULT VideoTransformFilter::Receive(IMediaSample* sample)
+void VideoTransformFilter::DecodePacket(const InputPacket& packet)
 {
-    AM_SAMPLE2_PROPERTIES* const props = m_pInput->SampleProps();
-    if (props->dwStreamId != AM_STREAM_MEDIA)
-        return m_pOutput->InputPin()->Receive(sample);
-    BYTE* data = nullptr;
-    if (FAILED(sample->GetPointer(&data)))
-        return S_OK;
-    const long size = sample->GetActualDataLength();
-    REFERENCE_TIME start = 0, stop = 0;
-    const bool timed = SUCCEEDED(sample->GetTime(&start, &stop));
-    if (sample->IsDiscontinuity() == S_OK)
+    if (packet.discontinuity)
         m_discontinuity = true;
-    if (timed) {
+    if (packet.timed) {
         if (m_firstInputTime == LLONG_MIN)
-            m_firstInputTime = start;
-        m_lastInputTime = start;
+            m_firstInputTime = packet.start;
+        m_lastInputTime = packet.start;
     }
-    m_inputBytes += size;
+    m_inputBytes += packet.size;
     m_pipeline.SetSettings(CurrentSettings());
     m_deliverResult = S_OK;
     const auto deliver = [this](AVFrame* f) { m_pipeline.Push(f, [this](AVFrame* p) { DeliverPicture(p); }); };
     // A damaged packet costs its pictures, never the stream: the next picture
     // goes out as a discontinuity and the upstream filter keeps sending.
-    if (size <= 0 ||
-        !m_decoder.Decode(data, size_t(size), timed ? start : INT64_MIN, sample->IsSyncPoint() == S_OK, deliver))
+    if (packet.size <= 0 || !m_decoder.Decode(packet.data, size_t(packet.size), packet.timed ? packet.start : INT64_MIN,
+                                              packet.syncPoint, deliver))
         m_discontinuity = true;
-    // Downstream refusing (stopping, flushing) is passed on; our own trouble is not.
-    return FAILED(m_deliverResult) || m_deliverResult == S_FALSE ? m_deliverResult : S_OK;
 }
 
-HRESULT VideoTransformFilter::EndOfStream()
+void VideoTransformFilter::DrainDecoder()
 {
-    {
-        CAutoLock lock(&m_csReceive);
-        const auto out = [this](AVFrame* p) { DeliverPicture(p); };
-        m_decoder.Drain([&](AVFrame* f) { m_pipeline.Push(f, out); });
-        m_pipeline.Drain(out);
-    }
-    return CTransformFilter::EndOfStream();
+    const auto out = [this](AVFrame* p) { DeliverPicture(p); };
+    m_decoder.Drain([&](AVFrame* f) { m_pipeline.Push(f, out); });
+    m_pipeline.Drain(out);
 }
 
-HRESULT VideoTransformFilter::EndFlush()
+void VideoTransformFilter::FlushDecoder()
 {
-    {
-        CAutoLock lock(&m_csReceive);
-        m_decoder.Flush();
-        m_pipeline.Reset();
-        m_discontinuity = true;
-        m_lastTime = LLONG_MIN;
-    }
-    return CTransformFilter::EndFlush();
+    m_decoder.Flush();
+    m_pipeline.Reset();
+    m_lastTime = LLONG_MIN;
 }
 
 void VideoTransformFilter::DeliverPicture(AVFrame* picture)

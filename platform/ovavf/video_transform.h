@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "platform/dshow/streams.h"
-#include "platform/dshow/transfrm.h"
 #include "platform/ovavf/codec_map.h"
-#include "platform/ovavf/feature_store.h"
-#include "platform/ovavf/ovavf_interfaces.h"
+#include "platform/ovavf/codec_transform.h"
 #include "platform/ovavf/picture_pipeline.h"
 #include "platform/ovavf/subtitle_track.h"
 #include "platform/ovavf/video_decoder.h"
 
 namespace ovavf {
 
-class VideoTransformFilter : public CTransformFilter,
-                             public ITransformControl,
+class VideoTransformFilter : public CodecTransformFilter,
                              public ISubtitleControl,
                              public IVideoTransformInfo,
                              public ISubtitleImageProvider {
@@ -35,24 +32,17 @@ public:
 
     // CTransformFilter
     HRESULT CheckInputType(const CMediaType* mtIn) override;
-    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
-    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) override;
     HRESULT GetMediaType(int position, CMediaType* mt) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
     HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* mt) override;
     HRESULT BreakConnect(PIN_DIRECTION direction) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) override;
     HRESULT StartStreaming() override;
     HRESULT StopStreaming() override;
-    HRESULT Receive(IMediaSample* sample) override;
-    HRESULT EndOfStream() override;
-    HRESULT EndFlush() override;
 
-    // ITransformControl
+    // ITransformControl: the read-only frame counters besides the stored features
     int STDMETHODCALLTYPE IsFeatureOn(int id) override;
     HRESULT STDMETHODCALLTYPE SetFeature(int id, int value) override;
-    HRESULT STDMETHODCALLTYPE SetFeatureText(int id, LPCWSTR text) override;
-    HRESULT STDMETHODCALLTYPE GetOutputFormatText(LPWSTR buffer, int capacity) override;
-    HRESULT STDMETHODCALLTYPE GetFeatureInfo(int id, FeatureInfo* info) override;
-    HRESULT STDMETHODCALLTYPE ClearFeature(int id) override;
 
     // ISubtitleControl
     HRESULT STDMETHODCALLTYPE GetFileName(LPWSTR buffer) override;
@@ -117,6 +107,13 @@ public:
 private:
     VideoTransformFilter(LPUNKNOWN outer, HRESULT* phr, REFCLSID clsid, bool mpegOnly);
 
+    // CodecTransformFilter
+    void DecodePacket(const InputPacket& packet) override;
+    void DrainDecoder() override;
+    void FlushDecoder() override;
+    void DescribeOutput(LPWSTR buffer, int capacity) override;
+    bool UsesTextFeature(int id) const override;
+
     // Output size from the input size and the crop and resize features.
     void OutputSize(int* width, int* height) const;
     PictureSettings CurrentSettings() const;
@@ -127,7 +124,6 @@ private:
     SubtitleLayout Layout() const;
 
     const bool m_mpegOnly;
-    FeatureStore m_features;
     VideoInputSetup m_input;
     VideoDecoder m_decoder;
     PicturePipeline m_pipeline;
@@ -139,8 +135,6 @@ private:
     bool m_outBottomUp = false;
 
     // Streaming state (under the receive lock).
-    HRESULT m_deliverResult = S_OK;
-    bool m_discontinuity = true;
     LONGLONG m_nextTime = 0;
     LONGLONG m_lastTime = LLONG_MIN;
     LONGLONG m_firstInputTime = LLONG_MIN, m_lastInputTime = 0;

@@ -25,7 +25,7 @@ int STDMETHODCALLTYPE VideoTransformFilter::IsFeatureOn(int id)
     case kCurrentFrame: return int(m_frameCount);
     case kFrameRate: return m_input.frameDuration > 0 ? int(10000000LL * 1000 / m_input.frameDuration) : 0;
     case kSubtitlesBurned: return DrawsSubtitles() ? 1 : 0;
-    default: return m_features.Get(id);
+    default: return CodecTransformFilter::IsFeatureOn(id);
     }
 }
 
@@ -33,38 +33,18 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::SetFeature(int id, int value)
 {
     if (id == kCurrentFrame || id == kFrameRate || id == kSubtitlesBurned)
         return E_INVALIDARG;  // read-only
-    return m_features.Set(id, value);
+    return CodecTransformFilter::SetFeature(id, value);
 }
 
-HRESULT STDMETHODCALLTYPE VideoTransformFilter::SetFeatureText(int id, LPCWSTR text)
+bool VideoTransformFilter::UsesTextFeature(int id) const
 {
-    if (!text)
-        return E_POINTER;
-    m_features.SetText(id, text);
-    return id == kCaptureFolder || id == kCapturePrefix ? S_OK : S_FALSE;
+    return id == kCaptureFolder || id == kCapturePrefix;
 }
 
-HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetOutputFormatText(LPWSTR buffer, int capacity)
+void VideoTransformFilter::DescribeOutput(LPWSTR buffer, int capacity)
 {
-    if (!buffer || capacity <= 0)
-        return E_POINTER;
-    if (!m_pOutput || !m_pOutput->IsConnected()) {
-        buffer[0] = 0;
-        return E_FAIL;
-    }
     static const wchar_t* const names[] = {L"NV12", L"YV12", L"YUY2", L"RGB32"};
     swprintf(buffer, size_t(capacity), L"%ls %dx%d", names[int(m_outFormat)], m_outWidth, m_outHeight);
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetFeatureInfo(int id, FeatureInfo* info)
-{
-    return m_features.Info(id, info);
-}
-
-HRESULT STDMETHODCALLTYPE VideoTransformFilter::ClearFeature(int id)
-{
-    return m_features.Clear(id);
 }
 
 // ---- IVideoTransformInfo

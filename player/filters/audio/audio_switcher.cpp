@@ -120,20 +120,28 @@ void MixSample(const BYTE* frame, int channels, int bps, bool isFloat, DWORD mas
     }
 }
 
+// The sample width is chosen once per block, not per sample.
 void ToFloat(const BYTE* src, float* dst, size_t n, int bps, bool isFloat)
 {
-    for (size_t i = 0; i < n; ++i) {
-        const BYTE* s = src + i * bps;
-        switch (bps) {
-        case 1: dst[i] = static_cast<float>((static_cast<int>(*s) - 128) / 127.0); break;
-        case 2: {
+    switch (bps) {
+    case 1:
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = static_cast<float>((static_cast<int>(src[i]) - 128) / 127.0);
+        return;
+    case 2:
+        for (size_t i = 0; i < n; ++i) {
             int16_t v;
-            memcpy(&v, s, 2);
+            memcpy(&v, src + i * 2, 2);
             dst[i] = static_cast<float>(v / 32767.0);
-            break;
         }
-        case 3: dst[i] = static_cast<float>(Read24(s) / 8388607.0); break;
-        default:
+        return;
+    case 3:
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = static_cast<float>(Read24(src + i * 3) / 8388607.0);
+        return;
+    default:
+        for (size_t i = 0; i < n; ++i) {
+            const BYTE* s = src + i * bps;
             if (isFloat) {
                 memcpy(&dst[i], s, 4);
             } else {
@@ -141,25 +149,33 @@ void ToFloat(const BYTE* src, float* dst, size_t n, int bps, bool isFloat)
                 memcpy(&v, s, 4);
                 dst[i] = static_cast<float>(v * (1.0 / 2147483648.0));
             }
-            break;
         }
+        return;
     }
 }
 
 void FromFloat(const float* src, BYTE* dst, size_t n, int bps, bool isFloat, double gain)
 {
-    for (size_t i = 0; i < n; ++i) {
-        const double x = std::clamp(src[i] * gain, -1.0, 1.0);
-        BYTE* d = dst + i * bps;
-        switch (bps) {
-        case 1: *d = static_cast<BYTE>(std::clamp(static_cast<int>(x * 127.0) + 128, 0, 255)); break;
-        case 2: {
-            const int16_t v = static_cast<int16_t>(std::clamp(static_cast<int>(x * 32767.0), -32768, 32767));
-            memcpy(d, &v, 2);
-            break;
+    const auto level = [&](size_t i) { return std::clamp(src[i] * gain, -1.0, 1.0); };
+    switch (bps) {
+    case 1:
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = static_cast<BYTE>(std::clamp(static_cast<int>(level(i) * 127.0) + 128, 0, 255));
+        return;
+    case 2:
+        for (size_t i = 0; i < n; ++i) {
+            const int16_t v = static_cast<int16_t>(std::clamp(static_cast<int>(level(i) * 32767.0), -32768, 32767));
+            memcpy(dst + i * 2, &v, 2);
         }
-        case 3: Write24(d, std::clamp(static_cast<int>(x * 8388607.0), -8388608, 8388607)); break;
-        default:
+        return;
+    case 3:
+        for (size_t i = 0; i < n; ++i)
+            Write24(dst + i * 3, std::clamp(static_cast<int>(level(i) * 8388607.0), -8388608, 8388607));
+        return;
+    default:
+        for (size_t i = 0; i < n; ++i) {
+            const double x = level(i);
+            BYTE* d = dst + i * bps;
             if (isFloat) {
                 const float f = static_cast<float>(x);
                 memcpy(d, &f, 4);
@@ -168,9 +184,24 @@ void FromFloat(const float* src, BYTE* dst, size_t n, int bps, bool isFloat, dou
                 const int32_t v32 = static_cast<int32_t>(v);
                 memcpy(d, &v32, 4);
             }
-            break;
         }
+        return;
     }
+}
+
+// One channel of interleaved frames to a plain run of samples and back, B bytes each.
+template <int B>
+void GatherChannel(const BYTE* frames, size_t frameBytes, int64_t count, BYTE* out)
+{
+    for (int64_t f = 0; f < count; ++f)
+        memcpy(out + f * B, frames + f * frameBytes, B);
+}
+
+template <int B>
+void ScatterChannel(const BYTE* in, int64_t got, int64_t count, BYTE* frames, size_t frameBytes)
+{
+    for (int64_t f = 0; f < count; ++f)
+        memcpy(frames + f * frameBytes, f < got ? in + f * B : in, B);
 }
 
 }  // namespace
@@ -304,6 +335,25 @@ void CAudioSwitcherFilter::RouteBlock(const WAVEFORMATEX& in, const BYTE* src, B
     const int inFrame = in.nChannels * bps, outFrame = outChannels * bps;
     for (int c = 0; c < outChannels && c < static_cast<int>(routes.size()); ++c) {
         const DWORD mask = routes[c].inputs;
+        if (bps == 2 && !isFloat) {
+            // 16-bit, the common case: the inputs of the mask listed once per block.
+            int picked[kMaxAudioChannels], count = 0;
+            for (int j = 0; j < std::min<int>(in.nChannels, kMaxAudioChannels); ++j)
+                if (mask & (1u << j))
+                    picked[count++] = j;
+            for (int f = 0; f < frames; ++f) {
+                const BYTE* s = src + static_cast<size_t>(f) * inFrame;
+                int sum = 0;
+                for (int p = 0; p < count; ++p) {
+                    int16_t v;
+                    memcpy(&v, s + picked[p] * 2, 2);
+                    sum += v;
+                }
+                const int16_t r = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+                memcpy(dst + static_cast<size_t>(f) * outFrame + c * 2, &r, 2);
+            }
+            continue;
+        }
         for (int f = 0; f < frames; ++f)
             MixSample(src + static_cast<size_t>(f) * inFrame, in.nChannels, bps, isFloat, mask,
                       dst + static_cast<size_t>(f) * outFrame + c * bps);
@@ -382,7 +432,8 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
     // down-sampling.
     if (outBytes > pOut->GetSize() || static_cast<int64_t>(outChannels) * len * bps > pOut->GetSize())
         return S_FALSE;
-    memset(dst, 0, pOut->GetSize());
+    // Only what the stages below write (at most the block before down-sampling).
+    memset(dst, 0, static_cast<size_t>(std::max<int64_t>(outBytes, static_cast<int64_t>(outChannels) * len * bps)));
 
     // 6: routing.
     if (m_custom) {
@@ -400,12 +451,11 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
         std::vector<BYTE> temp(static_cast<size_t>(len) * bps);
         const size_t frame = static_cast<size_t>(outChannels) * bps;
         for (int c = 0; c < outChannels; ++c) {
-            for (int64_t f = 0; f < len; ++f)
-                memcpy(&temp[f * bps], dst + f * frame + c * bps, bps);
+            BYTE* const first = dst + c * bps;
+            (bps == 2 ? GatherChannel<2> : GatherChannel<1>)(first, frame, len, temp.data());
             const int got =
                 m_resamplers[c]->Convert(temp.data(), static_cast<int>(len), temp.data(), static_cast<int>(lenout));
-            for (int64_t f = 0; f < lenout; ++f)
-                memcpy(dst + f * frame + c * bps, f < got ? &temp[f * bps] : temp.data(), bps);
+            (bps == 2 ? ScatterChannel<2> : ScatterChannel<1>)(temp.data(), got, lenout, first, frame);
         }
     }
 
@@ -446,21 +496,31 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
                     const size_t perChannel = n / outChannels;
                     std::unique_ptr<float[]> bigChannel;
                     float* ch = m_channelBuffer.get();
-                    if (perChannel > kWorkFloats || !ch) {
-                        bigChannel.reset(new (std::nothrow) float[perChannel]);
+                    if (2 * perChannel > kWorkFloats || !ch) {
+                        bigChannel.reset(new (std::nothrow) float[2 * perChannel]);
                         ch = bigChannel.get();
                     }
                     if (ch) {
-                        for (int c = 0; c < outChannels; ++c) {
+                        // Channels go in pairs: the shifter transforms two at once.
+                        const float rate = static_cast<float>(in->nSamplesPerSec);
+                        for (int c = 0; c < outChannels; c += 2) {
+                            const int count = std::min(2, outChannels - c);
+                            float* const lane[2] = {ch, ch + perChannel};
                             for (size_t i = 0; i < perChannel; ++i)
-                                ch[i] = work[i * outChannels + c];
+                                for (int p = 0; p < count; ++p)
+                                    lane[p][i] = work[i * outChannels + c + p];
                             for (size_t i = 0; i < perChannel; i += 1024) {
                                 const long chunk = static_cast<long>(std::min<size_t>(1024, perChannel - i));
-                                m_pitchShifter->ProcessChannel(
-                                    factor, chunk, 1024, 4, static_cast<float>(in->nSamplesPerSec), ch + i, ch + i, c);
+                                if (count == 2)
+                                    m_pitchShifter->ProcessChannelPair(factor, chunk, 1024, 4, rate, lane[0] + i,
+                                                                       lane[0] + i, c, lane[1] + i, lane[1] + i, c + 1);
+                                else
+                                    m_pitchShifter->ProcessChannel(factor, chunk, 1024, 4, rate, lane[0] + i,
+                                                                   lane[0] + i, c);
                             }
                             for (size_t i = 0; i < perChannel; ++i)
-                                work[i * outChannels + c] = ch[i];
+                                for (int p = 0; p < count; ++p)
+                                    work[i * outChannels + c + p] = lane[p][i];
                         }
                         m_lastPitch = true;
                         m_lastPitchFactor = factor;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <emmintrin.h>
+
 namespace OvMMPlayer {
 
 void BuildResamplerFilter(int width, int* table, LONG step)
@@ -45,6 +47,7 @@ ChannelResampler::ChannelResampler(int bytesPerSample, int inputRate, int output
         if (m_taps) {
             m_width = width;
             BuildResamplerFilter(width, m_taps.get(), m_step);
+            PrepareNarrowTaps();
             std::memset(m_history, m_kind == Kind::Bits8 ? 0x80 : 0, static_cast<size_t>(width) * m_bytes);
             m_holdover = width / 2;
         }
@@ -53,8 +56,61 @@ ChannelResampler::ChannelResampler(int bytesPerSample, int inputRate, int output
 
 ChannelResampler::~ChannelResampler() = default;
 
+void ChannelResampler::PrepareNarrowTaps()
+{
+    if (m_kind != Kind::Bits16 || m_bytes != 2 || m_width % 4 != 0)
+        return;
+    // |sample| <= 2^15, so a row whose taps' magnitudes sum below 2^16 keeps
+    // every partial sum within 32 bits: the result is the 64-bit one exactly.
+    for (int row = 0; row < 256; ++row) {
+        int64_t magnitude = 0;
+        for (int t = 0; t < m_width; ++t) {
+            const int v = m_taps[row * m_width + t];
+            if (v < INT16_MIN || v > INT16_MAX)
+                return;
+            magnitude += v < 0 ? -v : v;
+        }
+        if (magnitude >= 65536)
+            return;
+    }
+    m_taps16.reset(new (std::nothrow) int16_t[static_cast<size_t>(m_width) * 256]);
+    if (m_taps16)
+        for (int i = 0; i < m_width * 256; ++i)
+            m_taps16[i] = static_cast<int16_t>(m_taps[i]);
+}
+
+void ChannelResampler::RunKernel16(BYTE* output, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const int base = m_position >> 19;
+        const int phase = (m_position >> 11) & 255;
+        m_position += m_step;
+        const BYTE* h = m_history + static_cast<size_t>(base) * 2;
+        const int16_t* taps = m_taps16.get() + phase * m_width;
+        __m128i acc = _mm_setzero_si128();
+        int t = 0;
+        for (; t + 8 <= m_width; t += 8)
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 2 * t)),
+                                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + t))));
+        if (t < m_width)
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h + 2 * t)),
+                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps + t))));
+        acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+        acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int sum = _mm_cvtsi128_si32(acc);
+        const int16_t r = sum < -0x20000000  ? -32768
+                          : sum < 0x20000000 ? static_cast<int16_t>((sum + 8192) >> 14)
+                                             : 32767;
+        std::memcpy(output + static_cast<size_t>(k) * 2, &r, 2);
+    }
+}
+
 void ChannelResampler::RunKernel(BYTE* output, int count)
 {
+    if (m_taps16) {
+        RunKernel16(output, count);
+        return;
+    }
     for (int k = 0; k < count; ++k) {
         const int base = m_position >> 19;
         const int phase = (m_position >> 11) & 255;

@@ -4,6 +4,7 @@
 // when down-sampling in filtered mode, else by point sampling.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace OvMMPlayer {
@@ -31,6 +32,9 @@ private:
     static constexpr LONG kOne = 0x80000;
     static constexpr int kHistorySamples = 512;
     void RunKernel(BYTE* output, int count);
+    void PrepareNarrowTaps();
+    // The 16-bit filtered kernel with the taps as 16-bit values, eight at a time.
+    void RunKernel16(BYTE* output, int count);
 
     Kind m_kind = Kind::None;
     int m_bytes;
@@ -39,6 +43,8 @@ private:
     int m_holdover = 0;
     int m_width = 1;
     std::unique_ptr<int[]> m_taps;
+    // The same taps as int16 when every row's sum of products fits 32 bits.
+    std::unique_ptr<int16_t[]> m_taps16;
     BYTE m_history[kHistoryBytes] = {};  // 512 samples of up to 4 bytes
 };
 

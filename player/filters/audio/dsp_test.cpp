@@ -13,6 +13,7 @@ extern "C" {
 #include "player/filters/audio/channel_resampler.h"
 #include "player/filters/audio/fft.h"
 #include "player/filters/audio/pitch_shifter.h"
+#include "player/filters/audio/vocoder_kernels.h"
 
 using namespace OvMMPlayer;
 
@@ -127,6 +128,99 @@ TEST(PitchShifterTest, FactorScalesTheTone)
                               static_cast<float>(rate), out.data() + i, out.data() + i, 3);
         const float* steady = out.data() + 8192;
         EXPECT_NEAR(ZeroCrossingFrequency(steady, 8192, rate), 1000.0 * factor, 25.0 * factor);
+    }
+}
+
+// The eight-lane loops and the paired transform give what the four-lane,
+// one-channel path gives, within single-precision rounding.
+TEST(PitchShifterTest, EightLanesMatchFourLanesBinForBin)
+{
+    const vocoder::Kernels* eight = vocoder::EightLaneKernels();
+    if (!eight)
+        GTEST_SKIP() << "no AVX2 and FMA here";
+    const vocoder::Kernels& four = vocoder::FourLaneKernels();
+    constexpr int n = vocoder::kPaddedBins;
+    std::vector<float> re = RandomSignal(n, 1), im = RandomSignal(n, 2), phase = RandomSignal(n, 3);
+    for (int k = 0; k < 40; ++k)
+        re[k * 13] = im[k * 13] = 0.0f;  // silent bins: no frequency, the neighbour's is taken
+    for (float factor : {0.5f, 0.6667f, 1.0f, 1.5f, 2.0f}) {
+        SCOPED_TRACE(factor);
+        const vocoder::FrameParams p{48000.0f / 1024, 2.0f * vocoder::kPi * 256 / 1024, 4.0f, factor};
+        std::vector<float> last4 = phase, last8 = phase, magn4(n), magn8(n), freq4(n), freq8(n);
+        four.analyse(p, re.data(), im.data(), last4.data(), magn4.data(), freq4.data());
+        eight->analyse(p, re.data(), im.data(), last8.data(), magn8.data(), freq8.data());
+        for (int k = 0; k <= vocoder::kHalf; ++k) {
+            ASSERT_NEAR(last8[k], last4[k], 2e-6) << k;
+            ASSERT_NEAR(magn8[k], magn4[k], 2e-6f * (1 + magn4[k])) << k;
+            ASSERT_NEAR(freq8[k], freq4[k], 0.01f) << k;
+        }
+        // A factor at or below zero maps nothing but bin 0 (it used to read
+        // before the analysis arrays).
+        {
+            const vocoder::FrameParams bad{p.binWidth, p.expected, p.over, -1.0f};
+            std::vector<float> m4(n, 7.0f), f4(n, 7.0f), m8(n, 7.0f), f8(n, 7.0f);
+            four.map(bad, magn4.data(), freq4.data(), m4.data(), f4.data());
+            eight->map(bad, magn4.data(), freq4.data(), m8.data(), f8.data());
+            for (int k = 1; k <= vocoder::kHalf; ++k) {
+                ASSERT_EQ(m4[k], 0.0f) << k;
+                ASSERT_EQ(m8[k], 0.0f) << k;
+            }
+        }
+        // The mapping only moves values: the same inputs give the same bins.
+        std::vector<float> synMagn4(n, 7.0f), synMagn8(n, 7.0f), synFreq4(n, 7.0f), synFreq8(n, 7.0f);
+        four.map(p, magn4.data(), freq4.data(), synMagn4.data(), synFreq4.data());
+        eight->map(p, magn4.data(), freq4.data(), synMagn8.data(), synFreq8.data());
+        for (int k = 0; k <= vocoder::kHalf; ++k) {
+            ASSERT_EQ(synMagn8[k], synMagn4[k]) << k;
+            ASSERT_EQ(synFreq8[k], synFreq4[k]) << k;
+        }
+        std::vector<float> sum4 = phase, sum8 = phase, re4(n), re8(n), im4(n), im8(n);
+        // The running phase grows by up to ~800 radians a frame before it is
+        // wrapped, so rounding moves it by ~1e-4 radians a frame.
+        four.synthesise(p, synMagn4.data(), synFreq4.data(), sum4.data(), re4.data(), im4.data());
+        eight->synthesise(p, synMagn4.data(), synFreq4.data(), sum8.data(), re8.data(), im8.data());
+        for (int k = 0; k <= vocoder::kHalf; ++k) {
+            ASSERT_LE(std::fabs(sum4[k]), 3.1417f) << k;
+            ASSERT_NEAR(std::remainder(sum8[k] - sum4[k], 2 * vocoder::kPi), 0.0f, 2e-4f) << k;
+            const float scale = 2e-4f * (1 + synMagn4[k]);
+            ASSERT_NEAR(re8[k], re4[k], scale) << k;
+            ASSERT_NEAR(im8[k], im4[k], scale) << k;
+        }
+    }
+}
+
+TEST(PitchShifterTest, ChannelPairsMatchOneChannelAtATime)
+{
+    const double rate = 48000;
+    const size_t n = 1024 * 30;
+    std::vector<float> a(n), b(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        a[i] = static_cast<float>(0.4 * std::sin(2 * 3.14159265358979 * 440 * t) +
+                                  0.1 * std::sin(2 * 3.14159265358979 * 3000 * t));
+        b[i] = static_cast<float>(0.01 * std::sin(2 * 3.14159265358979 * 1234 * t));  // far quieter
+    }
+    for (PitchShifter::Lanes lanes : {PitchShifter::Lanes::Four, PitchShifter::Lanes::Widest}) {
+        SCOPED_TRACE(static_cast<int>(lanes));
+        PitchShifter single(PitchShifter::Lanes::Four), paired(lanes);
+        std::vector<float> a1 = a, b1 = b, a2 = a, b2 = b;
+        for (size_t i = 0; i < n; i += 1000) {
+            const long chunk = static_cast<long>(std::min<size_t>(1000, n - i));
+            single.ProcessChannel(0.6667f, chunk, 1024, 4, 48000, a1.data() + i, a1.data() + i, 2);
+            single.ProcessChannel(0.6667f, chunk, 1024, 4, 48000, b1.data() + i, b1.data() + i, 3);
+            paired.ProcessChannelPair(0.6667f, chunk, 1024, 4, 48000, a2.data() + i, a2.data() + i, 2, b2.data() + i,
+                                      b2.data() + i, 3);
+        }
+        double errA = 0, errB = 0, levelB = 0;
+        for (size_t i = 0; i < n; ++i) {
+            errA = std::max(errA, static_cast<double>(std::fabs(a2[i] - a1[i])));
+            errB = std::max(errB, static_cast<double>(std::fabs(b2[i] - b1[i])));
+            levelB = std::max(levelB, static_cast<double>(std::fabs(b1[i])));
+        }
+        ASSERT_GT(levelB, 0.005);
+        // Rounding of the running phases (see above), against tones of 0.5 and 0.01.
+        EXPECT_LT(errA, 1e-3);
+        EXPECT_LT(errB, 1e-4);
     }
 }
 

@@ -1,82 +1,81 @@
 #pragma once
-// Four-lane single-precision atan2, sine and cosine for the pitch shifter's
-// per-bin loops. The runtime library's versions are scalar x87 code and cost
-// most of a frame; these are accurate to a few units in the last place.
-#include <emmintrin.h>
-
+// Vector single-precision atan2, sine and cosine for the pitch shifter's
+// per-bin loops, written once over a lane set O (four SSE2 lanes, or eight
+// AVX2 lanes in a file built for that processor). The runtime library's
+// versions are scalar x87 code and cost most of a frame; these are accurate to
+// a few units in the last place.
+//
+// Only templates here: a file compiled for wider vectors includes this after
+// its target switch, and no plain inline function may be shared with it.
 namespace OvMMPlayer::fast_trig {
 
-using V4 = __m128;
-
-inline V4 Splat(float v)
+template <class O>
+typename O::F SignBits(typename O::F v)
 {
-    return _mm_set1_ps(v);
+    return O::And(v, O::Set(-0.0f));
 }
-// a where the mask is set, else b.
-inline V4 Blend(V4 mask, V4 a, V4 b)
+template <class O>
+typename O::F Abs(typename O::F v)
 {
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-inline V4 SignBits(V4 v)
-{
-    return _mm_and_ps(v, Splat(-0.0f));
-}
-inline V4 Abs(V4 v)
-{
-    return _mm_andnot_ps(Splat(-0.0f), v);
+    return O::AndNot(O::Set(-0.0f), v);
 }
 
-inline V4 Atan2(V4 y, V4 x)
+template <class O>
+typename O::F Atan2(typename O::F y, typename O::F x)
 {
-    const V4 ax = Abs(x), ay = Abs(y);
-    const V4 hi = _mm_max_ps(ax, ay), lo = _mm_min_ps(ax, ay);
+    using F = typename O::F;
+    const F ax = Abs<O>(x), ay = Abs<O>(y);
+    const F hi = O::Max(ax, ay), lo = O::Min(ax, ay);
     // Past tan(pi/8) the ratio moves to atan((lo - hi) / (lo + hi)) + pi/4.
-    const V4 upper = _mm_cmpgt_ps(lo, _mm_mul_ps(hi, Splat(0.414213562373095f)));
-    const V4 num = Blend(upper, _mm_sub_ps(lo, hi), lo), den = Blend(upper, _mm_add_ps(lo, hi), hi);
+    const F upper = O::CmpGt(lo, O::Mul(hi, O::Set(0.414213562373095f)));
+    const F num = O::Blend(upper, O::Sub(lo, hi), lo), den = O::Blend(upper, O::Add(lo, hi), hi);
     // 0 for (0, 0).
-    const V4 r = _mm_and_ps(_mm_div_ps(num, den), _mm_cmpgt_ps(hi, _mm_setzero_ps()));
-    const V4 z = _mm_mul_ps(r, r);
-    V4 p = _mm_sub_ps(_mm_mul_ps(Splat(8.05374449538e-2f), z), Splat(1.38776856032e-1f));
-    p = _mm_add_ps(_mm_mul_ps(p, z), Splat(1.99777106478e-1f));
-    p = _mm_sub_ps(_mm_mul_ps(p, z), Splat(3.33329491539e-1f));
-    V4 a = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(p, z), r), r), _mm_and_ps(upper, Splat(0.78539816339745f)));
-    a = Blend(_mm_cmpgt_ps(ay, ax), _mm_sub_ps(Splat(1.57079632679490f), a), a);
-    a = Blend(_mm_cmplt_ps(x, _mm_setzero_ps()), _mm_sub_ps(Splat(3.14159265358979f), a), a);
-    return _mm_xor_ps(a, SignBits(y));
+    const F r = O::And(O::Div(num, den), O::CmpGt(hi, O::Set(0.0f)));
+    const F z = O::Mul(r, r);
+    F p = O::MulAdd(O::Set(8.05374449538e-2f), z, O::Set(-1.38776856032e-1f));
+    p = O::MulAdd(p, z, O::Set(1.99777106478e-1f));
+    p = O::MulAdd(p, z, O::Set(-3.33329491539e-1f));
+    F a = O::Add(O::MulAdd(O::Mul(p, z), r, r), O::And(upper, O::Set(0.78539816339745f)));
+    a = O::Blend(O::CmpGt(ay, ax), O::Sub(O::Set(1.57079632679490f), a), a);
+    a = O::Blend(O::CmpLt(x, O::Set(0.0f)), O::Sub(O::Set(3.14159265358979f), a), a);
+    return O::Xor(a, SignBits<O>(y));
 }
 
 // Sine and cosine of x for |x| up to a few thousand radians.
-inline void SinCos(V4 x, V4* s, V4* c)
+template <class O>
+void SinCos(typename O::F x, typename O::F* s, typename O::F* c)
 {
-    const V4 ax = Abs(x);
-    __m128i j = _mm_cvttps_epi32(_mm_mul_ps(ax, Splat(1.27323954473516f)));  // 4 / pi
-    j = _mm_and_si128(_mm_add_epi32(j, _mm_set1_epi32(1)), _mm_set1_epi32(~1));
-    const V4 fj = _mm_cvtepi32_ps(j);
+    using F = typename O::F;
+    using I = typename O::I;
+    const F ax = Abs<O>(x);
+    I j = O::TruncToInt(O::Mul(ax, O::Set(1.27323954473516f)));  // 4 / pi
+    j = O::IAnd(O::IAdd(j, O::ISet(1)), O::ISet(~1));
+    const F fj = O::ToFloat(j);
     // Three-part pi/4 keeps the reduction exact over the range.
-    V4 r = _mm_sub_ps(ax, _mm_mul_ps(fj, Splat(0.78515625f)));
-    r = _mm_sub_ps(r, _mm_mul_ps(fj, Splat(2.4187564849853515625e-4f)));
-    r = _mm_sub_ps(r, _mm_mul_ps(fj, Splat(3.77489497744594108e-8f)));
-    const V4 z = _mm_mul_ps(r, r);
-    V4 ps = _mm_add_ps(_mm_mul_ps(Splat(-1.9515295891e-4f), z), Splat(8.3321608736e-3f));
-    ps = _mm_sub_ps(_mm_mul_ps(ps, z), Splat(1.6666654611e-1f));
-    ps = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(ps, z), r), r);
-    V4 pc = _mm_sub_ps(_mm_mul_ps(Splat(2.443315711809948e-5f), z), Splat(1.388731625493765e-3f));
-    pc = _mm_add_ps(_mm_mul_ps(pc, z), Splat(4.166664568298827e-2f));
-    pc = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(_mm_mul_ps(pc, z), z), _mm_mul_ps(Splat(0.5f), z)), Splat(1.0f));
+    F r = O::MulAdd(fj, O::Set(-0.78515625f), ax);
+    r = O::MulAdd(fj, O::Set(-2.4187564849853515625e-4f), r);
+    r = O::MulAdd(fj, O::Set(-3.77489497744594108e-8f), r);
+    const F z = O::Mul(r, r);
+    F ps = O::MulAdd(O::Set(-1.9515295891e-4f), z, O::Set(8.3321608736e-3f));
+    ps = O::MulAdd(ps, z, O::Set(-1.6666654611e-1f));
+    ps = O::MulAdd(O::Mul(ps, z), r, r);
+    F pc = O::MulAdd(O::Set(2.443315711809948e-5f), z, O::Set(-1.388731625493765e-3f));
+    pc = O::MulAdd(pc, z, O::Set(4.166664568298827e-2f));
+    pc = O::Add(O::Sub(O::Mul(O::Mul(pc, z), z), O::Mul(O::Set(0.5f), z)), O::Set(1.0f));
     // Quadrant j / 2: odd ones swap the two, the sign bits come from bit 2.
-    const V4 swap = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(j, _mm_set1_epi32(2)), _mm_set1_epi32(2)));
-    const V4 sinSign = _mm_castsi128_ps(_mm_slli_epi32(_mm_and_si128(j, _mm_set1_epi32(4)), 29));
-    const V4 cosSign =
-        _mm_castsi128_ps(_mm_slli_epi32(_mm_and_si128(_mm_add_epi32(j, _mm_set1_epi32(2)), _mm_set1_epi32(4)), 29));
-    *s = _mm_xor_ps(_mm_xor_ps(Blend(swap, pc, ps), sinSign), SignBits(x));
-    *c = _mm_xor_ps(Blend(swap, ps, pc), cosSign);
+    const F swap = O::AsFloat(O::ICmpEq(O::IAnd(j, O::ISet(2)), O::ISet(2)));
+    const F sinSign = O::AsFloat(O::IShiftLeft(O::IAnd(j, O::ISet(4)), 29));
+    const F cosSign = O::AsFloat(O::IShiftLeft(O::IAnd(O::IAdd(j, O::ISet(2)), O::ISet(4)), 29));
+    *s = O::Xor(O::Xor(O::Blend(swap, pc, ps), sinSign), SignBits<O>(x));
+    *c = O::Xor(O::Blend(swap, ps, pc), cosSign);
 }
 
 // The same angle within [-pi, pi] (up to rounding at the ends).
-inline V4 WrapPhase(V4 x)
+template <class O>
+typename O::F WrapPhase(typename O::F x)
 {
-    const V4 k = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(x, Splat(0.159154943091895f))));
-    return _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(k, Splat(6.28125f))), _mm_mul_ps(k, Splat(1.9353071795864769e-3f)));
+    const typename O::F k = O::ToFloat(O::RoundToInt(O::Mul(x, O::Set(0.159154943091895f))));
+    return O::MulAdd(k, O::Set(-1.9353071795864769e-3f), O::MulAdd(k, O::Set(-6.28125f), x));
 }
 
 }  // namespace OvMMPlayer::fast_trig

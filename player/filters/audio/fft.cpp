@@ -113,6 +113,48 @@ Fft1024::Fft1024()
         m_forward = init(10, 0);
         m_inverse = init(10, 1);
     }
+    for (int which = 0; which < 2; ++which)
+        LearnOrder(which);
+}
+
+// The permute only moves complex values: permuting their own indexes shows
+// where each one goes.
+void Fft1024::LearnOrder(int which)
+{
+    for (int k = 0; k < 1024; ++k)
+        m_order[which][k] = static_cast<unsigned short>(k);
+    auto permute = g_fftPermute.Get();
+    if (!UsesLibrary() || !permute || !g_fftCalc.Get())
+        return;
+    alignas(32) float probe[2048];
+    for (int k = 0; k < 1024; ++k) {
+        probe[2 * k] = static_cast<float>(k);
+        probe[2 * k + 1] = 0.0f;
+    }
+    permute(which ? m_inverse : m_forward, probe);
+    for (int p = 0; p < 1024; ++p) {
+        const int k = static_cast<int>(probe[2 * p]);
+        if (k >= 0 && k < 1024)
+            m_order[which][k] = static_cast<unsigned short>(p);
+    }
+}
+
+void Fft1024::ForwardPlaced(float* data)
+{
+    auto calc = g_fftCalc.Get();
+    if (UsesLibrary() && calc && g_fftPermute.Get())
+        calc(m_forward, data);
+    else
+        ComplexFft(data, 1024, -1);
+}
+
+void Fft1024::InversePlaced(float* data)
+{
+    auto calc = g_fftCalc.Get();
+    if (UsesLibrary() && calc && g_fftPermute.Get())
+        calc(m_inverse, data);
+    else
+        ComplexFft(data, 1024, +1);
 }
 
 Fft1024::~Fft1024()

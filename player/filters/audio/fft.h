@@ -22,9 +22,20 @@ public:
     void Inverse(float* data);
     bool UsesLibrary() const { return m_forward && m_inverse; }
 
+    // The same transforms with the input already in the order the library's
+    // permute would give: complex value k placed at InputOrder()[k]. That
+    // spares the permute's own pass and copy when the caller writes the
+    // input anyway. Without the library the order is the natural one.
+    const unsigned short* InputOrder(bool inverse) const { return m_order[inverse ? 1 : 0]; }
+    void ForwardPlaced(float* data);
+    void InversePlaced(float* data);
+
 private:
+    void LearnOrder(int which);
+
     void* m_forward = nullptr;
     void* m_inverse = nullptr;
+    unsigned short m_order[2][1024];
 };
 
 }  // namespace OvMMPlayer

@@ -1,16 +1,25 @@
 #include "player/filters/audio/pitch_shifter.h"
 
-#include "player/filters/audio/fast_trig.h"
+#include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace OvMMPlayer {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-}
+constexpr int kHalf = vocoder::kHalf;
+}  // namespace
 
-PitchShifter::PitchShifter() : m_channels(new Channel[kChannels]) {}
+PitchShifter::PitchShifter(Lanes lanes)
+    : m_kernels(lanes == Lanes::Widest && vocoder::EightLaneKernels() ? vocoder::EightLaneKernels()
+                                                                      : &vocoder::FourLaneKernels()),
+      m_channels(new Channel[kChannels])
+{
+    std::memset(m_re, 0, sizeof(m_re));
+    std::memset(m_im, 0, sizeof(m_im));
+}
 
 PitchShifter::~PitchShifter() = default;
 
@@ -27,143 +36,213 @@ void PitchShifter::Reset()
     m_initialised = true;
 }
 
+bool PitchShifter::Accepts(long count, long frameSize, long oversampling, int channel) const
+{
+    return count <= kFrame && frameSize == kFrame && oversampling > 0 && channel >= 0 && channel < kChannels;
+}
+
 void PitchShifter::ProcessChannel(float pitchFactor, long count, long frameSize, long oversampling, float sampleRate,
                                   const float* input, float* output, int channel)
 {
-    if (count > kFrame || frameSize != kFrame || oversampling <= 0 || channel < 0 || channel >= kChannels)
+    if (!Accepts(count, frameSize, oversampling, channel))
         return;
     Reset();
-    Channel& ch = m_channels[channel];
-    const int step = kFrame / oversampling;
+    Run(&m_channels[channel], nullptr, input, output, nullptr, nullptr, count, pitchFactor, oversampling, sampleRate);
+}
+
+void PitchShifter::ProcessChannelPair(float pitchFactor, long count, long frameSize, long oversampling,
+                                      float sampleRate, const float* inputA, float* outputA, int channelA,
+                                      const float* inputB, float* outputB, int channelB)
+{
+    if (!Accepts(count, frameSize, oversampling, channelA) || !Accepts(count, frameSize, oversampling, channelB))
+        return;
+    Reset();
+    Channel& a = m_channels[channelA];
+    Channel& b = m_channels[channelB];
+    const int latency = kFrame - kFrame / static_cast<int>(oversampling);
+    if (channelA == channelB || (a.rover ? a.rover : latency) != (b.rover ? b.rover : latency)) {
+        Run(&a, nullptr, inputA, outputA, nullptr, nullptr, count, pitchFactor, oversampling, sampleRate);
+        Run(&b, nullptr, inputB, outputB, nullptr, nullptr, count, pitchFactor, oversampling, sampleRate);
+        return;
+    }
+    Run(&a, &b, inputA, outputA, inputB, outputB, count, pitchFactor, oversampling, sampleRate);
+}
+
+void PitchShifter::Run(Channel* a, Channel* b, const float* inA, float* outA, const float* inB, float* outB, long count,
+                       float pitchFactor, long oversampling, float sampleRate)
+{
+    const int step = kFrame / static_cast<int>(oversampling);
     const int latency = kFrame - step;
-    if (ch.rover == 0)
-        ch.rover = latency;
-    for (long i = 0; i < count; ++i) {
-        ch.inFifo[ch.rover] = input[i];
-        output[i] = ch.outFifo[ch.rover - latency];
-        ++ch.rover;
-        if (ch.rover >= kFrame) {
-            ch.rover = latency;
-            ProcessFrame(ch, pitchFactor, oversampling, sampleRate);
+    for (Channel* ch : {a, b})
+        if (ch && ch->rover == 0) {
+            ch->rover = latency;
+            ch->accumAt = step;  // the output FIFO is the step values before the window
+        }
+    // A run up to the end of the frame at a time: each input is taken before
+    // the output at the same place is written, as the buffers may be one.
+    for (long i = 0; i < count;) {
+        const long n = std::min<long>(count - i, kFrame - a->rover);
+        std::memcpy(a->InFifo() + a->rover, inA + i, n * sizeof(float));
+        std::memcpy(outA + i, a->OutFifo(step) + (a->rover - latency), n * sizeof(float));
+        a->rover += static_cast<int>(n);
+        if (b) {
+            std::memcpy(b->InFifo() + b->rover, inB + i, n * sizeof(float));
+            std::memcpy(outB + i, b->OutFifo(step) + (b->rover - latency), n * sizeof(float));
+            b->rover = a->rover;
+        }
+        i += n;
+        if (a->rover >= kFrame) {
+            a->rover = latency;
+            if (b)
+                b->rover = latency;
+            ProcessFrame(a, b, pitchFactor, oversampling, sampleRate);
         }
     }
 }
 
-// The per-bin loops run four bins at a time; bin N/2 (513th) goes alone
-// through lane 0 of the same code.
-void PitchShifter::ProcessFrame(Channel& ch, float pitchFactor, long oversampling, float sampleRate)
+void PitchShifter::Put(const unsigned short* order, int k, float re, float im)
 {
-    using namespace fast_trig;
-    const int n = kFrame, half = kFrame / 2;
+    m_work[2 * order[k]] = re;
+    m_work[2 * order[k] + 1] = im;
+}
+
+// Complex values k .. k + 3, as (re, im) pairs two to a vector.
+void PitchShifter::PutFour(const unsigned short* order, int k, __m128 first, __m128 second)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k]), first);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k + 1]), first);
+    _mm_storel_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k + 2]), second);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k + 3]), second);
+}
+
+// X = FFT(a + i b) holds both real signals' spectra:
+// A[k] = (X[k] + conj X[N-k]) / 2, B[k] = (X[k] - conj X[N-k]) / 2i.
+void PitchShifter::SplitSpectra()
+{
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (int k = 1; k <= kHalf; k += 4) {
+        const __m128 x0 = _mm_loadu_ps(m_work + 2 * k), x1 = _mm_loadu_ps(m_work + 2 * k + 4);
+        const __m128 xr = _mm_shuffle_ps(x0, x1, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 xi = _mm_shuffle_ps(x0, x1, _MM_SHUFFLE(3, 1, 3, 1));
+        // X[N-k-3 .. N-k], turned round into k order.
+        const __m128 y0 = _mm_loadu_ps(m_work + 2 * (kFrame - k - 3)), y1 = _mm_loadu_ps(m_work + 2 * (kFrame - k - 1));
+        const __m128 yr = _mm_shuffle_ps(y1, y0, _MM_SHUFFLE(0, 2, 0, 2));
+        const __m128 yi = _mm_shuffle_ps(y1, y0, _MM_SHUFFLE(1, 3, 1, 3));
+        _mm_storeu_ps(m_re[0] + k, _mm_mul_ps(half, _mm_add_ps(xr, yr)));
+        _mm_storeu_ps(m_im[0] + k, _mm_mul_ps(half, _mm_sub_ps(xi, yi)));
+        _mm_storeu_ps(m_re[1] + k, _mm_mul_ps(half, _mm_add_ps(xi, yi)));
+        _mm_storeu_ps(m_im[1] + k, _mm_mul_ps(half, _mm_sub_ps(yr, xr)));
+    }
+    m_re[0][0] = m_work[0];
+    m_im[0][0] = 0.0f;
+    m_re[1][0] = m_work[1];
+    m_im[1][0] = 0.0f;
+}
+
+// The inverse of the pair: each one-sided spectrum Y stands for the real part
+// of its transform, i.e. for the symmetric Z[m] = (Y[m] + conj Y[N-m]) / 2, and
+// W = ZA + i ZB transforms to a + i b.
+void PitchShifter::JoinSpectra()
+{
+    const unsigned short* order = m_fft.InputOrder(true);
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (int m = 1; m <= kHalf; m += 4) {
+        const __m128 ar = _mm_loadu_ps(m_re[0] + m), ai = _mm_loadu_ps(m_im[0] + m);
+        const __m128 br = _mm_loadu_ps(m_re[1] + m), bi = _mm_loadu_ps(m_im[1] + m);
+        const __m128 lowRe = _mm_mul_ps(half, _mm_sub_ps(ar, bi)), lowIm = _mm_mul_ps(half, _mm_add_ps(ai, br));
+        PutFour(order, m, _mm_unpacklo_ps(lowRe, lowIm), _mm_unpackhi_ps(lowRe, lowIm));
+        // W[N-m-3 .. N-m]: lanes turned round so that the bins rise.
+        __m128 highRe = _mm_mul_ps(half, _mm_add_ps(ar, bi)), highIm = _mm_mul_ps(half, _mm_sub_ps(br, ai));
+        highRe = _mm_shuffle_ps(highRe, highRe, _MM_SHUFFLE(0, 1, 2, 3));
+        highIm = _mm_shuffle_ps(highIm, highIm, _MM_SHUFFLE(0, 1, 2, 3));
+        PutFour(order, kFrame - m - 3, _mm_unpacklo_ps(highRe, highIm), _mm_unpackhi_ps(highRe, highIm));
+    }
+    Put(order, 0, m_re[0][0], m_re[1][0]);
+    Put(order, kHalf, m_re[0][kHalf], m_re[1][kHalf]);
+}
+
+void PitchShifter::ProcessFrame(Channel* a, Channel* b, float pitchFactor, long oversampling, float sampleRate)
+{
+    const int n = kFrame;
     const int step = n / static_cast<int>(oversampling);
     const float over = static_cast<float>(oversampling);
-    const float binWidth = sampleRate / n;
-    const float expected = static_cast<float>(2.0 * kPi * step / n);
-    const float pi = static_cast<float>(kPi);
-    const V4 lane = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    const vocoder::FrameParams params{sampleRate / n, static_cast<float>(2.0 * kPi * step / n), over, pitchFactor};
 
+    // The transform's input goes straight to where its permute would put it.
+    const unsigned short* order = m_fft.InputOrder(false);
     for (int k = 0; k < n; k += 4) {
-        const V4 x = _mm_mul_ps(_mm_loadu_ps(ch.inFifo + k), _mm_load_ps(m_analysisWindow + k));
-        _mm_store_ps(m_work + 2 * k, _mm_unpacklo_ps(x, _mm_setzero_ps()));
-        _mm_store_ps(m_work + 2 * k + 4, _mm_unpackhi_ps(x, _mm_setzero_ps()));
+        const __m128 w = _mm_load_ps(m_analysisWindow + k);
+        const __m128 x = _mm_mul_ps(_mm_load_ps(a->InFifo() + k), w);
+        const __m128 y = b ? _mm_mul_ps(_mm_load_ps(b->InFifo() + k), w) : _mm_setzero_ps();
+        PutFour(order, k, _mm_unpacklo_ps(x, y), _mm_unpackhi_ps(x, y));
     }
-    m_fft.Forward(m_work);
-
-    // Analysis: the true frequency of each bin from its phase advance.
-    struct Bins {
-        V4 phase, freq, magn;
-    };
-    const auto analyse = [&](int k, V4 re, V4 im) {
-        const V4 magn = _mm_mul_ps(Splat(2.0f), _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im))));
-        const V4 phase = Atan2(im, re);
-        const V4 bins = _mm_add_ps(Splat(static_cast<float>(k)), lane);
-        V4 d = _mm_sub_ps(phase, _mm_loadu_ps(ch.lastPhase + k));
-        d = _mm_sub_ps(d, _mm_mul_ps(bins, Splat(expected)));
-        // Whole multiples of pi, moved to the even neighbour away from zero.
-        __m128i q = _mm_cvttps_epi32(_mm_mul_ps(d, Splat(1.0f / pi)));
-        const __m128i neg = _mm_srai_epi32(q, 31);
-        q = _mm_add_epi32(q, _mm_sub_epi32(_mm_xor_si128(_mm_and_si128(q, _mm_set1_epi32(1)), neg), neg));
-        d = _mm_sub_ps(d, _mm_mul_ps(Splat(pi), _mm_cvtepi32_ps(q)));
-        const V4 dev = _mm_mul_ps(d, Splat(over / (2.0f * pi)));
-        const V4 freq = _mm_add_ps(_mm_mul_ps(bins, Splat(binWidth)), _mm_mul_ps(dev, Splat(binWidth)));
-        return Bins{phase, freq, magn};
-    };
-    for (int k = 0; k < half; k += 4) {
-        const V4 a = _mm_load_ps(m_work + 2 * k), b = _mm_load_ps(m_work + 2 * k + 4);
-        const auto r =
-            analyse(k, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-        _mm_storeu_ps(ch.lastPhase + k, r.phase);
-        _mm_store_ps(m_anaFreq + k, r.freq);
-        _mm_store_ps(m_anaMagn + k, r.magn);
-    }
-    {
-        const auto r = analyse(half, Splat(m_work[2 * half]), Splat(m_work[2 * half + 1]));
-        ch.lastPhase[half] = _mm_cvtss_f32(r.phase);
-        m_anaFreq[half] = _mm_cvtss_f32(r.freq);
-        m_anaMagn[half] = _mm_cvtss_f32(r.magn);
+    m_fft.ForwardPlaced(m_work);
+    if (b) {
+        SplitSpectra();
+    } else {
+        for (int k = 0; k < kHalf; k += 4) {
+            const __m128 x0 = _mm_load_ps(m_work + 2 * k), x1 = _mm_load_ps(m_work + 2 * k + 4);
+            _mm_store_ps(m_re[0] + k, _mm_shuffle_ps(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_store_ps(m_im[0] + k, _mm_shuffle_ps(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        m_re[0][kHalf] = m_work[2 * kHalf];
+        m_im[0][kHalf] = m_work[2 * kHalf + 1];
     }
 
-    std::memset(m_synMagn, 0, sizeof(m_synMagn));
-    std::memset(m_synFreq, 0, sizeof(m_synFreq));
-    // Each synthesis bin takes the loudest analysis bin mapped onto it.
-    alignas(16) int source[kFrame / 2 + 4];
-    for (int k = 0; k <= half; k += 4)
-        _mm_store_si128(
-            reinterpret_cast<__m128i*>(source + k),
-            _mm_cvttps_epi32(_mm_div_ps(_mm_add_ps(Splat(static_cast<float>(k)), lane), Splat(pitchFactor))));
-    for (int k = 0; k <= half; ++k) {
-        const int j = source[k];
-        if (j < half) {
-            if (m_synMagn[k] < m_anaMagn[j]) {
-                m_synMagn[k] = m_anaMagn[j];
-                m_synFreq[k] = pitchFactor * m_anaFreq[j];
-            }
-            if (m_synFreq[k] == 0.0f && k > 0) {
-                m_synMagn[k] = m_synMagn[k - 1];
-                m_synFreq[k] = m_synFreq[k - 1];
-            }
+    Channel* const channels[2] = {a, b};
+    for (int c = 0; c < (b ? 2 : 1); ++c) {
+        m_kernels->analyse(params, m_re[c], m_im[c], channels[c]->lastPhase, m_anaMagn, m_anaFreq);
+        m_kernels->map(params, m_anaMagn, m_anaFreq, m_synMagn, m_synFreq);
+        m_kernels->synthesise(params, m_synMagn, m_synFreq, channels[c]->phaseSum, m_re[c], m_im[c]);
+    }
+
+    if (b) {
+        JoinSpectra();
+    } else {
+        const unsigned short* inverseOrder = m_fft.InputOrder(true);
+        for (int k = 0; k < kHalf; k += 4) {
+            const __m128 re = _mm_load_ps(m_re[0] + k), im = _mm_load_ps(m_im[0] + k);
+            PutFour(inverseOrder, k, _mm_unpacklo_ps(re, im), _mm_unpackhi_ps(re, im));
+        }
+        Put(inverseOrder, kHalf, m_re[0][kHalf], m_im[0][kHalf]);
+        for (int k = kHalf + 1; k < n; ++k)
+            Put(inverseOrder, k, 0.0f, 0.0f);
+    }
+    m_fft.InversePlaced(m_work);
+
+    // Overlap-add; the window's last step values are new (nothing added to them
+    // yet, i.e. zero), so they are stored rather than added to.
+    const __m128 scale = _mm_set1_ps(1.0f / over);
+    for (int k = 0; k < n; k += 4) {
+        const __m128 w0 = _mm_load_ps(m_work + 2 * k), w1 = _mm_load_ps(m_work + 2 * k + 4);
+        const __m128 w = _mm_mul_ps(_mm_load_ps(m_synthesisWindow + k), scale);
+        const __m128 re = _mm_mul_ps(w, _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const bool fresh = k >= n - step;
+        _mm_store_ps(a->Accum() + k, fresh ? re : _mm_add_ps(_mm_load_ps(a->Accum() + k), re));
+        if (b) {
+            const __m128 im = _mm_mul_ps(w, _mm_shuffle_ps(w0, w1, _MM_SHUFFLE(3, 1, 3, 1)));
+            _mm_store_ps(b->Accum() + k, fresh ? im : _mm_add_ps(_mm_load_ps(b->Accum() + k), im));
         }
     }
+    for (Channel* ch : channels)
+        if (ch)
+            ch->Slide(step);
+}
 
-    // Synthesis. The running phase is kept within one turn: it grows by
-    // hundreds of radians per frame in the high bins.
-    const auto synthesise = [&](int k, V4 synFreq, V4 synMagn, V4* re, V4* im) {
-        const V4 bins = _mm_add_ps(Splat(static_cast<float>(k)), lane);
-        V4 t = _mm_mul_ps(_mm_sub_ps(synFreq, _mm_mul_ps(bins, Splat(binWidth))), Splat(2.0f * pi / (binWidth * over)));
-        t = _mm_add_ps(t, _mm_mul_ps(bins, Splat(expected)));
-        const V4 sum = WrapPhase(_mm_add_ps(_mm_loadu_ps(ch.phaseSum + k), t));
-        V4 sn, cs;
-        SinCos(sum, &sn, &cs);
-        *re = _mm_mul_ps(synMagn, cs);
-        *im = _mm_mul_ps(synMagn, sn);
-        return sum;
-    };
-    for (int k = 0; k < half; k += 4) {
-        V4 re, im;
-        _mm_storeu_ps(ch.phaseSum + k, synthesise(k, _mm_load_ps(m_synFreq + k), _mm_load_ps(m_synMagn + k), &re, &im));
-        _mm_store_ps(m_work + 2 * k, _mm_unpacklo_ps(re, im));
-        _mm_store_ps(m_work + 2 * k + 4, _mm_unpackhi_ps(re, im));
+// The accumulator's first step values are done: they become the output FIFO,
+// and both windows move on by step.
+void PitchShifter::Channel::Slide(int step)
+{
+    accumAt += step;
+    if (accumAt + kFrame > kSlide) {
+        std::memcpy(accumBuffer, OutFifo(step), kFrame * sizeof(float));
+        accumAt = step;
     }
-    {
-        V4 re, im;
-        ch.phaseSum[half] = _mm_cvtss_f32(synthesise(half, Splat(m_synFreq[half]), Splat(m_synMagn[half]), &re, &im));
-        m_work[2 * half] = _mm_cvtss_f32(re);
-        m_work[2 * half + 1] = _mm_cvtss_f32(im);
+    inAt += step;
+    if (inAt + kFrame > kSlide) {
+        std::memcpy(inBuffer, InFifo(), (kFrame - step) * sizeof(float));
+        inAt = 0;
     }
-    for (int k = n + 2; k < 2 * n; ++k)
-        m_work[k] = 0.0f;
-    m_fft.Inverse(m_work);
-
-    for (int k = 0; k < n; k += 4) {
-        const V4 a = _mm_load_ps(m_work + 2 * k), b = _mm_load_ps(m_work + 2 * k + 4);
-        const V4 re = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
-        const V4 w = _mm_mul_ps(_mm_load_ps(m_synthesisWindow + k), Splat(1.0f / over));
-        _mm_storeu_ps(ch.outAccum + k, _mm_add_ps(_mm_loadu_ps(ch.outAccum + k), _mm_mul_ps(w, re)));
-    }
-    for (int k = 0; k < step; ++k)
-        ch.outFifo[k] = ch.outAccum[k];
-    std::memmove(ch.outAccum, ch.outAccum + step, n * sizeof(float));
-    std::memmove(ch.inFifo, ch.inFifo + step, (n - step) * sizeof(float));
 }
 
 }  // namespace OvMMPlayer

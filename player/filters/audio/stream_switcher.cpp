@@ -17,19 +17,6 @@ constexpr CLSID kSystemAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0
 // {F07E245F-5A1F-4D1E-8BFF-DC31D84A55AB}
 constexpr CLSID kBlockingSplitter = {0xF07E245F, 0x5A1F, 0x4D1E, {0x8B, 0xFF, 0xDC, 0x31, 0xD8, 0x4A, 0x55, 0xAB}};
 
-template <class I>
-REFIID IidOf();
-template <>
-REFIID IidOf<IMediaSeeking>()
-{
-    return IID_IMediaSeeking;
-}
-template <>
-REFIID IidOf<IMediaPosition>()
-{
-    return IID_IMediaPosition;
-}
-
 bool IsAudioType(const CMediaType& mt)
 {
     return mt.majortype == MEDIATYPE_Audio;
@@ -447,45 +434,19 @@ STDMETHODIMP CStreamSwitcherInputPin::Receive(IMediaSample* pSample)
 // ---------------------------------------------------------------- pass-through
 
 CStreamSwitcherPassThru::CStreamSwitcherPassThru(LPUNKNOWN pUnk, HRESULT* phr, CStreamSwitcherFilter* filter)
-    : CMediaPosition(NAME("CStreamSwitcherPassThru"), pUnk, phr), m_pSwitcher(filter)
+    : CPosPassThru(NAME("CStreamSwitcherPassThru"), pUnk, phr), m_pSwitcher(filter)
 {}
 
-STDMETHODIMP CStreamSwitcherPassThru::NonDelegatingQueryInterface(REFIID riid, void** ppv)
-{
-    CheckPointer(ppv, E_POINTER);
-    if (riid == IID_IMediaSeeking)
-        return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
-    return CMediaPosition::NonDelegatingQueryInterface(riid, ppv);
-}
-
-template <class I, class F>
-HRESULT CStreamSwitcherPassThru::OnActive(F call)
-{
-    IPin* upstream = nullptr;
-    {
-        CAutoLock lock(&m_pSwitcher->m_csPins);
-        CStreamSwitcherInputPin* active = m_pSwitcher->m_pActive;
-        if (!active || FAILED(active->ConnectedTo(&upstream)) || !upstream)
-            return E_NOTIMPL;
-    }
-    I* itf = nullptr;
-    HRESULT hr = E_NOTIMPL;
-    if (SUCCEEDED(upstream->QueryInterface(IidOf<I>(), reinterpret_cast<void**>(&itf))) && itf) {
-        hr = call(itf);
-        itf->Release();
-    }
-    upstream->Release();
-    return hr;
-}
-
-template <class I, class F>
-HRESULT CStreamSwitcherPassThru::OnEvery(F call)
+template <class I>
+HRESULT CStreamSwitcherPassThru::Forward(REFIID iid, Reach reach, const std::function<HRESULT(I*)>& call)
 {
     std::vector<IPin*> pins;
     IPin* activeUpstream = nullptr;
     {
         CAutoLock lock(&m_pSwitcher->m_csPins);
         for (CStreamSwitcherInputPin* in : m_pSwitcher->m_inputs) {
+            if (reach == Reach::One && in != m_pSwitcher->m_pActive)
+                continue;
             IPin* up = nullptr;
             if (SUCCEEDED(in->ConnectedTo(&up)) && up) {
                 pins.push_back(up);
@@ -494,11 +455,12 @@ HRESULT CStreamSwitcherPassThru::OnEvery(F call)
             }
         }
     }
+    // What the active input's upstream pin answers is the answer.
     HRESULT result = E_NOTIMPL;
     for (IPin* up : pins) {
         I* itf = nullptr;
-        if (SUCCEEDED(up->QueryInterface(IidOf<I>(), reinterpret_cast<void**>(&itf))) && itf) {
-            HRESULT hr = call(itf);
+        if (SUCCEEDED(up->QueryInterface(iid, reinterpret_cast<void**>(&itf))) && itf) {
+            const HRESULT hr = call(itf);
             if (up == activeUpstream)
                 result = hr;
             itf->Release();
@@ -508,131 +470,14 @@ HRESULT CStreamSwitcherPassThru::OnEvery(F call)
     return result;
 }
 
-#define VAZ_ACTIVE_SEEK(expr) return OnActive<IMediaSeeking>([&](IMediaSeeking* seek) { return seek->expr; })
-#define VAZ_ACTIVE_POS(expr) return OnActive<IMediaPosition>([&](IMediaPosition* pos) { return pos->expr; })
-
-STDMETHODIMP CStreamSwitcherPassThru::GetCapabilities(DWORD* p)
+HRESULT CStreamSwitcherPassThru::ForwardSeeking(Reach reach, const std::function<HRESULT(IMediaSeeking*)>& call)
 {
-    VAZ_ACTIVE_SEEK(GetCapabilities(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::CheckCapabilities(DWORD* p)
-{
-    VAZ_ACTIVE_SEEK(CheckCapabilities(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::IsFormatSupported(const GUID* p)
-{
-    VAZ_ACTIVE_SEEK(IsFormatSupported(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::QueryPreferredFormat(GUID* p)
-{
-    VAZ_ACTIVE_SEEK(QueryPreferredFormat(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetTimeFormat(GUID* p)
-{
-    VAZ_ACTIVE_SEEK(GetTimeFormat(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::IsUsingTimeFormat(const GUID* p)
-{
-    VAZ_ACTIVE_SEEK(IsUsingTimeFormat(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::SetTimeFormat(const GUID* p)
-{
-    VAZ_ACTIVE_SEEK(SetTimeFormat(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetDuration(LONGLONG* p)
-{
-    VAZ_ACTIVE_SEEK(GetDuration(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetStopPosition(LONGLONG* p)
-{
-    VAZ_ACTIVE_SEEK(GetStopPosition(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetCurrentPosition(LONGLONG* p)
-{
-    VAZ_ACTIVE_SEEK(GetCurrentPosition(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::ConvertTimeFormat(LONGLONG* pTarget, const GUID* pTargetFormat, LONGLONG Source,
-                                                        const GUID* pSourceFormat)
-{
-    VAZ_ACTIVE_SEEK(ConvertTimeFormat(pTarget, pTargetFormat, Source, pSourceFormat));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetPositions(LONGLONG* a, LONGLONG* b)
-{
-    VAZ_ACTIVE_SEEK(GetPositions(a, b));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetAvailable(LONGLONG* a, LONGLONG* b)
-{
-    VAZ_ACTIVE_SEEK(GetAvailable(a, b));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetRate(double* p)
-{
-    VAZ_ACTIVE_SEEK(GetRate(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::GetPreroll(LONGLONG* p)
-{
-    VAZ_ACTIVE_SEEK(GetPreroll(p));
+    return Forward<IMediaSeeking>(IID_IMediaSeeking, reach, call);
 }
 
-STDMETHODIMP CStreamSwitcherPassThru::SetPositions(LONGLONG* pCurrent, DWORD CurrentFlags, LONGLONG* pStop,
-                                                   DWORD StopFlags)
+HRESULT CStreamSwitcherPassThru::ForwardPosition(Reach reach, const std::function<HRESULT(IMediaPosition*)>& call)
 {
-    return OnEvery<IMediaSeeking>(
-        [&](IMediaSeeking* s) { return s->SetPositions(pCurrent, CurrentFlags, pStop, StopFlags); });
-}
-
-STDMETHODIMP CStreamSwitcherPassThru::SetRate(double dRate)
-{
-    if (dRate == 0.0)
-        return E_INVALIDARG;
-    return OnEvery<IMediaSeeking>([&](IMediaSeeking* s) { return s->SetRate(dRate); });
-}
-
-STDMETHODIMP CStreamSwitcherPassThru::get_Duration(REFTIME* p)
-{
-    VAZ_ACTIVE_POS(get_Duration(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::get_CurrentPosition(REFTIME* p)
-{
-    VAZ_ACTIVE_POS(get_CurrentPosition(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::get_StopTime(REFTIME* p)
-{
-    VAZ_ACTIVE_POS(get_StopTime(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::get_PrerollTime(REFTIME* p)
-{
-    VAZ_ACTIVE_POS(get_PrerollTime(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::get_Rate(double* p)
-{
-    VAZ_ACTIVE_POS(get_Rate(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::CanSeekForward(LONG* p)
-{
-    VAZ_ACTIVE_POS(CanSeekForward(p));
-}
-STDMETHODIMP CStreamSwitcherPassThru::CanSeekBackward(LONG* p)
-{
-    VAZ_ACTIVE_POS(CanSeekBackward(p));
-}
-
-STDMETHODIMP CStreamSwitcherPassThru::put_CurrentPosition(REFTIME t)
-{
-    return OnEvery<IMediaPosition>([&](IMediaPosition* p) { return p->put_CurrentPosition(t); });
-}
-STDMETHODIMP CStreamSwitcherPassThru::put_StopTime(REFTIME t)
-{
-    return OnEvery<IMediaPosition>([&](IMediaPosition* p) { return p->put_StopTime(t); });
-}
-STDMETHODIMP CStreamSwitcherPassThru::put_PrerollTime(REFTIME t)
-{
-    return OnEvery<IMediaPosition>([&](IMediaPosition* p) { return p->put_PrerollTime(t); });
-}
-STDMETHODIMP CStreamSwitcherPassThru::put_Rate(double dRate)
-{
-    if (dRate == 0.0)
-        return E_INVALIDARG;
-    return OnEvery<IMediaPosition>([&](IMediaPosition* p) { return p->put_Rate(dRate); });
+    return Forward<IMediaPosition>(IID_IMediaPosition, reach, call);
 }
 
 // ---------------------------------------------------------------- output pin

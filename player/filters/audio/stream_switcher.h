@@ -96,48 +96,19 @@ private:
     CCritSec m_csReceive;
 };
 
-class CStreamSwitcherPassThru : public IMediaSeeking, public CMediaPosition {
+// Seeking of the output pin: questions go to the active input's upstream pin,
+// moves to every connected input's.
+class CStreamSwitcherPassThru : public CPosPassThru {
 public:
     CStreamSwitcherPassThru(LPUNKNOWN pUnk, HRESULT* phr, CStreamSwitcherFilter* filter);
-    DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    STDMETHODIMP GetCapabilities(DWORD* pCapabilities) override;
-    STDMETHODIMP CheckCapabilities(DWORD* pCapabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* pFormat) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* pFormat) override;
-    STDMETHODIMP GetTimeFormat(GUID* pFormat) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* pFormat) override;
-    STDMETHODIMP SetTimeFormat(const GUID* pFormat) override;
-    STDMETHODIMP GetDuration(LONGLONG* pDuration) override;
-    STDMETHODIMP GetStopPosition(LONGLONG* pStop) override;
-    STDMETHODIMP GetCurrentPosition(LONGLONG* pCurrent) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG* pTarget, const GUID* pTargetFormat, LONGLONG Source,
-                                   const GUID* pSourceFormat) override;
-    STDMETHODIMP SetPositions(LONGLONG* pCurrent, DWORD CurrentFlags, LONGLONG* pStop, DWORD StopFlags) override;
-    STDMETHODIMP GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) override;
-    STDMETHODIMP GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) override;
-    STDMETHODIMP SetRate(double dRate) override;
-    STDMETHODIMP GetRate(double* pdRate) override;
-    STDMETHODIMP GetPreroll(LONGLONG* pllPreroll) override;
-
-    STDMETHODIMP get_Duration(REFTIME* plength) override;
-    STDMETHODIMP put_CurrentPosition(REFTIME llTime) override;
-    STDMETHODIMP get_CurrentPosition(REFTIME* pllTime) override;
-    STDMETHODIMP get_StopTime(REFTIME* pllTime) override;
-    STDMETHODIMP put_StopTime(REFTIME llTime) override;
-    STDMETHODIMP get_PrerollTime(REFTIME* pllTime) override;
-    STDMETHODIMP put_PrerollTime(REFTIME llTime) override;
-    STDMETHODIMP get_Rate(double* pdRate) override;
-    STDMETHODIMP put_Rate(double dRate) override;
-    STDMETHODIMP CanSeekForward(LONG* pCanSeekForward) override;
-    STDMETHODIMP CanSeekBackward(LONG* pCanSeekBackward) override;
+protected:
+    HRESULT ForwardSeeking(Reach reach, const std::function<HRESULT(IMediaSeeking*)>& call) override;
+    HRESULT ForwardPosition(Reach reach, const std::function<HRESULT(IMediaPosition*)>& call) override;
 
 private:
-    template <class I, class F>
-    HRESULT OnActive(F call);
-    template <class I, class F>
-    HRESULT OnEvery(F call);
+    template <class I>
+    HRESULT Forward(REFIID iid, Reach reach, const std::function<HRESULT(I*)>& call);
     CStreamSwitcherFilter* m_pSwitcher;
 };
 

@@ -1,0 +1,59 @@
+// Packing decoded float samples into the output sample formats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/ovavf/audio_output.h"
+#include "platform/ovavf/ovavf_interfaces.h"
+
+namespace ovavf {
+namespace {
+
+// Rounded to nearest (ties to even), clipped, a NaN as the lowest value; the
+// same in the eight-at-a-time 16-bit loop and in its tail.
+TEST(AudioPack, RoundsClipsAndTakesNaNToTheBottom)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> in = {0.5f / 32768, 1.5f / 32768, -2.5f / 32768, 1.0f,  -1.0f, 2.0f,
+                                   -3.0f,        nan,          0.25f,         -0.0f, nan};
+    const struct {
+        int code;
+        int bytes;
+        std::vector<int64_t> want;
+    } cases[] = {
+        {kSample16, 2, {0, 2, -2, 32767, -32768, 32767, -32768, -32768, 8192, 0, -32768}},
+        {kSample8, 1, {128, 128, 128, 255, 0, 255, 0, 0, 160, 128, 0}},
+        {kSample24, 3, {128, 384, -640, 8388607, -8388608, 8388607, -8388608, -8388608, 2097152, 0, -8388608}},
+        {kSample32,
+         4,
+         {32768, 98304, -163840, 2147483647, -2147483648LL, 2147483647, -2147483648LL, -2147483648LL, 536870912, 0,
+          -2147483648LL}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::vector<uint8_t> out(in.size() * c.bytes + 8, 0xEE);
+        AudioConverter::Pack(in.data(), in.size(), c.code, out.data());
+        for (size_t i = 0; i < in.size(); ++i) {
+            int64_t got = 0;
+            const uint8_t* p = out.data() + i * c.bytes;
+            switch (c.bytes) {
+            case 1: got = p[0]; break;
+            case 2: got = int16_t(p[0] | p[1] << 8); break;
+            case 3: got = int32_t(uint32_t(p[0] << 8 | p[1] << 16 | p[2] << 24)) >> 8; break;
+            default: {
+                int32_t v;
+                memcpy(&v, p, 4);
+                got = v;
+            }
+            }
+            EXPECT_EQ(got, c.want[i]) << i;
+        }
+        EXPECT_EQ(out[in.size() * c.bytes], 0xEE);  // nothing written past the samples
+    }
+}
+
+}  // namespace
+}  // namespace ovavf
