@@ -8,7 +8,7 @@
 
 #include "splitters/asf/asf_demuxer.h"
 #include "splitters/base/splitter_filter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 inline constexpr CLSID CLSID_MorvaAsfSplitter = {
     0x5B6E3AE1, 0x4F0C, 0x4C84, {0x9B, 0x2D, 0x61, 0x3A, 0x5E, 0x20, 0x7C, 0x41}};
