@@ -3,6 +3,7 @@
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/moniker_helpers.h"
 #include "framework/dshow/ovs_class_ids.h"
+#include "platform/ovavf/ovavf_interfaces.h"
 
 #include <algorithm>
 
@@ -59,16 +60,9 @@ bool PathExists(const CString& path)
 }
 
 constexpr GUID kOwnFilters[] = {
-    {0xA7054EDF, 0x944B, 0x4021, {0x90, 0x0A, 0x92, 0xF6, 0x35, 0x4B, 0x77, 0x84}},
-    {0x636B46DC, 0x32A8, 0x4985, {0xAB, 0xA4, 0xC2, 0x6C, 0x50, 0x43, 0x3B, 0xEB}},
-    CLSID_MorvaAviSource,
-    CLSID_MorvaAviSplitter,
-    CLSID_MorvaFlvSource,
-    CLSID_MorvaMkvSource,
-    CLSID_MorvaMp4Source,
-    CLSID_MorvaMpegSource,
-    CLSID_MorvaShoutcastSource,
-    CLSID_MorvaOggSource,
+    ovavf::CLSID_VideoTransform, ovavf::CLSID_AudioTransform, CLSID_MorvaAviSource, CLSID_MorvaAviSplitter,
+    CLSID_MorvaFlvSource,        CLSID_MorvaMkvSource,        CLSID_MorvaMp4Source, CLSID_MorvaMpegSource,
+    CLSID_MorvaShoutcastSource,  CLSID_MorvaOggSource,
 };
 
 }  // namespace

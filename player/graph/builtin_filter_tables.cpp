@@ -1,5 +1,6 @@
 #include "player/graph/builtin_filter_tables.h"
 
+#include "platform/ovavf/ovavf_interfaces.h"
 #include "framework/dshow/ovs_class_ids.h"
 #include "platform/dshow/mtype.h"
 
@@ -26,8 +27,6 @@ constexpr GUID kAacLatm = {0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 
 constexpr GUID kMsAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 0x00, 0x44, 0xB5, 0x1E}};
 constexpr GUID kWmAsfReader = {0x187463A0, 0x5BB7, 0x11D3, {0xAC, 0xBE, 0x00, 0x80, 0xC7, 0x5E, 0x24, 0x6E}};
 constexpr GUID kWindowMediaSource = {0x6B6D0800, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0, 0xD1, 0x01, 0x29, 0xC0}};
-constexpr GUID kVideoTransform = {0xA7054EDF, 0x944B, 0x4021, {0x90, 0x0A, 0x92, 0xF6, 0x35, 0x4B, 0x77, 0x84}};
-constexpr GUID kAudioTransform = {0x636B46DC, 0x32A8, 0x4985, {0xAB, 0xA4, 0xC2, 0x6C, 0x50, 0x43, 0x3B, 0xEB}};
 
 constexpr wchar_t kVazVideo[] = L"##VAZ_VIDEO_FILTER##";
 constexpr wchar_t kSysVideo[] = L"##SYSTEM_VIDEO_FILTER##";
@@ -81,11 +80,11 @@ const BuiltinChoiceRow kSourceSplitterChoiceTable[14] = {
     {MEDIATYPE_Stream, MEDIASUBTYPE_QTMovie, L"##VAZ_MP4_SOURCE_SPLITTER##", L"MORVA MP4 Source", CLSID_MorvaMp4Source},
 };
 
-const BuiltinChoiceRow kVideoDecoderChoiceTable[22] = {VIDEO_ROWS(kVazVideo, kVazVideoName, kVideoTransform),
-                                                       VIDEO_ROWS(kSysVideo, kSysVideoName, GUID_NULL)};
+const BuiltinChoiceRow kVideoDecoderChoiceTable[22] = {
+    VIDEO_ROWS(kVazVideo, kVazVideoName, ovavf::CLSID_VideoTransform), VIDEO_ROWS(kSysVideo, kSysVideoName, GUID_NULL)};
 
-const BuiltinChoiceRow kAudioDecoderChoiceTable[16] = {AUDIO_ROWS(kVazAudio, kVazAudioName, kAudioTransform),
-                                                       AUDIO_ROWS(kSysAudio, kSysAudioName, GUID_NULL)};
+const BuiltinChoiceRow kAudioDecoderChoiceTable[16] = {
+    AUDIO_ROWS(kVazAudio, kVazAudioName, ovavf::CLSID_AudioTransform), AUDIO_ROWS(kSysAudio, kSysAudioName, GUID_NULL)};
 
 const DefaultChoiceRow kVideoDefaultChoices[11] = {{0x20001, kVazVideo}, {0x20002, kVazVideo}, {0x20003, kVazVideo},
                                                    {0x20004, kVazVideo}, {0x20005, kVazVideo}, {0x20006, kVazVideo},
