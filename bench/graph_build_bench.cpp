@@ -9,7 +9,7 @@
 #include "framework/dshow/module_cache.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/graph/fg_manager.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <shellapi.h>
 

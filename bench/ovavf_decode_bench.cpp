@@ -9,7 +9,7 @@
 
 #include "platform/dshow/streams.h"
 #include "platform/dshow/testkit/graph_runner.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include "bench/av_packets.h"
 #include "bench/bench_util.h"

@@ -30,7 +30,8 @@ endfunction()
 # vaz_collect_sources(<lib_var> <test_var> [FLAT] [EXCLUDE <regex>]): the .cpp
 # files below the current folder (only in it with FLAT), split into library
 # sources and test sources (*_test.cpp and anything in a testing/ folder). A
-# DLL's own dllmain.cpp and files matching EXCLUDE stay out of the library.
+# DLL's own dllmain.cpp and files matching EXCLUDE stay out of the library
+# (EXCLUDE sees the path below the current folder, with a leading "/").
 function(vaz_collect_sources lib_var test_var)
   cmake_parse_arguments(C "FLAT" "EXCLUDE" "" ${ARGN})
   if(C_FLAT)
@@ -41,10 +42,14 @@ function(vaz_collect_sources lib_var test_var)
   set(_lib)
   set(_tests)
   foreach(_f ${_all})
-    if(_f MATCHES "_test\\.cpp$" OR _f MATCHES "/testing/")
+    # Matched below the current folder, so the folders above it (wherever the
+    # tree was checked out) play no part.
+    file(RELATIVE_PATH _rel ${CMAKE_CURRENT_SOURCE_DIR} ${_f})
+    set(_rel "/${_rel}")
+    if(_rel MATCHES "_test\\.cpp$" OR _rel MATCHES "/testing/")
       list(APPEND _tests ${_f})
-    elseif(_f MATCHES "/dllmain\\.cpp$")
-    elseif(C_EXCLUDE AND _f MATCHES "${C_EXCLUDE}")
+    elseif(_rel MATCHES "/dllmain\\.cpp$")
+    elseif(C_EXCLUDE AND _rel MATCHES "${C_EXCLUDE}")
     else()
       list(APPEND _lib ${_f})
     endif()

@@ -1,4 +1,5 @@
 #include "framework/dshow/filter_identity.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -141,10 +142,8 @@ TEST(FilterIdentity, MonikersOfRegisteredFilters)
 TEST(FilterIdentity, OwnFilters)
 {
     EXPECT_TRUE(IsOwnSourceFilter(kClsid));
-    const GUID ogg = {0x738808DD, 0x1208, 0x4E3C, {0x80, 0x52, 0xE4, 0x0D, 0xE8, 0x1C, 0xEA, 0x10}};
-    EXPECT_TRUE(IsOwnSourceFilter(ogg));
-    const GUID bass = {0x2AC4E8D3, 0xCBDA, 0x406C, {0xA7, 0x55, 0xB5, 0x07, 0xE1, 0xC7, 0x3B, 0xED}};
-    EXPECT_FALSE(IsOwnSourceFilter(bass));
+    EXPECT_TRUE(IsOwnSourceFilter(CLSID_MorvaOggSource));
+    EXPECT_FALSE(IsOwnSourceFilter(CLSID_MorvaBassSource));
     EXPECT_FALSE(IsOwnSourceFilter(GUID_NULL));
 }
 

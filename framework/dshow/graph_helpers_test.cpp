@@ -1,5 +1,6 @@
 #include "framework/dshow/filter_create.h"
 #include "framework/dshow/media_queries.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "framework/dshow/running_filters.h"
 #include "framework/dshow/test_graph.h"
 #include "framework/dshow/test_graph_filters.h"
@@ -16,7 +17,6 @@ using dshow_test::TestFilter;
 constexpr GUID kSplitterClsid = {0x5a8f3e13, 0x2b7c, 0x4d61, {0x9e, 0x44, 0x1c, 0x7a, 0x30, 0x52, 0x6d, 0x01}};
 constexpr GUID kRendererClsid = {0x5a8f3e13, 0x2b7c, 0x4d61, {0x9e, 0x44, 0x1c, 0x7a, 0x30, 0x52, 0x6d, 0x02}};
 constexpr GUID kStreamSelectA = {0xF07E245F, 0x5A1F, 0x4D1E, {0x8B, 0xFF, 0xDC, 0x31, 0xD8, 0x4A, 0x55, 0xAB}};
-constexpr GUID kOwnMpegSource = {0x749BE95D, 0xF1F1, 0x4CCF, {0x9A, 0x12, 0xE0, 0x7D, 0x87, 0xC6, 0x61, 0x95}};
 
 // Answers the audio switcher's interface, like the player's "Audio Relay".
 class SwitcherFilter : public CBaseFilter {
@@ -169,7 +169,7 @@ TEST_F(Graph, SnapshotReadsTheCurrentGraph)
 
 TEST_F(Graph, StreamSelectFilterByPreference)
 {
-    auto own = Add(TestFilter::Create(kOwnMpegSource, 0, 0), L"own mpeg");
+    auto own = Add(TestFilter::Create(CLSID_MorvaMpegSource, 0, 0), L"own mpeg");
     EXPECT_EQ(FindStreamSelectFilter(graph_), own.p);
     const GUID second = {0x55DA30FC, 0xF16B, 0x49FC, {0xBA, 0xA5, 0xAE, 0x59, 0xFC, 0x65, 0xF8, 0x2D}};
     auto other = Add(TestFilter::Create(second, 0, 0), L"outside splitter");
@@ -181,8 +181,7 @@ TEST_F(Graph, StreamSelectFilterByPreference)
 
 GUID FourCC(DWORD code)
 {
-    GUID g = {code, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-    return g;
+    return FOURCCMap(code);
 }
 
 AM_MEDIA_TYPE TypeOf(const GUID& major, const GUID& sub)

@@ -2,6 +2,7 @@
 
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/graph_utils.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "platform/dshow/mtype.h"
 
 #include <control.h>
@@ -21,7 +22,6 @@ GUID FourCCGuid(const char (&code)[5])
 
 constexpr GUID kStreamSelectA = {0xF07E245F, 0x5A1F, 0x4D1E, {0x8B, 0xFF, 0xDC, 0x31, 0xD8, 0x4A, 0x55, 0xAB}};
 constexpr wchar_t kStreamSelectB[] = L"{55DA30FC-F16B-49fc-BAA5-AE59FC65F82D}";
-constexpr GUID kOwnMpegSource = {0x749BE95D, 0xF1F1, 0x4CCF, {0x9A, 0x12, 0xE0, 0x7D, 0x87, 0xC6, 0x61, 0x95}};
 
 constexpr GUID kSubtitleMajor = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
 constexpr GUID kSubtitleSubtypes[] = {
@@ -66,7 +66,7 @@ IBaseFilter* FindStreamSelectFilter(IFilterGraph* graph)
         return f;
     if (IBaseFilter* f = FindFilterByClsidString(kStreamSelectB, graph))
         return f;
-    return FindFilterByClsid(kOwnMpegSource, graph);
+    return FindFilterByClsid(CLSID_MorvaMpegSource, graph);
 }
 
 bool IsH264MediaType(const AM_MEDIA_TYPE* type)

@@ -15,6 +15,7 @@
 namespace {
 
 std::wstring g_programFolder;
+std::wstring g_dataFolder;
 bool g_writable = true;
 bool g_portable = false;
 
@@ -196,12 +197,21 @@ std::wstring GetProgramFilePath(const wchar_t* name)
 std::wstring GetDataFilePath(const wchar_t* name)
 {
     KW::System::Threading::Sync::ScopedLock guard(FolderLock());
+    if (!g_dataFolder.empty())
+        return g_dataFolder + L"\\" + (name ? name : L"");
     if (g_writable)
         return GetProgramFilePath(name);
     std::wstring folder = GetMyDocumentsFolder() + L"\\VazPlayer";
     if (!DirectoryExists(folder.c_str()))
         EnsureDirectory(folder.c_str());
     return folder + L"\\" + (name ? name : L"");
+}
+
+void SetDataFolder(const std::wstring& folder)
+{
+    KW::System::Threading::Sync::ScopedLock guard(FolderLock());
+    g_dataFolder = folder;
+    TrimTrailing(g_dataFolder, L'\\');
 }
 
 bool IsPortableMode()

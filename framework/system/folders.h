@@ -16,6 +16,9 @@ std::wstring GetProgramFilePath(const wchar_t* name);
 // writable, else in Documents\VazPlayer (created on demand). Sub-folders in
 // the name are not created here.
 std::wstring GetDataFilePath(const wchar_t* name);
+// Data files of this process in the folder instead (a test program's own, so
+// that processes running side by side keep apart); empty: the rule above.
+void SetDataFolder(const std::wstring& folder);
 bool IsPortableMode();
 bool IsProgramFolderWritable();
 

@@ -241,20 +241,3 @@ HRESULT WINAPI CreateAudioMediaType(const WAVEFORMATEX* pwfx, AM_MEDIA_TYPE* pmt
     }
     return S_OK;
 }
-
-static const GUID kFourccBase = {0x00000000, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-
-FOURCCMap::FOURCCMap() : GUID(kFourccBase) {}
-
-FOURCCMap::FOURCCMap(DWORD fourcc) : GUID(kFourccBase)
-{
-    Data1 = fourcc;
-}
-
-FOURCCMap::FOURCCMap(const GUID* pGuid) : GUID(*pGuid) {}
-
-void FOURCCMap::SetFOURCC(DWORD fourcc)
-{
-    *static_cast<GUID*>(this) = kFourccBase;
-    Data1 = fourcc;
-}

@@ -57,11 +57,13 @@ HRESULT WINAPI CreateAudioMediaType(const WAVEFORMATEX* pwfx, AM_MEDIA_TYPE* pmt
 // GUIDs of the form XXXXXXXX-0000-0010-8000-00AA00389B71 built from a FOURCC.
 class FOURCCMap : public GUID {
 public:
-    FOURCCMap();
-    explicit FOURCCMap(DWORD fourcc);
-    explicit FOURCCMap(const GUID* pGuid);
+    constexpr FOURCCMap() : FOURCCMap(DWORD(0)) {}
+    constexpr explicit FOURCCMap(DWORD fourcc)
+        : GUID{fourcc, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}}
+    {}
+    explicit FOURCCMap(const GUID* pGuid) : GUID(*pGuid) {}
     DWORD GetFOURCC() const { return Data1; }
-    void SetFOURCC(DWORD fourcc);
+    void SetFOURCC(DWORD fourcc) { *static_cast<GUID*>(this) = FOURCCMap(fourcc); }
     void SetFOURCC(const GUID* pGuid) { *static_cast<GUID*>(this) = *pGuid; }
 };
 

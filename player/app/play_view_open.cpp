@@ -2,6 +2,7 @@
 // file open that builds the graph and sets the player up.
 #include "player/app/play_view.h"
 
+#include "framework/dshow/ovs_class_ids.h"
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "player/app/loading_thread.h"
@@ -18,9 +19,6 @@ using OvMMPlayer::Player::Player;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
-
-// The splitter library's AVI source reads its key frames itself.
-constexpr CLSID kOvsAviSource = {0x8AD12378, 0xACED, 0x41C3, {0xA6, 0xC8, 0xC1, 0xA4, 0x8B, 0xEE, 0x7B, 0x3F}};
 
 FilterDirector* Director()
 {
@@ -160,7 +158,8 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     if (SUCCEEDED(hr) && m_player->GetKeyFrameCount() == 0) {
         CComPtr<IBaseFilter> filter = Director()->GetSourceFilter();
         CLSID clsid = {};
-        if (filter && SUCCEEDED(filter->GetClassID(&clsid)) && clsid != kOvsAviSource)
+        // The splitter library's AVI source reads its key frames itself.
+        if (filter && SUCCEEDED(filter->GetClassID(&clsid)) && clsid != CLSID_MorvaAviSource)
             m_player->LoadKeyFrames(filter, false);
     }
     const std::wstring name = FileNameOf(path);

@@ -1,21 +1,20 @@
 #include "player/graph/builtin_filter_tables.h"
 
+#include "platform/ovavf/ovavf_interfaces.h"
+#include "framework/dshow/ovs_class_ids.h"
+#include "platform/dshow/mtype.h"
+
 #include <uuids.h>
 
 namespace {
 
 constexpr GUID Fcc(const char (&s)[5])
 {
-    return {static_cast<unsigned long>(static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[1]) << 8 |
-                                       static_cast<unsigned char>(s[2]) << 16 |
-                                       static_cast<unsigned long>(static_cast<unsigned char>(s[3])) << 24),
-            0x0000,
-            0x0010,
-            {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    return FOURCCMap(MAKEFOURCC(s[0], s[1], s[2], s[3]));
 }
 constexpr GUID Wave(unsigned short tag)
 {
-    return {tag, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    return FOURCCMap(tag);
 }
 
 constexpr GUID kMkv = {0x1AC0BEBD, 0x4D2B, 0x45AD, {0xBC, 0xEB, 0xF2, 0xC4, 0x1C, 0x5E, 0x37, 0x88}};
@@ -26,17 +25,8 @@ constexpr GUID kMp4 = {0x08E22ADA, 0xB715, 0x45ED, {0x9D, 0x20, 0x7B, 0x87, 0x75
 constexpr GUID kAacLatm = {0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 0xED, 0xD5, 0xC6, 0x3B}};
 
 constexpr GUID kMsAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 0x00, 0x44, 0xB5, 0x1E}};
-constexpr GUID kAviSource = {0x8AD12378, 0xACED, 0x41C3, {0xA6, 0xC8, 0xC1, 0xA4, 0x8B, 0xEE, 0x7B, 0x3F}};
-constexpr GUID kWmParser = {0xA18531CC, 0x8A8B, 0x4C4D, {0xA8, 0x13, 0x38, 0x66, 0xC9, 0xDC, 0x93, 0x61}};
-constexpr GUID kAsfSource = {0x21FE5218, 0x3484, 0x4D88, {0x89, 0x1A, 0x80, 0x9A, 0x8C, 0x5E, 0x06, 0x73}};
 constexpr GUID kWmAsfReader = {0x187463A0, 0x5BB7, 0x11D3, {0xAC, 0xBE, 0x00, 0x80, 0xC7, 0x5E, 0x24, 0x6E}};
 constexpr GUID kWindowMediaSource = {0x6B6D0800, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0, 0xD1, 0x01, 0x29, 0xC0}};
-constexpr GUID kMkvSource = {0xE3FA1AAF, 0xBBF5, 0x4241, {0x94, 0x26, 0xB4, 0xA9, 0xA1, 0xBD, 0x0E, 0xB3}};
-constexpr GUID kMpeg2Source = {0x749BE95D, 0xF1F1, 0x4CCF, {0x9A, 0x12, 0xE0, 0x7D, 0x87, 0xC6, 0x61, 0x95}};
-constexpr GUID kOggSource = {0x738808DD, 0x1208, 0x4E3C, {0x80, 0x52, 0xE4, 0x0D, 0xE8, 0x1C, 0xEA, 0x10}};
-constexpr GUID kMp4Source = {0x2CF8BCB1, 0x9574, 0x4814, {0x90, 0xAE, 0xEA, 0xA6, 0xC4, 0x5A, 0x91, 0x38}};
-constexpr GUID kVideoTransform = {0xA7054EDF, 0x944B, 0x4021, {0x90, 0x0A, 0x92, 0xF6, 0x35, 0x4B, 0x77, 0x84}};
-constexpr GUID kAudioTransform = {0x636B46DC, 0x32A8, 0x4985, {0xAB, 0xA4, 0xC2, 0x6C, 0x50, 0x43, 0x3B, 0xEB}};
 
 constexpr wchar_t kVazVideo[] = L"##VAZ_VIDEO_FILTER##";
 constexpr wchar_t kSysVideo[] = L"##SYSTEM_VIDEO_FILTER##";
@@ -73,28 +63,28 @@ constexpr wchar_t kSysAudioName[] = L"//option/play/codecfilter/audio/use_syscod
 
 const BuiltinChoiceRow kSourceSplitterChoiceTable[14] = {
     {MEDIATYPE_Stream, MEDIASUBTYPE_Avi, L"##MS_AVI_SPLITTER##", L"MS AVI Splitter", kMsAviSplitter},
-    {MEDIATYPE_Stream, MEDIASUBTYPE_Avi, L"##VAZ_AVI_SOURCE_SPLITTER##", L"MORVA AVI Source", kAviSource},
-    {MEDIATYPE_Stream, MEDIASUBTYPE_Asf, L"##WM_PARSER_FILTER##", L"MORVA WM Parser", kWmParser},
-    {MEDIATYPE_Stream, MEDIASUBTYPE_Asf, L"##VAZ_ASF_SOURCE_SPLITTER##", L"MORVA ASF Source", kAsfSource},
+    {MEDIATYPE_Stream, MEDIASUBTYPE_Avi, L"##VAZ_AVI_SOURCE_SPLITTER##", L"MORVA AVI Source", CLSID_MorvaAviSource},
+    {MEDIATYPE_Stream, MEDIASUBTYPE_Asf, L"##WM_PARSER_FILTER##", L"MORVA WM Parser", CLSID_MorvaWmParser},
+    {MEDIATYPE_Stream, MEDIASUBTYPE_Asf, L"##VAZ_ASF_SOURCE_SPLITTER##", L"MORVA ASF Source", CLSID_MorvaAsfSource},
     {MEDIATYPE_Stream, MEDIASUBTYPE_Asf, L"##WM_ASF_READER##", L"WM ASF Reader", kWmAsfReader},
     {MEDIATYPE_Stream, MEDIASUBTYPE_Asf, L"##WINDOW_MEDIA_SOURCE##", L"Window Media Source", kWindowMediaSource},
-    {MEDIATYPE_Stream, kMkv, L"##VAZ_MKV_SOURCE_SPLITTER##", L"MORVA Matroska Source", kMkvSource},
+    {MEDIATYPE_Stream, kMkv, L"##VAZ_MKV_SOURCE_SPLITTER##", L"MORVA Matroska Source", CLSID_MorvaMkvSource},
     {MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_PROGRAM, L"##VAZ_MPEG2_PS_SOURCE_SPLITTER##", L"MORVA MPEG2 PS Source",
-     kMpeg2Source},
-    {MEDIATYPE_Stream, kMpeg2Alt, L"##VAZ_MPEG2_PS_SOURCE_SPLITTER##", L"MORVA MPEG2 PS Source", kMpeg2Source},
-    {MEDIATYPE_Stream, kTsAlt, L"##VAZ_MPEG2_TS_SOURCE_SPLITTER##", L"MORVA MPEG2 TS Source", kMpeg2Source},
+     CLSID_MorvaMpegSource},
+    {MEDIATYPE_Stream, kMpeg2Alt, L"##VAZ_MPEG2_PS_SOURCE_SPLITTER##", L"MORVA MPEG2 PS Source", CLSID_MorvaMpegSource},
+    {MEDIATYPE_Stream, kTsAlt, L"##VAZ_MPEG2_TS_SOURCE_SPLITTER##", L"MORVA MPEG2 TS Source", CLSID_MorvaMpegSource},
     {MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_TRANSPORT, L"##VAZ_MPEG2_TS_SOURCE_SPLITTER##", L"MORVA MPEG2 TS Source",
-     kMpeg2Source},
-    {MEDIATYPE_Stream, kOgg, L"##VAZ_OGG_SOURCE_SPLITTER##", L"MORVA OGG/OGM Source", kOggSource},
-    {MEDIATYPE_Stream, kMp4, L"##VAZ_MP4_SOURCE_SPLITTER##", L"MORVA MP4 Source", kMp4Source},
-    {MEDIATYPE_Stream, MEDIASUBTYPE_QTMovie, L"##VAZ_MP4_SOURCE_SPLITTER##", L"MORVA MP4 Source", kMp4Source},
+     CLSID_MorvaMpegSource},
+    {MEDIATYPE_Stream, kOgg, L"##VAZ_OGG_SOURCE_SPLITTER##", L"MORVA OGG/OGM Source", CLSID_MorvaOggSource},
+    {MEDIATYPE_Stream, kMp4, L"##VAZ_MP4_SOURCE_SPLITTER##", L"MORVA MP4 Source", CLSID_MorvaMp4Source},
+    {MEDIATYPE_Stream, MEDIASUBTYPE_QTMovie, L"##VAZ_MP4_SOURCE_SPLITTER##", L"MORVA MP4 Source", CLSID_MorvaMp4Source},
 };
 
-const BuiltinChoiceRow kVideoDecoderChoiceTable[22] = {VIDEO_ROWS(kVazVideo, kVazVideoName, kVideoTransform),
-                                                       VIDEO_ROWS(kSysVideo, kSysVideoName, GUID_NULL)};
+const BuiltinChoiceRow kVideoDecoderChoiceTable[22] = {
+    VIDEO_ROWS(kVazVideo, kVazVideoName, ovavf::CLSID_VideoTransform), VIDEO_ROWS(kSysVideo, kSysVideoName, GUID_NULL)};
 
-const BuiltinChoiceRow kAudioDecoderChoiceTable[16] = {AUDIO_ROWS(kVazAudio, kVazAudioName, kAudioTransform),
-                                                       AUDIO_ROWS(kSysAudio, kSysAudioName, GUID_NULL)};
+const BuiltinChoiceRow kAudioDecoderChoiceTable[16] = {
+    AUDIO_ROWS(kVazAudio, kVazAudioName, ovavf::CLSID_AudioTransform), AUDIO_ROWS(kSysAudio, kSysAudioName, GUID_NULL)};
 
 const DefaultChoiceRow kVideoDefaultChoices[11] = {{0x20001, kVazVideo}, {0x20002, kVazVideo}, {0x20003, kVazVideo},
                                                    {0x20004, kVazVideo}, {0x20005, kVazVideo}, {0x20006, kVazVideo},

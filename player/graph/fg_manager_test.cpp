@@ -5,7 +5,7 @@
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "player/graph/fg_test_kit.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <gtest/gtest.h>
 

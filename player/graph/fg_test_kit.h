@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/dshow/streams.h"
+#include "platform/dshow/testkit/module_fixture/fixture_com.h"
 
 #include <uuids.h>
 
@@ -177,43 +178,19 @@ private:
     std::vector<CBasePin*> pins_;
 };
 
-class KitFactory : public IClassFactory {
+class KitFactory final : public FixtureObject<IClassFactory, IID_IClassFactory> {
 public:
     explicit KitFactory(const FilterPlan& plan) : spec_(plan) {}
-    virtual ~KitFactory() = default;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ULONG(InterlockedIncrement(&ref_)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG r = InterlockedDecrement(&ref_);
-        if (r == 0)
-            delete this;
-        return ULONG(r);
-    }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
     {
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        auto* filter = new KitFilter(spec_);
-        filter->NonDelegatingAddRef();
-        HRESULT hr = filter->NonDelegatingQueryInterface(riid, ppv);
-        filter->NonDelegatingRelease();
-        return hr;
+        return HandOutFixture(new KitFilter(spec_), riid, ppv);
     }
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
     FilterPlan spec_;
-    volatile LONG ref_ = 0;
 };
 
 inline std::wstring GuidText(const GUID& g)
@@ -243,7 +220,6 @@ public:
         for (const FilterPlan& plan : specs_) {
             DWORD cookie = 0;
             auto* factory = new KitFactory(plan);
-            factory->AddRef();
             CoRegisterClassObject(plan.clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
             factory->Release();
             cookies_.push_back(cookie);

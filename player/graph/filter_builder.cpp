@@ -8,7 +8,7 @@
 #include "player/graph/filter_config_model.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/media_kind.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <uuids.h>
 

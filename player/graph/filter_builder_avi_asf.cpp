@@ -8,7 +8,7 @@
 #include "player/graph/filter_director.h"
 #include "player/graph/graph_neighbours.h"
 #include "splitters/base/interfaces.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <uuids.h>
 #include <wmsdkidl.h>

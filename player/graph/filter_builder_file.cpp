@@ -9,7 +9,7 @@
 #include "player/filters/disc/vts_reader.h"
 #include "player/graph/filter_builder_entries.h"
 #include "player/graph/filter_director.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <uuids.h>
 

@@ -11,7 +11,7 @@
 #include "player/graph/filter_builder.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <d3d9.h>
 #include <evr.h>

@@ -14,7 +14,7 @@
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
 #include "player/video/renderer_pin_hooks.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <gtest/gtest.h>
 

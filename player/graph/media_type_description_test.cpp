@@ -140,7 +140,7 @@ TEST(MediaTypeDescription, CodecNames)
                  {MAKEFOURCC('H', '2', '6', '4'), L"MPEG4 Video (H264)"}};
     for (const Video& c : video)
         EXPECT_EQ(DescribeVideoCodec(GUID_NULL, c.fourcc), c.name);
-    const GUID dirac = {0x64726376, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    const GUID dirac = FOURCCMap(MAKEFOURCC('v', 'c', 'r', 'd'));
     EXPECT_EQ(DescribeVideoCodec(dirac, MAKEFOURCC('d', 'r', 'a', 'c')), L"Dirac Video");
 
     EXPECT_EQ(DescribeAudioCodec(GUID_NULL, 0x0011), L"IMA ADPCM");  // the later entry wins

@@ -186,11 +186,28 @@ HRESULT CSourceMedia::PrepareCommon(bool noBuiltinDecoder, CComPtr<IGraphBuilder
         if (!graph)
             return E_FAIL;
     }
-    AddVideoRenderer();
-    director->SetupVideo(noBuiltinDecoder);
-    director->AddAudioFilters();
+    AddRendererAndTransforms(noBuiltinDecoder);
     director->AddMpegDecoder();
     return director->AddExtraFilters();
+}
+
+void CSourceMedia::AddRendererAndTransforms(bool noBuiltinDecoder)
+{
+    AddVideoRenderer();
+    Director()->SetupVideo(noBuiltinDecoder);
+    Director()->AddAudioFilters();
+}
+
+HRESULT CSourceMedia::RenderOutputsThroughChain(IGraphBuilder2* graph, HRESULT* check)
+{
+    NotifyOwner();
+    HRESULT hr = RenderSourceOutputs(graph, path_);
+    *check = Director()->CheckVideoChain();
+    if (*check == E_FAIL) {
+        NotifyOwner();
+        hr = RenderSourceOutputs(graph, path_);
+    }
+    return hr;
 }
 
 HRESULT CSourceMedia::RenderInNewGraph(bool noBuiltinDecoder)
@@ -201,9 +218,7 @@ HRESULT CSourceMedia::RenderInNewGraph(bool noBuiltinDecoder)
     CComPtr<IGraphBuilder2> graph = director->GetGraph();
     if (!graph)
         return E_FAIL;
-    AddVideoRenderer();
-    director->SetupVideo(noBuiltinDecoder);
-    director->AddAudioFilters();
+    AddRendererAndTransforms(noBuiltinDecoder);
     NotifyOwner();
     return graph->RenderFile(path_.c_str(), nullptr);
 }
@@ -225,17 +240,13 @@ HRESULT CSourceMedia::OpenFile(bool noBuiltinDecoder)
         if (load && FAILED(load->Load(path_.c_str(), nullptr)))
             return RenderInNewGraph(noBuiltinDecoder);
     }
-    NotifyOwner();
-    const HRESULT first = RenderSourceOutputs(graph, path_);
-    hr = director->CheckVideoChain();
-    if (hr == E_FAIL) {
-        // The subtitle transform went in: render once more through it.
-        NotifyOwner();
-        return RenderSourceOutputs(graph, path_);
-    }
-    if (hr != kOpenWithoutBuiltinDecoder && FAILED(first) && NoOutputConnected(director->GetSourceFilter()))
-        return first;
-    return hr;
+    HRESULT check = S_OK;
+    const HRESULT rendered = RenderOutputsThroughChain(graph, &check);
+    if (check == E_FAIL)
+        return rendered;
+    if (check != kOpenWithoutBuiltinDecoder && FAILED(rendered) && NoOutputConnected(director->GetSourceFilter()))
+        return rendered;
+    return check;
 }
 
 HRESULT CSourceMedia::OpenUrl(bool noBuiltinDecoder)
@@ -284,15 +295,9 @@ HRESULT CSourceMedia::OpenDvd(bool noBuiltinDecoder)
         return E_NOINTERFACE;
     if (FAILED(graph->AddFilter(navigator, L"DVD Navigator")))
         return E_NOINTERFACE;
-    FilterDirector* director = Director();
-    director->SetSourceFilter(navigator);
-    NotifyOwner();
-    hr = RenderSourceOutputs(graph, path_);
-    if (director->CheckVideoChain() == E_FAIL) {
-        NotifyOwner();
-        hr = RenderSourceOutputs(graph, path_);
-    }
-    return hr;
+    Director()->SetSourceFilter(navigator);
+    HRESULT check = S_OK;
+    return RenderOutputsThroughChain(graph, &check);
 }
 
 HRESULT CSourceMedia::PrepareGraph(bool noBuiltinDecoder)

@@ -37,6 +37,12 @@ public:
 private:
     HRESULT PrepareCommon(bool noBuiltinDecoder, CComPtr<IGraphBuilder2>& graph);
     HRESULT RenderInNewGraph(bool noBuiltinDecoder);
+    // The renderer of the options, the video transform and the audio filters.
+    void AddRendererAndTransforms(bool noBuiltinDecoder);
+    // Renders the source's outputs; when the video chain check then puts the
+    // subtitle transform in (E_FAIL), once more through it. The last
+    // rendering's result; *check gets the check's.
+    HRESULT RenderOutputsThroughChain(IGraphBuilder2* graph, HRESULT* check);
     void NotifyOwner();
 
     CPlayView* owner_;

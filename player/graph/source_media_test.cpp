@@ -21,7 +21,7 @@
 #include "player/graph/filter_director.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "platform/dshow/testkit/graph_runner.h"
 
 #include <gtest/gtest.h>

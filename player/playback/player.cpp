@@ -8,7 +8,7 @@
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
 #include "splitters/base/interfaces.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 #include <control.h>
 #include <dvdmedia.h>

@@ -55,19 +55,8 @@ std::wstring Clip()
 // player set up on it.
 std::unique_ptr<Player> OpenPlayer(const std::wstring& path)
 {
-    FilterDirector* d = Singleton<FilterDirector>::Instance();
-    if (FAILED(d->CreateGraph()))
+    if (!PlaybackTest::BuildGraph(path, {}, nullptr))
         return nullptr;
-    d->AddVideoRenderer(1, nullptr);
-    d->SetupVideo(false);
-    d->AddAudioFilters();
-    if (!PlaybackTest::BuildAndLoadSource(path))
-        return nullptr;
-    if (CComPtr<IBaseFilter> source = d->GetSourceFilter())
-        if (FAILED(d->GetGraph()->ConnectFilterOutputs(source, nullptr)))
-            return nullptr;
-    d->CheckVideoChain();
-    d->FindVideoRenderer();
     auto player = std::make_unique<Player>();
     if (FAILED(player->Setup(false)))
         return nullptr;
@@ -266,14 +255,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        InitProgramFolder();
-        GetGraphNeighbours() = GraphNeighbours{};
-        GetGraphNeighbours().readOptions = [](GraphOptions& o) {
-            o.haveDirector = true;
-            o.soundRenderer = L"##AUTOSELECT##";
-            o.havePlayView = true;
-        };
-        GetFilterCodecPool()->GetPriority()->Clear();
+        PlaybackTest::ResetGraphSetup();
         ShellSeams seams;
         seams.exitWindows = [](UINT flags, DWORD) -> BOOL {
             g_exitFlags = flags;

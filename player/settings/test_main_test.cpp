@@ -25,9 +25,14 @@ int main(int argc, char** argv)
     OptionTest::UsePrivateCurrentUser();
     if (portable)
         InitProgramFolder();
-    // The resume positions and the user key map of every page built here
-    // live in the test's own folder.
+    // Every data file the pages write (presets, settings file, codec lists,
+    // resume positions, user key map) lives in this process's own folder.
+    // Without a program folder they went to the root of the drive, where any
+    // other run of this program on the machine rewrote them under a test.
     const std::wstring folder = OptionTest::TempFolder() + (portable ? L"\\portable_" : L"\\");
+    const std::wstring data = OptionTest::TempFolder() + (portable ? L"\\portable_data" : L"\\data");
+    CreateDirectoryW(data.c_str(), nullptr);
+    SetDataFolder(data);
     OvMMPlayer::HistoryPosStore::SetDefaultPath(folder + L"VazPlayerHistoryPos.stg");
     OvMMPlayer::Option::PageShortcut::SetKeyMapPath((folder + L"CustKey.ini").c_str());
     const int rc = RUN_ALL_TESTS();

@@ -15,24 +15,11 @@
 #include "player/video/presenter_view_link.h"
 #include "player/video/quad_drawing.h"
 #include "player/video/renderer_pin_hooks.h"
+#include "player/video/safe_release.h"
 #include "player/video/shader_sources.h"
 #include "player/video/subtitle_layer_d3d9.h"
 
 namespace {
-
-template <class T>
-void SafeRelease(T*& p)
-{
-    if (p) {
-        p->Release();
-        p = nullptr;
-    }
-}
-
-bool IsEmptyRect(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
 
 LONGLONG g_chainRuns = 0;
 clock_t g_chainClockStart = -1;
@@ -103,7 +90,7 @@ float FrameRateFromInterval(LONGLONG interval)
 }
 
 D3D9AllocatorPresenter::D3D9AllocatorPresenter(HWND window, HRESULT* result, LPCTSTR name)
-    : SubtitlePresenterBase(name, window, result)
+    : FramePresenter(name, window, result)
 {
     if (FAILED(*result))
         return;
@@ -290,23 +277,6 @@ void D3D9AllocatorPresenter::OnDeviceReset()
         PostMessageW(view, kPresenterNotifyMessage, 0, 0);
 }
 
-HRESULT STDMETHODCALLTYPE D3D9AllocatorPresenter::CreateRenderer(IUnknown** renderer)
-{
-    if (renderer)
-        *renderer = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE D3D9AllocatorPresenter::Paint(bool all)
-{
-    return DrawFrame(all) ? S_OK : S_FALSE;
-}
-
-HRESULT STDMETHODCALLTYPE D3D9AllocatorPresenter::GetDIB(BYTE* dib, DWORD* size)
-{
-    return CopyCurrentFrame(dib, size);
-}
-
 HRESULT STDMETHODCALLTYPE D3D9AllocatorPresenter::Reserved13(void* source, void* profile)
 {
     return SetUserPixelShader(static_cast<const char*>(source), static_cast<const char*>(profile));
@@ -483,7 +453,7 @@ bool D3D9AllocatorPresenter::DrawFrame(bool all)
 
     if (all) {
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        if (!IsEmptyRect(dstVideo)) {
+        if (!IsRectEmpty(&dstVideo)) {
             if (IDirect3DTexture9* texture = m_videoTextures[m_currentIndex]) {
                 m_chainResult = m_currentIndex;
                 if (m_videoTextures[m_surfaceCount] && m_videoTextures[m_surfaceCount + 1] &&
@@ -539,7 +509,7 @@ bool D3D9AllocatorPresenter::DrawFrame(bool all)
         m_device->EndScene();
     }
 
-    if (!IsEmptyRect(m_presentRect)) {
+    if (!IsRectEmpty(&m_presentRect)) {
         const LONG pw = m_presentRect.right - m_presentRect.left, ph = m_presentRect.bottom - m_presentRect.top;
         OffsetRect(&srcPresent, m_presentRect.left, m_presentRect.top);
         OffsetRect(&dstPresent, m_presentRect.left, m_presentRect.top);

@@ -4,7 +4,7 @@
 // fixed-function or shader scalers, subtitles, and device recreation.
 #pragma once
 
-#include "player/subtitles/subtitle_presenter_base.h"
+#include "player/video/frame_presenter.h"
 
 #include <d3d9.h>
 #include <strmif.h>
@@ -31,7 +31,7 @@ UINT IntermediateTextureWidth(int screenWidth, DWORD maxTextureWidth);
 // Frames per second from the interval since the last frame (100 ns units).
 float FrameRateFromInterval(LONGLONG interval);
 
-class D3D9AllocatorPresenter : public SubtitlePresenterBase {
+class D3D9AllocatorPresenter : public FramePresenter<D3D9AllocatorPresenter> {
 public:
     D3D9AllocatorPresenter(HWND window, HRESULT* result, LPCTSTR name = TEXT("D3D9AllocatorPresenter"));
     ~D3D9AllocatorPresenter() override;
@@ -43,9 +43,6 @@ public:
     // Storage of the video frames (see VideoSurfaceMode).
     virtual int SurfaceMode();
 
-    HRESULT STDMETHODCALLTYPE CreateRenderer(IUnknown** renderer) override;
-    HRESULT STDMETHODCALLTYPE Paint(bool all) override;
-    HRESULT STDMETHODCALLTYPE GetDIB(BYTE* dib, DWORD* size) override;
     // The shader slots: (source, profile) as narrow texts.
     HRESULT STDMETHODCALLTYPE Reserved13(void* source, void* profile) override;
     HRESULT STDMETHODCALLTYPE Reserved14(void* source, void* profile) override;

@@ -9,26 +9,13 @@
 #include "player/video/ddraw_presenter_factory.h"
 #include "player/video/presenter_settings.h"
 #include "player/video/renderer_pin_hooks.h"
+#include "player/video/safe_release.h"
 #include "player/video/vmr7_surface_allocator.h"
 
 const CLSID CLSID_VMR7AllocatorPresenter = {
     0x495cf191, 0x810d, 0x44c7, {0x92, 0xc5, 0xe7, 0xd4, 0x6a, 0xe0, 0x0f, 0x44}};
 
 namespace {
-
-template <class T>
-void SafeRelease(T*& p)
-{
-    if (p) {
-        p->Release();
-        p = nullptr;
-    }
-}
-
-bool IsEmptyRect(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
 
 HRESULT BlitWaiting(IDirectDrawSurface7* target, RECT* targetRect, IDirectDrawSurface7* source, RECT* sourceRect)
 {
@@ -137,7 +124,7 @@ HRESULT CreateDDrawAllocatorPresenter(REFCLSID clsid, HWND window, ISubtitlePres
 // ---- DDrawAllocatorPresenter
 
 DDrawAllocatorPresenter::DDrawAllocatorPresenter(HWND window, HRESULT* result, LPCTSTR name)
-    : SubtitlePresenterBase(name, window, result)
+    : FramePresenter(name, window, result)
 {
     if (FAILED(*result))
         return;
@@ -275,29 +262,12 @@ void DDrawAllocatorPresenter::DeleteSurfaces()
     SafeRelease(m_videoSurface);
 }
 
-HRESULT STDMETHODCALLTYPE DDrawAllocatorPresenter::CreateRenderer(IUnknown** renderer)
-{
-    if (renderer)
-        *renderer = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE DDrawAllocatorPresenter::Paint(bool all)
-{
-    return DrawFrame(all) ? S_OK : S_FALSE;
-}
-
-HRESULT STDMETHODCALLTYPE DDrawAllocatorPresenter::GetDIB(BYTE* dib, DWORD* size)
-{
-    return CopyCurrentFrame(dib, size);
-}
-
 bool DDrawAllocatorPresenter::DrawFrame(bool all)
 {
     CAutoLock lock(&m_presenterLock);
     RECT windowRect, videoRect;
     GetPositionRects(&windowRect, &videoRect);
-    if (IsEmptyRect(windowRect) || m_nativeSize.cx <= 0 || m_nativeSize.cy <= 0 || !m_primary || !m_backBuffer ||
+    if (IsRectEmpty(&windowRect) || m_nativeSize.cx <= 0 || m_nativeSize.cy <= 0 || !m_primary || !m_backBuffer ||
         !m_videoSurface)
         return false;
     RECT source = {0, 0, m_nativeSize.cx, m_nativeSize.cy};
@@ -307,7 +277,7 @@ bool DDrawAllocatorPresenter::DrawFrame(bool all)
     MapWindowPoints(m_window, HWND_DESKTOP, reinterpret_cast<POINT*>(&screen), 2);
     if (all) {
         FillBlack(m_backBuffer);
-        if (!IsEmptyRect(destination)) {
+        if (!IsRectEmpty(&destination)) {
             if (m_videoTexture) {
                 SubtitleCorner corners[4];
                 TransformCorners(destination, corners);
@@ -318,7 +288,7 @@ bool DDrawAllocatorPresenter::DrawFrame(bool all)
         }
         DrawSubtitle(SIZE{backSource.right, backSource.bottom}, nullptr);
     }
-    if (!IsEmptyRect(m_presentRect)) {
+    if (!IsRectEmpty(&m_presentRect)) {
         const LONG w = m_presentRect.right - m_presentRect.left, h = m_presentRect.bottom - m_presentRect.top;
         backSource = RECT{m_presentRect.left, m_presentRect.top, m_presentRect.left + w, m_presentRect.top + h};
         screen = RECT{screen.left + m_presentRect.left, screen.top + m_presentRect.top,

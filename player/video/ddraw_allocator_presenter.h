@@ -4,7 +4,7 @@
 // each frame into the presenter's video surface.
 #pragma once
 
-#include "player/subtitles/subtitle_presenter_base.h"
+#include "player/video/frame_presenter.h"
 
 #ifndef DIRECT3D_VERSION
 #define DIRECT3D_VERSION 0x0700
@@ -17,7 +17,7 @@
 // the pair has no positive y (before the first allocation).
 LONG AspectCorrectedWidth(SIZE native, SIZE aspect);
 
-class DDrawAllocatorPresenter : public SubtitlePresenterBase {
+class DDrawAllocatorPresenter : public FramePresenter<DDrawAllocatorPresenter> {
 public:
     DDrawAllocatorPresenter(HWND window, HRESULT* result, LPCTSTR name);
     ~DDrawAllocatorPresenter() override;
@@ -25,10 +25,6 @@ public:
     virtual HRESULT CreateDevice();
     virtual HRESULT AllocSurfaces();
     virtual void DeleteSurfaces();
-
-    HRESULT STDMETHODCALLTYPE CreateRenderer(IUnknown** renderer) override;
-    HRESULT STDMETHODCALLTYPE Paint(bool all) override;
-    HRESULT STDMETHODCALLTYPE GetDIB(BYTE* dib, DWORD* size) override;
 
     bool DrawFrame(bool all);
     HRESULT CopyCurrentFrame(BYTE* dib, DWORD* size);

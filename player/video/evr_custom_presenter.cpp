@@ -8,20 +8,12 @@
 #include "player/video/evr_media_types.h"
 #include "player/video/evr_renderer_wrapper.h"
 #include "player/video/renderer_pin_hooks.h"
+#include "player/video/safe_release.h"
 
 const CLSID CLSID_EVRCustomPresenter = {0x7612b889, 0xe070, 0x4bcc, {0xb8, 0x08, 0x91, 0xcb, 0x79, 0x41, 0x74, 0xab}};
 const GUID SurfaceIndexAttribute = {0x30c8e9f6, 0x0415, 0x4b81, {0xa3, 0x15, 0x01, 0x0a, 0xc6, 0xa9, 0xda, 0x19}};
 
 namespace {
-
-template <class T>
-void SafeRelease(T*& p)
-{
-    if (p) {
-        p->Release();
-        p = nullptr;
-    }
-}
 
 // Integer part in the high 16 bits, the fraction x 65536 in the low ones.
 MFOffset ToMFOffset(float value)

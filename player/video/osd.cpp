@@ -27,6 +27,15 @@ void OSD::LoadSettings()
     OnSettingChanged(kAll);
 }
 
+void OSD::OnSettingChanged(int kind)
+{
+    if (DropsFont(kind)) {
+        Lock();
+        DropFont();
+        Unlock();
+    }
+}
+
 bool OSD::DropsFont(int kind) const
 {
     if (!m_notify || kind > 5 || kind == kColor)

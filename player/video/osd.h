@@ -21,7 +21,8 @@ public:
     // Applies every value of the SetOSD page through its callbacks, then
     // announces one change of everything. Nothing without the page.
     virtual void LoadSettings();
-    virtual void OnSettingChanged(int kind) {}
+    // Drops the drawing subclass's font when the change needs a new one.
+    virtual void OnSettingChanged(int kind);
     virtual void DrawText(int x, int y, const wchar_t* text) {}
 
     void SetFont(const wchar_t* face, int size, bool bold, bool italic);
@@ -55,6 +56,32 @@ public:
 protected:
     // The drawing subclasses' rule: whether a change drops their font.
     bool DropsFont(int kind) const;
+    virtual void DropFont() {}
+    // A font of the set face from make(face); else one of Arial, which then
+    // becomes the face.
+    template <class Font, class Make>
+    Font MakeFontOrArial(Make make)
+    {
+        Font font = make(m_face.c_str());
+        if (!font) {
+            font = make(L"Arial");
+            if (font)
+                m_face = L"Arial";
+        }
+        return font;
+    }
+    // Outlined text: draw(x, y, outline) one pixel below, above, right and
+    // left of (x, y) in the outline colour, then twice at (x, y) in the text's.
+    template <class Draw>
+    static void DrawOutlined(int x, int y, Draw draw)
+    {
+        draw(x, y + 1, true);
+        draw(x, y - 1, true);
+        draw(x + 1, y, true);
+        draw(x - 1, y, true);
+        draw(x, y, false);
+        draw(x, y, false);
+    }
 
     std::wstring m_face = L"Arial";
     int m_size = 18;

@@ -5,6 +5,7 @@
 #include "player/video/d3dx9_library.h"
 #include "player/video/presenter_osd.h"
 #include "player/video/presenter_settings.h"
+#include "player/video/safe_release.h"
 #include "player/video/subtitle_layer_d3d9.h"
 
 const CLSID CLSID_OutsideRenderer = {0x760a8f35, 0x97e7, 0x479d, {0xaa, 0xf5, 0xda, 0x9e, 0xff, 0x95, 0xd7, 0x51}};
@@ -12,14 +13,6 @@ const IID IID_ISubtitleRender = {0x9cc7f9f7, 0x3ed1, 0x493c, {0xaf, 0x65, 0x52, 
 const IID IID_ISubRenderCallback = {0xcd6d2aa5, 0x20d3, 0x4ebe, {0xa8, 0xa9, 0x34, 0xd3, 0xb0, 0x0c, 0xc2, 0x53}};
 
 namespace {
-
-template <class T>
-void SafeRelease(T*& p)
-{
-    if (p)
-        p->Release();
-    p = nullptr;
-}
 
 // The wrapped renderer's interface, or null.
 template <class T>

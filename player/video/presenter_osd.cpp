@@ -26,33 +26,18 @@ void PresenterOSD::DropFont()
     m_font = nullptr;
 }
 
-void PresenterOSD::OnSettingChanged(int kind)
-{
-    if (DropsFont(kind)) {
-        Lock();
-        DropFont();
-        Unlock();
-    }
-}
-
 bool PresenterOSD::CreateFont()
 {
     Lock();
     if (m_createFont && m_device) {
         DropFont();
-        auto make = [this](const wchar_t* face) {
+        m_font = MakeFontOrArial<ID3DXFont*>([this](const wchar_t* face) {
             ID3DXFont* font = nullptr;
             if (FAILED(m_createFont(m_device, FontHeight(), 0, UINT(FontWeight()), 1, m_italic, DWORD(m_charSet),
                                     OUT_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, face, &font)))
                 font = nullptr;
             return font;
-        };
-        m_font = make(m_face.c_str());
-        if (!m_font) {
-            m_font = make(L"Arial");
-            if (m_font)
-                m_face = L"Arial";
-        }
+        });
     }
     const bool has = m_font != nullptr;
     Unlock();
@@ -70,16 +55,10 @@ void PresenterOSD::DrawText(int x, int y, const wchar_t* text)
         const D3DCOLOR fill =
             D3DCOLOR_ARGB(0xE6, GetRValue(m_textColor), GetGValue(m_textColor), GetBValue(m_textColor));
         const int length = int(wcslen(text));
-        auto at = [&](int px, int py, D3DCOLOR color) {
+        DrawOutlined(x, y, [&](int px, int py, bool isOutline) {
             RECT r = {px, py, 0, 0};
-            m_font->DrawTextW(nullptr, text, length, &r, DT_NOCLIP, color);
-        };
-        at(x, y + 1, outline);
-        at(x, y - 1, outline);
-        at(x + 1, y, outline);
-        at(x - 1, y, outline);
-        at(x, y, fill);
-        at(x, y, fill);
+            m_font->DrawTextW(nullptr, text, length, &r, DT_NOCLIP, isOutline ? outline : fill);
+        });
     }
     Unlock();
 }

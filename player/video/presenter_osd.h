@@ -12,7 +12,6 @@ public:
     explicit PresenterOSD(IDirect3DDevice9* device);
     ~PresenterOSD() override;
 
-    void OnSettingChanged(int kind) override;
     // Inside the caller's scene.
     void DrawText(int x, int y, const wchar_t* text) override;
 
@@ -22,7 +21,7 @@ public:
 private:
     using CreateFontFn = HRESULT(WINAPI*)(IDirect3DDevice9*, INT, UINT, UINT, UINT, BOOL, DWORD, DWORD, DWORD, DWORD,
                                           LPCWSTR, ID3DXFont**);
-    void DropFont();
+    void DropFont() override;
 
     CreateFontFn m_createFont = nullptr;
     IDirect3DDevice9* m_device;

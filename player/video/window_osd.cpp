@@ -16,30 +16,15 @@ void WindowOSD::DropFont()
     m_font = nullptr;
 }
 
-void WindowOSD::OnSettingChanged(int kind)
-{
-    if (DropsFont(kind)) {
-        Lock();
-        DropFont();
-        Unlock();
-    }
-}
-
 bool WindowOSD::CreateFont()
 {
     Lock();
     if (m_window) {
         DropFont();
-        auto make = [this](const wchar_t* face) {
+        m_font = MakeFontOrArial<HFONT>([this](const wchar_t* face) {
             return ::CreateFontW(FontHeight(), 0, 0, 0, FontWeight(), m_italic, FALSE, FALSE, DWORD(m_charSet),
                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, face);
-        };
-        m_font = make(m_face.c_str());
-        if (!m_font) {
-            m_font = make(L"Arial");
-            if (m_font)
-                m_face = L"Arial";
-        }
+        });
     }
     const bool has = m_font != nullptr;
     Unlock();
@@ -56,18 +41,11 @@ void WindowOSD::DrawText(int x, int y, const wchar_t* text)
             HGDIOBJ old = SelectObject(dc, m_font);
             SetBkMode(dc, TRANSPARENT);
             const int length = int(wcslen(text));
-            auto at = [&](int px, int py) {
+            DrawOutlined(x, y, [&](int px, int py, bool outline) {
+                ::SetTextColor(dc, outline ? m_outlineColor : m_textColor);
                 RECT r = {px, py, 0, 0};
                 ::DrawTextW(dc, text, length, &r, DT_NOCLIP);
-            };
-            ::SetTextColor(dc, m_outlineColor);
-            at(x, y + 1);
-            at(x, y - 1);
-            at(x + 1, y);
-            at(x - 1, y);
-            ::SetTextColor(dc, m_textColor);
-            at(x, y);
-            at(x, y);
+            });
             SelectObject(dc, old);
             ReleaseDC(m_window, dc);
         }

@@ -11,14 +11,13 @@ public:
     ~WindowOSD() override;
 
     void SetWindow(HWND window) { m_window = window; }
-    void OnSettingChanged(int kind) override;
     void DrawText(int x, int y, const wchar_t* text) override;
 
     bool CreateFont();
     bool HasFont() const { return m_font != nullptr; }
 
 private:
-    void DropFont();
+    void DropFont() override;
 
     HWND m_window;
     HFONT m_font = nullptr;

@@ -203,9 +203,9 @@ HRESULT CASFSplitterFilter::BuildOutputPins(IAsyncReader*)
 bool CASFSplitterFilter::PrepareDemux()
 {
     StopScan();
-    m_scanEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    m_stopScan = false;
-    m_scanThread = CreateThread(nullptr, 0, ScanThread, this, 0, nullptr);
+    m_scanning = true;
+    if (!m_scanWorker.Create())
+        m_scanning = false;
     return true;
 }
 
@@ -217,24 +217,21 @@ bool CASFSplitterFilter::StopWorker()
 
 void CASFSplitterFilter::StopScan()
 {
-    if (m_scanEvent)
-        SetEvent(m_scanEvent);
-    m_stopScan = true;
-    if (m_scanThread) {
+    if (m_scanWorker.ThreadExists()) {
         // A pass lasts at most 30 ms: waiting without a limit is safe, and the
-        // thread must be gone before the contexts are.
-        WaitForSingleObject(m_scanThread, INFINITE);
-        CloseHandle(m_scanThread);
+        // worker must be gone before the contexts are.
+        m_scanWorker.CallWorker(0);
+        m_scanWorker.Close();
     }
-    if (m_scanEvent)
-        CloseHandle(m_scanEvent);
-    m_scanThread = nullptr;
-    m_scanEvent = nullptr;
+    m_scanning = false;
 }
 
-DWORD WINAPI CASFSplitterFilter::ScanThread(void* self)
+DWORD CASFSplitterFilter::ScanWorker::ThreadProc()
 {
-    static_cast<CASFSplitterFilter*>(self)->ScanLoop();
+    m_filter->ScanLoop();
+    m_filter->m_scanning = false;
+    GetRequest();
+    Reply(S_OK);
     return 0;
 }
 
@@ -244,7 +241,7 @@ void CASFSplitterFilter::ScanLoop()
     GetDuration(&duration);
     // Nothing left to index once the first pass saw all of it.
     bool complete = duration > 0 && m_stop >= duration && !m_streamMode;
-    while (!complete && !m_stopScan && WaitForSingleObject(m_scanEvent, 10) == WAIT_TIMEOUT) {
+    while (!complete && WaitForSingleObject(m_scanWorker.GetRequestHandle(), 10) == WAIT_TIMEOUT) {
         CAutoLock lock(&m_scanLock);
         const int pass = m_scan.IndexPass(30);
         const REFERENCE_TIME indexed = IndexedEnd();

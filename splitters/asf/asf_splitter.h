@@ -8,7 +8,7 @@
 
 #include "splitters/asf/asf_demuxer.h"
 #include "splitters/base/splitter_filter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 inline constexpr CLSID CLSID_MorvaAsfSplitter = {
     0x5B6E3AE1, 0x4F0C, 0x4C84, {0x9B, 0x2D, 0x61, 0x3A, 0x5E, 0x20, 0x7C, 0x41}};
@@ -40,10 +40,9 @@ public:
 
     // The time up to which the index has seen data.
     REFERENCE_TIME AvailableEnd() const { return m_stop; }
-    bool ScanRunning() const { return m_scanThread && WaitForSingleObject(m_scanThread, 0) == WAIT_TIMEOUT; }
+    bool ScanRunning() const { return m_scanning; }
 
 private:
-    static DWORD WINAPI ScanThread(void* self);
     void ScanLoop();
     void StopScan();
     // The largest last index entry time over the streams (100 ns); -1 with none.
@@ -53,10 +52,19 @@ private:
 
     bool m_streamMode = false;
     bool m_drop = false;
-    HANDLE m_scanThread = nullptr;
-    HANDLE m_scanEvent = nullptr;
-    std::atomic<bool> m_stopScan{false};
     CCritSec m_scanLock;
+    // Indexes beside playback until the index is complete, then waits for the
+    // filter's stop request (a request also ends the scan).
+    class ScanWorker : public CAMThread {
+    public:
+        explicit ScanWorker(CASFSplitterFilter* filter) : m_filter(filter) {}
+        DWORD ThreadProc() override;
+
+    private:
+        CASFSplitterFilter* m_filter;
+    };
+    ScanWorker m_scanWorker{this};
+    std::atomic<bool> m_scanning{false};  // written by the scan worker, read by tests and the graph thread
     AsfDemuxer m_demux;
     AsfDemuxer m_scan;
     std::vector<int> m_adopted;  // per stream, the scan index entries copied so far

@@ -10,7 +10,7 @@
 #include "splitters/avi/avi_file.h"
 #include "splitters/base/interfaces.h"
 #include "splitters/base/splitter_filter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 class CAviSplitterOutputPin : public CBaseSplitterOutputPin {
 public:

@@ -204,10 +204,21 @@ protected:
     virtual HRESULT CreateSourceReader(LPCWSTR name, IAsyncReader** reader);
     void DeleteInputPin() { m_input.reset(); }
 
+    // Fields more than one thread touches say which thread owns them. "Graph thread":
+    // the callers of the filter's interfaces; "demultiplexing thread": ThreadProc and the
+    // container's RunDemux. A plain field read beside its writer is one aligned word
+    // (no torn values on x86-64) whose stale value does no harm where it is read.
+
+    // Set by the container while it opens (graph thread) or prepares a pass
+    // (demultiplexing thread); read by any caller of IsBroken.
     bool m_broken = false;
     FontInstaller m_fontInstaller;  // fonts of the open file, removed with its pins
+    // Guards m_pinMap: pins are added while opening and renumbered by a stream switch
+    // (graph thread), looked up per packet by the demultiplexing thread.
     CCritSec m_pinMapLock;
     std::unordered_map<DWORD, CBaseSplitterOutputPin*> m_pinMap;
+    // Guards m_pendingTypes: queued by a stream switch (graph thread), taken by the
+    // demultiplexing thread with the track's next packet.
     CCritSec m_pendingTypeLock;
     std::unordered_map<DWORD, CMediaType> m_pendingTypes;
     std::list<std::unique_ptr<CBaseSplitterOutputPin>> m_retiredPins;
@@ -216,13 +227,22 @@ protected:
     std::unique_ptr<CBaseSplitterInputPin> m_input;
     IAsyncReader* m_sourceReader = nullptr;  // source form: the reader Load made
     std::vector<std::unique_ptr<CBaseSplitterOutputPin>> m_outputs;
+    // Written by the thread that opens or indexes (graph thread, a container's index
+    // worker or the demultiplexing thread); read by callers of QueryProgress.
     LONGLONG m_openProgress = 100;
+    // Set by AbortOperation (graph thread); read by the opening and indexing loops.
     bool m_abort = false;
+    // Guards m_duration and the index workers' updates of m_stop while they grow it.
     CCritSec m_durationLock;
     REFERENCE_TIME m_duration = 0;
+    // m_start/m_stop: the demultiplexing thread's pass, copied from m_newStart/m_newStop at
+    // each pass start; a seek (graph thread, under the filter lock) writes the new pair
+    // while that thread is parked in CallWorker or not running. m_current: moved on by the
+    // demultiplexing thread with every packet routed, read by the graph thread.
     REFERENCE_TIME m_start = 0, m_stop = 0, m_current = 0;
     REFERENCE_TIME m_newStart = 0, m_newStop = 0;
-    double m_rate = 1.0;
+    double m_rate = 1.0;  // written by SetRate (graph thread), read at each pass start
+    // The demultiplexing thread's own (cleared in the destructor once it is gone).
     std::vector<DWORD> m_discontinuitySent;
     std::vector<CBaseSplitterOutputPin*> m_activePins;
     // Set while no flush is in progress (manual reset): a pass starts only after its seek's flush ended.
@@ -231,8 +251,9 @@ protected:
     std::atomic<bool> m_spaceWanted{false};  // the demultiplexing thread waits in WaitForQueueSpace
     // Written by the graph thread (flushes around Stop and seeks), read by the demultiplexing thread.
     std::atomic<bool> m_flushing{false};
-    LONG m_priority = 0;
+    LONG m_priority = 0;  // demultiplexing thread only
     bool m_alternativeCommandLoop = false;
+    // Graph thread, under the filter lock: the seeks of the pins and the graph.
     REFERENCE_TIME m_lastSeekStart = INT64_MIN;
     std::vector<DWORD_PTR> m_lastSeekers;
 

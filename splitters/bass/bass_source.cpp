@@ -7,13 +7,13 @@
 #include <new>
 #include <stdexcept>
 
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/util/media_time_seeking.h"
 
 namespace {
 constexpr REFERENCE_TIME kUnknownDuration = 500000;  // 50 ms for a stream of unknown length
-const GUID kPcmSubformat = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-const GUID kFloatSubformat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+const GUID kPcmSubformat = FOURCCMap(WAVE_FORMAT_PCM);
+const GUID kFloatSubformat = FOURCCMap(WAVE_FORMAT_IEEE_FLOAT);
 }  // namespace
 
 BassSourceStream::BassSourceStream(const wchar_t* path, BassSource* filter, DWORD networkBuffer, DWORD preBufferDivisor,

@@ -22,8 +22,8 @@ using namespace vaz::dshow::testkit;
 using testing_support::TempDir;
 
 namespace {
-const GUID kPcmSubformat = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-const GUID kFloatSubformat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+const GUID kPcmSubformat = FOURCCMap(WAVE_FORMAT_PCM);
+const GUID kFloatSubformat = FOURCCMap(WAVE_FORMAT_IEEE_FLOAT);
 
 std::string CallLog()
 {
@@ -78,7 +78,7 @@ std::vector<BYTE> Wav(WORD tag, WORD channels, DWORD rate, WORD bits, DWORD fram
         u16(22);
         u16(bits);
         u32(0);
-        GUID sub = {DWORD(tag), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+        GUID sub = FOURCCMap(DWORD(tag));
         put(&sub, 16);
     }
     put("data", 4);

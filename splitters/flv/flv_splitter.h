@@ -7,7 +7,7 @@
 
 #include "splitters/base/splitter_file_ex.h"
 #include "splitters/base/splitter_filter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 inline constexpr CLSID CLSID_MorvaFlvSplitter = {
     0x970E3ADC, 0xB6FF, 0x419A, {0x8F, 0xD4, 0xD7, 0xEC, 0xFD, 0x4C, 0xA9, 0x77}};

@@ -12,7 +12,6 @@ constexpr REFERENCE_TIME kQueueAheadLimit = 10000000;
 constexpr DWORD kFirstIndexSliceMs = 1000;
 constexpr DWORD kIndexSliceMs = 200;
 constexpr DWORD kIndexPeriodMs = 250;
-constexpr DWORD kIndexStopWaitMs = 5000;
 constexpr DWORD kIndexStallMs = 1000;
 
 uint64_t ClusterTimecode(ElementCursor& cluster, CMatroskaFile& f, bool* found = nullptr)
@@ -33,6 +32,8 @@ uint64_t ClusterTimecode(ElementCursor& cluster, CMatroskaFile& f, bool* found =
 
 bool CMatroskaSplitterFilter::PrepareDemux()
 {
+    // Stopped before the lock is taken: the worker may be waiting for it.
+    StopIndexBuilder();
     CAutoLock lock(&m_indexLock);
     if (!m_file)
         return false;
@@ -66,11 +67,7 @@ bool CMatroskaSplitterFilter::PrepareDemux()
             m_indexPos = 0;
             IndexClusters(kFirstIndexSliceMs);
         }
-        StopIndexBuilder();
-        m_indexWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        m_indexStop = false;
-        if (m_indexWake)
-            m_indexThread = CreateThread(nullptr, 0, IndexThreadProc, this, 0, nullptr);
+        m_indexWorker.Create();
         m_abort = false;
     }
     m_block.reset();
@@ -155,41 +152,34 @@ bool CMatroskaSplitterFilter::IndexClusters(DWORD budgetMs)
     return result;
 }
 
-DWORD WINAPI CMatroskaSplitterFilter::IndexThreadProc(LPVOID self)
+DWORD CMatroskaSplitterFilter::IndexWorker::ThreadProc()
 {
-    auto* f = static_cast<CMatroskaSplitterFilter*>(self);
     for (;;) {
-        if (WaitForSingleObject(f->m_indexWake, kIndexPeriodMs) != WAIT_TIMEOUT || f->m_indexStop)
-            return 0;
+        if (WaitForSingleObject(GetRequestHandle(), kIndexPeriodMs) != WAIT_TIMEOUT)
+            break;
         bool off;
         {
-            CAutoLock lock(&f->m_indexLock);
+            CAutoLock lock(&m_filter->m_indexLock);
             try {
-                f->IndexClusters(kIndexSliceMs);
+                m_filter->IndexClusters(kIndexSliceMs);
             } catch (...) {}
-            off = !f->m_indexing;
+            off = !m_filter->m_indexing;
         }
         if (off)
-            return 0;
-        ResetEvent(f->m_indexWake);
+            break;
     }
+    GetRequest();
+    Reply(S_OK);
+    return 0;
 }
 
 void CMatroskaSplitterFilter::StopIndexBuilder()
 {
-    if (m_indexWake)
-        SetEvent(m_indexWake);
-    m_indexStop = true;
-    if (m_indexThread) {
-        // Each slice ends within its budget; the thread must be gone before the file is.
-        if (WaitForSingleObject(m_indexThread, kIndexStopWaitMs) == WAIT_TIMEOUT)
-            WaitForSingleObject(m_indexThread, INFINITE);
-        CloseHandle(m_indexThread);
-        m_indexThread = nullptr;
-    }
-    if (m_indexWake) {
-        CloseHandle(m_indexWake);
-        m_indexWake = nullptr;
+    if (m_indexWorker.ThreadExists()) {
+        // Each slice ends within its budget, so this wait is short; it is not cut off,
+        // because the worker uses the file until it replies.
+        m_indexWorker.CallWorker(0);
+        m_indexWorker.Close();
     }
 }
 

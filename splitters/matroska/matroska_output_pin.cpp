@@ -3,7 +3,7 @@
 #include "splitters/matroska/matroska_splitter.h"
 
 namespace {
-const GUID kWavPackSubtype = {0x00005756, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+const GUID kWavPackSubtype = FOURCCMap(0x5756);
 }  // namespace
 
 LONG _MKVPacket::ClassTypeId()

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "splitters/matroska/matroska_types.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "framework/text/iso639.h"
 
 using namespace MatroskaReader;

@@ -87,7 +87,6 @@ public:
 
 private:
     void StopIndexBuilder();
-    static DWORD WINAPI IndexThreadProc(LPVOID self);
     void AddChapters(const MatroskaReader::ChapterAtom& atom, int depth, const std::string& language,
                      std::vector<const MatroskaReader::ChapterAtom*>& visited);
     void InstallFonts();
@@ -101,9 +100,18 @@ private:
     std::unique_ptr<MatroskaReader::ElementCursor> m_indexRoot, m_indexSegment, m_indexCluster;
     int64_t m_indexPos = 0;
     CCritSec m_indexLock;
-    HANDLE m_indexThread = nullptr;
-    HANDLE m_indexWake = nullptr;
-    volatile bool m_indexStop = false;
+
+    // Indexes a slice of clusters every period beside playback until the index is
+    // complete, then waits for the filter's stop request (a request also ends the work).
+    class IndexWorker : public CAMThread {
+    public:
+        explicit IndexWorker(CMatroskaSplitterFilter* filter) : m_filter(filter) {}
+        DWORD ThreadProc() override;
+
+    private:
+        CMatroskaSplitterFilter* m_filter;
+    };
+    IndexWorker m_indexWorker{this};
     std::atomic<bool> m_indexing{false};
     bool m_firstCluster = true;
     bool m_fontsInstalled = false;

@@ -16,7 +16,7 @@
 #include "platform/dshow/testkit/sink_filter.h"
 #include "splitters/matroska/matroska_types.h"
 #include "splitters/matroska/testing/ebml_writer.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/module/class_table.h"
 #include "splitters/testing/splitter_rig.h"
 #include "splitters/testing/temp_dir.h"

@@ -7,7 +7,7 @@
 #include "splitters/bass/bass_source.h"
 #include "splitters/flv/flv_splitter.h"
 #include "splitters/matroska/matroska_splitter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/mp4/mp4_splitter.h"
 #include "splitters/mpeg/mpeg_splitter.h"
 #include "splitters/ogg/ogg_splitter.h"
@@ -17,7 +17,7 @@
 namespace {
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
 
-const GUID kMp3Subtype = {0x00000055, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+const GUID kMp3Subtype = FOURCCMap(WAVE_FORMAT_MPEGLAYER3);
 
 const AMOVIESETUP_MEDIATYPE kPcmOut[] = {{&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM}};
 const AMOVIESETUP_PIN kBassPins[] = {{L"Output", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kPcmOut}};

@@ -10,7 +10,7 @@
 
 #include "splitters/base/interfaces.h"
 #include "splitters/base/splitter_filter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/mp4/mp4_splitter_file.h"
 
 inline constexpr CLSID CLSID_MorvaMp4Splitter = {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/mpeg/mpeg_output_pin.h"
 
 namespace {

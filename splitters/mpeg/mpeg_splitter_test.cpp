@@ -15,7 +15,7 @@
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "platform/dshow/testkit/sink_filter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/module/class_table.h"
 #include "splitters/mpeg/testing/mpeg_writer.h"
 #include "splitters/testing/splitter_rig.h"

@@ -9,7 +9,7 @@
 
 #include "framework/threading/sync.h"
 #include "splitters/base/splitter_filter.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/ogg/ogg_file.h"
 #include "splitters/ogg/ogg_pins.h"
 

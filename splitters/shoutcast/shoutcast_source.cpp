@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "platform/dshow/mtype.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 namespace {
 constexpr REFERENCE_TIME kStartSpan = 1000000;    // 0.1 s queued: deliver at once
 constexpr REFERENCE_TIME kRefillSpan = 30000000;  // 3 s queued after (re)buffering
-const GUID kMp3Subtype = {0x00000055, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+const GUID kMp3Subtype = FOURCCMap(WAVE_FORMAT_MPEGLAYER3);
 }  // namespace
 
 CShoutcastStream::CShoutcastStream(const wchar_t* name, CShoutcastSource* filter, HRESULT* phr)

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "splitters/module/bindings.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 #include "splitters/util/media_time_seeking.h"
 
 namespace {

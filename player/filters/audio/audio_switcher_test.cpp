@@ -13,7 +13,7 @@
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "player/filters/audio/testing/pcm_source.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 using namespace vaz::dshow::testkit;
 using namespace vaz::filters::testing;

@@ -13,6 +13,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "framework/dshow/ovs_class_ids.h"
 #include "framework/dshow/graph_utils.h"
 #include "player/filters/video/bitstream_reader.h"
 #include "player/filters/video/dxva_decoder_factory.h"
@@ -23,7 +24,6 @@ const GUID CLSID_DXVADecoderFilter = {0x5D488471, 0x730E, 0x4C60, {0xBB, 0xE4, 0
 
 namespace {
 
-constexpr GUID kMpegSplitter = {0x749BE95D, 0xF1F1, 0x4CCF, {0x9A, 0x12, 0xE0, 0x7D, 0x87, 0xC6, 0x61, 0x95}};
 // {B36E107F-A938-4387-93C7-55E966757473}: a format block with 24 header bytes before the sequence header.
 constexpr GUID kFormatExtradata24 = {0xB36E107F, 0xA938, 0x4387, {0x93, 0xC7, 0x55, 0xE9, 0x66, 0x75, 0x74, 0x73}};
 constexpr DWORD kNv12 = MAKEFOURCC('N', 'V', '1', '2');
@@ -434,7 +434,7 @@ HRESULT CDXVADecoderFilter::CompleteConnect(PIN_DIRECTION direction, IPin* pin)
                 m_dxvaMode = 2;
             }
         }
-        if (GetFilterClsid(FindUpstreamFilter(this)) == kMpegSplitter)
+        if (GetFilterClsid(FindUpstreamFilter(this)) == CLSID_MorvaMpegSource)
             m_reorder = false;
     } else if (m_pOutput->IsConnected()) {
         ReconnectOutput(Width(), Height(), true, -1, -1);

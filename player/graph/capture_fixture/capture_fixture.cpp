@@ -2,7 +2,7 @@
 // path: two pin-less filters, one with a property page.
 #include "player/graph/capture_fixture/capture_fixture.h"
 
-#include "platform/dshow/streams.h"
+#include "platform/dshow/testkit/module_fixture/fixture_com.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -23,15 +23,15 @@ std::wstring GuidText(const GUID& g)
     return text;
 }
 
-class FixtureFilter : public CBaseFilter, public ISpecifyPropertyPages {
+class FixtureFilter : public PinlessFixtureFilter, public ISpecifyPropertyPages {
 public:
-    explicit FixtureFilter(REFCLSID clsid) : CBaseFilter(L"Capture Fixture Filter", nullptr, &lock_, clsid) {}
+    explicit FixtureFilter(REFCLSID clsid) : PinlessFixtureFilter(L"Capture Fixture Filter", clsid) {}
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override
     {
         if (riid == IID_ISpecifyPropertyPages && m_clsid == CLSID_CaptureFixtureDecoder)
             return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
-        return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+        return PinlessFixtureFilter::NonDelegatingQueryInterface(riid, ppv);
     }
     STDMETHODIMP GetPages(CAUUID* pages) override
     {
@@ -44,35 +44,10 @@ public:
         pages->pElems[0] = CLSID_CaptureFixturePage;
         return S_OK;
     }
-    int GetPinCount() override { return 0; }
-    CBasePin* GetPin(int) override { return nullptr; }
-
-private:
-    CCritSec lock_;
 };
 
-class FixturePage final : public IPropertyPage {
+class FixturePage final : public FixtureObject<IPropertyPage, IID_IPropertyPage> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IPropertyPage) {
-            *ppv = static_cast<IPropertyPage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&ref_); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG r = InterlockedDecrement(&ref_);
-        if (r == 0)
-            delete this;
-        return r;
-    }
     STDMETHODIMP SetPageSite(IPropertyPageSite*) override { return S_OK; }
     STDMETHODIMP Activate(HWND parent, LPCRECT rect, BOOL) override
     {
@@ -133,58 +108,19 @@ public:
     STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }
 
 private:
-    LONG ref_ = 1;
     HWND window_ = nullptr;
 };
 
-class Factory final : public IClassFactory {
-public:
-    explicit Factory(REFCLSID clsid) : clsid_(clsid) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&ref_); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG r = InterlockedDecrement(&ref_);
-        if (r == 0)
-            delete this;
-        return r;
-    }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        if (clsid_ == CLSID_CaptureFixturePage) {
-            auto* page = new FixturePage;
-            HRESULT hr = page->QueryInterface(riid, ppv);
-            page->Release();
-            return hr;
-        }
-        auto* filter = new FixtureFilter(clsid_);
-        filter->NonDelegatingAddRef();
-        HRESULT hr = filter->NonDelegatingQueryInterface(riid, ppv);
-        filter->NonDelegatingRelease();
+HRESULT CreateCaptureObject(REFCLSID clsid, REFIID riid, void** ppv)
+{
+    if (clsid == CLSID_CaptureFixturePage) {
+        auto* page = new FixturePage;
+        const HRESULT hr = page->QueryInterface(riid, ppv);
+        page->Release();
         return hr;
     }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
-private:
-    CLSID clsid_;
-    LONG ref_ = 1;
-};
+    return HandOutFixture(new FixtureFilter(clsid), riid, ppv);
+}
 
 // The COM and filter keys a library that skips the filter mapper would write.
 void WriteKeys(const GUID& clsid, const wchar_t* name, const std::wstring& path)
@@ -271,10 +207,8 @@ void RegisterFilters()
                                              reinterpret_cast<void**>(&mapper));
     if (!mapper)
         return;
-    const GUID xvid = {
-        MAKEFOURCC('X', 'V', 'I', 'D'), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-    const GUID divx = {
-        MAKEFOURCC('D', 'I', 'V', 'X'), 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+    const GUID xvid = FOURCCMap(MAKEFOURCC('X', 'V', 'I', 'D'));
+    const GUID divx = FOURCCMap(MAKEFOURCC('D', 'I', 'V', 'X'));
     const REGPINTYPES inputs[] = {{&MEDIATYPE_Video, &xvid}, {&MEDIATYPE_Video, nullptr}, {&MEDIATYPE_Video, &divx}};
     const REGPINTYPES outputs[] = {{&MEDIATYPE_Video, &MEDIASUBTYPE_YUY2}};
     REGFILTERPINS2 pins2[2] = {};
@@ -365,7 +299,7 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
         return CLASS_E_CLASSNOTAVAILABLE;
     if (riid != IID_IClassFactory && riid != IID_IUnknown)
         return E_NOINTERFACE;
-    *ppv = new Factory(clsid);
+    *ppv = static_cast<IClassFactory*>(new FixtureFactory(clsid, CreateCaptureObject));
     return S_OK;
 }
 

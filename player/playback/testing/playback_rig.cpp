@@ -50,7 +50,7 @@ std::wstring ClipPath(const wchar_t* name)
     return vaz::dshow::testkit::FixtureDir() + L"\\playback\\" + name;
 }
 
-Rig::Rig()
+void ResetGraphSetup()
 {
     InitProgramFolder();
     GetGraphNeighbours() = GraphNeighbours{};
@@ -60,6 +60,11 @@ Rig::Rig()
         o.havePlayView = true;
     };
     GetFilterCodecPool()->GetPriority()->Clear();
+}
+
+Rig::Rig()
+{
+    ResetGraphSetup();
     GetFilterCodecPool()->GetBlock()->Clear();
 
     director_ = std::make_unique<OvMMPlayer::Option::Director>(&frame_);
@@ -107,12 +112,12 @@ bool BuildAndLoadSource(const std::wstring& path)
     return load && SUCCEEDED(load->Load(path.c_str(), nullptr));
 }
 
-bool Rig::Open(const std::wstring& path, const OpenOptions& options)
+bool BuildGraph(const std::wstring& path, const OpenOptions& options, HWND video)
 {
     FilterDirector* d = Singleton<FilterDirector>::Instance();
     if (FAILED(d->CreateGraph()))
         return false;
-    if (FAILED(d->AddVideoRenderer(options.rendererKind, video_)))
+    if (FAILED(d->AddVideoRenderer(options.rendererKind, video)))
         return false;
     if (options.videoTransform && FAILED(d->SetupVideo(false)))
         return false;
@@ -126,6 +131,11 @@ bool Rig::Open(const std::wstring& path, const OpenOptions& options)
     d->CheckVideoChain();
     d->FindVideoRenderer();
     return true;
+}
+
+bool Rig::Open(const std::wstring& path, const OpenOptions& options)
+{
+    return BuildGraph(path, options, video_);
 }
 
 std::unique_ptr<OvMMPlayer::Player::Player> Rig::MakePlayer(bool setup)

@@ -27,6 +27,13 @@ struct OpenOptions {
     bool videoTransform = true;  // the outside video transform goes in
 };
 
+// The graph set-up every player test starts from: the program folder, graph
+// options of a play view with the automatic sound renderer, no codec priorities.
+void ResetGraphSetup();
+// Builds the director's graph for the clip the way the source media does, the
+// video renderer on the window (may be null); false when a step failed.
+bool BuildGraph(const std::wstring& path, const OpenOptions& options, HWND video);
+
 // Serves every page of the option tree without controls.
 class RigPageHandler : public OvMMPlayer::Option::PageHandler {
 public:

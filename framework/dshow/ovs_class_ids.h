@@ -1,7 +1,7 @@
 #pragma once
 
-// Class identifiers of the filters this library serves: the one place they are
-// written down. Filter classes, the class table and tests all take them from here.
+// Class identifiers of the filters the splitter library serves: the one place they are
+// written down. Filter classes, the class table, the player and tests take them from here.
 
 #include <windows.h>
 
