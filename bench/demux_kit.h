@@ -68,10 +68,13 @@ DemuxRun Demux(const std::wstring& path, Make make, DWORD waitMs = 600000)
     Stopwatch clock;
     if (FAILED(graph.Graph().Run()))
         return r;
-    bool ended = true;
-    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
-        ended = sink->WaitForEndOfStream(waitMs) && ended;
+    // The graph's completion, not the sinks' own wait: a thread waiting on a sink is woken
+    // at every sample, which a null sink must not cost.
+    long code = 0;
+    bool ended = graph.Graph().WaitForCompletion(waitMs, &code) == S_OK && code == EC_COMPLETE;
     r.runMs = clock.Ms();
+    for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
+        ended = ended && sink->CountOf(vaz::dshow::testkit::SinkEvent::Kind::EndOfStream) > 0;
     graph.Graph().Stop();
     for (vaz::dshow::testkit::RecordingSink* sink : graph.Sinks())
         for (const vaz::dshow::testkit::SinkEvent& e : sink->Samples()) {

@@ -286,16 +286,16 @@ HRESULT CMpegSplitterFilter::RouteAllGathered()
 HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::PesHeader* h, int64_t bytes,
                                         REFERENCE_TIME offset)
 {
-    if (!FindOutputPin(track))
+    bool transport = m_file->m_kind == MpegFileKind::TransportStream;
+    // A continuation goes onto its PES packet (one sample downstream instead of one per
+    // transport packet); that packet was only begun for a track with a pin.
+    auto it = transport && !h ? m_gathering.find(track) : m_gathering.end();
+    if (it == m_gathering.end() && !FindOutputPin(track))
         return S_OK;
     bytes = std::min(bytes, m_file->GetRemaining());
     if (bytes <= 0)
         return S_OK;
-    bool transport = m_file->m_kind == MpegFileKind::TransportStream;
     if (transport && !h) {
-        // A continuation: goes onto its PES packet, one sample downstream instead of one per
-        // transport packet.
-        auto it = m_gathering.find(track);
         if (it != m_gathering.end()) {
             Packet& g = *it->second;
             size_t at = g.GetCount();
