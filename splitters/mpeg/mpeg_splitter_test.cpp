@@ -77,21 +77,6 @@ std::wstring PinName(CBaseSplitterFilter* f, size_t i)
     return info.achName;
 }
 
-// ADTS frames of a file, headers stripped.
-std::vector<Bytes> AdtsPayloads(const Bytes& s)
-{
-    std::vector<Bytes> out;
-    for (size_t i = 0; i + 7 <= s.size();) {
-        size_t len = ((s[i + 3] & 3u) << 11) | (size_t(s[i + 4]) << 3) | (s[i + 5] >> 5);
-        size_t header = (s[i + 1] & 1) ? 7 : 9;
-        if (len <= header || i + len > s.size())
-            break;
-        out.emplace_back(s.begin() + long(i + header), s.begin() + long(i + len));
-        i += len;
-    }
-    return out;
-}
-
 uint64_t HashOfAll(const Bytes& b)
 {
     return HashBytes(b.data(), b.size());
@@ -229,7 +214,7 @@ TEST(MpegSplitter, PayloadsMatchTheEncodersOwnDemuxer)
         ASSERT_EQ(rig.Load(Clip(L"ts_h264_aac.ts")), S_OK);
         rig.Connect();
         ASSERT_TRUE(rig.Play());
-        std::vector<Bytes> frames = AdtsPayloads(ReadFileBytes(Clip(L"ref_ts_h264_aac.aac")));
+        std::vector<Bytes> frames = AdtsFrames(ReadFileBytes(Clip(L"ref_ts_h264_aac.aac")), false);
         std::vector<SinkEvent> audio = samplesOf(rig, kAudioGroup);
         ASSERT_EQ(audio.size(), frames.size());
         for (size_t i = 0; i < frames.size(); i++) {
