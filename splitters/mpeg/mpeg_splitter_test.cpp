@@ -206,6 +206,11 @@ TEST(MpegSplitter, PayloadsMatchTheEncodersOwnDemuxer)
             ASSERT_FALSE(got.empty());
             EXPECT_TRUE(got[0].syncPoint);
             EXPECT_NEAR(double(got[0].start), 0.0, 1e6);  // relative to the first stamp of the file
+            // Untimed PES packets go out with the timed one before them, whatever the threads do.
+            size_t untimed = 0;
+            for (const SinkEvent& e : got)
+                untimed += !e.hasTime;
+            EXPECT_EQ(untimed, 0u);
         }
     }
     // Transport stream: whole ADTS frames without headers, and length-prefixed access units.
