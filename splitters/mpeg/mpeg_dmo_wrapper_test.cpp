@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dshow/testkit/class_registration.h"
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "splitters/module/class_ids.h"
@@ -124,29 +125,6 @@ private:
     IUnknown* m_outer;
 };
 
-class ProbeFactory : public IClassFactory {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid != IID_IUnknown && riid != IID_IClassFactory)
-            return *ppv = nullptr, E_NOINTERFACE;
-        *ppv = this;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (outer && riid != IID_IUnknown)
-            return *ppv = nullptr, CLASS_E_NOAGGREGATION;
-        auto* dmo = new ProbeDmo(outer);
-        HRESULT hr = dmo->Inner()->QueryInterface(riid, ppv);
-        dmo->Inner()->Release();
-        return hr;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
-
 CLSID ClassOf(IPersist* p)
 {
     CLSID clsid = GUID_NULL;
@@ -176,9 +154,15 @@ IPin* PinOf(IBaseFilter* f, PIN_DIRECTION want)
 TEST(MpegSplitter, NamesTheReaderClassWhileConnectingToTheDmoWrapper)
 {
     ComScope com;
-    ProbeFactory factory;
-    DWORD cookie = 0;
-    ASSERT_EQ(CoRegisterClassObject(kProbeDmo, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    ScopedClassRegistration probe(kProbeDmo, [](IUnknown* outer, REFIID riid, void** ppv) {
+        if (outer && riid != IID_IUnknown)
+            return CLASS_E_NOAGGREGATION;
+        auto* dmo = new ProbeDmo(outer);
+        HRESULT hr = dmo->Inner()->QueryInterface(riid, ppv);
+        dmo->Inner()->Release();
+        return hr;
+    });
+    ASSERT_TRUE(probe.Registered());
     {
         HRESULT hr = S_OK;
         auto* source = new CMpegSourceFilter(nullptr, &hr);
@@ -225,5 +209,4 @@ TEST(MpegSplitter, NamesTheReaderClassWhileConnectingToTheDmoWrapper)
         wrapper->Release();
         source->NonDelegatingRelease();
     }
-    CoRevokeClassObject(cookie);
 }
