@@ -202,13 +202,14 @@ bool CBaseSplitterFileEx::ReadTsHeader(TsHeader& h)
     }
     // Resynchronise: the current byte, or a sync byte whose partner one packet later is one too.
     const int64_t start = GetPos();
-    int64_t at = start;
+    int64_t at = start, after = start;  // after: past the last byte looked at
     bool found = false;
     for (int i = 0; i < m_tsPacketSize && !found; i++) {
         at = start + i;
         const int b = ByteAt(at);
         if (b < 0)
             return false;
+        after = at + 1;
         if (b != 0x47)
             continue;
         if (i == 0) {
@@ -216,10 +217,14 @@ bool CBaseSplitterFileEx::ReadTsHeader(TsHeader& h)
         } else {
             const int partner = ByteAt(at + m_tsPacketSize);
             found = partner < 0 || partner == 0x47;
+            after = at + m_tsPacketSize + 1;
         }
     }
-    if (!found)
+    if (!found) {
+        // Callers go on from here: a stretch without sync is passed a packet at a time.
+        Seek(after);
         return false;
+    }
     Seek(at);
     h.next = at + m_tsPacketSize;
     const uint32_t w = uint32_t(ReadBitField(32));
