@@ -255,7 +255,10 @@ bool CMpegSplitterFilter::RunDemux()
         }
         HRESULT hr = DemuxStep(offset);
         if (hr == S_FALSE) {
-            Sleep(1);
+            // Only a live stream may still bring what is missing; in a file a damaged stretch
+            // is crossed at once (a sleep per failed packet stalled a zeroed megabyte for seconds).
+            if (f->IsStreaming())
+                Sleep(1);
         } else if (FAILED(hr)) {
             RouteAllGathered();
             break;

@@ -429,3 +429,31 @@ TEST(MpegWrittenStreams, AdtsFramesSplitAcrossPesPackets)
         EXPECT_EQ(got[i].syncPoint, stamps[i] != none);
     }
 }
+
+TEST(MpegWrittenStreams, CrossesALongZeroedStretchWithoutStalling)
+{
+    // 6 MB of zeros between the two halves of a clip: 33,000 packets without sync. Crossing
+    // them must not wait between failed packets (a file brings nothing more by waiting).
+    const Bytes whole = ReadFileBytes(Clip(L"ts_mpeg2_mp2.ts"));
+    const size_t half = whole.size() / 2 / 188 * 188;
+    Bytes damaged(whole.begin(), whole.begin() + long(half));
+    damaged.resize(damaged.size() + (6u << 20), 0);
+    damaged.insert(damaged.end(), whole.begin() + long(half), whole.end());
+    TempDir dir;
+    Rig plain, gapped;
+    ASSERT_EQ(plain.Load(dir.Write(L"whole.ts", whole)), S_OK);
+    ASSERT_EQ(gapped.Load(dir.Write(L"gapped.ts", damaged)), S_OK);
+    plain.Connect();
+    gapped.Connect();
+    ASSERT_TRUE(plain.Play());
+    ASSERT_TRUE(gapped.Play(20000));
+    // Everything after the stretch arrives too.
+    for (size_t i = 0; i < plain.sinks.size() && i < gapped.sinks.size(); i++) {
+        size_t want = 0, got = 0;
+        for (const SinkEvent& e : plain.sinks[i]->Samples())
+            want += size_t(e.size);
+        for (const SinkEvent& e : gapped.sinks[i]->Samples())
+            got += size_t(e.size);
+        EXPECT_EQ(got, want) << i;
+    }
+}
