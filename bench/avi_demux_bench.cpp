@@ -8,59 +8,21 @@
 
 #include "bench/demux_kit.h"
 
-#include <cstdlib>
-
 namespace {
-
-using bench::Best;
-using bench::DemuxRun;
-using bench::FileBytes;
-using bench::PlainRead;
-
-DemuxRun Demux(const std::wstring& path)
-{
-    return bench::Demux<CAviSplitterFilter>(path, [] {
-        HRESULT hr = S_OK;
-        return new CAviSourceFilter(nullptr, &hr);
-    });
-}
 
 int Run(const std::wstring& path, int runs)
 {
-    const int64_t size = FileBytes(path);
-    if (size <= 0)
-        return bench::CannotRun("the file cannot be read");
-    std::vector<double> reads, loads, demuxes, totals;
-    DemuxRun last;
-    for (int i = 0; i < runs; i++) {
-        double read = PlainRead(path);
-        if (read < 0)
-            return bench::CannotRun("the file cannot be read");
-        reads.push_back(read);
-        last = Demux(path);
-        if (!last.ok)
-            return bench::CannotRun("the AVI source did not play the file to its end");
-        loads.push_back(last.loadMs);
-        demuxes.push_back(last.runMs);
-        totals.push_back(last.loadMs + last.runMs);
-    }
-    const double mb = double(size) / (1024.0 * 1024.0);
-    auto rate = [mb](double ms) { return bench::Format("%.0f MB/s", ms > 0 ? mb * 1000.0 / ms : 0.0); };
+    bench::Throughput t;
+    if (const char* error =
+            bench::MeasureThroughput<CAviSplitterFilter>(path, runs, bench::MakeSource<CAviSourceFilter>(), t))
+        return bench::CannotRun(error);
     bench::Table table(
-        bench::Format("AVI demultiplexing: %s, best of %d runs", bench::Megabytes(double(size)).c_str(), runs));
-    table.Row("plain read, 1 MB blocks", bench::Format("%.0f ms (%s)", Best(reads), rate(Best(reads)).c_str()));
-    table.Row("plain read, all runs", bench::Spread(reads));
-    table.Row("source: load (headers, index)", bench::Format("%.0f ms", Best(loads)));
-    table.Row("source: run to end of stream",
-              bench::Format("%.0f ms (%s)", Best(demuxes), rate(Best(demuxes)).c_str()));
-    table.Row("source: load + run", bench::Format("%.0f ms", Best(totals)), "within a small factor of the plain read",
-              bench::Format("%.1fx", Best(totals) / std::max(Best(reads), 1.0)));
-    table.Row("source: all runs", bench::Spread(totals));
-    table.Row("samples / payload bytes delivered",
-              bench::Format("%zu / %s", last.samples, bench::Megabytes(double(last.bytes)).c_str()));
+        bench::Format("AVI demultiplexing: %s, best of %d runs", bench::Megabytes(double(t.size)).c_str(), runs));
+    bench::ThroughputRows(table, t, "headers, index");
+    table.Row("source: load + run", bench::Format("%.0f ms", t.Total()), "within a small factor of the plain read",
+              bench::Format("%.1fx", t.Total() / std::max(t.Read(), 1.0)));
     table.Print();
-    // For the wrapper script: the best load + run in milliseconds.
-    std::printf("best_source_ms=%.0f\nbest_read_ms=%.0f\n", Best(totals), Best(reads));
+    bench::PrintForScript(t);
     return 0;
 }
 

@@ -22,22 +22,8 @@ if [ -z "$file" ]; then
 fi
 file=$(cd "$(dirname "$file")" && pwd)/$(basename "$file")
 
-best() { sort -n | head -1; }
-ms_of() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(((e - s) / 1000000)); }
-
-cat "$file" >/dev/null  # warm the page cache
-read_ms=$(for i in $(seq "$runs"); do ms_of cat "$file"; done | best)
-ffmpeg_ms=$(for i in $(seq "$runs"); do
-  ms_of ffmpeg -hide_banner -nostdin -i "$file" -map 0 -c copy -f null -
-done | best)
-out=$("$here/../tools/wine-run.sh" "$build" "$build/bin/avi_demux_bench.exe" "Z:${file//\//\\}" "$runs")
-echo "$out" | grep -v '^best_'
-source_ms=$(echo "$out" | sed -n 's/^best_source_ms=//p' | tr -d '\r')
-echo
-echo "Same run, native references (best of $runs):"
-echo "  native read (cat)                         : ${read_ms} ms"
-echo "  native ffmpeg -map 0 -c copy -f null      : ${ffmpeg_ms} ms"
-echo "  AVI source, load + run (Wine graph)       : ${source_ms} ms"
+. "$here/demux_refs.sh"
+demux_beside_refs avi_demux_bench.exe "$file" "$runs" "AVI source"
 if [ -n "$source_ms" ] && [ "$source_ms" -le "$ffmpeg_ms" ]; then
   echo "  goal (at least as fast as native ffmpeg)  : met"
 else

@@ -60,10 +60,7 @@ int Run(int chunks)
     const std::wstring path = dir.Write(L"rebuild.avi", written.bytes);
     const double writeMs = writeClock.Ms();
 
-    bench::SplitterGraph<CAviSplitterFilter> graph([] {
-        HRESULT hr = S_OK;
-        return new CAviSourceFilter(nullptr, &hr);
-    });
+    bench::SplitterGraph<CAviSplitterFilter> graph(bench::MakeSource<CAviSourceFilter>());
     bench::Stopwatch loadClock;
     if (!graph.Ready() || !graph.LoadAndConnect(path))
         return bench::CannotRun("the AVI source did not open the file into a graph");

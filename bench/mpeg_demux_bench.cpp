@@ -16,10 +16,7 @@
 
 namespace {
 
-using bench::Best;
-using bench::DemuxRun;
 using bench::FileBytes;
-using bench::PlainRead;
 
 constexpr double kThroughputGoal = 0.8;
 constexpr REFERENCE_TIME kSecond = 10000000;
@@ -46,44 +43,16 @@ private:
 
 int Throughput(const std::wstring& path, int runs)
 {
-    const int64_t size = FileBytes(path);
-    if (size <= 0)
-        return bench::CannotRun("the file cannot be read");
-    std::vector<double> reads, loads, demuxes, totals;
-    DemuxRun last;
-    for (int i = 0; i < runs; i++) {
-        const double read = PlainRead(path);
-        if (read < 0)
-            return bench::CannotRun("the file cannot be read");
-        reads.push_back(read);
-        last = bench::Demux<CMpegSplitterFilter>(path, [] {
-            HRESULT hr = S_OK;
-            return new CMpegSourceFilter(nullptr, &hr);
-        });
-        if (!last.ok)
-            return bench::CannotRun("the MPEG source did not play the file to its end");
-        loads.push_back(last.loadMs);
-        demuxes.push_back(last.runMs);
-        totals.push_back(last.loadMs + last.runMs);
-    }
-    const double mb = double(size) / (1024.0 * 1024.0);
-    auto rate = [mb](double ms) { return bench::Format("%.0f MB/s", ms > 0 ? mb * 1000.0 / ms : 0.0); };
-    const double ratio = Best(reads) / std::max(Best(totals), 1.0);
+    bench::Throughput t;
+    if (const char* error =
+            bench::MeasureThroughput<CMpegSplitterFilter>(path, runs, bench::MakeSource<CMpegSourceFilter>(), t))
+        return bench::CannotRun(error);
     bench::Table table(
-        bench::Format("MPEG demultiplexing: %s, best of %d runs", bench::Megabytes(double(size)).c_str(), runs));
-    table.Row("plain read, 1 MB blocks", bench::Format("%.0f ms (%s)", Best(reads), rate(Best(reads)).c_str()));
-    table.Row("plain read, all runs", bench::Spread(reads));
-    table.Row("source: load (stream scan)", bench::Format("%.0f ms", Best(loads)));
-    table.Row("source: run to end of stream",
-              bench::Format("%.0f ms (%s)", Best(demuxes), rate(Best(demuxes)).c_str()));
-    table.Row("source: all runs (load + run)", bench::Spread(totals));
-    table.Row("samples / payload bytes delivered",
-              bench::Format("%zu / %s", last.samples, bench::Megabytes(double(last.bytes)).c_str()));
-    table.Row("throughput against plain reading", bench::Format("%.2f", ratio),
-              bench::Format(">= %.1f", kThroughputGoal), bench::Verdict(ratio >= kThroughputGoal));
+        bench::Format("MPEG demultiplexing: %s, best of %d runs", bench::Megabytes(double(t.size)).c_str(), runs));
+    bench::ThroughputRows(table, t, "stream scan");
+    bench::RatioRow(table, t, kThroughputGoal);
     table.Print();
-    // For the wrapper script: the best load + run in milliseconds.
-    std::printf("best_source_ms=%.0f\nbest_read_ms=%.0f\n", Best(totals), Best(reads));
+    bench::PrintForScript(t);
     return 0;
 }
 

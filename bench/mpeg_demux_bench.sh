@@ -37,25 +37,9 @@ if [ ! -s "$sparse" ]; then
   rm "$data/mpeg_big_tail.ts"
 fi
 
-best() { sort -n | head -1; }
-ms_of() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(((e - s) / 1000000)); }
-wine_path() { echo "Z:${1//\//\\}"; }
-
+. "$here/demux_refs.sh"
 for file in "$data/mpeg_big.ts" "$data/mpeg_big.mpg"; do
-  cat "$file" >/dev/null  # warm the page cache
-  read_ms=$(for i in $(seq "$runs"); do ms_of cat "$file"; done | best)
-  ffmpeg_ms=$(for i in $(seq "$runs"); do
-    ms_of ffmpeg -hide_banner -nostdin -i "$file" -map 0 -c copy -f null -
-  done | best)
-  out=$("$here/../tools/wine-run.sh" "$build" "$build/bin/mpeg_demux_bench.exe" "$(wine_path "$file")" "$runs")
-  echo "$out" | grep -v '^best_'
-  source_ms=$(echo "$out" | sed -n 's/^best_source_ms=//p' | tr -d '\r')
-  echo
-  echo "Same run, native references for $(basename "$file") (best of $runs):"
-  echo "  native read (cat)                         : ${read_ms} ms"
-  echo "  native ffmpeg -map 0 -c copy -f null      : ${ffmpeg_ms} ms"
-  echo "  MPEG source, load + run (Wine graph)      : ${source_ms} ms"
-  echo
+  demux_beside_refs mpeg_demux_bench.exe "$file" "$runs" "MPEG source"
 done
 
 # Seeks in the long stream, then in the sparse file: into the head, into the

@@ -25,17 +25,11 @@ bool IsFlv(const std::wstring& path)
     return ext == L"flv";
 }
 
-bench::DemuxRun Demux(const std::wstring& path, bool flv)
+const char* Measure(const std::wstring& path, int runs, bool flv, bench::Throughput& t)
 {
     if (flv)
-        return bench::Demux<CFLVSplitterFilter>(path, [] {
-            HRESULT hr = S_OK;
-            return new CFLVSourceFilter(nullptr, &hr);
-        });
-    return bench::Demux<COggSplitter>(path, [] {
-        HRESULT hr = S_OK;
-        return new COggSource(nullptr, &hr);
-    });
+        return bench::MeasureThroughput<CFLVSplitterFilter>(path, runs, bench::MakeSource<CFLVSourceFilter>(), t);
+    return bench::MeasureThroughput<COggSplitter>(path, runs, bench::MakeSource<COggSource>(), t);
 }
 
 struct SeekCost {
@@ -48,10 +42,7 @@ struct SeekCost {
 SeekCost OggSeeks(const std::wstring& path)
 {
     SeekCost cost;
-    bench::SplitterGraph<COggSplitter> graph([] {
-        HRESULT hr = S_OK;
-        return new COggSource(nullptr, &hr);
-    });
+    bench::SplitterGraph<COggSplitter> graph(bench::MakeSource<COggSource>());
     IFileSourceFilter* source = nullptr;
     IBaseFilter* base = static_cast<IBaseFilter*>(graph.Filter());
     if (!graph.Ready() || FAILED(base->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&source))))
@@ -84,32 +75,13 @@ SeekCost OggSeeks(const std::wstring& path)
 int Run(const std::wstring& path, int runs)
 {
     const bool flv = IsFlv(path);
-    const int64_t size = bench::FileBytes(path);
-    if (size <= 0)
-        return bench::CannotRun("the file cannot be read");
-    std::vector<double> reads, totals;
-    bench::DemuxRun last;
-    for (int i = 0; i < runs; i++) {
-        const double read = bench::PlainRead(path);
-        if (read < 0)
-            return bench::CannotRun("the file cannot be read");
-        reads.push_back(read);
-        last = Demux(path, flv);
-        if (!last.ok)
-            return bench::CannotRun("the source did not play the file to its end");
-        totals.push_back(last.loadMs + last.runMs);
-    }
-    const double read = bench::Best(reads), total = bench::Best(totals);
-    const double ratio = total > 0 ? read / total : 0;
+    bench::Throughput t;
+    if (const char* error = Measure(path, runs, flv, t))
+        return bench::CannotRun(error);
     bench::Table table(bench::Format("%s demultiplexing: %s, best of %d runs", flv ? "FLV" : "Ogg",
-                                     bench::Megabytes(double(size)).c_str(), runs));
-    table.Row("plain read, 1 MB blocks", bench::Format("%.0f ms", read));
-    table.Row("source: load + run to end of stream", bench::Format("%.0f ms", total));
-    table.Row("throughput as a share of the plain read", bench::Format("%.2f", ratio),
-              bench::Format("at least %.1f", kThroughputGoal), bench::Verdict(ratio >= kThroughputGoal));
-    table.Row("source: all runs", bench::Spread(totals));
-    table.Row("samples / payload bytes delivered",
-              bench::Format("%zu / %s", last.samples, bench::Megabytes(double(last.bytes)).c_str()));
+                                     bench::Megabytes(double(t.size)).c_str(), runs));
+    bench::ThroughputRows(table, t, flv ? "tag scan" : "header scan");
+    bench::RatioRow(table, t, kThroughputGoal);
     if (!flv) {
         const SeekCost seeks = OggSeeks(path);
         if (!seeks.ok)
@@ -121,6 +93,7 @@ int Run(const std::wstring& path, int runs)
         table.Row("time per seek", bench::Format("%.2f ms", seeks.meanMs));
     }
     table.Print();
+    bench::PrintForScript(t);
     return 0;
 }
 

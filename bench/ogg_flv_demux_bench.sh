@@ -18,14 +18,7 @@ flv=$data/long.flv
 [ -s "$flv" ] || ff -f lavfi -i testsrc=size=640x360:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 \
   -t 120 -c:v flv1 -b:v 2M -c:a libmp3lame -b:a 128k -ar 44100 "$flv"
 
-best() { sort -n | head -1; }
-ms_of() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(((e - s) / 1000000)); }
+. "$here/demux_refs.sh"
 for file in "$ogg" "$flv"; do
-  cat "$file" >/dev/null  # warm the page cache
-  ffmpeg_ms=$(for i in $(seq "$runs"); do
-    ms_of ffmpeg -hide_banner -nostdin -i "$file" -map 0 -c copy -f null -
-  done | best)
-  "$here/../tools/wine-run.sh" "$build" "$build/bin/ogg_flv_demux_bench.exe" "Z:${file//\//\\}" "$runs"
-  echo "  same run, native ffmpeg -map 0 -c copy -f null (best of $runs): ${ffmpeg_ms} ms"
-  echo
+  demux_beside_refs ogg_flv_demux_bench.exe "$file" "$runs" "$(basename "${file##*.}" | tr a-z A-Z) source"
 done

@@ -10,6 +10,16 @@
 
 namespace bench {
 
+// What SplitterGraph (and the benchmarks' runs) take to make a source filter of class S.
+template <class S>
+auto MakeSource()
+{
+    return [] {
+        HRESULT hr = S_OK;
+        return new S(nullptr, &hr);
+    };
+}
+
 template <class F>
 class SplitterGraph {
 public:

@@ -144,6 +144,63 @@ TEST(SplitterFile, BitsGolombAndStartCodes)
     EXPECT_EQ(f.Read(big, 4), S_FALSE);
 }
 
+TEST(SplitterFile, BlockScansFindWhatAByteWalkFinds)
+{
+    // Start codes planted across the 16-byte read-ahead blocks, among zero runs and noise.
+    std::vector<BYTE> bytes(600);
+    for (size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = BYTE(0x40 + (i * 37) % 0x90);
+    for (size_t at : {14u, 31u, 47u, 48u, 100u, 250u, 593u}) {
+        bytes[at] = bytes[at + 1] = 0;
+        bytes[at + 2] = 1;
+        bytes[at + 3] = BYTE(0xB0 + at % 16);
+    }
+    std::fill(bytes.begin() + 300, bytes.begin() + 340, BYTE(0));
+    bytes[340] = 1;
+    struct Found {
+        bool ok;
+        BYTE code;
+        int64_t pos;
+    };
+    // What reading byte after byte gives.
+    auto walk = [&](int64_t pos, int64_t limit) -> Found {
+        uint32_t last = 0xFFFFFFFF;
+        while (limit-- > 0) {
+            if (pos >= int64_t(bytes.size()))
+                return {false, 0, pos};
+            BYTE b = bytes[size_t(pos++)];
+            if ((last & 0x00FFFFFF) == 1)
+                return {true, b, pos};
+            last = (last << 8) | b;
+        }
+        return {false, 0, pos};
+    };
+    TempDir dir;
+    HRESULT hr = E_FAIL;
+    ReaderRef r(new CAsyncFileReader(dir.Write(L"codes.bin", bytes).c_str(), &hr));
+    CBaseSplitterFile f(r.reader, &hr, 16);
+    ASSERT_EQ(hr, S_OK);
+    for (int64_t from = 0; from + 4 <= int64_t(bytes.size()); from += 3) {
+        for (int64_t limit : {int64_t(1), int64_t(4), int64_t(5), int64_t(17), int64_t(90), INT64_MAX}) {
+            for (bool peeked : {false, true}) {
+                SCOPED_TRACE(testing::Message() << from << " " << limit << " " << peeked);
+                f.Seek(from);
+                if (peeked)
+                    f.ReadBitField(32, true);  // four whole bytes wait in the bit buffer
+                BYTE code = 0;
+                const Found want = walk(from, limit);
+                ASSERT_EQ(f.FindMpegStartCode(code, limit), want.ok);
+                ASSERT_EQ(f.GetPos(), want.pos);
+                if (want.ok) {
+                    ASSERT_EQ(code, want.code);
+                }
+            }
+        }
+        ASSERT_EQ(f.ByteAt(from), bytes[size_t(from)]);
+    }
+    EXPECT_EQ(f.ByteAt(int64_t(bytes.size())), -1);
+}
+
 TEST(SplitterFile, LargeReadsBypassTheCache)
 {
     TempDir dir;

@@ -21,12 +21,27 @@ Packet::~Packet()
     SetMediaType(nullptr);
 }
 
+void Packet::Reserve(size_t n)
+{
+    if (m_data.capacity() >= n)
+        return;
+    // Doubling keeps gathered fragments linear; the bytes move with one memcpy (the vector
+    // itself would move them one at a time through the allocator).
+    PacketByteVector bigger;
+    bigger.reserve(std::max(n, m_data.capacity() * 2));
+    bigger.resize(m_data.size());
+    if (!m_data.empty())
+        memcpy(bigger.data(), m_data.data(), m_data.size());
+    m_data.swap(bigger);
+}
+
 void Packet::SetCount(size_t n)
 {
     if (n == 0) {
         PacketByteVector().swap(m_data);
         return;
     }
+    Reserve(n);
     m_data.resize(n);
 }
 
@@ -42,9 +57,7 @@ void Packet::Append(const void* bytes, size_t count)
     if (!count)
         return;
     size_t old = m_data.size();
-    // Grow in steps of at least 1 KB so glued fragments do not reallocate each time.
-    if (m_data.capacity() < old + count)
-        m_data.reserve(old + std::max<size_t>(count, 1024));
+    Reserve(old + count);
     m_data.resize(old + count);
     memcpy(m_data.data() + old, bytes, count);
 }

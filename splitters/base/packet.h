@@ -38,6 +38,8 @@ public:
     void SetCount(size_t n);
     void SetData(const void* bytes, size_t count);
     void Append(const void* bytes, size_t count);
+    // Room for n bytes without moving them again (at least double the old room).
+    void Reserve(size_t n);
     BYTE& operator[](size_t i) { return m_data[i]; }
 
     // Takes ownership of a copy of mt (null clears).

@@ -76,7 +76,9 @@ int64_t CBaseSplitterFile::GetAvailableLength()
 
 void CBaseSplitterFile::Seek(int64_t pos)
 {
-    int64_t len = GetLength();
+    // Parsers seek at every header: within the known length (which only grows) the answer
+    // is the same without asking again.
+    int64_t len = !m_streaming && m_len > 0 && pos >= 0 && pos <= m_len ? m_len : GetLength();
     m_pos = std::min(std::max<int64_t>(pos, 0), std::max<int64_t>(len, 0));
     if (len <= 0)
         m_pos = len;
@@ -88,25 +90,40 @@ int64_t CBaseSplitterFile::GetRemaining()
     return std::max<int64_t>(GetLength() - GetPos(), 0);
 }
 
+void CBaseSplitterFile::CheckComplete()
+{
+    if (m_randomAccess)
+        return;
+    LONGLONG total = 0, available = 0;
+    m_reader->Length(&total, &available);
+    if (total - m_startOffset == available - m_startOffset) {
+        m_randomAccess = true;
+        OnComplete();
+    }
+}
+
+bool CBaseSplitterFile::FillCache()
+{
+    const int64_t fill = std::min(GetLength() - m_pos, m_cacheSize);
+    if (fill <= 0 || m_reader->SyncRead(m_startOffset + m_pos, static_cast<LONG>(fill), m_cache.data()) != S_OK)
+        return false;
+    m_cachePos = m_pos;
+    m_cacheLen = fill;
+    return true;
+}
+
 HRESULT CBaseSplitterFile::Read(BYTE* dest, int64_t count)
 {
     if (!m_reader)
         return E_NOINTERFACE;
-    if (!m_randomAccess) {
-        LONGLONG total = 0, available = 0;
-        m_reader->Length(&total, &available);
-        if (total - m_startOffset == available - m_startOffset) {
-            m_randomAccess = true;
-            OnComplete();
-        }
-    }
+    CheckComplete();
     if (m_cacheSize == 0 || m_cache.empty()) {
         HRESULT hr = m_reader->SyncRead(m_startOffset + m_pos, static_cast<LONG>(count), dest);
         m_pos += count;
         return hr;
     }
     // The part of the request already in the cache.
-    if (m_pos >= m_cachePos && m_pos < m_cachePos + m_cacheLen) {
+    if (InCache(m_pos)) {
         int64_t n = std::min(count, m_cachePos + m_cacheLen - m_pos);
         memcpy(dest, &m_cache[static_cast<size_t>(m_pos - m_cachePos)], static_cast<size_t>(n));
         dest += n;
@@ -140,11 +157,37 @@ HRESULT CBaseSplitterFile::Read(BYTE* dest, int64_t count)
     return S_OK;
 }
 
+int64_t CBaseSplitterFile::Buffered(const BYTE*& data)
+{
+    data = nullptr;
+    if (!m_reader || m_cacheSize == 0 || m_cache.empty())
+        return 0;
+    Seek(GetPos());
+    CheckComplete();
+    if (!InCache(m_pos) && !FillCache())
+        return 0;
+    data = &m_cache[static_cast<size_t>(m_pos - m_cachePos)];
+    return m_cachePos + m_cacheLen - m_pos;
+}
+
+int CBaseSplitterFile::ByteAt(int64_t pos)
+{
+    if (m_randomAccess && InCache(pos))
+        return m_cache[static_cast<size_t>(pos - m_cachePos)];
+    Seek(pos);
+    if (GetRemaining() == 0)
+        return -1;
+    return static_cast<int>(ReadBitField(8));
+}
+
 uint64_t CBaseSplitterFile::ReadBitField(int n, bool peek)
 {
     while (m_bitCount < n) {
         BYTE b = 0;
-        if (Read(&b, 1) != S_OK)
+        // A complete file's bytes come straight from the read-ahead buffer.
+        if (m_randomAccess && InCache(m_pos))
+            b = m_cache[static_cast<size_t>(m_pos++ - m_cachePos)];
+        else if (Read(&b, 1) != S_OK)
             return 0;
         m_bitBuffer = (m_bitBuffer << 8) | b;
         m_bitCount += 8;
@@ -187,15 +230,39 @@ bool CBaseSplitterFile::FindMpegStartCode(BYTE& code, int64_t limit)
 {
     AlignToByte();
     uint32_t last = 0xFFFFFFFF;
-    while (limit-- > 0) {
-        if (GetRemaining() == 0)
-            return false;
-        BYTE b = static_cast<BYTE>(ReadBitField(8));
-        if ((last & 0x00FFFFFF) == 0x000001) {
-            code = b;
-            return true;
-        }
+    auto step = [&](BYTE b) {
+        bool hit = (last & 0x00FFFFFF) == 0x000001;
         last = (last << 8) | b;
+        return hit;
+    };
+    // Whole bytes still held as bits first, then block by block through the read-ahead
+    // buffer; byte by byte again where it has nothing (the end, a failed read).
+    bool blocks = true;
+    while (limit > 0) {
+        const BYTE* d = nullptr;
+        int64_t n = m_bitCount == 0 && blocks ? Buffered(d) : 0;
+        if (n <= 0) {
+            blocks = m_bitCount > 0 && blocks;
+            if (GetRemaining() == 0)
+                return false;
+            limit--;
+            BYTE b = static_cast<BYTE>(ReadBitField(8));
+            if (step(b)) {
+                code = b;
+                return true;
+            }
+            continue;
+        }
+        const int64_t start = m_pos, take = std::min(n, limit);
+        for (int64_t i = 0; i < take; i++) {
+            if (step(d[i])) {
+                code = d[i];
+                Seek(start + i + 1);
+                return true;
+            }
+        }
+        Seek(start + take);
+        limit -= take;
     }
     return false;
 }

@@ -36,6 +36,13 @@ public:
     int64_t ReadSeGolomb();
     bool FindMpegStartCode(BYTE& code, int64_t limit = INT64_MAX);
 
+    // The read-ahead bytes from the (byte-aligned) position on, filled when the position lies
+    // outside them; 0 at the end or when the reader fails. Scans walk these instead of reading
+    // byte by byte; what they use they pass with Seek.
+    int64_t Buffered(const BYTE*& data);
+    // The byte at pos, or -1 at or past the end; may move the position.
+    int ByteAt(int64_t pos);
+
 protected:
     IAsyncReader* m_reader = nullptr;
     std::vector<BYTE> m_cache;
@@ -48,5 +55,11 @@ protected:
     int m_bitCount = 0;
 
 private:
+    // A reader that was growing and is complete now: the subclass hears of it once.
+    void CheckComplete();
+    // Fills the read-ahead bytes from the position on; false at the end or on a failed read.
+    bool FillCache();
+    bool InCache(int64_t pos) const { return pos >= m_cachePos && pos < m_cachePos + m_cacheLen; }
+
     static constexpr DWORD kLengthRefreshMs = 1999;
 };

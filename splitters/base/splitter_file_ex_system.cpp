@@ -201,35 +201,42 @@ bool CBaseSplitterFileEx::ReadTsHeader(TsHeader& h)
             return false;
     }
     // Resynchronise: the current byte, or a sync byte whose partner one packet later is one too.
-    int64_t start = GetPos();
+    const int64_t start = GetPos();
+    int64_t at = start, after = start;  // after: past the last byte looked at
     bool found = false;
     for (int i = 0; i < m_tsPacketSize && !found; i++) {
-        Seek(start + i);
-        if (GetRemaining() == 0)
+        at = start + i;
+        const int b = ByteAt(at);
+        if (b < 0)
             return false;
-        if (ReadBitField(8) != 0x47)
+        after = at + 1;
+        if (b != 0x47)
             continue;
         if (i == 0) {
             found = true;
         } else {
-            Seek(start + i + m_tsPacketSize);
-            found = GetRemaining() == 0 || ReadBitField(8) == 0x47;
+            const int partner = ByteAt(at + m_tsPacketSize);
+            found = partner < 0 || partner == 0x47;
+            after = at + m_tsPacketSize + 1;
         }
-        if (found)
-            Seek(start + i);
     }
-    if (!found)
+    if (!found) {
+        // Callers go on from here: a stretch without sync is passed a packet at a time.
+        Seek(after);
         return false;
-    h.next = GetPos() + m_tsPacketSize;
-    h.sync = BYTE(ReadBitField(8));
-    h.error = ReadBitField(1) != 0;
-    h.payloadstart = ReadBitField(1) != 0;
-    h.transportpriority = ReadBitField(1) != 0;
-    h.pid = WORD(ReadBitField(13));
-    h.scrambling = BYTE(ReadBitField(2));
-    h.adapfield = ReadBitField(1) != 0;
-    h.payload = ReadBitField(1) != 0;
-    h.counter = BYTE(ReadBitField(4));
+    }
+    Seek(at);
+    h.next = at + m_tsPacketSize;
+    const uint32_t w = uint32_t(ReadBitField(32));
+    h.sync = BYTE(w >> 24);
+    h.error = (w >> 23) & 1;
+    h.payloadstart = (w >> 22) & 1;
+    h.transportpriority = (w >> 21) & 1;
+    h.pid = WORD((w >> 8) & 0x1FFF);
+    h.scrambling = BYTE((w >> 6) & 3);
+    h.adapfield = (w >> 5) & 1;
+    h.payload = (w >> 4) & 1;
+    h.counter = BYTE(w & 15);
     h.bytes = 184;
     if (h.adapfield) {
         h.length = BYTE(ReadBitField(8));
@@ -238,14 +245,15 @@ bool CBaseSplitterFileEx::ReadTsHeader(TsHeader& h)
             return true;
         }
         if (h.length > 0) {
-            h.discontinuity = ReadBitField(1) != 0;
-            h.randomaccess = ReadBitField(1) != 0;
-            h.priority = ReadBitField(1) != 0;
-            h.fPCR = ReadBitField(1) != 0;
-            h.OPCR = ReadBitField(1) != 0;
-            h.splicingpoint = ReadBitField(1) != 0;
-            h.privatedata = ReadBitField(1) != 0;
-            h.extension = ReadBitField(1) != 0;
+            const BYTE flags = BYTE(ReadBitField(8));
+            h.discontinuity = flags & 0x80;
+            h.randomaccess = flags & 0x40;
+            h.priority = flags & 0x20;
+            h.fPCR = flags & 0x10;
+            h.OPCR = flags & 0x08;
+            h.splicingpoint = flags & 0x04;
+            h.privatedata = flags & 0x02;
+            h.extension = flags & 0x01;
             int i = 1;
             if (h.fPCR) {
                 int64_t base = int64_t(ReadBitField(33));
@@ -254,8 +262,8 @@ bool CBaseSplitterFileEx::ReadTsHeader(TsHeader& h)
                 h.PCR = (base * 300 + ext) * 10 / 27;
                 i += 6;
             }
-            for (; i < h.length; i++)
-                ReadBitField(8);
+            if (i < h.length)
+                Seek(GetPos() + h.length - i);
         }
         h.bytes -= h.length + 1;
         if (h.bytes < 0)

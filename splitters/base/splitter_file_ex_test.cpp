@@ -159,6 +159,20 @@ TEST(HeaderReaders, TransportPackets)
     ASSERT_TRUE(f->ReadTsHeader(h));
     EXPECT_EQ(h.bytes, 184);
     EXPECT_EQ(f->GetPos(), 188 + 5);
+
+    // A stretch without sync is passed one packet size per failed look (a byte at a time
+    // would take minutes over a recording's zeroed gigabytes), and the packet after it is found.
+    std::vector<BYTE> gap(1000, 0);
+    gap.insert(gap.end(), pcr.begin() + 188 * 2, pcr.end());
+    Fixture g(gap);
+    g->m_tsPacketSize = 188;
+    EXPECT_FALSE(g->ReadTsHeader(h));
+    EXPECT_EQ(g->GetPos(), 188);
+    int fails = 1;
+    while (!g->ReadTsHeader(h) && fails < 10)
+        fails++;
+    EXPECT_EQ(fails, 5);
+    EXPECT_EQ(h.next, 1000 + 188);
 }
 
 TEST(HeaderReaders, MpegVideoSequence)

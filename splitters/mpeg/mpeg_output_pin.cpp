@@ -180,10 +180,18 @@ HRESULT CMpegSplitterOutputPin::SendAdts(PacketPtr p)
             return S_OK;
         DropFront(*p, i);
         m_pending = std::move(p);
+        m_adtsStamps.clear();
+        if (m_pending->rtStart != kNoTime)
+            m_adtsStamps.push_back({0, m_pending->rtStart, m_pending->rtStop});
         taken = true;
     } else {
+        if (p->rtStart != kNoTime)
+            m_adtsStamps.push_back({m_pending->GetCount(), p->rtStart, p->rtStop});
         m_pending->Append(p->GetData(), p->GetCount());
     }
+    // The stamps wait beside the bytes: a packet's stamp belongs to the first frame that
+    // begins in it, not to whatever frame is cut next.
+    m_pending->rtStart = m_pending->rtStop = kNoTime;
     while (m_pending && m_pending->GetCount() >= 10) {
         const BYTE* s = m_pending->GetData();
         size_t n = m_pending->GetCount();
@@ -196,10 +204,16 @@ HRESULT CMpegSplitterOutputPin::SendAdts(PacketPtr p)
             m_pending.reset();
             break;
         }
-        bool timed = m_pending->rtStart != kNoTime;
         PacketPtr f = TakeFrame(*m_pending, header, frame);
-        f->bSyncPoint = timed;
+        // Of packets begun before this frame, the latest one's stamp.
+        for (; !m_adtsStamps.empty() && m_adtsStamps.front().at == 0; m_adtsStamps.pop_front()) {
+            f->rtStart = m_adtsStamps.front().start;
+            f->rtStop = m_adtsStamps.front().stop;
+        }
+        f->bSyncPoint = f->rtStart != kNoTime;
         DropFront(*m_pending, frame);
+        for (AdtsStamp& stamp : m_adtsStamps)
+            stamp.at = stamp.at > frame ? stamp.at - frame : 0;
         HRESULT hr = CBaseSplitterOutputPin::SendPacket(std::move(f));
         if (hr != S_OK)
             return hr;
@@ -209,10 +223,6 @@ HRESULT CMpegSplitterOutputPin::SendAdts(PacketPtr p)
             m_pending->bDiscontinuity = p->bDiscontinuity;
         if (!m_pending->bSyncPoint)
             m_pending->bSyncPoint = p->bSyncPoint;
-        if (m_pending->rtStart == kNoTime) {
-            m_pending->rtStart = p->rtStart;
-            m_pending->rtStop = p->rtStop;
-        }
         if (p->pmt) {
             DeleteMediaType(m_pending->pmt);
             m_pending->pmt = p->pmt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <list>
 
 #include "splitters/base/splitter_output_pin.h"
@@ -37,8 +38,15 @@ private:
     PacketPtr TakeFrame(Packet& from, size_t begin, size_t end);
     void TakeStamps(Packet& into, Packet& from);
 
+    // A packet's stamp and where its bytes begin in the pending ADTS bytes.
+    struct AdtsStamp {
+        size_t at;
+        REFERENCE_TIME start, stop;
+    };
+
     CCritSec m_pinLock;
     PacketPtr m_pending;
+    std::deque<AdtsStamp> m_adtsStamps;
     std::list<PacketPtr> m_units;
     REFERENCE_TIME m_prevStart = kNoTime;
     REFERENCE_TIME m_offset = 0;

@@ -10,6 +10,8 @@
 namespace {
 const CLSID kWmAsfReader = {0x187463A0, 0x5BB7, 0x11D3, {0xAC, 0xBE, 0x00, 0x80, 0xC7, 0x5E, 0x24, 0x6E}};
 constexpr REFERENCE_TIME kSecond = 10000000;
+// Untimed PES packets gathered onto one sample at most (a stream without stamps is not one sample).
+constexpr size_t kGatherLimit = 1 << 20;
 
 // "X:\BDMV\STREAM\00012.m2ts" gives "X:\BDMV\STREAM\..\CLIPINF\00012.clpi".
 CStringW ClipInfoPath(const CStringW& part)
@@ -253,7 +255,10 @@ bool CMpegSplitterFilter::RunDemux()
         }
         HRESULT hr = DemuxStep(offset);
         if (hr == S_FALSE) {
-            Sleep(1);
+            // Only a live stream may still bring what is missing; in a file a damaged stretch
+            // is crossed at once (a sleep per failed packet stalled a zeroed megabyte for seconds).
+            if (f->IsStreaming())
+                Sleep(1);
         } else if (FAILED(hr)) {
             RouteAllGathered();
             break;
@@ -286,35 +291,33 @@ HRESULT CMpegSplitterFilter::RouteAllGathered()
 HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::PesHeader* h, int64_t bytes,
                                         REFERENCE_TIME offset)
 {
-    if (!FindOutputPin(track))
+    bool transport = m_file->m_kind == MpegFileKind::TransportStream;
+    bool timed = h && h->fpts;
+    // A continuation goes onto the packet it continues, one sample downstream instead of one
+    // per piece: in a transport stream the pieces of one PES packet, elsewhere the untimed PES
+    // packets after a timed one. Gathering begins only for a track with a pin.
+    bool continuation = transport ? !h : !timed;
+    auto it = continuation ? m_gathering.find(track) : m_gathering.end();
+    if (it == m_gathering.end() && !FindOutputPin(track))
         return S_OK;
     bytes = std::min(bytes, m_file->GetRemaining());
     if (bytes <= 0)
         return S_OK;
-    bool transport = m_file->m_kind == MpegFileKind::TransportStream;
-    if (transport && !h) {
-        // A continuation: goes onto its PES packet, one sample downstream instead of one per
-        // transport packet.
-        auto it = m_gathering.find(track);
-        if (it != m_gathering.end()) {
-            Packet& g = *it->second;
-            size_t at = g.GetCount();
-            g.SetCount(at + size_t(bytes));
-            if (m_file->ReadByteRun(g.GetData() + at, bytes) != S_OK) {
-                g.SetCount(at);
-                return S_FALSE;
-            }
-            return S_OK;
+    if (it != m_gathering.end() && (transport || it->second->GetCount() + size_t(bytes) <= kGatherLimit)) {
+        Packet& g = *it->second;
+        size_t at = g.GetCount();
+        g.SetCount(at + size_t(bytes));
+        if (m_file->ReadByteRun(g.GetData() + at, bytes) != S_OK) {
+            g.SetCount(at);
+            return S_FALSE;
         }
+        return S_OK;
     }
-    if (transport) {
-        HRESULT hr = RouteGathered(track);
-        if (FAILED(hr))
-            return hr;
-    }
+    HRESULT hr = RouteGathered(track);
+    if (FAILED(hr))
+        return hr;
     auto p = std::make_unique<Packet>();
     p->TrackNumber = track;
-    bool timed = h && h->fpts;
     p->bSyncPoint = timed;
     p->bAppendable = !timed;
     p->rtStart = timed ? h->pts - offset : kNoTime;
@@ -322,13 +325,8 @@ HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::
     p->SetCount(size_t(bytes));
     if (m_file->ReadByteRun(p->GetData(), bytes) != S_OK)
         return S_FALSE;
-    if (transport) {
-        m_gathering[track] = std::move(p);
-        return S_OK;
-    }
-    bool noOutput = false;
-    HRESULT hr = RoutePacket(std::move(p), noOutput, true);
-    return FAILED(hr) ? hr : S_OK;
+    m_gathering[track] = std::move(p);
+    return S_OK;
 }
 
 HRESULT CMpegSplitterFilter::DemuxStep(REFERENCE_TIME offset)

@@ -61,7 +61,8 @@ private:
 
     HRESULT DemuxStep(REFERENCE_TIME offset);
     HRESULT DeliverPes(DWORD track, const CBaseSplitterFileEx::PesHeader* h, int64_t bytes, REFERENCE_TIME offset);
-    // Transport packets of one PES packet gathered into one packet (demultiplexing thread only).
+    // Pieces of one PES packet (transport), or untimed PES packets after a timed one, gathered
+    // into one packet (demultiplexing thread only).
     HRESULT RouteGathered(DWORD track);
     HRESULT RouteAllGathered();
     // The entry at a stream index, with its group; null when the index is beyond all lists.

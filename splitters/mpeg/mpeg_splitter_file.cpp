@@ -96,7 +96,8 @@ bool CMpegSplitterFile::ComesFirst(const MpegStreamEntry& a, const MpegStreamEnt
 }
 
 CMpegSplitterFile::CMpegSplitterFile(IAsyncReader* reader, HRESULT* phr, bool graphicsSubtitles, ClipInfoFile& clipInfo)
-    : CBaseSplitterFileEx(reader, phr, 65536, false, true), m_graphicsSubtitles(graphicsSubtitles), m_clipInfo(clipInfo)
+    : CBaseSplitterFileEx(reader, phr, 262144, false, true), m_graphicsSubtitles(graphicsSubtitles),
+      m_clipInfo(clipInfo)
 {
     if (reader) {
         ISyncReader* sync = nullptr;

@@ -77,21 +77,6 @@ std::wstring PinName(CBaseSplitterFilter* f, size_t i)
     return info.achName;
 }
 
-// ADTS frames of a file, headers stripped.
-std::vector<Bytes> AdtsPayloads(const Bytes& s)
-{
-    std::vector<Bytes> out;
-    for (size_t i = 0; i + 7 <= s.size();) {
-        size_t len = ((s[i + 3] & 3u) << 11) | (size_t(s[i + 4]) << 3) | (s[i + 5] >> 5);
-        size_t header = (s[i + 1] & 1) ? 7 : 9;
-        if (len <= header || i + len > s.size())
-            break;
-        out.emplace_back(s.begin() + long(i + header), s.begin() + long(i + len));
-        i += len;
-    }
-    return out;
-}
-
 uint64_t HashOfAll(const Bytes& b)
 {
     return HashBytes(b.data(), b.size());
@@ -221,6 +206,11 @@ TEST(MpegSplitter, PayloadsMatchTheEncodersOwnDemuxer)
             ASSERT_FALSE(got.empty());
             EXPECT_TRUE(got[0].syncPoint);
             EXPECT_NEAR(double(got[0].start), 0.0, 1e6);  // relative to the first stamp of the file
+            // Untimed PES packets go out with the timed one before them, whatever the threads do.
+            size_t untimed = 0;
+            for (const SinkEvent& e : got)
+                untimed += !e.hasTime;
+            EXPECT_EQ(untimed, 0u);
         }
     }
     // Transport stream: whole ADTS frames without headers, and length-prefixed access units.
@@ -229,7 +219,7 @@ TEST(MpegSplitter, PayloadsMatchTheEncodersOwnDemuxer)
         ASSERT_EQ(rig.Load(Clip(L"ts_h264_aac.ts")), S_OK);
         rig.Connect();
         ASSERT_TRUE(rig.Play());
-        std::vector<Bytes> frames = AdtsPayloads(ReadFileBytes(Clip(L"ref_ts_h264_aac.aac")));
+        std::vector<Bytes> frames = AdtsFrames(ReadFileBytes(Clip(L"ref_ts_h264_aac.aac")), false);
         std::vector<SinkEvent> audio = samplesOf(rig, kAudioGroup);
         ASSERT_EQ(audio.size(), frames.size());
         for (size_t i = 0; i < frames.size(); i++) {

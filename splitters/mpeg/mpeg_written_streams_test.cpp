@@ -332,3 +332,128 @@ TEST(MpegWrittenStreams, WatchesTheDurationOfAGrowingFile)
     }
     CloseHandle(writer);
 }
+
+TEST(MpegWrittenStreams, TimeJumpsAreSmoothedExceptOnSubpictures)
+{
+    // Audio and disc graphics, both with a 6 s jump in their stamps (a broken time base).
+    const std::vector<Bytes> mp2 = Mp2Frames(ReadFileBytes(Clip(L"es.mp2")));
+    ASSERT_GE(mp2.size(), 20u);
+    constexpr long long kJump90k = 6 * 90000, kMp2Frame90k = 2160;  // 24 ms
+    TsWriter ts;
+    ts.Pat({{1, 0x100}});
+    ts.Pmt(0x100, 1, {{0x03, 0x101}, {0x90, 0x102}});
+    for (size_t k = 0; k < 20; k++) {
+        const long long pts = 90000 + (long long)k * kMp2Frame90k + (k >= 10 ? kJump90k : 0);
+        ts.Unit(0x101, Pes(0xC0, pts, mp2[k]));
+        if (k % 5 == 0)
+            ts.Unit(0x102, Pes(0xBD, pts, Filled(60, BYTE(k))));
+    }
+    TempDir dir;
+    Rig rig;
+    ASSERT_EQ(rig.Load(dir.Write(L"jumps.ts", ts.Data())), S_OK);
+    rig.Connect();
+    RecordingSink* audio = rig.SinkOf(0x101);
+    RecordingSink* graphics = rig.SinkOf(0x102);
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_TRUE(rig.Play());
+
+    // The frame after the jump starts where the one before it did, and the rest keep that offset.
+    const std::vector<SinkEvent> a = audio->Samples();
+    ASSERT_EQ(a.size(), 20u);
+    constexpr REFERENCE_TIME kFrame = 240000;
+    for (size_t k = 1; k < a.size(); k++) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(a[k].hasTime);
+        EXPECT_EQ(a[k].start - a[k - 1].start, k == 10 ? 0 : kFrame);
+    }
+    // The subpicture pin passes the jump on: 5 frames apart, then 5 frames and 6 s.
+    const std::vector<SinkEvent> g = graphics->Samples();
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_EQ(g[1].start - g[0].start, 5 * kFrame);
+    EXPECT_EQ(g[2].start - g[1].start, 5 * kFrame + 60000000);
+    EXPECT_EQ(g[3].start - g[2].start, 5 * kFrame);
+}
+
+TEST(MpegWrittenStreams, AdtsFramesSplitAcrossPesPackets)
+{
+    const std::vector<Bytes> frames = AdtsFrames(ReadFileBytes(Clip(L"ref_ts_h264_aac.aac")));
+    ASSERT_GE(frames.size(), 6u);
+    auto part = [](const Bytes& f, size_t from, size_t to) {
+        return Bytes(f.begin() + long(from), f.begin() + long(std::min(to, f.size())));
+    };
+    const std::vector<Bytes>& F = frames;
+    const size_t h0 = F[0].size() / 2;
+    // The first payload starts inside a frame (junk without a sync byte); frame 0 is cut over
+    // two packets, frame 4 has its header cut; the fourth packet begins no frame.
+    const Bytes junk = Filled(37, 5);
+    struct Unit {
+        Bytes payload;
+        long long pts;
+    } units[] = {
+        {Join({junk, part(F[0], 0, h0)}), 90000},
+        {Join({part(F[0], h0, SIZE_MAX), F[1]}), 92000},
+        {Join({F[2], F[3], part(F[4], 0, 4)}), 94000},
+        {part(F[4], 4, SIZE_MAX), 96000},
+        {F[5], 98000},
+    };
+    TsWriter ts;
+    ts.Pat({{1, 0x100}});
+    ts.Pmt(0x100, 1, {{0x0F, 0x101}});
+    for (const Unit& u : units)
+        ts.Unit(0x101, Pes(0xC0, u.pts, u.payload));
+    TempDir dir;
+    Rig rig;
+    ASSERT_EQ(rig.Load(dir.Write(L"adts.ts", ts.Data())), S_OK);
+    ASSERT_EQ(rig.filter->File()->m_streams[kAudioGroup].size(), 1u);
+    rig.Connect();
+    RecordingSink* audio = rig.SinkOf(0x101);
+    ASSERT_NE(audio, nullptr);
+    audio->SetKeepBytes(true);
+    ASSERT_TRUE(rig.Play());
+
+    // Each frame once and whole (without its header). A frame takes the stamp of the packet
+    // it begins in when it is that packet's first; frame 5 the last packet's.
+    const std::vector<Bytes> payloads = AdtsFrames(ReadFileBytes(Clip(L"ref_ts_h264_aac.aac")), false);
+    const REFERENCE_TIME none = kNoTime, ms = 10000;
+    const REFERENCE_TIME stamps[] = {0, 2000 * ms / 90, 4000 * ms / 90, none, none, 8000 * ms / 90};
+    const std::vector<SinkEvent> got = audio->Samples();
+    ASSERT_EQ(got.size(), 6u);
+    for (size_t i = 0; i < got.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(got[i].bytes == payloads[i]) << got[i].size << " bytes";
+        EXPECT_EQ(got[i].hasTime, stamps[i] != none);
+        if (got[i].hasTime && stamps[i] != none) {
+            EXPECT_NEAR(double(got[i].start), double(stamps[i]), 1.0);
+        }
+        EXPECT_EQ(got[i].syncPoint, stamps[i] != none);
+    }
+}
+
+TEST(MpegWrittenStreams, CrossesALongZeroedStretchWithoutStalling)
+{
+    // 6 MB of zeros between the two halves of a clip: 33,000 packets without sync. Crossing
+    // them must not wait between failed packets (a file brings nothing more by waiting).
+    const Bytes whole = ReadFileBytes(Clip(L"ts_mpeg2_mp2.ts"));
+    const size_t half = whole.size() / 2 / 188 * 188;
+    Bytes damaged(whole.begin(), whole.begin() + long(half));
+    damaged.resize(damaged.size() + (6u << 20), 0);
+    damaged.insert(damaged.end(), whole.begin() + long(half), whole.end());
+    TempDir dir;
+    Rig plain, gapped;
+    ASSERT_EQ(plain.Load(dir.Write(L"whole.ts", whole)), S_OK);
+    ASSERT_EQ(gapped.Load(dir.Write(L"gapped.ts", damaged)), S_OK);
+    plain.Connect();
+    gapped.Connect();
+    ASSERT_TRUE(plain.Play());
+    ASSERT_TRUE(gapped.Play(20000));
+    // Everything after the stretch arrives too.
+    for (size_t i = 0; i < plain.sinks.size() && i < gapped.sinks.size(); i++) {
+        size_t want = 0, got = 0;
+        for (const SinkEvent& e : plain.sinks[i]->Samples())
+            want += size_t(e.size);
+        for (const SinkEvent& e : gapped.sinks[i]->Samples())
+            got += size_t(e.size);
+        EXPECT_EQ(got, want) << i;
+    }
+}

@@ -220,6 +220,20 @@ Bytes ReadFileBytes(const std::wstring& path)
     return out;
 }
 
+std::vector<Bytes> AdtsFrames(const Bytes& s, bool withHeaders)
+{
+    std::vector<Bytes> out;
+    for (size_t i = 0; i + 7 <= s.size();) {
+        size_t len = ((s[i + 3] & 3u) << 11) | (size_t(s[i + 4]) << 3) | (s[i + 5] >> 5);
+        size_t header = (s[i + 1] & 1) ? 7 : 9;
+        if (len <= header || i + len > s.size())
+            break;
+        out.emplace_back(s.begin() + long(i + (withHeaders ? 0 : header)), s.begin() + long(i + len));
+        i += len;
+    }
+    return out;
+}
+
 std::vector<Bytes> AnnexBUnits(const Bytes& s)
 {
     std::vector<Bytes> units;

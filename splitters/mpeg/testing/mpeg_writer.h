@@ -65,6 +65,9 @@ Bytes Playlist(const std::vector<PlayItemSpec>& items);
 
 Bytes ReadFileBytes(const std::wstring& path);
 
+// The ADTS frames of an AAC stream, whole (header included) or only their payloads.
+std::vector<Bytes> AdtsFrames(const Bytes& stream, bool withHeaders = true);
+
 // The NAL units of an Annex B stream, each without start code and trailing zero bytes.
 std::vector<Bytes> AnnexBUnits(const Bytes& stream);
 
