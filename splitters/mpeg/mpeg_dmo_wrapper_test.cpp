@@ -16,7 +16,7 @@
 #include "platform/dshow/testkit/class_registration.h"
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
-#include "splitters/module/class_ids.h"
+#include "framework/dshow/ovs_class_ids.h"
 
 using namespace vaz::dshow::testkit;
 
