@@ -26,6 +26,9 @@ public:
     virtual void ClearContinuation() = 0;
     // Stored under the playlist's lock; read when message 0x3601 arrives.
     virtual void SetNotifiedPath(const std::wstring& path) = 0;
+    // Plays the entry after the current one as the play mode says; false
+    // when it plays nothing.
+    virtual bool PlayNext() { return false; }
 };
 
 // The media history database ("VazPlayerFavorite.stg").

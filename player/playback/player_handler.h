@@ -103,6 +103,9 @@ public:
     void OnPlaybackEnded();
     void OnViewDestroy();
     void NotifyOption1024();
+    // Loads the subtitles that match a newly opened media file; runs on the
+    // thread of the open.
+    bool AutoLoadSubtitle(const std::wstring& mediaPath);
 
     // Transport.
     void Play();
