@@ -16,6 +16,7 @@
 #include "player/playback/player.h"
 #include "player/settings/values.h"
 #include "player/subtitles/subtitle_interfaces.h"
+#include "player/video/testing/video_rig.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 
 using AppTest::ClassOf;
@@ -360,6 +361,26 @@ TEST_F(PlayViewTest, PresenterKindPlaysThroughTheVideoTransformIntoOurPresenter)
             EXPECT_NEAR(int((got >> shift) & 0xFF), int((quadrants[q] >> shift) & 0xFF), 24)
                 << "quadrant " << q << " " << std::hex << got;
     }
+    // The back buffer holds the frame where the view laid the video out
+    // (paused, so that no frame is being drawn while it is read).
+    ASSERT_TRUE(view->Pause());
+    ASSERT_TRUE(WaitForState(State_Paused));
+    auto* d3d = static_cast<VMR9RenderlessPresenter*>(static_cast<D3D9AllocatorPresenter*>(presenter.p));
+    RECT source{}, video{};
+    ASSERT_EQ(d3d->GetVideoPosition(&source, &video), S_OK);
+    int stride = 0;
+    const std::vector<DWORD> back = video_testing::ReadBackBuffer(d3d->Device(), &stride);
+    ASSERT_FALSE(back.empty());
+    const int vw = video.right - video.left, vh = video.bottom - video.top;
+    ASSERT_GT(vw, 0);
+    for (int q = 0; q < 4; ++q) {
+        const int x = video.left + vw / 4 + (q % 2) * vw / 2, y = video.top + vh / 4 + (q / 2) * vh / 2;
+        const DWORD got = back[size_t(y) * stride + x];
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((quadrants[q] >> shift) & 0xFF), 24)
+                << "back buffer quadrant " << q << " " << std::hex << got;
+    }
+    ASSERT_TRUE(view->Resume());
     // With its sound beside it the clip plays to its end, which closes it.
     EXPECT_TRUE(PumpUntil([&] { return view->GetPlayer() == nullptr; }, 15000));
     output->Set(8);
