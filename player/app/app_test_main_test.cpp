@@ -2,6 +2,9 @@
 // as it does in the program.
 #include <gtest/gtest.h>
 #include <objbase.h>
+#include <shlwapi.h>
+
+#include <string>
 
 #include "framework/system/folders.h"
 
@@ -11,7 +14,18 @@ int main(int argc, char** argv)
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     // The language files are looked up in the program folder.
     InitProgramFolder();
+    // Options the tests set and the view saves stay in a key of this
+    // process; the program the tests start reads the real one.
+    const std::wstring own = L"Software\\VazTests\\player_app_tests_" + std::to_wstring(GetCurrentProcessId());
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, own.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        RegOverridePredefKey(HKEY_CURRENT_USER, key);
+        RegCloseKey(key);
+    }
     const int rc = RUN_ALL_TESTS();
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    SHDeleteKeyW(HKEY_CURRENT_USER, own.c_str());
     CoUninitialize();
     return rc;
 }

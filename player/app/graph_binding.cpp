@@ -5,6 +5,7 @@
 #include "player/playback/player.h"
 #include "player/settings/director.h"
 #include "player/settings/values.h"
+#include "player/video/presenter_factory.h"
 
 namespace {
 
@@ -17,6 +18,18 @@ constexpr int kPlainRenderer = 1;
 bool IsPresenterKind(int kind)
 {
     return kind == 4 || kind == 6 || kind == 8 || kind == 9;
+}
+
+// Wine's EVR page-faults on bottom-up RGB while streaming and on every
+// disconnection of its input pin after streaming (with its own presenter as
+// with ours), and the player disconnects at each close. There both EVR
+// kinds (the default among them) play through the plain renderer.
+int UsableRendererKind(int kind)
+{
+    const bool evr = kind == 7 || kind == 8;
+    if (evr && ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return kPlainRenderer;
+    return kind;
 }
 
 void ReadOptions(GraphOptions& options)
@@ -33,12 +46,12 @@ void ReadOptions(GraphOptions& options)
     }
     if (auto* dxva = static_cast<OvMMPlayer::Option::ValueBool*>(GetOptionValue(14, 35)))
         options.useDxva = dxva->Get();
-    // Until presenters are plugged in, their kinds give way to the plain
-    // renderer, and so does the builder's own choice.
+    // A presenter kind without presenters gives way to the plain renderer,
+    // and so does the builder's own choice.
     options.haveVideoOutput = true;
     options.videoOutput = kPlainRenderer;
     if (auto* output = static_cast<OvMMPlayer::Option::ValueInt*>(GetOptionValue(14, 8))) {
-        const int kind = output->Get();
+        const int kind = UsableRendererKind(output->Get());
         if (kind != 0 && !(IsPresenterKind(kind) && !GetGraphNeighbours().createPresenter))
             options.videoOutput = kind;
     }
@@ -48,6 +61,7 @@ void ReadOptions(GraphOptions& options)
 
 void BindGraphToPlayer()
 {
+    RegisterVideoPresenters();
     GraphNeighbours& n = GetGraphNeighbours();
     n.readOptions = ReadOptions;
     n.viewWindow = [](CPlayView* view) -> HWND { return view ? view->m_hWnd : nullptr; };

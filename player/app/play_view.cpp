@@ -214,6 +214,8 @@ void CPlayView::OnDestroy()
     if (crash.IsBound())
         crash.StopHandler();
     ::SetUnhandledExceptionFilter(QuietFilter);
+    m_playerHandler.GetFolderWatcher().Stop();
+    m_playerHandler.OnViewDestroy();
 
     ::WritePrivateProfileStringW(L"general", L"last_media",
                                  GeneralFlag(PageGeneral::kRemeberLatestPlayList) ? m_mediaPath.c_str() : L"",
@@ -258,6 +260,8 @@ void CPlayView::OnSize(UINT type, int cx, int cy)
 
 LRESULT CPlayView::OnRestorePanels(WPARAM, LPARAM)
 {
+    // The panels themselves are not part of the program yet.
+    m_playerHandler.OnStartup();
     return 0;
 }
 

@@ -30,10 +30,16 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
     while (SUCCEEDED(events->GetEvent(&code, &p1, &p2, 0))) {
         bool resetButtons = false;
         switch (code) {
-        case EC_COMPLETE: PostMessage(kMsgMediaEnded, 1, 0); break;
+        case EC_COMPLETE:
+            m_playerHandler.OnPlaybackEnded();
+            PostMessage(kMsgMediaEnded, 1, 0);
+            break;
         case EC_PAUSED:
-            if (m_runningNotice)
+            // The first pause completion after the start: the run has taken effect.
+            if (m_runningNotice) {
                 m_runningNotice = 0;
+                m_playerHandler.OnRunning();
+            }
             resetButtons = true;
             break;
         case EC_STATE_CHANGE: resetButtons = true; break;
@@ -49,6 +55,7 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
 LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
 {
     Director()->FindVideoRenderer();
+    m_playerHandler.OnGraphReady();
     m_sectionStart = m_sectionEnd = 0;
     m_subSectionStart = m_subSectionEnd = 0;
     m_sayAgain = 0;
@@ -70,6 +77,7 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
         CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
         if (!m_player->IsAudioOnly() && main && main->IsWindowVisible() && !main->IsIconic() && start)
             main->BringWindowToTop();
+        m_playerHandler.OnMediaOpened();
     }
     CallResetButtons();
     if (start && m_player) {
@@ -86,8 +94,8 @@ LRESULT CPlayView::OnMediaEnded(WPARAM ended, LPARAM)
 {
     Close(ended == 1);
     m_pendingScreenMode = 0;
-    // The playlist, which would play its next entry here, is not part of
-    // the program yet.
+    if (OvMMPlayer::PlaylistPeer* playlist = m_playerHandler.GetPlaylist())
+        playlist->PlayNext();
     m_runningMode = 0;
     CallResetButtons();
     return 0;
@@ -95,5 +103,6 @@ LRESULT CPlayView::OnMediaEnded(WPARAM ended, LPARAM)
 
 LRESULT CPlayView::OnBeforeRender(WPARAM, LPARAM)
 {
+    m_playerHandler.NotifyOption64();
     return 0;
 }

@@ -68,6 +68,7 @@ void CPlayView::ClosePlayerForOpen()
 {
     ScopedLock guard(m_lock);
     if (m_player) {
+        m_playerHandler.OnStopped(false);
         m_player->Stop();
         m_player->SetVideoVisible(false);
     }
@@ -181,6 +182,7 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         return false;
     }
 
+    m_playerHandler.AutoLoadSubtitle(path);
     m_mediaPath = path;
     m_mediaFileSize = GetFileSize64(path);
 

@@ -66,6 +66,7 @@ bool CPlayView::Pause()
 {
     if (IsLoading())
         return false;
+    m_playerHandler.OnPaused();
     ScopedLock guard(m_lock);
     if (!m_player)
         return false;
@@ -78,6 +79,7 @@ bool CPlayView::Resume()
 {
     if (IsLoading())
         return false;
+    m_playerHandler.OnResumed();
     ScopedLock guard(m_lock);
     if (!m_player)
         return false;
@@ -98,6 +100,7 @@ bool CPlayView::Close(bool user)
         return false;
     m_openType = 0;
     m_webCheck = 0;
+    m_playerHandler.OnStopped(user);
     bool closed = false;
     {
         ScopedLock guard(m_lock);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "framework/dshow/graph_utils.h"
 #include "framework/dshow/media_queries.h"
 #include "framework/threading/singleton.h"
 #include "player/app/graph_binding.h"
@@ -9,6 +14,10 @@
 #include "player/app/testing/app_test_support.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
+#include "player/settings/values.h"
+#include "player/subtitles/subtitle_interfaces.h"
+#include "player/video/testing/video_rig.h"
+#include "platform/ovavf/ovavf_interfaces.h"
 
 using AppTest::ClassOf;
 using AppTest::Clip;
@@ -106,9 +115,15 @@ TEST_F(PlayViewTest, OpenedFileRunsPausesSeeksAndStopsThroughTheView)
 {
     const std::wstring clip = Clip(L"app_clip.avi");
     ASSERT_FALSE(clip.empty());
+    OvMMPlayer::PlayerHandler* handler = view->GetPlayerHandler();
+    handler->SetAudioDelay(40);
     ASSERT_TRUE(view->OpenFile(clip.c_str(), true));
     ASSERT_TRUE(WaitForState(State_Running));
     EXPECT_TRUE(view->IsPlaying());
+    // Graph ready gave the handler the transform's picture controls; the
+    // open reset the audio delay.
+    EXPECT_NE(handler->GetVideoEffect(), nullptr);
+    EXPECT_EQ(handler->GetAudioDelay(), 0);
     EXPECT_EQ(view->GetOpenType(), 1);
     EXPECT_STREQ(view->GetOpenTypeName(), L"file");
     EXPECT_EQ(view->GetMediaPath(), clip);
@@ -127,6 +142,7 @@ TEST_F(PlayViewTest, OpenedFileRunsPausesSeeksAndStopsThroughTheView)
 
     EXPECT_TRUE(view->Stop());
     EXPECT_EQ(view->GetPlayer(), nullptr);
+    EXPECT_EQ(handler->GetVideoEffect(), nullptr);  // released with the stop
     EXPECT_TRUE(view->IsStopped());
     EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);
     EXPECT_EQ(view->GetOpenType(), 0);
@@ -170,4 +186,202 @@ TEST_F(PlayViewTest, LanguageDocumentBuildsTheOptionTreeOnce)
     EXPECT_EQ(view->GetLanguageFileName(), L"korean.xml");
     EXPECT_NE(OvMMPlayer::Option::GetOptionValue(0, 21), nullptr);
     EXPECT_EQ(view->GetDirector()->GetPageCount(), OvMMPlayer::Option::kPageCount);
+}
+
+namespace {
+
+// What the handler's neighbours hear, in order, from any thread.
+class EventLog {
+public:
+    void Add(const std::wstring& event)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_events.push_back(event);
+    }
+    std::vector<std::wstring> Events()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_events;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::wstring> m_events;
+};
+
+class RecordingHistory : public OvMMPlayer::MediaHistoryPeer {
+public:
+    explicit RecordingHistory(EventLog* log) : m_log(log) {}
+    bool Open() override
+    {
+        m_log->Add(L"startup");
+        return true;
+    }
+    void SetCurrentMedia(const std::wstring& path, const std::wstring&) override
+    {
+        m_log->Add(L"opened " + path.substr(path.find_last_of(L'\\') + 1));
+    }
+    void ForgetCurrentMedia() override { m_log->Add(L"stopped"); }
+    void TouchHistory(const std::wstring&, int) override {}
+    void ClearHistory() override {}
+    bool GetCurrentBookmarks(std::wstring&, std::wstring&) override { return false; }
+    void SeekToBookmark(int) override {}
+
+private:
+    EventLog* m_log;
+};
+
+// A playlist of files played one after the other through the view.
+class RecordingPlaylist : public OvMMPlayer::PlaylistPeer {
+public:
+    RecordingPlaylist(EventLog* log, CPlayView* view, std::vector<std::wstring> rows)
+        : m_log(log), m_view(view), m_rows(std::move(rows))
+    {}
+    HWND GetWindow() const override { return m_view->m_hWnd; }
+    int GetCurrentRow() const override { return m_row; }
+    int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
+    bool IsCurrentItemLocal() const override { return true; }
+    bool GetContinuation() const override { return false; }
+    void ClearContinuation() override {}
+    void SetNotifiedPath(const std::wstring&) override {}
+    bool PlayNext() override
+    {
+        if (m_row + 1 >= GetRowCount()) {
+            m_log->Add(L"no next entry");
+            return false;
+        }
+        m_log->Add(L"next entry");
+        return m_view->OpenFile(m_rows[++m_row].c_str(), false);
+    }
+    bool Start() { return m_view->OpenFile(m_rows[m_row].c_str(), false); }
+
+private:
+    EventLog* m_log;
+    CPlayView* m_view;
+    std::vector<std::wstring> m_rows;
+    int m_row = 0;
+};
+
+template <class T>
+T* OptionAt(int page, int value)
+{
+    return dynamic_cast<T*>(OvMMPlayer::Option::GetOptionValue(page, value));
+}
+
+}  // namespace
+
+TEST_F(PlayViewTest, EachEndGoesOnToTheNextEntryAndTheHandlerHearsItInOrder)
+{
+    EventLog log;
+    OvMMPlayer::PlayerHandler* handler = view->GetPlayerHandler();
+    handler->SetMediaHistoryFactory([&] { return std::make_unique<RecordingHistory>(&log); });
+    handler->SetApplicationCloser([&] { log.Add(L"finish action"); });
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    ASSERT_TRUE(PumpUntil([&] { return !log.Events().empty(); }, 5000));  // start-up ran
+
+    // Close after the list: only the end of the last entry closes.
+    // (Choosing the active mode again switches it off.)
+    OptionAt<OvMMPlayer::Option::ValueBool>(0, 30)->Set(true);
+    if (handler->GetFinishMode() != OvMMPlayer::PlayerHandler::kCloseAfterList)
+        handler->SetFinishMode(OvMMPlayer::PlayerHandler::kCloseAfterList);
+    RecordingPlaylist playlist(&log, view, {Clip(L"app_clip.avi"), Clip(L"app_quadrants.avi")});
+    handler->SetPlaylist(&playlist);
+    ASSERT_TRUE(playlist.Start());
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto events = log.Events();
+            return !events.empty() && events.back() == L"no next entry";
+        },
+        30000))
+        << ::testing::PrintToString(log.Events());
+    handler->SetPlaylist(nullptr);
+
+    const std::vector<std::wstring> expected = {
+        L"startup",
+        L"stopped",  // every open closes what was open before
+        L"opened app_clip.avi",
+        L"stopped",  // the end closed it
+        L"next entry",
+        L"stopped",
+        L"opened app_quadrants.avi",
+        L"finish action",  // the last row ended
+        L"stopped",
+        L"no next entry",
+    };
+    EXPECT_EQ(log.Events(), expected);
+    EXPECT_EQ(view->GetPlayer(), nullptr);
+    EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);
+    // The saved options keep no finish action.
+    handler->SetFinishMode(OvMMPlayer::PlayerHandler::kFinishNone);
+    OptionAt<OvMMPlayer::Option::ValueBool>(0, 30)->Set(false);
+}
+
+TEST_F(PlayViewTest, PresenterKindPlaysThroughTheVideoTransformIntoOurPresenter)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    auto* output = OptionAt<OvMMPlayer::Option::ValueInt>(14, 8);
+    ASSERT_NE(output, nullptr);
+    output->Set(6);  // VMR-9 renderless with our presenter
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+
+    OvMMPlayer::Util::FilterDirector* director = Singleton<OvMMPlayer::Util::FilterDirector>::Instance();
+    EXPECT_EQ(director->GetRendererKind(), 6);
+    CComPtr<IBaseFilter> renderer = director->GetVideoRenderer();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(QueryFilterName(FindUpstreamFilter(renderer)), ovavf::kVideoTransformName);
+    ASSERT_TRUE(view->GetPlayer()->HasAllocatorPresenter());
+    EXPECT_TRUE(IsWindowVisible(view->GetRenderWindow()->m_hWnd));  // the presenter draws there
+
+    CComPtr<IUnknown> unknown = director->GetAllocatorPresenter();
+    CComPtr<ISubtitlePresenter> presenter;
+    ASSERT_EQ(unknown->QueryInterface(IID_ISubtitlePresenter, reinterpret_cast<void**>(&presenter)), S_OK);
+    // The shown picture, once a frame arrived: a 32-bit DIB, bottom row
+    // first, of the native size.
+    std::vector<BYTE> dib;
+    const DWORD* pixels = nullptr;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            DWORD size = 0;
+            if (presenter->GetDIB(nullptr, &size) != S_OK || size != 40 + 160 * 128 * 4)
+                return false;
+            dib.resize(size);
+            if (presenter->GetDIB(dib.data(), &size) != S_OK)
+                return false;
+            pixels = reinterpret_cast<const DWORD*>(dib.data() + 40);
+            return (pixels[(127 - 32) * 160 + 40] & 0xFFFFFF) != 0;
+        },
+        5000));
+    ASSERT_NE(pixels, nullptr);
+    const DWORD quadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};  // top-left, top-right, ...
+    for (int q = 0; q < 4; ++q) {
+        const int x = 40 + (q % 2) * 80, y = 32 + (q / 2) * 64;
+        const DWORD got = pixels[(127 - y) * 160 + x];
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((quadrants[q] >> shift) & 0xFF), 24)
+                << "quadrant " << q << " " << std::hex << got;
+    }
+    // The back buffer holds the frame where the view laid the video out
+    // (paused, so that no frame is being drawn while it is read).
+    ASSERT_TRUE(view->Pause());
+    ASSERT_TRUE(WaitForState(State_Paused));
+    auto* d3d = static_cast<VMR9RenderlessPresenter*>(static_cast<D3D9AllocatorPresenter*>(presenter.p));
+    RECT source{}, video{};
+    ASSERT_EQ(d3d->GetVideoPosition(&source, &video), S_OK);
+    int stride = 0;
+    const std::vector<DWORD> back = video_testing::ReadBackBuffer(d3d->Device(), &stride);
+    ASSERT_FALSE(back.empty());
+    const int vw = video.right - video.left, vh = video.bottom - video.top;
+    ASSERT_GT(vw, 0);
+    for (int q = 0; q < 4; ++q) {
+        const int x = video.left + vw / 4 + (q % 2) * vw / 2, y = video.top + vh / 4 + (q / 2) * vh / 2;
+        const DWORD got = back[size_t(y) * stride + x];
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((quadrants[q] >> shift) & 0xFF), 24)
+                << "back buffer quadrant " << q << " " << std::hex << got;
+    }
+    ASSERT_TRUE(view->Resume());
+    // With its sound beside it the clip plays to its end, which closes it.
+    EXPECT_TRUE(PumpUntil([&] { return view->GetPlayer() == nullptr; }, 15000));
+    output->Set(8);
 }

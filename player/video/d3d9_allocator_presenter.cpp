@@ -1,6 +1,7 @@
 #include "player/video/d3d9_allocator_presenter.h"
 
 #include "player/video/d3dx9_library.h"
+#include "player/video/decoder_padding.h"
 #include "player/video/presenter_osd.h"
 
 #include <algorithm>
@@ -454,6 +455,12 @@ bool D3D9AllocatorPresenter::DrawFrame(bool all)
     if (all) {
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
         if (!IsRectEmpty(&dstVideo)) {
+            if (settings.dxvaCorrectSize) {
+                if (const LONG rows = DecoderPaddingRows(); rows >= 0)
+                    m_paddingRows = rows;
+                if (m_paddingRows > 0 && m_paddingRows < srcVideo.bottom)
+                    srcVideo.bottom -= m_paddingRows;
+            }
             if (IDirect3DTexture9* texture = m_videoTextures[m_currentIndex]) {
                 m_chainResult = m_currentIndex;
                 if (m_videoTextures[m_surfaceCount] && m_videoTextures[m_surfaceCount + 1] &&

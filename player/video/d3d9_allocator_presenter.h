@@ -107,6 +107,7 @@ protected:
     int m_lastScaler = -1;
     int m_chainResult = 0;    // the slot the shader chain ended in
     RECT m_presentRect = {};  // part of the window to present; empty: all of it
+    LONG m_paddingRows = 0;   // last rows of decoder padding learnt
 
 private:
     HRESULT AddShader(std::vector<IDirect3DPixelShader9*>& list, std::vector<IDirect3DPixelShader9*>& other,

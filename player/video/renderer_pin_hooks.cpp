@@ -24,6 +24,7 @@ struct HookState {
     CCritSec hookLock;
     CCritSec receiveLock;
     IPin* pin = nullptr;  // not reference counted: the graph owns the renderer
+    IMemInputPin* memInput = nullptr;
     void** pinTable = nullptr;
     void** receiveTable = nullptr;
     NewSegmentFn savedNewSegment = nullptr;
@@ -38,12 +39,18 @@ HookState& State()
 // Made during static initialisation, before any streaming thread exists.
 HookState& g_state = State();
 
+// Wine's renderers and its own transforms share one input-pin table, so the
+// patched entries are reached by every such pin in the process (the sound
+// renderer's too): only the hooked pin is timed and serialised.
 HRESULT STDMETHODCALLTYPE HookedNewSegment(IPin* self, REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 {
     NewSegmentFn saved;
+    bool other;
     {
         CAutoLock lock(&g_state.hookLock);
-        if (g_state.pin) {
+        saved = g_state.savedNewSegment;
+        other = g_state.pin && self != g_state.pin;
+        if (!other && g_state.pin) {
             AM_MEDIA_TYPE mt = {};
             if (SUCCEEDED(g_state.pin->ConnectionMediaType(&mt))) {
                 if ((mt.formattype == FORMAT_VideoInfo || mt.formattype == FORMAT_VideoInfo2 ||
@@ -56,9 +63,10 @@ HRESULT STDMETHODCALLTYPE HookedNewSegment(IPin* self, REFERENCE_TIME start, REF
                     mt.pUnk->Release();
             }
         }
-        SegmentStart = start;
-        SegmentRate = rate;
-        saved = g_state.savedNewSegment;
+        if (!other) {
+            SegmentStart = start;
+            SegmentRate = rate;
+        }
     }
     return saved ? saved(self, start, stop, rate) : E_FAIL;
 }
@@ -67,14 +75,16 @@ HRESULT STDMETHODCALLTYPE HookedNewSegment(IPin* self, REFERENCE_TIME start, REF
 // inside it, and the graph reset and NewSegment must not wait behind that.
 HRESULT STDMETHODCALLTYPE HookedReceive(IMemInputPin* self, IMediaSample* sample)
 {
-    const bool serialize = SerializeReceive;
-    if (serialize)
-        g_state.receiveLock.Lock();
     ReceiveFn saved;
+    bool hooked;
     {
         CAutoLock lock(&g_state.hookLock);
         saved = g_state.savedReceive;
+        hooked = self == g_state.memInput;
     }
+    const bool serialize = SerializeReceive && hooked;
+    if (serialize)
+        g_state.receiveLock.Lock();
     const HRESULT hr = saved ? saved(self, sample) : E_FAIL;
     if (serialize)
         g_state.receiveLock.Unlock();
@@ -125,6 +135,7 @@ void UnhookRendererInputPin()
     g_state.savedNewSegment = nullptr;
     g_state.savedReceive = nullptr;
     g_state.pin = nullptr;
+    g_state.memInput = nullptr;
 }
 
 bool HookRendererInputPin(IPin* pin, IMemInputPin* memInputPin)
@@ -144,6 +155,7 @@ bool HookRendererInputPin(IPin* pin, IMemInputPin* memInputPin)
     g_state.pinTable = pinTable;
     g_state.receiveTable = receiveTable;
     g_state.pin = pin;
+    g_state.memInput = memInputPin;
     return true;
 }
 

@@ -11,6 +11,12 @@ a="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=4"
 ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$out/app_clip.avi"
 ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 2 \
   "$out/app_clip_raw.avi"
+# Four solid quadrants (red, green, blue, white) with sound, for reading the
+# picture back.
+q="color=c=red:s=80x64:r=25:d=2[a];color=c=lime:s=80x64:r=25:d=2[b];color=c=blue:s=80x64:r=25:d=2[c]"
+q="$q;color=c=white:s=80x64:r=25:d=2[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack"
+ff -f lavfi -i "$q" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -c:v mpeg4 -q:v 2 \
+  -c:a pcm_s16le -ac 2 "$out/app_quadrants.avi"
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=6 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
   -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$sample"
 touch "$out/.stamp"
