@@ -7,4 +7,21 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-env.sh"
 if [ "${VAZ_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then vaz_xvfb; fi
 vaz_prefix
-exec "$WINE" "$@"
+if [ -t 1 ]; then exec "$WINE" "$@"; fi
+
+# Wine starts its system processes (services, explorer, rpcss, ...) from whichever
+# program needs them first, and they inherit that program's output. When the output
+# is a pipe, its reader (CTest, a script) then waits for them, that is until every
+# other program of the prefix has ended. So the program writes to files, which
+# those processes may keep, and the files are followed until it ends.
+out=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
+err=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
+trap 'rm -f "$out" "$err"' EXIT
+"$WINE" "$@" >"$out" 2>"$err" </dev/null &
+pid=$!
+tail -s 0.2 --pid="$pid" -n +1 -f "$out" &
+tail -s 0.2 --pid="$pid" -n +1 -f "$err" >&2 &
+rc=0
+wait "$pid" || rc=$?
+wait
+exit "$rc"

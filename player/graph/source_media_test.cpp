@@ -13,6 +13,7 @@
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "platform/dshow/testkit/async_sources.h"
+#include "platform/dshow/testkit/class_registration.h"
 #include "platform/dshow/testkit/fixtures.h"
 #include "player/graph/filter_builder.h"
 #include "player/graph/filter_codec_pool.h"
@@ -149,38 +150,20 @@ private:
 
 // An outside URL splitter as a user may have one installed: our AVI source,
 // which reads http addresses itself, registered for this process only.
-class OutsideUrlSplitter : public IClassFactory {
+class OutsideUrlSplitter {
 public:
-    OutsideUrlSplitter()
-    {
-        CoRegisterClassObject(OvMMPlayer::Util::CLSID_OutsideUrlSplitter, this, CLSCTX_INPROC_SERVER,
-                              REGCLS_MULTIPLEUSE, &cookie_);
-    }
-    ~OutsideUrlSplitter() { CoRevokeClassObject(cookie_); }
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid != IID_IUnknown && riid != IID_IClassFactory)
-            return *ppv = nullptr, E_NOINTERFACE;
-        *ppv = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        *ppv = nullptr;
-        CComPtr<IBaseFilter> filter;
-        if (outer || FAILED(CreateFilterFromLibraries(CLSID_MorvaAviSource, &filter)))
-            return E_FAIL;
-        ++made_;
-        return filter->QueryInterface(riid, ppv);
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
     int Made() const { return made_; }
 
 private:
-    DWORD cookie_ = 0;
     int made_ = 0;
+    vaz::dshow::testkit::ScopedClassRegistration registration_{
+        OvMMPlayer::Util::CLSID_OutsideUrlSplitter, [this](IUnknown* outer, REFIID riid, void** ppv) -> HRESULT {
+            CComPtr<IBaseFilter> filter;
+            if (outer || FAILED(CreateFilterFromLibraries(CLSID_MorvaAviSource, &filter)))
+                return E_FAIL;
+            ++made_;
+            return filter->QueryInterface(riid, ppv);
+        }};
 };
 
 // The play view as the opens see it: a registered view with the test window.

@@ -13,6 +13,7 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/graph_streams.h"
 #include "player/playback/player.h"
+#include "player/playback/handler_video_features.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
@@ -37,14 +38,6 @@ constexpr int kFirstGroupCommand = 7706;
 constexpr int kFirstLanguageCommand = 7739;
 constexpr int kFirstStreamCommand = 7772;
 constexpr int kLastStreamCommand = 7804;
-
-CComPtr<ovavf::ISubtitleControl> SubtitleControl()
-{
-    CComPtr<ovavf::ISubtitleControl> control;
-    if (CComPtr<IUnknown> transform = Player::Director()->GetTransformControl())
-        transform->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&control));
-    return control;
-}
 
 // Changes one field of the transform's text style; false when the style
 // could not be read or taken back.

@@ -12,6 +12,7 @@
 #include "player/playback/path_parts.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
+#include "player/playback/handler_video_features.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/subtitle_language.h"
 #include "player/settings/neighbours/command_handler.h"
@@ -30,14 +31,6 @@ constexpr int kScreenSize = 0;
 // Commands 7772..7804 select subtitle stream 0..32 of the graph.
 constexpr int kSubtitleStreamCommand = 7772;
 constexpr int kSubtitleStreamCommands = 33;
-
-CComPtr<ovavf::ISubtitleControl> SubtitleControl()
-{
-    CComPtr<ovavf::ISubtitleControl> subtitles;
-    if (CComPtr<IUnknown> control = Singleton<FilterDirector>::Instance()->GetTransformControl())
-        control->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitles));
-    return subtitles;
-}
 
 std::wstring WithoutSpaces(std::wstring text)
 {

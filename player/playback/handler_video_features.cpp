@@ -18,4 +18,12 @@ CComPtr<ovavf::ITransformControl> BoundVideoControl()
     return features ? features->GetControl() : nullptr;
 }
 
+CComPtr<ovavf::ISubtitleControl> SubtitleControl()
+{
+    CComPtr<ovavf::ISubtitleControl> control;
+    if (CComPtr<IUnknown> transform = Singleton<FilterDirector>::Instance()->GetTransformControl())
+        transform->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&control));
+    return control;
+}
+
 }  // namespace OvMMPlayer

@@ -1,4 +1,4 @@
-// The outside video transform as the screen and picture options reach it:
+// The outside video transform as the screen, picture and subtitle options reach it:
 // switches through its counted feature set, values through its control
 // interface, percent levels mapped onto the ranges it reports.
 #pragma once
@@ -19,5 +19,7 @@ class Value;
 // Null while no video transform is bound.
 TransformFeatureSet* BoundVideoFeatures();
 CComPtr<ovavf::ITransformControl> BoundVideoControl();
+// The subtitle side of the current video transform; null without one.
+CComPtr<ovavf::ISubtitleControl> SubtitleControl();
 
 }  // namespace OvMMPlayer

@@ -1,5 +1,6 @@
 // The wrapper's IVideoWindow and IBasicVideo2 over a stand-in VMR-9 that has
 // only a windowless control (Wine's own VMR-9 answers both interfaces itself).
+#include "platform/dshow/testkit/class_registration.h"
 #include "player/video/vmr9_renderer_wrapper.h"
 
 #include <gtest/gtest.h>
@@ -69,39 +70,23 @@ private:
     InnerUnknown m_inner;
 };
 
-class FakeVmrFactory : public IClassFactory {
-public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid != IID_IUnknown && riid != IID_IClassFactory)
-            return *ppv = nullptr, E_NOINTERFACE;
-        *ppv = this;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (!outer || riid != IID_IUnknown)
-            return *ppv = nullptr, CLASS_E_NOAGGREGATION;
-        *ppv = (new FakeVmr(outer))->Inner();
-        return S_OK;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
-
 TEST(RendererFacades, AnsweredFromTheWindowlessControlWhenTheRendererLacksThem)
 {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    static FakeVmrFactory factory;
-    DWORD cookie = 0;
-    ASSERT_EQ(
-        CoRegisterClassObject(CLSID_VideoMixingRenderer9, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
-        S_OK);
     VMR9AlphaBitmap store = {};
-    auto* wrapper = new VMR9RendererWrapper(nullptr, nullptr, &store);
-    wrapper->NonDelegatingAddRef();
-    CoRevokeClassObject(cookie);
+    VMR9RendererWrapper* wrapper = nullptr;
+    {
+        vaz::dshow::testkit::ScopedClassRegistration fakeVmr(CLSID_VideoMixingRenderer9,
+                                                             [](IUnknown* outer, REFIID riid, void** ppv) -> HRESULT {
+                                                                 if (!outer || riid != IID_IUnknown)
+                                                                     return CLASS_E_NOAGGREGATION;
+                                                                 *ppv = (new FakeVmr(outer))->Inner();
+                                                                 return S_OK;
+                                                             });
+        ASSERT_TRUE(fakeVmr.Registered());
+        wrapper = new VMR9RendererWrapper(nullptr, nullptr, &store);
+        wrapper->NonDelegatingAddRef();
+    }
     ASSERT_TRUE(wrapper->HasInner());
 
     IBasicVideo2* basic = nullptr;
