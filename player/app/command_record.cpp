@@ -117,7 +117,7 @@ bool CommandRecord::Execute(CPlayView* view)
         return false;
     const wchar_t* arg = m_argument ? m_argument : L"";
     switch (m_kind) {
-    case kCommandOpenFile: view->OpenFile(arg, true); return true;
+    case kCommandOpenFile: view->GetPlayerHandler()->OpenFile(arg, true); return true;
     case kCommandOpenDvd: view->OpenDVD(L""); return true;
     case kCommandOpenCd: view->OpenDisc(arg); return true;
     case kCommandOpenUrl: view->OpenURL(arg); return true;

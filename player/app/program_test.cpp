@@ -1,8 +1,10 @@
 // The program itself, started as its own process under the same display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "framework/testutil/program_copy.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
 
@@ -114,9 +116,19 @@ TEST(Program, StartsWithItsFrameAndViewAndEndsCleanly)
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
+// The clip alone in a folder of its own: files named like it would follow it
+// in the playlist.
+static std::wstring ClipAlone(const wchar_t* name)
+{
+    const std::filesystem::path copy = ProgramCopy::FreshTempFolder(L"alone") / name;
+    std::error_code ec;
+    std::filesystem::copy_file(Clip(name), copy, ec);
+    return ec ? std::wstring() : copy.wstring();
+}
+
 TEST(Program, PlaysAFileWithPictureToItsEnd)
 {
-    const std::wstring clip = Clip(L"app_clip.avi");
+    const std::wstring clip = ClipAlone(L"app_clip.avi");
     ASSERT_FALSE(clip.empty());
     Program program(clip);
     ASSERT_TRUE(program.Started());
@@ -134,5 +146,23 @@ TEST(Program, PlaysAFileWithPictureToItsEnd)
         << colours << " colours in the view";
     // At the end the media closes and the default title comes back.
     EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 20000)) << TextOf(main).c_str();
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+TEST(Program, AFileFromTheCommandLineIsFollowedByTheFilesNamedLikeIt)
+{
+    const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"episodes");
+    std::error_code ec;
+    for (const wchar_t* name : {L"show 02.avi", L"show 01.avi", L"other.avi"})
+        std::filesystem::copy_file(Clip(L"app_clip.avi"), folder / name, ec);
+    ASSERT_FALSE(ec);
+    Program program((folder / L"show 01.avi").wstring());
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"show 01.avi"; }, 20000)) << TextOf(main).c_str();
+    // The next episode plays when the first ends; the unrelated file does not.
+    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"show 02.avi"; }, 30000)) << TextOf(main).c_str();
+    EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 30000)) << TextOf(main).c_str();
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
