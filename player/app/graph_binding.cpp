@@ -65,6 +65,10 @@ void BindGraphToPlayer()
     GraphNeighbours& n = GetGraphNeighbours();
     n.readOptions = ReadOptions;
     n.viewWindow = [](CPlayView* view) -> HWND { return view ? view->m_hWnd : nullptr; };
+    n.clearViewOsd = [](CPlayView* view) {
+        if (view)
+            view->ClearGraphOsd();
+    };
     n.clearKeyFrames = [] {
         if (CPlayView* view = GetPlayView(); view && view->GetPlayer())
             view->GetPlayer()->ClearKeyFrames();

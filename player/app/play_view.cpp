@@ -64,6 +64,7 @@ END_MESSAGE_MAP()
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
 {
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
+    SetOsdHost(&m_osdSlots);
 }
 
 CPlayView::~CPlayView()
@@ -79,6 +80,8 @@ CPlayView::~CPlayView()
     if (GetPlayView() == this)
         SetPlayView(nullptr);
     DropPlayer();
+    if (GetOsdHost() == &m_osdSlots)
+        SetOsdHost(nullptr);
     if (m_mediaFile != INVALID_HANDLE_VALUE)
         ::CloseHandle(m_mediaFile);
 }

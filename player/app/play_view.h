@@ -16,6 +16,7 @@
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/neighbours/settings_frame.h"
+#include "player/video/osd_host.h"
 
 class CLoadingThread;
 namespace OvMMPlayer::Player {
@@ -152,6 +153,13 @@ public:
 
     KW::System::Threading::Sync::CriticalSection& GetLock() { return m_lock; }
 
+    // The OSD slots (0 window, 1 presenter, 2 image OSD) and the on-screen
+    // message: the window OSD's text for 3000 ms, the video transform's for ms.
+    OsdSlotTable& GetOsdSlots() { return m_osdSlots; }
+    void ShowOsdMessage(const CString& text, UINT milliseconds, bool restartClock) override;
+    // A graph's end and a close: the presenter and image OSDs go.
+    void ClearGraphOsd();
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -191,8 +199,15 @@ private:
     void StopLoadingThread();
     void SaveOptions();
     void CallResetButtons();
+    // Graph ready: the video transform's features as the image OSD of slot 2.
+    void SlotImageOsd();
+    // Media opened: "[ name ]", and the no-sound notice for video without an
+    // audio renderer.
+    void ShowOpenedMediaOsd();
 
     KW::System::Threading::Sync::CriticalSection m_lock;
+    OsdSlotTable m_osdSlots;
+    DWORD m_osdClockTick = 0;
     volatile LONG m_loading = 0;
     void* m_seekThread = nullptr;  // not part of the program yet
     int m_cursorShowCount = 0;

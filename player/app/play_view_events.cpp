@@ -55,6 +55,7 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
 LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
 {
     Director()->FindVideoRenderer();
+    SlotImageOsd();
     m_playerHandler.OnGraphReady();
     m_sectionStart = m_sectionEnd = 0;
     m_subSectionStart = m_subSectionEnd = 0;
@@ -79,6 +80,7 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
             main->BringWindowToTop();
         m_playerHandler.OnMediaOpened();
     }
+    ShowOpenedMediaOsd();
     CallResetButtons();
     if (start && m_player) {
         m_player->Run();

@@ -100,6 +100,8 @@ bool CPlayView::Close(bool user)
         return false;
     m_openType = 0;
     m_webCheck = 0;
+    ShowOsdMessage(L" ", 3000, true);
+    ClearGraphOsd();
     m_playerHandler.OnStopped(user);
     bool closed = false;
     {

@@ -16,6 +16,8 @@
 #include "player/playback/player.h"
 #include "player/settings/values.h"
 #include "player/subtitles/subtitle_interfaces.h"
+#include "player/video/image_osd.h"
+#include "player/video/osd_host.h"
 #include "player/video/testing/video_rig.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 
@@ -383,5 +385,28 @@ TEST_F(PlayViewTest, PresenterKindPlaysThroughTheVideoTransformIntoOurPresenter)
     ASSERT_TRUE(view->Resume());
     // With its sound beside it the clip plays to its end, which closes it.
     EXPECT_TRUE(PumpUntil([&] { return view->GetPlayer() == nullptr; }, 15000));
+    output->Set(8);
+}
+
+TEST_F(PlayViewTest, OsdSlotsAndMessageFollowTheMedia)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    auto* output = OptionAt<OvMMPlayer::Option::ValueInt>(14, 8);
+    ASSERT_NE(output, nullptr);
+    output->Set(6);  // VMR-9 renderless with our presenter
+    OsdSlotTable& slots = view->GetOsdSlots();
+    EXPECT_EQ(GetOsdHost(), &slots);
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    // The presenter's OSD in slot 1, the video transform's features as the
+    // image OSD of slot 2, and the file's name on screen.
+    EXPECT_TRUE(PumpUntil([&] { return slots.GetOsd(1) != nullptr; }, 5000));
+    EXPECT_NE(dynamic_cast<OvMMPlayer::ImageOSD*>(slots.GetOsd(2)), nullptr);
+    EXPECT_EQ(slots.GetOsdMessage(), L"[ app_quadrants.avi ]");
+
+    ASSERT_TRUE(view->Stop());
+    EXPECT_EQ(slots.GetOsd(1), nullptr);
+    EXPECT_EQ(slots.GetOsd(2), nullptr);
+    EXPECT_EQ(slots.GetOsdMessage(), L" ");
     output->Set(8);
 }

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "player/app/testing/app_test_support.h"
+
 #include "framework/testutil/program_copy.h"
 #include "player/app/main_frame.h"
-#include "player/app/testing/app_test_support.h"
 
 using AppTest::ClassOf;
 using AppTest::Clip;

@@ -46,13 +46,33 @@ void OsdSlotTable::SetOsd(int index, OvMMPlayer::OSD* osd)
 std::wstring OsdSlotTable::GetOsdMessage()
 {
     KW::System::Threading::Sync::ScopedLock lock(m_messageLock);
-    return m_message;
+    if (!m_timed)
+        return m_message;
+    const DWORD now = GetTickCount();
+    if (m_displayTime) {
+        m_expiry = now + m_displayTime;
+        m_displayTime = 0;
+    }
+    if (static_cast<LONG>(now - m_expiry) > 0) {
+        m_message.clear();
+        m_timed = false;
+    }
+    return m_message.substr(0, 1024);
 }
 
 void OsdSlotTable::SetOsdMessage(const std::wstring& text)
 {
     KW::System::Threading::Sync::ScopedLock lock(m_messageLock);
     m_message = text;
+    m_timed = false;
+}
+
+void OsdSlotTable::SetOsdMessage(const std::wstring& text, DWORD milliseconds)
+{
+    KW::System::Threading::Sync::ScopedLock lock(m_messageLock);
+    m_message = text;
+    m_timed = true;
+    m_displayTime = milliseconds ? milliseconds : 1;
 }
 
 bool OsdSlotTable::GetPlayerWindowRect(RECT* rect)

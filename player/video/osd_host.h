@@ -66,7 +66,10 @@ public:
     std::wstring GetOsdMessage() override;
     bool GetPlayerWindowRect(RECT* rect) override;
 
+    // Until replaced.
     void SetOsdMessage(const std::wstring& text);
+    // For a display time whose clock starts when a reader first sees the text.
+    void SetOsdMessage(const std::wstring& text, DWORD milliseconds);
     // A null rectangle: no current video player.
     void SetPlayerWindowRect(const RECT* rect);
 
@@ -75,6 +78,9 @@ private:
     KW::System::Threading::Sync::CriticalSection m_messageLock;
     std::unique_ptr<OvMMPlayer::OSD> m_slots[3];
     std::wstring m_message;
+    DWORD m_displayTime = 0;  // pending start of a timed message
+    DWORD m_expiry = 0;
+    bool m_timed = false;
     bool m_hasPlayer = false;
     RECT m_playerRect = {};
 };

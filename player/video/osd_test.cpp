@@ -258,6 +258,22 @@ TEST(OsdTest, SlotsOwnTheirObjects)
     EXPECT_EQ(deaths, 3);
 }
 
+TEST(OsdTest, TimedMessageClockStartsAtTheFirstReader)
+{
+    OsdSlotTable slots;
+    slots.SetOsdMessage(L"kept");
+    slots.SetOsdMessage(L"timed", 80);
+    Sleep(150);  // unread: the clock has not started
+    EXPECT_EQ(slots.GetOsdMessage(), L"timed");
+    Sleep(150);
+    EXPECT_EQ(slots.GetOsdMessage(), L"");
+    slots.SetOsdMessage(L"kept");
+    Sleep(150);
+    EXPECT_EQ(slots.GetOsdMessage(), L"kept");
+    slots.SetOsdMessage(std::wstring(1500, L'x'), 1000);
+    EXPECT_EQ(slots.GetOsdMessage().size(), 1024u);
+}
+
 // Counts pixels of the top-left corner that are not the red video quadrant:
 // light text (green above 0x80) and dark outline (red below 0x80).
 void CountOsdPixels(const std::vector<DWORD>& pixels, int stride, int* text, int* outline)
