@@ -1,8 +1,7 @@
 #pragma once
-// The apply callbacks of the video, device and DSP option pages. They are
-// operations of the player handler (it derives from this class). The DSP ones
-// hand the bridge to the audio transform through AudioTransformSink; the
-// others wait for the playback subsystem and only report that they ran.
+// The DSP plug-in callbacks of the option pages. They are operations of the
+// player handler (it derives from this class) and hand the bridge to the audio
+// transform through AudioTransformSink.
 #include <memory>
 
 #include "player/filters/audio/winamp_dsp.h"
@@ -21,25 +20,12 @@ public:
     virtual void SetDspBridge(IWinamp2dspBridge* bridge) = 0;
 };
 
-#define VAZ_PASSIVE_OPTION_CALLBACKS(X)                                                                                \
-    X(ApplyScreenRatio)                                                                                                \
-    X(ApplyUseAspectRatio)                                                                                             \
-    X(ApplyUseHwOverlay)
-
 class MediaOptionCallbacks : public WinampDspOwner {
 public:
     MediaOptionCallbacks();
     MediaOptionCallbacks(const MediaOptionCallbacks&) = delete;
     MediaOptionCallbacks& operator=(const MediaOptionCallbacks&) = delete;
     ~MediaOptionCallbacks() override;
-
-#define VAZ_DECLARE_CALLBACK(name)                                                                                     \
-    int name(Option::Value* value)                                                                                     \
-    {                                                                                                                  \
-        return OnOptionApplied(L## #name, value);                                                                      \
-    }
-    VAZ_PASSIVE_OPTION_CALLBACKS(VAZ_DECLARE_CALLBACK)
-#undef VAZ_DECLARE_CALLBACK
 
     // DSP plug-in selection (folder, library file, module name).
     int OnDspFolderChanged(Option::Value* value);
