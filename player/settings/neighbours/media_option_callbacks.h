@@ -37,23 +37,14 @@ public:
     void StopDsp() override;
     void OnDspFolderScanned() override;
 
-    WinampDspHost* GetDspHost() const
-    {
-        return m_dspHost.get();
-    }
+    WinampDspHost* GetDspHost() const { return m_dspHost.get(); }
     // The one registration point of the audio transform; null detaches it.
     void SetAudioSink(AudioTransformSink* sink);
-    AudioTransformSink* GetAudioSink() const
-    {
-        return m_audioSink;
-    }
+    AudioTransformSink* GetAudioSink() const { return m_audioSink; }
 
 protected:
     // The phase bits of the state notification in progress (0 outside one).
-    virtual unsigned CurrentPhase() const
-    {
-        return 0;
-    }
+    virtual unsigned CurrentPhase() const { return 0; }
     // Every callback reports here with its name; the result is passed on.
     virtual int OnOptionApplied(const wchar_t* name, Option::Value* value);
 
