@@ -192,16 +192,22 @@ TEST(SplitterFilter, QueueStopsAtTheBufferingLimitAndStopUnblocks)
     IBufferInfo* info = rig.Query<IBufferInfo>(__uuidof(IBufferInfo));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->GetBufferCount(), 1);
+    // Watch the queue until it has filled (slow on a loaded machine) and a while after.
     int most = 0;
-    for (int i = 0; i < 60; i++) {
+    DWORD watchStart = GetTickCount(), filledAt = 0;
+    while (GetTickCount() - watchStart < 20000 && !(filledAt && GetTickCount() - filledAt > 300)) {
         int samples = 0, bytes = 0;
         EXPECT_EQ(info->GetBufferState(0, &samples, &bytes), S_OK);
         most = std::max(most, samples);
+        if (!filledAt && most >= 900)
+            filledAt = GetTickCount();
         Sleep(10);
     }
     EXPECT_GE(most, 900);   // the demultiplexer ran ahead ...
     EXPECT_LE(most, 1001);  // ... up to the limit and no further
-    EXPECT_LT(rig.container->packetsRouted, 1200);
+    // Nothing routed beyond the limit ahead of the sink (bar the packets in hand).
+    int routed = rig.container->packetsRouted;
+    EXPECT_LE(routed - int(rig.sinks[0]->CountOf(Ev::Sample)), 1004);
     EXPECT_EQ(info->GetBufferState(1, nullptr, nullptr), E_INVALIDARG);
     info->Release();
     DWORD begin = GetTickCount();
