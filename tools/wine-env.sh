@@ -47,18 +47,27 @@ vaz_xvfb() {
   export DISPLAY=":$n"
 }
 
-# Create the prefix once (serialised), with a fixed Windows version.
+# Create the prefix once (serialised), with a fixed Windows version. A program
+# shown on the user's own display gets a prefix of its own ("wineprefix-display"):
+# the headless one hands no window to a window manager (see below).
+# usage: vaz_prefix [display]
 vaz_prefix() {
   vaz_alsa_conf
-  [ -f "$WINEPREFIX/.vaz-ready" ] && return
+  [ "${1:-}" = display ] && export WINEPREFIX="$VAZ_BUILD/wineprefix-display"
+  local ready="$WINEPREFIX/.vaz-ready-2"
+  [ -f "$ready" ] && return
   mkdir -p "$VAZ_BUILD"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.vaz-ready" ]; then
+    if [ ! -f "$ready" ]; then
       "$WINE" wineboot -i >/dev/null 2>&1 || true
       "$WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f >/dev/null 2>&1
+      # Our Xvfb runs no window manager, and Wine waits two seconds for one to
+      # confirm each managed window's hiding; unmanaged windows need no answer.
+      [ "${1:-}" = display ] ||
+        "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       "$WINESERVER" -w
-      touch "$WINEPREFIX/.vaz-ready"
+      touch "$ready"
     fi
   ) 9>"$VAZ_BUILD/.wineprefix.lock"
 }

@@ -5,8 +5,12 @@ set -euo pipefail
 VAZ_BUILD=$(cd "$1" && pwd); shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-env.sh"
-if [ "${VAZ_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then vaz_xvfb; fi
-vaz_prefix
+if [ "${VAZ_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+  vaz_prefix display
+else
+  vaz_xvfb
+  vaz_prefix
+fi
 if [ -t 1 ]; then exec "$WINE" "$@"; fi
 
 # Wine starts its system processes (services, explorer, rpcss, ...) from whichever
