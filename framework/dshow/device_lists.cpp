@@ -1,5 +1,6 @@
 #include "framework/dshow/device_lists.h"
 
+#include "framework/dshow/device_entry_retry.h"
 #include "framework/dshow/filter_identity.h"
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/moniker_helpers.h"
@@ -42,13 +43,16 @@ bool HasPropertyBag(IMoniker* m)
 std::vector<CString> SortedAudioRenderers()
 {
     std::multimap<DWORD, CString> byMerit;
-    ForEachDevice(CLSID_AudioRendererCategory, [&](IMoniker* m) {
-        if (!HasPropertyBag(m))
-            return;
-        std::wstring name;
-        if (!MonikerDisplayName(m, name) || name.empty())
-            return;
-        byMerit.emplace(MonikerFilterMerit(m), CString(name.c_str()));
+    RetryWhileDeviceEntriesChange([&] {
+        ForEachDevice(CLSID_AudioRendererCategory, [&](IMoniker* m) {
+            if (!HasPropertyBag(m))
+                return;
+            std::wstring name;
+            if (!MonikerDisplayName(m, name) || name.empty())
+                return;
+            byMerit.emplace(MonikerFilterMerit(m), CString(name.c_str()));
+        });
+        return !byMerit.empty();
     });
     std::vector<CString> names;
     for (auto it = byMerit.rbegin(); it != byMerit.rend(); ++it)

@@ -1,6 +1,7 @@
 #include "framework/dshow/filter_identity.h"
 
 #include "platform/atl/atlbase.h"
+#include "framework/dshow/device_entry_retry.h"
 #include "framework/dshow/moniker_helpers.h"
 #include "framework/dshow/ovs_class_ids.h"
 #include "platform/ovavf/ovavf_interfaces.h"
@@ -141,6 +142,29 @@ HRESULT ParseMonikerName(const wchar_t* displayName, IMoniker** moniker)
         return hr;
     ULONG eaten = 0;
     return MkParseDisplayName(context, displayName ? displayName : L"", &eaten, moniker);
+}
+
+HRESULT AddDeviceFilter(IFilterGraph2* graph, const wchar_t* displayName, IBaseFilter** filter)
+{
+    if (!graph || !filter)
+        return E_POINTER;
+    *filter = nullptr;
+    HRESULT hr = E_FAIL;
+    RetryWhileDeviceEntriesChange([&] {
+        CComPtr<IMoniker> moniker;
+        hr = ParseMonikerName(displayName, &moniker);
+        if (SUCCEEDED(hr) && !moniker)
+            hr = E_FAIL;
+        if (FAILED(hr))
+            return false;
+        CString friendly;
+        GetMonikerFriendlyName(moniker, friendly);
+        hr = graph->AddSourceFilterForMoniker(moniker, nullptr, friendly, filter);
+        if (SUCCEEDED(hr) && !*filter)
+            hr = E_FAIL;
+        return SUCCEEDED(hr);
+    });
+    return hr;
 }
 
 bool GetMonikerClsid(IMoniker* moniker, CLSID* clsid)

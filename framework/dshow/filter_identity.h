@@ -40,6 +40,9 @@ bool IsExternalFilterName(const wchar_t* name);
 bool GetFilterClsidFromName(const wchar_t* name, CLSID* clsid);
 bool GetFilterNameFromName(const wchar_t* name, CString& friendlyName);
 HRESULT ParseMonikerName(const wchar_t* displayName, IMoniker** moniker);
+// Adds the device filter a moniker display name names to the graph, under its
+// friendly name.
+HRESULT AddDeviceFilter(IFilterGraph2* graph, const wchar_t* displayName, IBaseFilter** filter);
 bool GetMonikerClsid(IMoniker* moniker, CLSID* clsid);
 bool GetMonikerFriendlyName(IMoniker* moniker, CString& name);
 // The player's own source, splitter and transform filters.

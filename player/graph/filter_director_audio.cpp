@@ -16,16 +16,10 @@ namespace OvMMPlayer::Util {
 
 HRESULT FilterDirector::ConnectAudioDevice(IPin* upstream, const std::wstring& device)
 {
-    CComPtr<IMoniker> moniker;
-    HRESULT hr = ParseMonikerName(device.c_str(), &moniker);
-    if (FAILED(hr) || !moniker)
-        return FAILED(hr) ? hr : E_FAIL;
-    CString friendly;
-    GetMonikerFriendlyName(moniker, friendly);
     CComPtr<IBaseFilter> renderer;
-    hr = graph_->AddSourceFilterForMoniker(moniker, nullptr, friendly, &renderer);
-    if (FAILED(hr) || !renderer)
-        return FAILED(hr) ? hr : E_FAIL;
+    HRESULT hr = AddDeviceFilter(graph_, device.c_str(), &renderer);
+    if (FAILED(hr))
+        return hr;
     hr = graph_->ConnectToFilterDirect(upstream, renderer, nullptr);
     if (FAILED(hr))
         graph_->RemoveFilter(renderer);

@@ -216,13 +216,8 @@ HRESULT FilterManager::AddAudioRenderer()
     }
     if (name.IsEmpty())
         return E_FAIL;
-    CComPtr<IMoniker> moniker;
-    if (FAILED(ParseMonikerName(name, &moniker)) || !moniker)
-        return E_FAIL;
-    CString friendly;
-    GetMonikerFriendlyName(moniker, friendly);
     CComPtr<IBaseFilter> filter;
-    return AddSourceFilterForMoniker(moniker, nullptr, friendly, &filter);
+    return AddDeviceFilter(this, name, &filter);
 }
 
 #define VAZ_LOCKED_BUILD(call)                                                                                         \
