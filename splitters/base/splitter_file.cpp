@@ -180,6 +180,18 @@ int CBaseSplitterFile::ByteAt(int64_t pos)
     return static_cast<int>(ReadBitField(8));
 }
 
+int CBaseSplitterFile::CopyAt(int64_t pos, BYTE* out, int n)
+{
+    if (m_randomAccess && InCache(pos) && InCache(pos + n - 1)) {
+        memcpy(out, &m_cache[static_cast<size_t>(pos - m_cachePos)], static_cast<size_t>(n));
+        return n;
+    }
+    int got = 0;
+    for (int b; got < n && (b = ByteAt(pos + got)) >= 0; got++)
+        out[got] = static_cast<BYTE>(b);
+    return got;
+}
+
 uint64_t CBaseSplitterFile::ReadBitField(int n, bool peek)
 {
     while (m_bitCount < n) {
@@ -203,6 +215,12 @@ uint64_t CBaseSplitterFile::ReadBitField(int n, bool peek)
 HRESULT CBaseSplitterFile::ReadByteRun(BYTE* dest, int64_t count)
 {
     Seek(GetPos());
+    // Payload copies run for every packet: straight from the read-ahead buffer when it holds them.
+    if (m_randomAccess && count > 0 && InCache(m_pos) && InCache(m_pos + count - 1)) {
+        memcpy(dest, &m_cache[static_cast<size_t>(m_pos - m_cachePos)], static_cast<size_t>(count));
+        m_pos += count;
+        return S_OK;
+    }
     return Read(dest, count);
 }
 

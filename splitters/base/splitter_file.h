@@ -42,6 +42,9 @@ public:
     int64_t Buffered(const BYTE*& data);
     // The byte at pos, or -1 at or past the end; may move the position.
     int ByteAt(int64_t pos);
+    // Up to n bytes from pos on into out, fewer at the end (the rest of out stays as it was);
+    // the count. May move the position.
+    int CopyAt(int64_t pos, BYTE* out, int n);
 
 protected:
     IAsyncReader* m_reader = nullptr;
