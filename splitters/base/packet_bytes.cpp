@@ -7,8 +7,10 @@
 namespace packet_bytes {
 namespace {
 // Enough for the packets in flight between one demultiplexing thread and its delivery
-// threads; beyond this blocks go back to the heap.
-constexpr size_t kStockBlocks = 8;
+// threads (the queues hold up to 5 MB: about a hundred video samples); beyond this blocks
+// go back to the heap, which under Wine hands large blocks back to the system and faults
+// them in afresh when they are taken again.
+constexpr size_t kStockBlocks = 128;
 constexpr size_t kStockMaxBytes = 32 * 1024 * 1024;
 // The usable size sits in front of each large block, so a block can serve any request
 // up to it (the vector asks for exact capacities).

@@ -192,7 +192,7 @@ int CBaseSplitterFile::CopyAt(int64_t pos, BYTE* out, int n)
     return got;
 }
 
-uint64_t CBaseSplitterFile::ReadBitField(int n, bool peek)
+bool CBaseSplitterFile::FillBits(int n)
 {
     while (m_bitCount < n) {
         BYTE b = 0;
@@ -200,16 +200,11 @@ uint64_t CBaseSplitterFile::ReadBitField(int n, bool peek)
         if (m_randomAccess && InCache(m_pos))
             b = m_cache[static_cast<size_t>(m_pos++ - m_cachePos)];
         else if (Read(&b, 1) != S_OK)
-            return 0;
+            return false;
         m_bitBuffer = (m_bitBuffer << 8) | b;
         m_bitCount += 8;
     }
-    uint64_t value = m_bitBuffer >> (m_bitCount - n);
-    if (n < 64)
-        value &= (uint64_t(1) << n) - 1;
-    if (!peek)
-        m_bitCount -= n;
-    return value;
+    return true;
 }
 
 HRESULT CBaseSplitterFile::ReadByteRun(BYTE* dest, int64_t count)
