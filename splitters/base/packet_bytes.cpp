@@ -19,6 +19,7 @@ constexpr size_t kHeader = 16;
 struct Stock {
     SRWLOCK lock = SRWLOCK_INIT;
     void* blocks[kStockBlocks] = {};
+    size_t sizes[kStockBlocks] = {};  // each block's usable size, beside it: a search reads no block
     size_t count = 0;
     size_t bytes = 0;
 };
@@ -49,14 +50,16 @@ void* Take(size_t bytes)
     // The smallest kept block that fits and wastes at most half of itself.
     size_t best = kStockBlocks;
     for (size_t i = 0; i < s.count; i++) {
-        size_t have = SizeOf(s.blocks[i]);
-        if (have >= bytes && have / 2 <= bytes && (best == kStockBlocks || have < SizeOf(s.blocks[best])))
+        size_t have = s.sizes[i];
+        if (have >= bytes && have / 2 <= bytes && (best == kStockBlocks || have < s.sizes[best]))
             best = i;
     }
     if (best != kStockBlocks) {
         raw = s.blocks[best];
-        s.bytes -= SizeOf(raw);
-        s.blocks[best] = s.blocks[--s.count];
+        s.bytes -= s.sizes[best];
+        s.count--;
+        s.blocks[best] = s.blocks[s.count];
+        s.sizes[best] = s.sizes[s.count];
     }
     ReleaseSRWLockExclusive(&s.lock);
     if (!raw) {
@@ -82,7 +85,8 @@ void Give(void* block, size_t bytes)
     AcquireSRWLockExclusive(&s.lock);
     void* drop = raw;
     if (s.count < kStockBlocks && s.bytes + have <= kStockMaxBytes) {
-        s.blocks[s.count++] = raw;
+        s.blocks[s.count] = raw;
+        s.sizes[s.count++] = have;
         s.bytes += have;
         drop = nullptr;
     }

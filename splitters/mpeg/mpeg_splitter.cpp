@@ -349,7 +349,8 @@ bool CMpegSplitterFilter::GatherTsContinuations()
     Packet* g = nullptr;
     CBaseSplitterFileEx::TsHeader h;
     // A payload start, a lost sync or a packet reaching past the buffer goes to the general step.
-    while (at + size <= n && d[at] == 0x47 && !CommandPending()) {
+    // Commands wait for the end of the buffer (what was gathered meanwhile is dropped by a seek).
+    while (at + size <= n && d[at] == 0x47) {
         const int used = CBaseSplitterFileEx::ParseTsHeader(d + at, h);
         if (used < 0 || h.payloadstart)
             break;
@@ -361,8 +362,16 @@ bool CMpegSplitterFilter::GatherTsContinuations()
                 track = h.pid;
                 g = it->second.get();
             }
-            if (h.bytes > 0)
-                g->Append(d + at + used, size_t(h.bytes));
+            if (h.bytes > 0) {
+                const size_t old = g->GetCount();
+                g->SetCount(old + size_t(h.bytes));
+                // Most payloads fill their packet: a copy of known size is inlined, where the
+                // runtime's memcpy spends about as long on the call as on the 184 bytes.
+                if (h.bytes == 184)
+                    memcpy(g->GetData() + old, d + at + used, 184);
+                else
+                    memcpy(g->GetData() + old, d + at + used, size_t(h.bytes));
+            }
         }
         at += size;
     }
