@@ -47,19 +47,19 @@ void* Take(size_t bytes)
     Stock& s = TheStock();
     void* raw = nullptr;
     AcquireSRWLockExclusive(&s.lock);
-    // The smallest kept block that fits and wastes at most half of itself.
-    size_t best = kStockBlocks;
-    for (size_t i = 0; i < s.count; i++) {
-        size_t have = s.sizes[i];
-        if (have >= bytes && have / 2 <= bytes && (best == kStockBlocks || have < s.sizes[best]))
-            best = i;
-    }
-    if (best != kStockBlocks) {
-        raw = s.blocks[best];
-        s.bytes -= s.sizes[best];
+    // The latest kept block that fits and wastes at most half of itself: its bytes are the
+    // likeliest to be in a cache still (the kept blocks stay in the order they came back).
+    size_t i = s.count;
+    while (i > 0 && !(s.sizes[i - 1] >= bytes && s.sizes[i - 1] / 2 <= bytes))
+        i--;
+    if (i > 0) {
+        raw = s.blocks[i - 1];
+        s.bytes -= s.sizes[i - 1];
+        for (; i < s.count; i++) {
+            s.blocks[i - 1] = s.blocks[i];
+            s.sizes[i - 1] = s.sizes[i];
+        }
         s.count--;
-        s.blocks[best] = s.blocks[s.count];
-        s.sizes[best] = s.sizes[s.count];
     }
     ReleaseSRWLockExclusive(&s.lock);
     if (!raw) {
