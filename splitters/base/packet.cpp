@@ -21,10 +21,8 @@ Packet::~Packet()
     SetMediaType(nullptr);
 }
 
-void Packet::Reserve(size_t n)
+void Packet::Grow(size_t n)
 {
-    if (m_data.capacity() >= n)
-        return;
     // Doubling keeps gathered fragments linear; the bytes move with one memcpy (the vector
     // itself would move them one at a time through the allocator).
     PacketByteVector bigger;
@@ -33,16 +31,6 @@ void Packet::Reserve(size_t n)
     if (!m_data.empty())
         memcpy(bigger.data(), m_data.data(), m_data.size());
     m_data.swap(bigger);
-}
-
-void Packet::SetCount(size_t n)
-{
-    if (n == 0) {
-        PacketByteVector().swap(m_data);
-        return;
-    }
-    Reserve(n);
-    m_data.resize(n);
 }
 
 void Packet::SetData(const void* bytes, size_t count)

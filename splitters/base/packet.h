@@ -34,12 +34,25 @@ public:
     size_t GetCount() const { return m_data.size(); }
     BYTE* GetData() { return m_data.empty() ? nullptr : m_data.data(); }
     const BYTE* GetData() const { return m_data.empty() ? nullptr : m_data.data(); }
-    // Growing leaves the new bytes uninitialised: the caller writes them.
-    void SetCount(size_t n);
+    // Growing leaves the new bytes uninitialised: the caller writes them. Inline: parsers
+    // grow a packet piece by piece.
+    void SetCount(size_t n)
+    {
+        if (n == 0) {
+            PacketByteVector().swap(m_data);
+            return;
+        }
+        Reserve(n);
+        m_data.resize(n);
+    }
     void SetData(const void* bytes, size_t count);
     void Append(const void* bytes, size_t count);
     // Room for n bytes without moving them again (at least double the old room).
-    void Reserve(size_t n);
+    void Reserve(size_t n)
+    {
+        if (m_data.capacity() < n)
+            Grow(n);
+    }
     BYTE& operator[](size_t i) { return m_data[i]; }
 
     // Takes ownership of a copy of mt (null clears).
@@ -54,6 +67,8 @@ public:
     AM_MEDIA_TYPE* pmt = nullptr;
 
 private:
+    void Grow(size_t n);
+
     PacketByteVector m_data;
 };
 

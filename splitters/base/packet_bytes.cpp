@@ -7,8 +7,10 @@
 namespace packet_bytes {
 namespace {
 // Enough for the packets in flight between one demultiplexing thread and its delivery
-// threads; beyond this blocks go back to the heap.
-constexpr size_t kStockBlocks = 8;
+// threads (the queues hold up to 5 MB: about a hundred video samples); beyond this blocks
+// go back to the heap, which under Wine hands large blocks back to the system and faults
+// them in afresh when they are taken again.
+constexpr size_t kStockBlocks = 128;
 constexpr size_t kStockMaxBytes = 32 * 1024 * 1024;
 // The usable size sits in front of each large block, so a block can serve any request
 // up to it (the vector asks for exact capacities).
@@ -17,6 +19,7 @@ constexpr size_t kHeader = 16;
 struct Stock {
     SRWLOCK lock = SRWLOCK_INIT;
     void* blocks[kStockBlocks] = {};
+    size_t sizes[kStockBlocks] = {};  // each block's usable size, beside it: a search reads no block
     size_t count = 0;
     size_t bytes = 0;
 };
@@ -44,17 +47,19 @@ void* Take(size_t bytes)
     Stock& s = TheStock();
     void* raw = nullptr;
     AcquireSRWLockExclusive(&s.lock);
-    // The smallest kept block that fits and wastes at most half of itself.
-    size_t best = kStockBlocks;
-    for (size_t i = 0; i < s.count; i++) {
-        size_t have = SizeOf(s.blocks[i]);
-        if (have >= bytes && have / 2 <= bytes && (best == kStockBlocks || have < SizeOf(s.blocks[best])))
-            best = i;
-    }
-    if (best != kStockBlocks) {
-        raw = s.blocks[best];
-        s.bytes -= SizeOf(raw);
-        s.blocks[best] = s.blocks[--s.count];
+    // The latest kept block that fits and wastes at most half of itself: its bytes are the
+    // likeliest to be in a cache still (the kept blocks stay in the order they came back).
+    size_t i = s.count;
+    while (i > 0 && !(s.sizes[i - 1] >= bytes && s.sizes[i - 1] / 2 <= bytes))
+        i--;
+    if (i > 0) {
+        raw = s.blocks[i - 1];
+        s.bytes -= s.sizes[i - 1];
+        for (; i < s.count; i++) {
+            s.blocks[i - 1] = s.blocks[i];
+            s.sizes[i - 1] = s.sizes[i];
+        }
+        s.count--;
     }
     ReleaseSRWLockExclusive(&s.lock);
     if (!raw) {
@@ -80,7 +85,8 @@ void Give(void* block, size_t bytes)
     AcquireSRWLockExclusive(&s.lock);
     void* drop = raw;
     if (s.count < kStockBlocks && s.bytes + have <= kStockMaxBytes) {
-        s.blocks[s.count++] = raw;
+        s.blocks[s.count] = raw;
+        s.sizes[s.count++] = have;
         s.bytes += have;
         drop = nullptr;
     }

@@ -180,7 +180,19 @@ int CBaseSplitterFile::ByteAt(int64_t pos)
     return static_cast<int>(ReadBitField(8));
 }
 
-uint64_t CBaseSplitterFile::ReadBitField(int n, bool peek)
+int CBaseSplitterFile::CopyAt(int64_t pos, BYTE* out, int n)
+{
+    if (m_randomAccess && InCache(pos) && InCache(pos + n - 1)) {
+        memcpy(out, &m_cache[static_cast<size_t>(pos - m_cachePos)], static_cast<size_t>(n));
+        return n;
+    }
+    int got = 0;
+    for (int b; got < n && (b = ByteAt(pos + got)) >= 0; got++)
+        out[got] = static_cast<BYTE>(b);
+    return got;
+}
+
+bool CBaseSplitterFile::FillBits(int n)
 {
     while (m_bitCount < n) {
         BYTE b = 0;
@@ -188,21 +200,22 @@ uint64_t CBaseSplitterFile::ReadBitField(int n, bool peek)
         if (m_randomAccess && InCache(m_pos))
             b = m_cache[static_cast<size_t>(m_pos++ - m_cachePos)];
         else if (Read(&b, 1) != S_OK)
-            return 0;
+            return false;
         m_bitBuffer = (m_bitBuffer << 8) | b;
         m_bitCount += 8;
     }
-    uint64_t value = m_bitBuffer >> (m_bitCount - n);
-    if (n < 64)
-        value &= (uint64_t(1) << n) - 1;
-    if (!peek)
-        m_bitCount -= n;
-    return value;
+    return true;
 }
 
 HRESULT CBaseSplitterFile::ReadByteRun(BYTE* dest, int64_t count)
 {
     Seek(GetPos());
+    // Payload copies run for every packet: straight from the read-ahead buffer when it holds them.
+    if (m_randomAccess && count > 0 && InCache(m_pos) && InCache(m_pos + count - 1)) {
+        memcpy(dest, &m_cache[static_cast<size_t>(m_pos - m_cachePos)], static_cast<size_t>(count));
+        m_pos += count;
+        return S_OK;
+    }
     return Read(dest, count);
 }
 

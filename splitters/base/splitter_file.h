@@ -29,7 +29,18 @@ public:
     bool IsStreaming() const { return m_streaming; }
     bool IsRandomAccess() const { return m_randomAccess; }
 
-    uint64_t ReadBitField(int n, bool peek = false);
+    // Inline while the bits are held: parsers read their headers field by field.
+    uint64_t ReadBitField(int n, bool peek = false)
+    {
+        if (m_bitCount < n && !FillBits(n))
+            return 0;
+        uint64_t value = m_bitBuffer >> (m_bitCount - n);
+        if (n < 64)
+            value &= (uint64_t(1) << n) - 1;
+        if (!peek)
+            m_bitCount -= n;
+        return value;
+    }
     HRESULT ReadByteRun(BYTE* dest, int64_t count);
     void AlignToByte() { m_bitCount &= ~7; }
     uint64_t ReadUeGolomb();
@@ -42,6 +53,9 @@ public:
     int64_t Buffered(const BYTE*& data);
     // The byte at pos, or -1 at or past the end; may move the position.
     int ByteAt(int64_t pos);
+    // Up to n bytes from pos on into out, fewer at the end (the rest of out stays as it was);
+    // the count. May move the position.
+    int CopyAt(int64_t pos, BYTE* out, int n);
 
 protected:
     IAsyncReader* m_reader = nullptr;
@@ -59,6 +73,8 @@ private:
     void CheckComplete();
     // Fills the read-ahead bytes from the position on; false at the end or on a failed read.
     bool FillCache();
+    // Takes bytes into the bit buffer until it holds n bits; false when a read fails.
+    bool FillBits(int n);
     bool InCache(int64_t pos) const { return pos >= m_cachePos && pos < m_cachePos + m_cacheLen; }
 
     static constexpr DWORD kLengthRefreshMs = 1999;

@@ -164,6 +164,9 @@ public:
     bool ReadSystemHeader(SystemHeader& h);
     bool ReadPesHeader(PesHeader& h, BYTE code);
     bool ReadTsHeader(TsHeader& h);
+    // The transport packet header at b (12 bytes, zeros past the end of the file), next left as
+    // it was; the bytes it takes up to the payload, or -1 when it is not valid.
+    static int ParseTsHeader(const BYTE* b, TsHeader& h);
     bool ReadTsSectionHeader(TsSectionHeader& h);
     bool ReadPvaHeader(PvaHeader& h);
 

@@ -4,6 +4,7 @@
 
 #include <uuids.h>
 
+#include <algorithm>
 #include <cstring>
 
 const GUID MEDIATYPE_SplitterSubtitle = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
@@ -225,9 +226,19 @@ bool CBaseSplitterFileEx::ReadTsHeader(TsHeader& h)
         Seek(after);
         return false;
     }
-    Seek(at);
+    // The header and the start of its adaptation field, read at once: this runs for every packet.
+    BYTE b[12] = {};
+    CopyAt(at, b, sizeof(b));
+    const int used = ParseTsHeader(b, h);
     h.next = at + m_tsPacketSize;
-    const uint32_t w = uint32_t(ReadBitField(32));
+    Seek(at + std::max(used, 0));
+    return used >= 0;
+}
+
+int CBaseSplitterFileEx::ParseTsHeader(const BYTE* b, TsHeader& h)
+{
+    memset(&h, 0, sizeof(h));
+    const uint32_t w = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
     h.sync = BYTE(w >> 24);
     h.error = (w >> 23) & 1;
     h.payloadstart = (w >> 22) & 1;
@@ -238,38 +249,34 @@ bool CBaseSplitterFileEx::ReadTsHeader(TsHeader& h)
     h.payload = (w >> 4) & 1;
     h.counter = BYTE(w & 15);
     h.bytes = 184;
-    if (h.adapfield) {
-        h.length = BYTE(ReadBitField(8));
-        if (h.length >= 184) {
-            h.bytes = 184;
-            return true;
+    if (!h.adapfield)
+        return 4;
+    h.length = b[4];
+    if (h.length >= 184)
+        return 5;
+    int used = 0;  // of the adaptation field, past its length byte
+    if (h.length > 0) {
+        used = 1;
+        const BYTE flags = b[5];
+        h.discontinuity = flags & 0x80;
+        h.randomaccess = flags & 0x40;
+        h.priority = flags & 0x20;
+        h.fPCR = flags & 0x10;
+        h.OPCR = flags & 0x08;
+        h.splicingpoint = flags & 0x04;
+        h.privatedata = flags & 0x02;
+        h.extension = flags & 0x01;
+        if (h.fPCR) {
+            const int64_t base =
+                int64_t(b[6]) << 25 | int64_t(b[7]) << 17 | int64_t(b[8]) << 9 | int64_t(b[9]) << 1 | b[10] >> 7;
+            const int64_t ext = int64_t(b[10] & 1) << 8 | b[11];
+            h.PCR = (base * 300 + ext) * 10 / 27;
+            used += 6;
         }
-        if (h.length > 0) {
-            const BYTE flags = BYTE(ReadBitField(8));
-            h.discontinuity = flags & 0x80;
-            h.randomaccess = flags & 0x40;
-            h.priority = flags & 0x20;
-            h.fPCR = flags & 0x10;
-            h.OPCR = flags & 0x08;
-            h.splicingpoint = flags & 0x04;
-            h.privatedata = flags & 0x02;
-            h.extension = flags & 0x01;
-            int i = 1;
-            if (h.fPCR) {
-                int64_t base = int64_t(ReadBitField(33));
-                ReadBitField(6);
-                int64_t ext = int64_t(ReadBitField(9));
-                h.PCR = (base * 300 + ext) * 10 / 27;
-                i += 6;
-            }
-            if (i < h.length)
-                Seek(GetPos() + h.length - i);
-        }
-        h.bytes -= h.length + 1;
-        if (h.bytes < 0)
-            return false;
+        used = std::max<int>(used, h.length);
     }
-    return true;
+    h.bytes -= h.length + 1;
+    return h.bytes >= 0 ? 5 + used : -1;
 }
 
 bool CBaseSplitterFileEx::ReadTsSectionHeader(TsSectionHeader& h)

@@ -45,6 +45,7 @@ void CBaseSplitterOutputPin::StopDeliveryThread()
 {
     if (ThreadExists()) {
         m_stopping = true;
+        WakeDeliveryThread();
         CallWorker(kCmdExit);
         Close();
         m_stopping = false;
@@ -216,8 +217,14 @@ HRESULT CBaseSplitterOutputPin::EnqueuePacket(PacketPtr p)
         m_idle = false;
     }
     if (wake)
-        m_queued.Set();
+        WakeDeliveryThread();
     return S_OK;
+}
+
+void CBaseSplitterOutputPin::WakeDeliveryThread()
+{
+    InterlockedIncrement(&m_queuedCount);
+    WakeByAddressSingle(const_cast<LONG*>(&m_queuedCount));
 }
 
 bool CBaseSplitterOutputPin::IsSparseStream()
@@ -296,8 +303,9 @@ DWORD CBaseSplitterOutputPin::ThreadProc()
     m_hrDeliver = S_OK;
     m_flushing = false;
     CBaseSplitterFilter* filter = SplitterFilter();
-    const HANDLE waits[2] = {GetRequestHandle(), m_queued};
     for (;;) {
+        // Read before the queue is found empty: a packet queued after that moves it on.
+        LONG seen = m_queuedCount;
         while (!m_stopping) {
             CAutoLock deliver(&m_deliverLock);
             PacketPtr p;
@@ -318,7 +326,9 @@ DWORD CBaseSplitterOutputPin::ThreadProc()
                 m_hrDeliver = hr;
         }
         // Sleeps until the demultiplexing thread queues into the empty queue, or until asked to end.
-        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
+        while (!m_stopping && m_queuedCount == seen)
+            WaitOnAddress(&m_queuedCount, &seen, sizeof(seen), INFINITE);
+        if (m_stopping) {
             GetRequest();
             Reply(S_OK);
             return 0;

@@ -85,6 +85,7 @@ protected:
     // holds samples that keep the allocator from changing.
     HRESULT GrowAllocator(LONG size);
     void StopDeliveryThread();
+    void WakeDeliveryThread();
     void UpdateBitRate(const Packet& p);
 
     CCritSec m_typesLock;  // the offered types; changed by a format change on the delivery thread
@@ -98,9 +99,11 @@ protected:
     std::atomic<bool> m_flushing{false};
     // Held by the delivery thread while it takes and sends a packet; the end of a flush waits for it.
     CCritSec m_deliverLock;
-    // Raised by the demultiplexing thread when it queues into a queue the delivery thread
-    // found empty (m_idle, under the queue lock).
-    CAMEvent m_queued;
+    // Moved on by the demultiplexing thread when it queues into a queue the delivery thread
+    // found empty (m_idle, under the queue lock), and by the end of the thread; the delivery
+    // thread sleeps on it with WaitOnAddress. Under Wine an event costs a wineserver round
+    // trip to raise and another to wait on, for every sample; an address wait costs none.
+    volatile LONG m_queuedCount = 0;
     bool m_idle = true;
     std::atomic<bool> m_stopping{false};  // set while Inactive or the destructor ends the delivery thread
 

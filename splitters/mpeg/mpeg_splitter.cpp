@@ -253,6 +253,8 @@ bool CMpegSplitterFilter::RunDemux()
             RouteAllGathered();
             break;
         }
+        if (f->m_kind == MpegFileKind::TransportStream && !f->IsStreaming() && GatherTsContinuations())
+            continue;
         HRESULT hr = DemuxStep(offset);
         if (hr == S_FALSE) {
             // Only a live stream may still bring what is missing; in a file a damaged stretch
@@ -274,6 +276,7 @@ HRESULT CMpegSplitterFilter::RouteGathered(DWORD track)
         return S_OK;
     PacketPtr p = std::move(it->second);
     m_gathering.erase(it);
+    m_gatheredBytes[track] = p->GetCount();
     bool noOutput = false;
     HRESULT hr = RoutePacket(std::move(p), noOutput, true);
     return FAILED(hr) ? hr : S_OK;
@@ -322,11 +325,59 @@ HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::
     p->bAppendable = !timed;
     p->rtStart = timed ? h->pts - offset : kNoTime;
     p->rtStop = timed ? p->rtStart + 1 : kNoTime;
+    auto last = m_gatheredBytes.find(track);
+    p->Reserve(std::max(size_t(bytes), last == m_gatheredBytes.end() ? 0 : last->second));
     p->SetCount(size_t(bytes));
     if (m_file->ReadByteRun(p->GetData(), bytes) != S_OK)
         return S_FALSE;
     m_gathering[track] = std::move(p);
     return S_OK;
+}
+
+bool CMpegSplitterFilter::GatherTsContinuations()
+{
+    // Most packets of a transport stream continue a PES packet: the general step would read
+    // each one's header and payload through a dozen calls.
+    CMpegSplitterFile* f = m_file.get();
+    const int size = f->m_tsPacketSize;
+    if (size == 0 || m_gathering.empty())
+        return false;
+    const BYTE* d = nullptr;
+    const int64_t n = f->Buffered(d);
+    int64_t at = 0;
+    DWORD track = 0;
+    Packet* g = nullptr;
+    CBaseSplitterFileEx::TsHeader h;
+    // A payload start, a lost sync or a packet reaching past the buffer goes to the general step.
+    // Commands wait for the end of the buffer (what was gathered meanwhile is dropped by a seek).
+    while (at + size <= n && d[at] == 0x47) {
+        const int used = CBaseSplitterFileEx::ParseTsHeader(d + at, h);
+        if (used < 0 || h.payloadstart)
+            break;
+        if (h.payload && h.pid >= 16 && h.pid < 0x1FFF && !h.scrambling) {
+            if (!g || track != h.pid) {
+                auto it = m_gathering.find(h.pid);
+                if (it == m_gathering.end())
+                    break;
+                track = h.pid;
+                g = it->second.get();
+            }
+            if (h.bytes > 0) {
+                const size_t old = g->GetCount();
+                g->SetCount(old + size_t(h.bytes));
+                // Most payloads fill their packet: a copy of known size is inlined, where the
+                // runtime's memcpy spends about as long on the call as on the 184 bytes.
+                if (h.bytes == 184)
+                    memcpy(g->GetData() + old, d + at + used, 184);
+                else
+                    memcpy(g->GetData() + old, d + at + used, size_t(h.bytes));
+            }
+        }
+        at += size;
+    }
+    if (at > 0)
+        f->Seek(f->GetPos() + at);
+    return at > 0;
 }
 
 HRESULT CMpegSplitterFilter::DemuxStep(REFERENCE_TIME offset)

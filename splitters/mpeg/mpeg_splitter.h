@@ -60,6 +60,9 @@ private:
     };
 
     HRESULT DemuxStep(REFERENCE_TIME offset);
+    // Continuation packets of tracks being gathered, straight from the read-ahead bytes, up to
+    // the first packet the general step must see; true when it took any.
+    bool GatherTsContinuations();
     HRESULT DeliverPes(DWORD track, const CBaseSplitterFileEx::PesHeader* h, int64_t bytes, REFERENCE_TIME offset);
     // Pieces of one PES packet (transport), or untimed PES packets after a timed one, gathered
     // into one packet (demultiplexing thread only).
@@ -77,6 +80,9 @@ private:
     std::unique_ptr<CMpegSplitterFile> m_file;
     REFERENCE_TIME m_startOffset = 0;
     std::map<DWORD, PacketPtr> m_gathering;
+    // The size each track's last gathered packet reached: the room the next one starts with
+    // (growing piece by piece would copy its bytes again and again).
+    std::map<DWORD, size_t> m_gatheredBytes;
     HANDLE m_watchThread = nullptr;
     HANDLE m_watchEvent = nullptr;
 };

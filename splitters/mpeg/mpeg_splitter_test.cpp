@@ -243,6 +243,21 @@ TEST(MpegSplitter, PayloadsMatchTheEncodersOwnDemuxer)
         }
         EXPECT_TRUE(video[0].syncPoint);
     }
+    // 192-byte packets: every payload leaves out the time code in front of the next packet.
+    {
+        Rig rig;
+        ASSERT_EQ(rig.Load(Clip(L"m2ts_h264_ac3.m2ts")), S_OK);
+        rig.Connect();
+        for (RecordingSink* sink : rig.sinks)
+            sink->SetKeepBytes(true);
+        ASSERT_TRUE(rig.Play());
+        Bytes got;
+        for (const SinkEvent& e : samplesOf(rig, kAudioGroup))
+            got.insert(got.end(), e.bytes.begin(), e.bytes.end());
+        const Bytes want = ReadFileBytes(Clip(L"ref_m2ts_h264_ac3.ac3"));
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_EQ(HashOfAll(got), HashOfAll(want));
+    }
 }
 
 TEST(MpegSplitter, StreamSelectionNamesAndSwitches)

@@ -37,6 +37,7 @@ ff -i ps_mpeg2_ac3.mpg -map 0:a -c copy -f ac3 ref_ps_mpeg2_ac3.ac3
 ff -i ts_h264_aac.ts -map 0:v -c copy -f h264 ref_ts_h264_aac.h264
 ff -i ts_h264_aac.ts -map 0:a -c copy -f adts ref_ts_h264_aac.aac
 ff -i ts_mpeg2_mp2.ts -map 0:a -c copy -f mp2 ref_ts_mpeg2_mp2.mp2
+ff -i m2ts_h264_ac3.m2ts -map 0:a -c copy -f ac3 ref_m2ts_h264_ac3.ac3
 ff -i ts_two_audio.ts -map 0:2 -c copy -f mp2 ref_ts_two_audio_2.mp2
 # Elementary streams the tests pack into PVA.
 ff $v -c:v mpeg2video -b:v 800k -f mpeg2video es.m2v
