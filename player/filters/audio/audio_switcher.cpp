@@ -1,5 +1,6 @@
 #include "player/filters/audio/audio_switcher.h"
 
+#include <emmintrin.h>
 #include <mmreg.h>
 
 #include <algorithm>
@@ -128,13 +129,25 @@ void ToFloat(const BYTE* src, float* dst, size_t n, int bps, bool isFloat)
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<float>((static_cast<int>(src[i]) - 128) / 127.0);
         return;
-    case 2:
-        for (size_t i = 0; i < n; ++i) {
+    case 2: {
+        // A float division rounds v / 32767 once, as the double one rounded
+        // to float does (checked for every 16-bit value).
+        const __m128 scale = _mm_set1_ps(32767.0f);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 2));
+            const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+            const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
+            _mm_storeu_ps(dst + i, _mm_div_ps(_mm_cvtepi32_ps(lo), scale));
+            _mm_storeu_ps(dst + i + 4, _mm_div_ps(_mm_cvtepi32_ps(hi), scale));
+        }
+        for (; i < n; ++i) {
             int16_t v;
             memcpy(&v, src + i * 2, 2);
-            dst[i] = static_cast<float>(v / 32767.0);
+            dst[i] = static_cast<float>(v) / 32767.0f;
         }
         return;
+    }
     case 3:
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<float>(Read24(src + i * 3) / 8388607.0);
@@ -162,12 +175,28 @@ void FromFloat(const float* src, BYTE* dst, size_t n, int bps, bool isFloat, dou
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<BYTE>(std::clamp(static_cast<int>(level(i) * 127.0) + 128, 0, 255));
         return;
-    case 2:
-        for (size_t i = 0; i < n; ++i) {
+    case 2: {
+        // The same steps two doubles at a time. The operand order of max and
+        // min keeps NaN, which truncates to INT_MIN and saturates to -32768.
+        const __m128d g = _mm_set1_pd(gain), lo = _mm_set1_pd(-1.0), hi = _mm_set1_pd(1.0);
+        const __m128d full = _mm_set1_pd(32767.0);
+        const auto toInt = [&](__m128 pair) {
+            const __m128d x = _mm_min_pd(hi, _mm_max_pd(lo, _mm_mul_pd(_mm_cvtps_pd(pair), g)));
+            return _mm_cvttpd_epi32(_mm_mul_pd(x, full));
+        };
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m128 a = _mm_loadu_ps(src + i), b = _mm_loadu_ps(src + i + 4);
+            const __m128i first = _mm_unpacklo_epi64(toInt(a), toInt(_mm_movehl_ps(a, a)));
+            const __m128i second = _mm_unpacklo_epi64(toInt(b), toInt(_mm_movehl_ps(b, b)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 2), _mm_packs_epi32(first, second));
+        }
+        for (; i < n; ++i) {
             const int16_t v = static_cast<int16_t>(std::clamp(static_cast<int>(level(i) * 32767.0), -32768, 32767));
             memcpy(dst + i * 2, &v, 2);
         }
         return;
+    }
     case 3:
         for (size_t i = 0; i < n; ++i)
             Write24(dst + i * 3, std::clamp(static_cast<int>(level(i) * 8388607.0), -8388608, 8388607));
@@ -187,6 +216,23 @@ void FromFloat(const float* src, BYTE* dst, size_t n, int bps, bool isFloat, dou
         }
         return;
     }
+}
+
+// The largest magnitude of the block, at most 1; NaN counts as 1.
+float BlockPeak(const float* x, size_t n)
+{
+    const __m128 one = _mm_set1_ps(1.0f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    // min(a, 1) gives 1 where a is NaN.
+    const auto capped = [&](__m128 v) { return _mm_min_ps(_mm_and_ps(v, magnitude), one); };
+    __m128 peak = _mm_setzero_ps();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        peak = _mm_max_ps(peak, capped(_mm_loadu_ps(x + i)));
+    for (; i < n; ++i)
+        peak = _mm_max_ss(peak, capped(_mm_load_ss(x + i)));
+    peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
+    peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(peak);
 }
 
 // One channel of interleaved frames to a plain run of samples and back, B bytes each.
@@ -474,11 +520,7 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
             ToFloat(dst, work, n, bps, flt);
             double gain = 1.0;
             if (m_normalize) {
-                for (size_t i = 0; i < n; ++i) {
-                    const double a = std::min(1.0, static_cast<double>(std::fabs(work[i])));
-                    if (a > m_samplePeak)
-                        m_samplePeak = a;
-                }
+                m_samplePeak = std::max(m_samplePeak, static_cast<double>(BlockPeak(work, n)));
                 gain = 1.0 / m_samplePeak;
                 if (m_recover)
                     m_samplePeak -= dur / 200000000.0;

@@ -272,6 +272,34 @@ TEST(ChannelResamplerTest, CountsLevelsAndSaturation)
     EXPECT_EQ(copy.Convert(reinterpret_cast<BYTE*>(ramp.data()), 300, reinterpret_cast<BYTE*>(back.data()), 300), 300);
     EXPECT_EQ(back, ramp);
 
+    // 16-bit, any signal: each output is its taps' row over the history (the
+    // stream behind width / 2 zeros), rounded, whatever the block sizes.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> level(-32768, 32767), size(1, 700);
+    ChannelResampler exact(2, 48000, 44100, true);
+    std::vector<int16_t> stream(exact.Width() / 2, 0), produced;
+    for (int block = 0; block < 60; ++block) {
+        std::vector<int16_t> chunk(size(rng)), got(chunk.size());
+        for (int16_t& v : chunk)
+            v = static_cast<int16_t>(level(rng));
+        stream.insert(stream.end(), chunk.begin(), chunk.end());
+        const int n = exact.Convert(reinterpret_cast<BYTE*>(chunk.data()), static_cast<int>(chunk.size()),
+                                    reinterpret_cast<BYTE*>(got.data()), static_cast<int>(got.size()));
+        produced.insert(produced.end(), got.begin(), got.begin() + n);
+    }
+    ASSERT_GT(produced.size(), 10000u);
+    for (size_t k = 0; k < produced.size(); ++k) {
+        const int64_t position = static_cast<int64_t>(k) * exact.Step();
+        const int* taps = exact.Taps() + ((position >> 11) & 255) * exact.Width();
+        int64_t sum = 0;
+        for (int t = 0; t < exact.Width(); ++t)
+            sum += static_cast<int64_t>(stream[(position >> 19) + t]) * taps[t];
+        const int want = sum < -0x20000000  ? -32768
+                         : sum < 0x20000000 ? static_cast<int16_t>((sum + 8192) >> 14)
+                                            : 32767;
+        ASSERT_EQ(produced[k], want) << k;
+    }
+
     // 8-bit: full scale stays inside 0..255 at both ends.
     for (BYTE level : {BYTE{0}, BYTE{255}}) {
         ChannelResampler r8(1, 96000, 44100, true);
