@@ -10,11 +10,19 @@ namespace OvMMPlayer {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kHalf = vocoder::kHalf;
+
+const vocoder::Kernels* WidestKernels()
+{
+    if (const vocoder::Kernels* sixteen = vocoder::SixteenLaneKernels())
+        return sixteen;
+    if (const vocoder::Kernels* eight = vocoder::EightLaneKernels())
+        return eight;
+    return &vocoder::FourLaneKernels();
+}
 }  // namespace
 
 PitchShifter::PitchShifter(Lanes lanes)
-    : m_kernels(lanes == Lanes::Widest && vocoder::EightLaneKernels() ? vocoder::EightLaneKernels()
-                                                                      : &vocoder::FourLaneKernels()),
+    : m_kernels(lanes == Lanes::Widest ? WidestKernels() : &vocoder::FourLaneKernels()),
       m_channels(new Channel[kChannels])
 {
     std::memset(m_re, 0, sizeof(m_re));
