@@ -205,7 +205,7 @@ TEST(PitchShifterTest, SixteenLanesGiveTheEightLaneValues)
     std::vector<float> re = RandomSignal(n, 4), im = RandomSignal(n, 5), phase = RandomSignal(n, 6);
     for (int k = 0; k < 30; ++k)
         re[k * 17] = im[k * 17] = 0.0f;
-    for (float factor : {0.5f, 0.6667f, 1.5f, 2.0f, -1.0f}) {
+    for (float factor : {0.25f, 0.5f, 0.6667f, 1.5f, 2.0f, -1.0f}) {  // 0.25: gathered
         SCOPED_TRACE(factor);
         const vocoder::FrameParams p{44100.0f / 1024, 2.0f * vocoder::kPi * 256 / 1024, 4.0f, factor};
         std::vector<float> out[2][7];

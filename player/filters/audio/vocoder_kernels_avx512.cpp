@@ -70,8 +70,24 @@ void SynthesiseSixteen(const FrameParams& p, const float* synMagn, const float* 
     Synthesise<Avx512>(p, synMagn, synFreq, phaseSum, re, im);
 }
 
-// The eight-lane gather mapping on sixteen bins at a time.
-void MapGather16(const FrameParams& p, const float* anaMagn, const float* anaFreq, float* synMagn, float* synFreq)
+// Values first .. first + 31 of an analysis array, picked by offset (0 .. 31);
+// what lies past the array reads as zero. Always inlined: a call would pass
+// the vectors through memory.
+inline __attribute__((always_inline)) __m512 PickFromTwo(const float* values, int first, __m512i offset)
+{
+    const int left = kPaddedBins - first;
+    const __mmask16 low = left >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << left) - 1);
+    const __m512 high =
+        left >= 32   ? _mm512_loadu_ps(values + first + 16)
+        : left <= 16 ? _mm512_setzero_ps()
+                     : _mm512_maskz_loadu_ps(static_cast<__mmask16>((1u << (left - 16)) - 1), values + first + 16);
+    return _mm512_permutex2var_ps(_mm512_maskz_loadu_ps(low, values + first), offset, high);
+}
+
+// The eight-lane mapping on sixteen bins at a time. Where the sources of the
+// sixteen bins lie within 32 bins (pitch factors above about one half), two
+// loads and a permute fetch them, far cheaper than a gather.
+void MapSixteen(const FrameParams& p, const float* anaMagn, const float* anaFreq, float* synMagn, float* synFreq)
 {
     const __m512 factor = _mm512_set1_ps(p.pitchFactor), zero = _mm512_setzero_ps();
     const __m512i laneIndex = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -82,9 +98,19 @@ void MapGather16(const FrameParams& p, const float* anaMagn, const float* anaFre
         const __mmask16 valid = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(kHalf), j) &
                                 _mm512_cmpgt_epi32_mask(j, _mm512_set1_epi32(-1)) &
                                 _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(kHalf + 1), bin);
-        const __m512i safe = _mm512_maskz_mov_epi32(valid, j);
-        const __m512 magn = _mm512_mask_i32gather_ps(zero, valid, safe, anaMagn, 4);
-        const __m512 freq = _mm512_mask_i32gather_ps(zero, valid, safe, anaFreq, 4);
+        __m512 magn = zero, freq = zero;
+        if (valid) {
+            const int first = _mm512_mask_reduce_min_epi32(valid, j);
+            if (_mm512_mask_reduce_max_epi32(valid, j) - first < 32) {
+                const __m512i offset = _mm512_sub_epi32(j, _mm512_set1_epi32(first));
+                magn = _mm512_maskz_mov_ps(valid, PickFromTwo(anaMagn, first, offset));
+                freq = _mm512_maskz_mov_ps(valid, PickFromTwo(anaFreq, first, offset));
+            } else {
+                const __m512i safe = _mm512_maskz_mov_epi32(valid, j);
+                magn = _mm512_mask_i32gather_ps(zero, valid, safe, anaMagn, 4);
+                freq = _mm512_mask_i32gather_ps(zero, valid, safe, anaFreq, 4);
+            }
+        }
         const __mmask16 louder = valid & _mm512_cmp_ps_mask(magn, zero, _CMP_GT_OQ);
         const __m512 f = _mm512_maskz_mul_ps(louder, factor, freq);
         _mm512_storeu_ps(synMagn + k, _mm512_maskz_mov_ps(louder, magn));
@@ -100,7 +126,7 @@ void MapGather16(const FrameParams& p, const float* anaMagn, const float* anaFre
     }
 }
 
-const Kernels kSixteen = {AnalyseSixteen, MapGather16, SynthesiseSixteen, 16};
+const Kernels kSixteen = {AnalyseSixteen, MapSixteen, SynthesiseSixteen, 16};
 
 }  // namespace
 }  // namespace OvMMPlayer::vocoder
