@@ -371,39 +371,51 @@ bool CAudioSwitcherFilter::GainStageWanted(int outChannels) const
     return m_normalize || m_boost > 1.0f || (m_pitchCorrection && outChannels <= 8 && std::fabs(m_rate - 1.0) > 0.0001);
 }
 
-void CAudioSwitcherFilter::RouteBlock(const WAVEFORMATEX& in, const BYTE* src, BYTE* dst, int frames, int outChannels)
+void CAudioSwitcherFilter::RouteChannel(const WAVEFORMATEX& in, const BYTE* src, int frames, int c, BYTE* out,
+                                        size_t outStride)
 {
     const std::vector<ChannelRoute>& routes = m_routes[in.nChannels - 1];
     const int bps = in.wBitsPerSample / 8;
     const bool isFloat = in.wFormatTag == kTagFloat ||
                          (in.wFormatTag == kTagExtensible &&
                           reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(in).SubFormat == MEDIASUBTYPE_IEEE_FLOAT);
-    const int inFrame = in.nChannels * bps, outFrame = outChannels * bps;
-    for (int c = 0; c < outChannels && c < static_cast<int>(routes.size()); ++c) {
-        const DWORD mask = routes[c].inputs;
-        if (bps == 2 && !isFloat) {
-            // 16-bit, the common case: the inputs of the mask listed once per block.
-            int picked[kMaxAudioChannels], count = 0;
-            for (int j = 0; j < std::min<int>(in.nChannels, kMaxAudioChannels); ++j)
-                if (mask & (1u << j))
-                    picked[count++] = j;
-            for (int f = 0; f < frames; ++f) {
-                const BYTE* s = src + static_cast<size_t>(f) * inFrame;
-                int sum = 0;
-                for (int p = 0; p < count; ++p) {
-                    int16_t v;
-                    memcpy(&v, s + picked[p] * 2, 2);
-                    sum += v;
-                }
-                const int16_t r = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
-                memcpy(dst + static_cast<size_t>(f) * outFrame + c * 2, &r, 2);
-            }
-            continue;
+    const int inFrame = in.nChannels * bps;
+    const DWORD mask = routes[c].inputs;
+    if (bps == 2 && !isFloat) {
+        // 16-bit, the common case: the inputs of the mask listed once per block.
+        int picked[kMaxAudioChannels], count = 0;
+        for (int j = 0; j < std::min<int>(in.nChannels, kMaxAudioChannels); ++j)
+            if (mask & (1u << j))
+                picked[count++] = j;
+        if (count == 1) {
+            // One input: nothing to sum or saturate.
+            for (int f = 0; f < frames; ++f)
+                memcpy(out + f * outStride, src + static_cast<size_t>(f) * inFrame + picked[0] * 2, 2);
+            return;
         }
-        for (int f = 0; f < frames; ++f)
-            MixSample(src + static_cast<size_t>(f) * inFrame, in.nChannels, bps, isFloat, mask,
-                      dst + static_cast<size_t>(f) * outFrame + c * bps);
+        for (int f = 0; f < frames; ++f) {
+            const BYTE* s = src + static_cast<size_t>(f) * inFrame;
+            int sum = 0;
+            for (int p = 0; p < count; ++p) {
+                int16_t v;
+                memcpy(&v, s + picked[p] * 2, 2);
+                sum += v;
+            }
+            const int16_t r = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+            memcpy(out + f * outStride, &r, 2);
+        }
+        return;
     }
+    for (int f = 0; f < frames; ++f)
+        MixSample(src + static_cast<size_t>(f) * inFrame, in.nChannels, bps, isFloat, mask, out + f * outStride);
+}
+
+void CAudioSwitcherFilter::RouteBlock(const WAVEFORMATEX& in, const BYTE* src, BYTE* dst, int frames, int outChannels)
+{
+    const int bps = in.wBitsPerSample / 8;
+    const int routed = std::min<int>(outChannels, static_cast<int>(m_routes[in.nChannels - 1].size()));
+    for (int c = 0; c < routed; ++c)
+        RouteChannel(in, src, frames, c, dst + c * bps, static_cast<size_t>(outChannels) * bps);
 }
 
 HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* pOut)
@@ -478,27 +490,39 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
     // down-sampling.
     if (outBytes > pOut->GetSize() || static_cast<int64_t>(outChannels) * len * bps > pOut->GetSize())
         return S_FALSE;
-    // Only what the stages below write (at most the block before down-sampling).
-    memset(dst, 0, static_cast<size_t>(std::max<int64_t>(outBytes, static_cast<int64_t>(outChannels) * len * bps)));
 
-    // 6: routing.
-    if (m_custom) {
-        if (in->nChannels <= kMaxAudioChannels && !m_routes[in->nChannels - 1].empty())
-            RouteBlock(*in, src, dst, static_cast<int>(len), outChannels);
-    } else {
+    const bool resample = m_resample && in->nSamplesPerSec > 44100 && out->nSamplesPerSec == 44100 &&
+                          in->wBitsPerSample <= 16 && pcm && static_cast<int>(m_resamplers.size()) >= outChannels;
+    const int routed = m_custom && in->nChannels <= kMaxAudioChannels
+                           ? std::min<int>(outChannels, static_cast<int>(m_routes[in->nChannels - 1].size()))
+                           : 0;
+    // Down-sampling writes every output byte; else only what the stages
+    // below write is cleared (at most the block before down-sampling).
+    if (!resample)
+        memset(dst, 0, static_cast<size_t>(std::max<int64_t>(outBytes, static_cast<int64_t>(outChannels) * len * bps)));
+
+    // 6: routing; when down-sampling follows, each channel is routed on its
+    // way into the resampler instead.
+    if (!m_custom) {
         hr = CStreamSwitcherFilter::TransformSample(pIn, pOut);
         if (hr != S_OK)
             return hr;
+    } else if (!resample && routed > 0) {
+        RouteBlock(*in, src, dst, static_cast<int>(len), outChannels);
     }
 
     // 7: down-sampling, one channel at a time.
-    if (m_resample && in->nSamplesPerSec > 44100 && out->nSamplesPerSec == 44100 && in->wBitsPerSample <= 16 && pcm &&
-        static_cast<int>(m_resamplers.size()) >= outChannels) {
+    if (resample) {
         std::vector<BYTE> temp(static_cast<size_t>(len) * bps);
         const size_t frame = static_cast<size_t>(outChannels) * bps;
         for (int c = 0; c < outChannels; ++c) {
             BYTE* const first = dst + c * bps;
-            (bps == 2 ? GatherChannel<2> : GatherChannel<1>)(first, frame, len, temp.data());
+            if (!m_custom)
+                (bps == 2 ? GatherChannel<2> : GatherChannel<1>)(first, frame, len, temp.data());
+            else if (c < routed)
+                RouteChannel(*in, src, static_cast<int>(len), c, temp.data(), bps);
+            else
+                std::fill(temp.begin(), temp.end(), BYTE{0});
             const int got =
                 m_resamplers[c]->Convert(temp.data(), static_cast<int>(len), temp.data(), static_cast<int>(lenout));
             (bps == 2 ? ScatterChannel<2> : ScatterChannel<1>)(temp.data(), got, lenout, first, frame);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/module_cache.h"
@@ -203,6 +205,47 @@ TEST_F(AudioSwitcherTest, DownSamplingTo44100)
                 ASSERT_NEAR(out[i], 1000, 2) << i;
         } else {
             EXPECT_EQ(o.samples[0].size, 4800 * 6);
+        }
+    }
+}
+
+TEST_F(AudioSwitcherTest, MatrixThenDownSamplingIsEachRoutedChannelResampled)
+{
+    // Speaker 0 sums inputs 0 and 1 (saturating), speaker 1 takes input 5.
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> level(-32768, 32767);
+    std::vector<PcmBlock> blocks;
+    std::vector<std::vector<int16_t>> routed(2);
+    for (int b = 0; b < 3; ++b) {
+        auto samples = Interleave(6, 4800, [&](int, int) { return static_cast<int16_t>(level(rng)); });
+        for (size_t f = 0; f < 4800; ++f) {
+            routed[0].push_back(static_cast<int16_t>(std::clamp(samples[f * 6] + samples[f * 6 + 1], -32768, 32767)));
+            routed[1].push_back(samples[f * 6 + 5]);
+        }
+        blocks.push_back({Pcm16(samples)});
+    }
+    Outcome o = RunBlocks(MakeWaveType(1, 6, 48000, 16, 0x3F), blocks, [](CAudioSwitcherFilter* sw) {
+        Matrix m = {};
+        m[5][0] = 0x03;
+        m[5][1] = 0x20;
+        sw->SetChannelMatrix(true, &m);
+        sw->SetResampleTo44100(true);
+    });
+    ASSERT_EQ(o.connect, S_OK);
+    EXPECT_EQ(Wave(o.outType).nChannels, 2);
+    EXPECT_EQ(Wave(o.outType).nSamplesPerSec, 44100u);
+    ASSERT_EQ(o.samples.size(), 3u);
+    for (int c = 0; c < 2; ++c) {
+        OvMMPlayer::ChannelResampler r(2, 48000, 44100, true);
+        for (int b = 0; b < 3; ++b) {
+            std::vector<int16_t> want(4410);
+            const int n = r.Convert(reinterpret_cast<const BYTE*>(routed[c].data() + b * 4800), 4800,
+                                    reinterpret_cast<BYTE*>(want.data()), 4410);
+            std::fill(want.begin() + n, want.end(), want[0]);  // a short block is padded with its first sample
+            const auto got = ToPcm16(o.samples[b].bytes);
+            ASSERT_EQ(got.size(), 2u * 4410);
+            for (int f = 0; f < 4410; ++f)
+                ASSERT_EQ(got[f * 2 + c], want[f]) << c << ":" << b << ":" << f;
         }
     }
 }
