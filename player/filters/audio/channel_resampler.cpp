@@ -81,8 +81,9 @@ void ChannelResampler::PrepareNarrowTaps()
 
 namespace {
 
-// The sum of products of one output's history and taps, in the four lanes of the result.
-__m128i DotLanes16(const BYTE* history, const int16_t* taps, int width)
+// The sum of products of one output's history and taps, in the four lanes of
+// the result. Always inlined: a call would return the vector through memory.
+inline __attribute__((always_inline)) __m128i DotLanes16(const BYTE* history, const int16_t* taps, int width)
 {
     __m128i acc = _mm_setzero_si128();
     int t = 0;
@@ -110,20 +111,24 @@ __m128i Round16(__m128i sum)
 
 void ChannelResampler::RunKernel16(BYTE* output, int count)
 {
-    const auto next = [&](int* phase) {
-        const int base = m_position >> 19;
-        *phase = (m_position >> 11) & 255;
-        m_position += m_step;
-        return m_history + static_cast<size_t>(base) * 2;
+    const int16_t* const taps = m_taps16.get();
+    const int width = m_width;
+    LONG position = m_position;
+    // The history and taps of the next output; the position moves on.
+    const auto next = [&](const int16_t** rowTaps) {
+        *rowTaps = taps + ((position >> 11) & 255) * width;
+        const BYTE* h = m_history + static_cast<size_t>(position >> 19) * 2;
+        position += m_step;
+        return h;
     };
     int k = 0;
     // Four outputs at a time: their lane sums go into one vector.
     for (; k + 4 <= count; k += 4) {
         __m128i acc[4];
         for (__m128i& a : acc) {
-            int phase;
-            const BYTE* h = next(&phase);
-            a = DotLanes16(h, m_taps16.get() + phase * m_width, m_width);
+            const int16_t* rowTaps;
+            const BYTE* h = next(&rowTaps);
+            a = DotLanes16(h, rowTaps, width);
         }
         const __m128i s01 = _mm_add_epi32(_mm_unpacklo_epi32(acc[0], acc[1]), _mm_unpackhi_epi32(acc[0], acc[1]));
         const __m128i s23 = _mm_add_epi32(_mm_unpacklo_epi32(acc[2], acc[3]), _mm_unpackhi_epi32(acc[2], acc[3]));
@@ -133,14 +138,15 @@ void ChannelResampler::RunKernel16(BYTE* output, int count)
         _mm_storel_epi64(reinterpret_cast<__m128i*>(output + static_cast<size_t>(k) * 2), _mm_packs_epi32(r, r));
     }
     for (; k < count; ++k) {
-        int phase;
-        const BYTE* h = next(&phase);
-        __m128i acc = DotLanes16(h, m_taps16.get() + phase * m_width, m_width);
+        const int16_t* rowTaps;
+        const BYTE* h = next(&rowTaps);
+        __m128i acc = DotLanes16(h, rowTaps, width);
         acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
         acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
         const int16_t r = static_cast<int16_t>(_mm_cvtsi128_si32(Round16(acc)));
         std::memcpy(output + static_cast<size_t>(k) * 2, &r, 2);
     }
+    m_position = position;
 }
 
 void ChannelResampler::RunKernel(BYTE* output, int count)
