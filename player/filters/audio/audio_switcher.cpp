@@ -235,6 +235,33 @@ float BlockPeak(const float* x, size_t n)
     return _mm_cvtss_f32(peak);
 }
 
+// One or two neighbouring channels of n interleaved float frames to plain runs and back.
+void TakeLanes(const float* frames, int channels, int count, size_t n, float* const lane[2])
+{
+    if (count == 2) {
+        for (size_t i = 0; i < n; ++i, frames += channels) {
+            lane[0][i] = frames[0];
+            lane[1][i] = frames[1];
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i, frames += channels)
+        lane[0][i] = frames[0];
+}
+
+void PutLanes(const float* const lane[2], int count, size_t n, float* frames, int channels)
+{
+    if (count == 2) {
+        for (size_t i = 0; i < n; ++i, frames += channels) {
+            frames[0] = lane[0][i];
+            frames[1] = lane[1][i];
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i, frames += channels)
+        frames[0] = lane[0][i];
+}
+
 // One channel of interleaved frames to a plain run of samples and back, B bytes each.
 template <int B>
 void GatherChannel(const BYTE* frames, size_t frameBytes, int64_t count, BYTE* out)
@@ -572,9 +599,7 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
                         for (int c = 0; c < outChannels; c += 2) {
                             const int count = std::min(2, outChannels - c);
                             float* const lane[2] = {ch, ch + perChannel};
-                            for (size_t i = 0; i < perChannel; ++i)
-                                for (int p = 0; p < count; ++p)
-                                    lane[p][i] = work[i * outChannels + c + p];
+                            TakeLanes(work + c, outChannels, count, perChannel, lane);
                             for (size_t i = 0; i < perChannel; i += 1024) {
                                 const long chunk = static_cast<long>(std::min<size_t>(1024, perChannel - i));
                                 if (count == 2)
@@ -584,9 +609,7 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
                                     m_pitchShifter->ProcessChannel(factor, chunk, 1024, 4, rate, lane[0] + i,
                                                                    lane[0] + i, c);
                             }
-                            for (size_t i = 0; i < perChannel; ++i)
-                                for (int p = 0; p < count; ++p)
-                                    work[i * outChannels + c + p] = lane[p][i];
+                            PutLanes(lane, count, perChannel, work + c, outChannels);
                         }
                         m_lastPitch = true;
                         m_lastPitchFactor = factor;

@@ -109,10 +109,11 @@ __m128i Round16(__m128i sum)
 
 }  // namespace
 
+template <int Width>
 void ChannelResampler::RunKernel16(BYTE* output, int count)
 {
     const int16_t* const taps = m_taps16.get();
-    const int width = m_width;
+    const int width = Width ? Width : m_width;
     LONG position = m_position;
     // The history and taps of the next output; the position moves on.
     const auto next = [&](const int16_t** rowTaps) {
@@ -152,7 +153,11 @@ void ChannelResampler::RunKernel16(BYTE* output, int count)
 void ChannelResampler::RunKernel(BYTE* output, int count)
 {
     if (m_taps16) {
-        RunKernel16(output, count);
+        // Eight taps: 48 kHz to 44.1 kHz.
+        if (m_width == 8)
+            RunKernel16<8>(output, count);
+        else
+            RunKernel16<0>(output, count);
         return;
     }
     for (int k = 0; k < count; ++k) {
