@@ -270,11 +270,15 @@ void GatherChannel(const BYTE* frames, size_t frameBytes, int64_t count, BYTE* o
         memcpy(out + f * B, frames + f * frameBytes, B);
 }
 
+// Frames past got take the first sample.
 template <int B>
 void ScatterChannel(const BYTE* in, int64_t got, int64_t count, BYTE* frames, size_t frameBytes)
 {
-    for (int64_t f = 0; f < count; ++f)
-        memcpy(frames + f * frameBytes, f < got ? in + f * B : in, B);
+    int64_t f = 0;
+    for (; f < std::min(got, count); ++f, frames += frameBytes)
+        memcpy(frames, in + f * B, B);
+    for (; f < count; ++f, frames += frameBytes)
+        memcpy(frames, in, B);
 }
 
 }  // namespace
@@ -416,8 +420,9 @@ void CAudioSwitcherFilter::RouteChannel(const WAVEFORMATEX& in, const BYTE* src,
                 picked[count++] = j;
         if (count == 1) {
             // One input: nothing to sum or saturate.
-            for (int f = 0; f < frames; ++f)
-                memcpy(out + f * outStride, src + static_cast<size_t>(f) * inFrame + picked[0] * 2, 2);
+            const BYTE* s = src + picked[0] * 2;
+            for (int f = 0; f < frames; ++f, s += inFrame, out += outStride)
+                memcpy(out, s, 2);
             return;
         }
         for (int f = 0; f < frames; ++f) {
