@@ -381,6 +381,56 @@ TEST_F(AudioSwitcherTest, SwitcherPinsAndStreamSelection)
     EXPECT_EQ(sw->GetInputChannelCount(), 2);
 }
 
+// A second source's first block waits at its inactive input and, once that
+// input is chosen, goes through with the rest; stopping releases any sender.
+TEST_F(AudioSwitcherTest, InactiveInputHoldsItsSenderUntilChosen)
+{
+    const auto blocks = [](int16_t level) {
+        return std::vector<PcmBlock>(3, PcmBlock{Pcm16(std::vector<int16_t>(441 * 2, level))});
+    };
+    ComPtr<PcmSource> first, second;
+    first = Adopt(PcmSource::Create(MakeWaveType(1, 2, 44100, 16), blocks(1)));
+    second = Adopt(PcmSource::Create(MakeWaveType(1, 2, 44100, 16), blocks(2)));
+    ComPtr<CAudioSwitcherFilter> sw = MakeSwitcher();
+    ComPtr<RecordingSink> sink = MakeSink();
+    Graph g;
+    ASSERT_EQ(g.Create(), S_OK);
+    g.Add(first.Get(), L"First");
+    g.Add(second.Get(), L"Second");
+    g.Add(sw.Get(), L"Audio Relay");
+    g.Add(sink.Get(), L"Sink");
+    ASSERT_EQ(g.ConnectDirect(first.Get(), sw.Get()), S_OK);
+    // The switcher shows only its first input; the second is connected by pin.
+    ComPtr<IEnumPins> pins;
+    ComPtr<IPin> out;
+    ASSERT_EQ(second->EnumPins(pins.GetAddressOf()), S_OK);
+    ASSERT_EQ(pins->Next(1, out.GetAddressOf(), nullptr), S_OK);
+    ASSERT_EQ(g.Builder()->ConnectDirect(out.Get(), sw->GetInput(1), nullptr), S_OK);
+    ASSERT_EQ(g.ConnectDirect(sw.Get(), sink.Get()), S_OK);
+    ASSERT_TRUE(sw->GetInput(1)->CanBlock());
+
+    long code = 0;
+    ASSERT_EQ(SUCCEEDED(g.Run()), true);
+    ASSERT_EQ(g.WaitForCompletion(10000, &code), S_OK);
+    ComPtr<IAMStreamSelect> select;
+    ASSERT_EQ(sw->QueryInterface(IID_IAMStreamSelect, reinterpret_cast<void**>(select.GetAddressOf())), S_OK);
+    ASSERT_EQ(select->Enable(1, AMSTREAMSELECTENABLE_ENABLE), S_OK);
+    std::vector<int16_t> levels;
+    for (int waited = 0; waited < 10000; waited += 50) {
+        levels.clear();
+        for (const SinkEvent& e : sink->Samples())
+            levels.push_back(ToPcm16(e.bytes).front());
+        if (std::count(levels.begin(), levels.end(), 2) == 3)
+            break;
+        Sleep(50);
+    }
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), 1), 3);
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), 2), 3);
+    const DWORD before = GetTickCount();
+    EXPECT_EQ(g.Stop(), S_OK);
+    EXPECT_LT(GetTickCount() - before, 5000u);
+}
+
 TEST_F(AudioSwitcherTest, InputTypesAccepted)
 {
     ComPtr<CAudioSwitcherFilter> sw = MakeSwitcher();
