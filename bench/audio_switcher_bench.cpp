@@ -110,6 +110,10 @@ int main()
           bench::Format("%.0f x real time (%.1f ms, %.1f M samples/s)", audioMs / best[2], best[2],
                         samples / best[2] / 1000.0),
           ">= 200 x real time", bench::Verdict(audioMs / best[2] >= 200));
+    // Without the codec library the pitch shifter falls back to its own, far slower transform.
+    const HMODULE codec = GetModuleHandleW(L"ovcodec.dll");
+    t.Row("pitch shifter's transform",
+          codec && GetProcAddress(codec, "av_fft_calc") ? "ovcodec.dll" : "own (no ovcodec.dll)");
     t.Print();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "player/filters/audio/audio_switcher.h"
 
+#include <emmintrin.h>
 #include <mmreg.h>
 
 #include <algorithm>
@@ -128,13 +129,25 @@ void ToFloat(const BYTE* src, float* dst, size_t n, int bps, bool isFloat)
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<float>((static_cast<int>(src[i]) - 128) / 127.0);
         return;
-    case 2:
-        for (size_t i = 0; i < n; ++i) {
+    case 2: {
+        // A float division rounds v / 32767 once, as the double one rounded
+        // to float does (checked for every 16-bit value).
+        const __m128 scale = _mm_set1_ps(32767.0f);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 2));
+            const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+            const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
+            _mm_storeu_ps(dst + i, _mm_div_ps(_mm_cvtepi32_ps(lo), scale));
+            _mm_storeu_ps(dst + i + 4, _mm_div_ps(_mm_cvtepi32_ps(hi), scale));
+        }
+        for (; i < n; ++i) {
             int16_t v;
             memcpy(&v, src + i * 2, 2);
-            dst[i] = static_cast<float>(v / 32767.0);
+            dst[i] = static_cast<float>(v) / 32767.0f;
         }
         return;
+    }
     case 3:
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<float>(Read24(src + i * 3) / 8388607.0);
@@ -162,12 +175,28 @@ void FromFloat(const float* src, BYTE* dst, size_t n, int bps, bool isFloat, dou
         for (size_t i = 0; i < n; ++i)
             dst[i] = static_cast<BYTE>(std::clamp(static_cast<int>(level(i) * 127.0) + 128, 0, 255));
         return;
-    case 2:
-        for (size_t i = 0; i < n; ++i) {
+    case 2: {
+        // The same steps two doubles at a time. The operand order of max and
+        // min keeps NaN, which truncates to INT_MIN and saturates to -32768.
+        const __m128d g = _mm_set1_pd(gain), lo = _mm_set1_pd(-1.0), hi = _mm_set1_pd(1.0);
+        const __m128d full = _mm_set1_pd(32767.0);
+        const auto toInt = [&](__m128 pair) {
+            const __m128d x = _mm_min_pd(hi, _mm_max_pd(lo, _mm_mul_pd(_mm_cvtps_pd(pair), g)));
+            return _mm_cvttpd_epi32(_mm_mul_pd(x, full));
+        };
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m128 a = _mm_loadu_ps(src + i), b = _mm_loadu_ps(src + i + 4);
+            const __m128i first = _mm_unpacklo_epi64(toInt(a), toInt(_mm_movehl_ps(a, a)));
+            const __m128i second = _mm_unpacklo_epi64(toInt(b), toInt(_mm_movehl_ps(b, b)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 2), _mm_packs_epi32(first, second));
+        }
+        for (; i < n; ++i) {
             const int16_t v = static_cast<int16_t>(std::clamp(static_cast<int>(level(i) * 32767.0), -32768, 32767));
             memcpy(dst + i * 2, &v, 2);
         }
         return;
+    }
     case 3:
         for (size_t i = 0; i < n; ++i)
             Write24(dst + i * 3, std::clamp(static_cast<int>(level(i) * 8388607.0), -8388608, 8388607));
@@ -189,6 +218,50 @@ void FromFloat(const float* src, BYTE* dst, size_t n, int bps, bool isFloat, dou
     }
 }
 
+// The largest magnitude of the block, at most 1; NaN counts as 1.
+float BlockPeak(const float* x, size_t n)
+{
+    const __m128 one = _mm_set1_ps(1.0f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    // min(a, 1) gives 1 where a is NaN.
+    const auto capped = [&](__m128 v) { return _mm_min_ps(_mm_and_ps(v, magnitude), one); };
+    __m128 peak = _mm_setzero_ps();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        peak = _mm_max_ps(peak, capped(_mm_loadu_ps(x + i)));
+    for (; i < n; ++i)
+        peak = _mm_max_ss(peak, capped(_mm_load_ss(x + i)));
+    peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
+    peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(peak);
+}
+
+// One or two neighbouring channels of n interleaved float frames to plain runs and back.
+void TakeLanes(const float* frames, int channels, int count, size_t n, float* const lane[2])
+{
+    if (count == 2) {
+        for (size_t i = 0; i < n; ++i, frames += channels) {
+            lane[0][i] = frames[0];
+            lane[1][i] = frames[1];
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i, frames += channels)
+        lane[0][i] = frames[0];
+}
+
+void PutLanes(const float* const lane[2], int count, size_t n, float* frames, int channels)
+{
+    if (count == 2) {
+        for (size_t i = 0; i < n; ++i, frames += channels) {
+            frames[0] = lane[0][i];
+            frames[1] = lane[1][i];
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i, frames += channels)
+        frames[0] = lane[0][i];
+}
+
 // One channel of interleaved frames to a plain run of samples and back, B bytes each.
 template <int B>
 void GatherChannel(const BYTE* frames, size_t frameBytes, int64_t count, BYTE* out)
@@ -197,11 +270,15 @@ void GatherChannel(const BYTE* frames, size_t frameBytes, int64_t count, BYTE* o
         memcpy(out + f * B, frames + f * frameBytes, B);
 }
 
+// Frames past got take the first sample.
 template <int B>
 void ScatterChannel(const BYTE* in, int64_t got, int64_t count, BYTE* frames, size_t frameBytes)
 {
-    for (int64_t f = 0; f < count; ++f)
-        memcpy(frames + f * frameBytes, f < got ? in + f * B : in, B);
+    int64_t f = 0;
+    for (; f < std::min(got, count); ++f, frames += frameBytes)
+        memcpy(frames, in + f * B, B);
+    for (; f < count; ++f, frames += frameBytes)
+        memcpy(frames, in, B);
 }
 
 }  // namespace
@@ -325,39 +402,52 @@ bool CAudioSwitcherFilter::GainStageWanted(int outChannels) const
     return m_normalize || m_boost > 1.0f || (m_pitchCorrection && outChannels <= 8 && std::fabs(m_rate - 1.0) > 0.0001);
 }
 
-void CAudioSwitcherFilter::RouteBlock(const WAVEFORMATEX& in, const BYTE* src, BYTE* dst, int frames, int outChannels)
+void CAudioSwitcherFilter::RouteChannel(const WAVEFORMATEX& in, const BYTE* src, int frames, int c, BYTE* out,
+                                        size_t outStride)
 {
     const std::vector<ChannelRoute>& routes = m_routes[in.nChannels - 1];
     const int bps = in.wBitsPerSample / 8;
     const bool isFloat = in.wFormatTag == kTagFloat ||
                          (in.wFormatTag == kTagExtensible &&
                           reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(in).SubFormat == MEDIASUBTYPE_IEEE_FLOAT);
-    const int inFrame = in.nChannels * bps, outFrame = outChannels * bps;
-    for (int c = 0; c < outChannels && c < static_cast<int>(routes.size()); ++c) {
-        const DWORD mask = routes[c].inputs;
-        if (bps == 2 && !isFloat) {
-            // 16-bit, the common case: the inputs of the mask listed once per block.
-            int picked[kMaxAudioChannels], count = 0;
-            for (int j = 0; j < std::min<int>(in.nChannels, kMaxAudioChannels); ++j)
-                if (mask & (1u << j))
-                    picked[count++] = j;
-            for (int f = 0; f < frames; ++f) {
-                const BYTE* s = src + static_cast<size_t>(f) * inFrame;
-                int sum = 0;
-                for (int p = 0; p < count; ++p) {
-                    int16_t v;
-                    memcpy(&v, s + picked[p] * 2, 2);
-                    sum += v;
-                }
-                const int16_t r = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
-                memcpy(dst + static_cast<size_t>(f) * outFrame + c * 2, &r, 2);
-            }
-            continue;
+    const int inFrame = in.nChannels * bps;
+    const DWORD mask = routes[c].inputs;
+    if (bps == 2 && !isFloat) {
+        // 16-bit, the common case: the inputs of the mask listed once per block.
+        int picked[kMaxAudioChannels], count = 0;
+        for (int j = 0; j < std::min<int>(in.nChannels, kMaxAudioChannels); ++j)
+            if (mask & (1u << j))
+                picked[count++] = j;
+        if (count == 1) {
+            // One input: nothing to sum or saturate.
+            const BYTE* s = src + picked[0] * 2;
+            for (int f = 0; f < frames; ++f, s += inFrame, out += outStride)
+                memcpy(out, s, 2);
+            return;
         }
-        for (int f = 0; f < frames; ++f)
-            MixSample(src + static_cast<size_t>(f) * inFrame, in.nChannels, bps, isFloat, mask,
-                      dst + static_cast<size_t>(f) * outFrame + c * bps);
+        for (int f = 0; f < frames; ++f) {
+            const BYTE* s = src + static_cast<size_t>(f) * inFrame;
+            int sum = 0;
+            for (int p = 0; p < count; ++p) {
+                int16_t v;
+                memcpy(&v, s + picked[p] * 2, 2);
+                sum += v;
+            }
+            const int16_t r = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+            memcpy(out + f * outStride, &r, 2);
+        }
+        return;
     }
+    for (int f = 0; f < frames; ++f)
+        MixSample(src + static_cast<size_t>(f) * inFrame, in.nChannels, bps, isFloat, mask, out + f * outStride);
+}
+
+void CAudioSwitcherFilter::RouteBlock(const WAVEFORMATEX& in, const BYTE* src, BYTE* dst, int frames, int outChannels)
+{
+    const int bps = in.wBitsPerSample / 8;
+    const int routed = std::min<int>(outChannels, static_cast<int>(m_routes[in.nChannels - 1].size()));
+    for (int c = 0; c < routed; ++c)
+        RouteChannel(in, src, frames, c, dst + c * bps, static_cast<size_t>(outChannels) * bps);
 }
 
 HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* pOut)
@@ -432,27 +522,39 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
     // down-sampling.
     if (outBytes > pOut->GetSize() || static_cast<int64_t>(outChannels) * len * bps > pOut->GetSize())
         return S_FALSE;
-    // Only what the stages below write (at most the block before down-sampling).
-    memset(dst, 0, static_cast<size_t>(std::max<int64_t>(outBytes, static_cast<int64_t>(outChannels) * len * bps)));
 
-    // 6: routing.
-    if (m_custom) {
-        if (in->nChannels <= kMaxAudioChannels && !m_routes[in->nChannels - 1].empty())
-            RouteBlock(*in, src, dst, static_cast<int>(len), outChannels);
-    } else {
+    const bool resample = m_resample && in->nSamplesPerSec > 44100 && out->nSamplesPerSec == 44100 &&
+                          in->wBitsPerSample <= 16 && pcm && static_cast<int>(m_resamplers.size()) >= outChannels;
+    const int routed = m_custom && in->nChannels <= kMaxAudioChannels
+                           ? std::min<int>(outChannels, static_cast<int>(m_routes[in->nChannels - 1].size()))
+                           : 0;
+    // Down-sampling writes every output byte; else only what the stages
+    // below write is cleared (at most the block before down-sampling).
+    if (!resample)
+        memset(dst, 0, static_cast<size_t>(std::max<int64_t>(outBytes, static_cast<int64_t>(outChannels) * len * bps)));
+
+    // 6: routing; when down-sampling follows, each channel is routed on its
+    // way into the resampler instead.
+    if (!m_custom) {
         hr = CStreamSwitcherFilter::TransformSample(pIn, pOut);
         if (hr != S_OK)
             return hr;
+    } else if (!resample && routed > 0) {
+        RouteBlock(*in, src, dst, static_cast<int>(len), outChannels);
     }
 
     // 7: down-sampling, one channel at a time.
-    if (m_resample && in->nSamplesPerSec > 44100 && out->nSamplesPerSec == 44100 && in->wBitsPerSample <= 16 && pcm &&
-        static_cast<int>(m_resamplers.size()) >= outChannels) {
+    if (resample) {
         std::vector<BYTE> temp(static_cast<size_t>(len) * bps);
         const size_t frame = static_cast<size_t>(outChannels) * bps;
         for (int c = 0; c < outChannels; ++c) {
             BYTE* const first = dst + c * bps;
-            (bps == 2 ? GatherChannel<2> : GatherChannel<1>)(first, frame, len, temp.data());
+            if (!m_custom)
+                (bps == 2 ? GatherChannel<2> : GatherChannel<1>)(first, frame, len, temp.data());
+            else if (c < routed)
+                RouteChannel(*in, src, static_cast<int>(len), c, temp.data(), bps);
+            else
+                std::fill(temp.begin(), temp.end(), BYTE{0});
             const int got =
                 m_resamplers[c]->Convert(temp.data(), static_cast<int>(len), temp.data(), static_cast<int>(lenout));
             (bps == 2 ? ScatterChannel<2> : ScatterChannel<1>)(temp.data(), got, lenout, first, frame);
@@ -474,11 +576,7 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
             ToFloat(dst, work, n, bps, flt);
             double gain = 1.0;
             if (m_normalize) {
-                for (size_t i = 0; i < n; ++i) {
-                    const double a = std::min(1.0, static_cast<double>(std::fabs(work[i])));
-                    if (a > m_samplePeak)
-                        m_samplePeak = a;
-                }
+                m_samplePeak = std::max(m_samplePeak, static_cast<double>(BlockPeak(work, n)));
                 gain = 1.0 / m_samplePeak;
                 if (m_recover)
                     m_samplePeak -= dur / 200000000.0;
@@ -506,9 +604,7 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
                         for (int c = 0; c < outChannels; c += 2) {
                             const int count = std::min(2, outChannels - c);
                             float* const lane[2] = {ch, ch + perChannel};
-                            for (size_t i = 0; i < perChannel; ++i)
-                                for (int p = 0; p < count; ++p)
-                                    lane[p][i] = work[i * outChannels + c + p];
+                            TakeLanes(work + c, outChannels, count, perChannel, lane);
                             for (size_t i = 0; i < perChannel; i += 1024) {
                                 const long chunk = static_cast<long>(std::min<size_t>(1024, perChannel - i));
                                 if (count == 2)
@@ -518,9 +614,7 @@ HRESULT CAudioSwitcherFilter::TransformSample(IMediaSample* pIn, IMediaSample* p
                                     m_pitchShifter->ProcessChannel(factor, chunk, 1024, 4, rate, lane[0] + i,
                                                                    lane[0] + i, c);
                             }
-                            for (size_t i = 0; i < perChannel; ++i)
-                                for (int p = 0; p < count; ++p)
-                                    work[i * outChannels + c + p] = lane[p][i];
+                            PutLanes(lane, count, perChannel, work + c, outChannels);
                         }
                         m_lastPitch = true;
                         m_lastPitchFactor = factor;

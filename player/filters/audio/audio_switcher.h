@@ -90,6 +90,8 @@ public:
 private:
     bool GainStageWanted(int outChannels) const;
     void RouteBlock(const WAVEFORMATEX& in, const BYTE* src, BYTE* dst, int frames, int outChannels);
+    // Output channel c of the matrix (c below the route count), a sample every outStride bytes.
+    void RouteChannel(const WAVEFORMATEX& in, const BYTE* src, int frames, int c, BYTE* out, size_t outStride);
 
     CCritSec m_csTransform;
     std::vector<ChannelRoute> m_routes[kMaxAudioChannels];

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/module_cache.h"
@@ -207,6 +209,47 @@ TEST_F(AudioSwitcherTest, DownSamplingTo44100)
     }
 }
 
+TEST_F(AudioSwitcherTest, MatrixThenDownSamplingIsEachRoutedChannelResampled)
+{
+    // Speaker 0 sums inputs 0 and 1 (saturating), speaker 1 takes input 5.
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> level(-32768, 32767);
+    std::vector<PcmBlock> blocks;
+    std::vector<std::vector<int16_t>> routed(2);
+    for (int b = 0; b < 3; ++b) {
+        auto samples = Interleave(6, 4800, [&](int, int) { return static_cast<int16_t>(level(rng)); });
+        for (size_t f = 0; f < 4800; ++f) {
+            routed[0].push_back(static_cast<int16_t>(std::clamp(samples[f * 6] + samples[f * 6 + 1], -32768, 32767)));
+            routed[1].push_back(samples[f * 6 + 5]);
+        }
+        blocks.push_back({Pcm16(samples)});
+    }
+    Outcome o = RunBlocks(MakeWaveType(1, 6, 48000, 16, 0x3F), blocks, [](CAudioSwitcherFilter* sw) {
+        Matrix m = {};
+        m[5][0] = 0x03;
+        m[5][1] = 0x20;
+        sw->SetChannelMatrix(true, &m);
+        sw->SetResampleTo44100(true);
+    });
+    ASSERT_EQ(o.connect, S_OK);
+    EXPECT_EQ(Wave(o.outType).nChannels, 2);
+    EXPECT_EQ(Wave(o.outType).nSamplesPerSec, 44100u);
+    ASSERT_EQ(o.samples.size(), 3u);
+    for (int c = 0; c < 2; ++c) {
+        OvMMPlayer::ChannelResampler r(2, 48000, 44100, true);
+        for (int b = 0; b < 3; ++b) {
+            std::vector<int16_t> want(4410);
+            const int n = r.Convert(reinterpret_cast<const BYTE*>(routed[c].data() + b * 4800), 4800,
+                                    reinterpret_cast<BYTE*>(want.data()), 4410);
+            std::fill(want.begin() + n, want.end(), want[0]);  // a short block is padded with its first sample
+            const auto got = ToPcm16(o.samples[b].bytes);
+            ASSERT_EQ(got.size(), 2u * 4410);
+            for (int f = 0; f < 4410; ++f)
+                ASSERT_EQ(got[f * 2 + c], want[f]) << c << ":" << b << ":" << f;
+        }
+    }
+}
+
 TEST_F(AudioSwitcherTest, GainStage)
 {
     // One second of a quiet signal with a single 0.5 peak, then a quiet second.
@@ -336,6 +379,56 @@ TEST_F(AudioSwitcherTest, SwitcherPinsAndStreamSelection)
     EXPECT_EQ(flags, static_cast<DWORD>(AMSTREAMSELECTINFO_EXCLUSIVE));
     CoTaskMemFree(name);
     EXPECT_EQ(sw->GetInputChannelCount(), 2);
+}
+
+// A second source's first block waits at its inactive input and, once that
+// input is chosen, goes through with the rest; stopping releases any sender.
+TEST_F(AudioSwitcherTest, InactiveInputHoldsItsSenderUntilChosen)
+{
+    const auto blocks = [](int16_t level) {
+        return std::vector<PcmBlock>(3, PcmBlock{Pcm16(std::vector<int16_t>(441 * 2, level))});
+    };
+    ComPtr<PcmSource> first, second;
+    first = Adopt(PcmSource::Create(MakeWaveType(1, 2, 44100, 16), blocks(1)));
+    second = Adopt(PcmSource::Create(MakeWaveType(1, 2, 44100, 16), blocks(2)));
+    ComPtr<CAudioSwitcherFilter> sw = MakeSwitcher();
+    ComPtr<RecordingSink> sink = MakeSink();
+    Graph g;
+    ASSERT_EQ(g.Create(), S_OK);
+    g.Add(first.Get(), L"First");
+    g.Add(second.Get(), L"Second");
+    g.Add(sw.Get(), L"Audio Relay");
+    g.Add(sink.Get(), L"Sink");
+    ASSERT_EQ(g.ConnectDirect(first.Get(), sw.Get()), S_OK);
+    // The switcher shows only its first input; the second is connected by pin.
+    ComPtr<IEnumPins> pins;
+    ComPtr<IPin> out;
+    ASSERT_EQ(second->EnumPins(pins.GetAddressOf()), S_OK);
+    ASSERT_EQ(pins->Next(1, out.GetAddressOf(), nullptr), S_OK);
+    ASSERT_EQ(g.Builder()->ConnectDirect(out.Get(), sw->GetInput(1), nullptr), S_OK);
+    ASSERT_EQ(g.ConnectDirect(sw.Get(), sink.Get()), S_OK);
+    ASSERT_TRUE(sw->GetInput(1)->CanBlock());
+
+    long code = 0;
+    ASSERT_EQ(SUCCEEDED(g.Run()), true);
+    ASSERT_EQ(g.WaitForCompletion(10000, &code), S_OK);
+    ComPtr<IAMStreamSelect> select;
+    ASSERT_EQ(sw->QueryInterface(IID_IAMStreamSelect, reinterpret_cast<void**>(select.GetAddressOf())), S_OK);
+    ASSERT_EQ(select->Enable(1, AMSTREAMSELECTENABLE_ENABLE), S_OK);
+    std::vector<int16_t> levels;
+    for (int waited = 0; waited < 10000; waited += 50) {
+        levels.clear();
+        for (const SinkEvent& e : sink->Samples())
+            levels.push_back(ToPcm16(e.bytes).front());
+        if (std::count(levels.begin(), levels.end(), 2) == 3)
+            break;
+        Sleep(50);
+    }
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), 1), 3);
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), 2), 3);
+    const DWORD before = GetTickCount();
+    EXPECT_EQ(g.Stop(), S_OK);
+    EXPECT_LT(GetTickCount() - before, 5000u);
 }
 
 TEST_F(AudioSwitcherTest, InputTypesAccepted)

@@ -79,36 +79,85 @@ void ChannelResampler::PrepareNarrowTaps()
             m_taps16[i] = static_cast<int16_t>(m_taps[i]);
 }
 
+namespace {
+
+// The sum of products of one output's history and taps, in the four lanes of
+// the result. Always inlined: a call would return the vector through memory.
+inline __attribute__((always_inline)) __m128i DotLanes16(const BYTE* history, const int16_t* taps, int width)
+{
+    __m128i acc = _mm_setzero_si128();
+    int t = 0;
+    for (; t + 8 <= width; t += 8)
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(history + 2 * t)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + t))));
+    if (t < width)
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(history + 2 * t)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps + t))));
+    return acc;
+}
+
+// Rounded and saturated: below -2^29 gives -32768, from 2^29 on 32767.
+__m128i Round16(__m128i sum)
+{
+    const __m128i rounded = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14);
+    const __m128i low = _mm_cmplt_epi32(sum, _mm_set1_epi32(-0x20000000));
+    const __m128i high = _mm_cmpgt_epi32(sum, _mm_set1_epi32(0x20000000 - 1));
+    const __m128i kept = _mm_andnot_si128(_mm_or_si128(low, high), rounded);
+    return _mm_or_si128(
+        kept, _mm_or_si128(_mm_and_si128(low, _mm_set1_epi32(-32768)), _mm_and_si128(high, _mm_set1_epi32(32767))));
+}
+
+}  // namespace
+
+template <int Width>
 void ChannelResampler::RunKernel16(BYTE* output, int count)
 {
-    for (int k = 0; k < count; ++k) {
-        const int base = m_position >> 19;
-        const int phase = (m_position >> 11) & 255;
-        m_position += m_step;
-        const BYTE* h = m_history + static_cast<size_t>(base) * 2;
-        const int16_t* taps = m_taps16.get() + phase * m_width;
-        __m128i acc = _mm_setzero_si128();
-        int t = 0;
-        for (; t + 8 <= m_width; t += 8)
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 2 * t)),
-                                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + t))));
-        if (t < m_width)
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(h + 2 * t)),
-                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(taps + t))));
+    const int16_t* const taps = m_taps16.get();
+    const int width = Width ? Width : m_width;
+    LONG position = m_position;
+    // The history and taps of the next output; the position moves on.
+    const auto next = [&](const int16_t** rowTaps) {
+        *rowTaps = taps + ((position >> 11) & 255) * width;
+        const BYTE* h = m_history + static_cast<size_t>(position >> 19) * 2;
+        position += m_step;
+        return h;
+    };
+    int k = 0;
+    // Four outputs at a time: their lane sums go into one vector.
+    for (; k + 4 <= count; k += 4) {
+        __m128i acc[4];
+        for (__m128i& a : acc) {
+            const int16_t* rowTaps;
+            const BYTE* h = next(&rowTaps);
+            a = DotLanes16(h, rowTaps, width);
+        }
+        const __m128i s01 = _mm_add_epi32(_mm_unpacklo_epi32(acc[0], acc[1]), _mm_unpackhi_epi32(acc[0], acc[1]));
+        const __m128i s23 = _mm_add_epi32(_mm_unpacklo_epi32(acc[2], acc[3]), _mm_unpackhi_epi32(acc[2], acc[3]));
+        const __m128i sums = _mm_add_epi32(_mm_unpacklo_epi64(s01, s23), _mm_unpackhi_epi64(s01, s23));
+        // Kept to 16 bits as the cast below keeps them, then packed without saturating.
+        const __m128i r = _mm_srai_epi32(_mm_slli_epi32(Round16(sums), 16), 16);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(output + static_cast<size_t>(k) * 2), _mm_packs_epi32(r, r));
+    }
+    for (; k < count; ++k) {
+        const int16_t* rowTaps;
+        const BYTE* h = next(&rowTaps);
+        __m128i acc = DotLanes16(h, rowTaps, width);
         acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
         acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
-        const int sum = _mm_cvtsi128_si32(acc);
-        const int16_t r = sum < -0x20000000  ? -32768
-                          : sum < 0x20000000 ? static_cast<int16_t>((sum + 8192) >> 14)
-                                             : 32767;
+        const int16_t r = static_cast<int16_t>(_mm_cvtsi128_si32(Round16(acc)));
         std::memcpy(output + static_cast<size_t>(k) * 2, &r, 2);
     }
+    m_position = position;
 }
 
 void ChannelResampler::RunKernel(BYTE* output, int count)
 {
     if (m_taps16) {
-        RunKernel16(output, count);
+        // Eight taps: 48 kHz to 44.1 kHz.
+        if (m_width == 8)
+            RunKernel16<8>(output, count);
+        else
+            RunKernel16<0>(output, count);
         return;
     }
     for (int k = 0; k < count; ++k) {

@@ -33,7 +33,9 @@ private:
     static constexpr int kHistorySamples = 512;
     void RunKernel(BYTE* output, int count);
     void PrepareNarrowTaps();
-    // The 16-bit filtered kernel with the taps as 16-bit values, eight at a time.
+    // The 16-bit filtered kernel with the taps as 16-bit values, eight at a
+    // time; Width is the tap count when known at compile time, else 0.
+    template <int Width>
     void RunKernel16(BYTE* output, int count);
 
     Kind m_kind = Kind::None;

@@ -133,59 +133,95 @@ TEST(PitchShifterTest, FactorScalesTheTone)
 
 // The eight-lane loops and the paired transform give what the four-lane,
 // one-channel path gives, within single-precision rounding.
-TEST(PitchShifterTest, EightLanesMatchFourLanesBinForBin)
+TEST(PitchShifterTest, WiderLanesMatchFourLanesBinForBin)
 {
-    const vocoder::Kernels* eight = vocoder::EightLaneKernels();
-    if (!eight)
+    std::vector<const vocoder::Kernels*> wider;
+    for (const vocoder::Kernels* k : {vocoder::EightLaneKernels(), vocoder::SixteenLaneKernels()})
+        if (k)
+            wider.push_back(k);
+    if (wider.empty())
         GTEST_SKIP() << "no AVX2 and FMA here";
     const vocoder::Kernels& four = vocoder::FourLaneKernels();
     constexpr int n = vocoder::kPaddedBins;
     std::vector<float> re = RandomSignal(n, 1), im = RandomSignal(n, 2), phase = RandomSignal(n, 3);
     for (int k = 0; k < 40; ++k)
         re[k * 13] = im[k * 13] = 0.0f;  // silent bins: no frequency, the neighbour's is taken
-    for (float factor : {0.5f, 0.6667f, 1.0f, 1.5f, 2.0f}) {
-        SCOPED_TRACE(factor);
-        const vocoder::FrameParams p{48000.0f / 1024, 2.0f * vocoder::kPi * 256 / 1024, 4.0f, factor};
-        std::vector<float> last4 = phase, last8 = phase, magn4(n), magn8(n), freq4(n), freq8(n);
-        four.analyse(p, re.data(), im.data(), last4.data(), magn4.data(), freq4.data());
-        eight->analyse(p, re.data(), im.data(), last8.data(), magn8.data(), freq8.data());
-        for (int k = 0; k <= vocoder::kHalf; ++k) {
-            ASSERT_NEAR(last8[k], last4[k], 2e-6) << k;
-            ASSERT_NEAR(magn8[k], magn4[k], 2e-6f * (1 + magn4[k])) << k;
-            ASSERT_NEAR(freq8[k], freq4[k], 0.01f) << k;
-        }
-        // A factor at or below zero maps nothing but bin 0 (it used to read
-        // before the analysis arrays).
-        {
-            const vocoder::FrameParams bad{p.binWidth, p.expected, p.over, -1.0f};
-            std::vector<float> m4(n, 7.0f), f4(n, 7.0f), m8(n, 7.0f), f8(n, 7.0f);
-            four.map(bad, magn4.data(), freq4.data(), m4.data(), f4.data());
-            eight->map(bad, magn4.data(), freq4.data(), m8.data(), f8.data());
-            for (int k = 1; k <= vocoder::kHalf; ++k) {
-                ASSERT_EQ(m4[k], 0.0f) << k;
-                ASSERT_EQ(m8[k], 0.0f) << k;
+    for (const vocoder::Kernels* wide : wider)
+        for (float factor : {0.5f, 0.6667f, 1.0f, 1.5f, 2.0f}) {
+            SCOPED_TRACE(factor);
+            SCOPED_TRACE(wide->lanes);
+            const vocoder::FrameParams p{48000.0f / 1024, 2.0f * vocoder::kPi * 256 / 1024, 4.0f, factor};
+            std::vector<float> last4 = phase, last8 = phase, magn4(n), magn8(n), freq4(n), freq8(n);
+            four.analyse(p, re.data(), im.data(), last4.data(), magn4.data(), freq4.data());
+            wide->analyse(p, re.data(), im.data(), last8.data(), magn8.data(), freq8.data());
+            for (int k = 0; k <= vocoder::kHalf; ++k) {
+                ASSERT_NEAR(last8[k], last4[k], 2e-6) << k;
+                ASSERT_NEAR(magn8[k], magn4[k], 2e-6f * (1 + magn4[k])) << k;
+                ASSERT_NEAR(freq8[k], freq4[k], 0.01f) << k;
+            }
+            // A factor at or below zero maps nothing but bin 0 (it used to read
+            // before the analysis arrays).
+            {
+                const vocoder::FrameParams bad{p.binWidth, p.expected, p.over, -1.0f};
+                std::vector<float> m4(n, 7.0f), f4(n, 7.0f), m8(n, 7.0f), f8(n, 7.0f);
+                four.map(bad, magn4.data(), freq4.data(), m4.data(), f4.data());
+                wide->map(bad, magn4.data(), freq4.data(), m8.data(), f8.data());
+                for (int k = 1; k <= vocoder::kHalf; ++k) {
+                    ASSERT_EQ(m4[k], 0.0f) << k;
+                    ASSERT_EQ(m8[k], 0.0f) << k;
+                }
+            }
+            // The mapping only moves values: the same inputs give the same bins.
+            std::vector<float> synMagn4(n, 7.0f), synMagn8(n, 7.0f), synFreq4(n, 7.0f), synFreq8(n, 7.0f);
+            four.map(p, magn4.data(), freq4.data(), synMagn4.data(), synFreq4.data());
+            wide->map(p, magn4.data(), freq4.data(), synMagn8.data(), synFreq8.data());
+            for (int k = 0; k <= vocoder::kHalf; ++k) {
+                ASSERT_EQ(synMagn8[k], synMagn4[k]) << k;
+                ASSERT_EQ(synFreq8[k], synFreq4[k]) << k;
+            }
+            std::vector<float> sum4 = phase, sum8 = phase, re4(n), re8(n), im4(n), im8(n);
+            // The running phase grows by up to ~800 radians a frame before it is
+            // wrapped, so rounding moves it by ~1e-4 radians a frame.
+            four.synthesise(p, synMagn4.data(), synFreq4.data(), sum4.data(), re4.data(), im4.data());
+            wide->synthesise(p, synMagn4.data(), synFreq4.data(), sum8.data(), re8.data(), im8.data());
+            for (int k = 0; k <= vocoder::kHalf; ++k) {
+                ASSERT_LE(std::fabs(sum4[k]), 3.1417f) << k;
+                ASSERT_NEAR(std::remainder(sum8[k] - sum4[k], 2 * vocoder::kPi), 0.0f, 2e-4f) << k;
+                const float scale = 2e-4f * (1 + synMagn4[k]);
+                ASSERT_NEAR(re8[k], re4[k], scale) << k;
+                ASSERT_NEAR(im8[k], im4[k], scale) << k;
             }
         }
-        // The mapping only moves values: the same inputs give the same bins.
-        std::vector<float> synMagn4(n, 7.0f), synMagn8(n, 7.0f), synFreq4(n, 7.0f), synFreq8(n, 7.0f);
-        four.map(p, magn4.data(), freq4.data(), synMagn4.data(), synFreq4.data());
-        eight->map(p, magn4.data(), freq4.data(), synMagn8.data(), synFreq8.data());
-        for (int k = 0; k <= vocoder::kHalf; ++k) {
-            ASSERT_EQ(synMagn8[k], synMagn4[k]) << k;
-            ASSERT_EQ(synFreq8[k], synFreq4[k]) << k;
+}
+
+// Sixteen lanes do the eight-lane arithmetic on more bins at once: the
+// same values exactly.
+TEST(PitchShifterTest, SixteenLanesGiveTheEightLaneValues)
+{
+    const vocoder::Kernels *eight = vocoder::EightLaneKernels(), *sixteen = vocoder::SixteenLaneKernels();
+    if (!eight || !sixteen)
+        GTEST_SKIP() << "no AVX-512 here";
+    constexpr int n = vocoder::kPaddedBins;
+    std::vector<float> re = RandomSignal(n, 4), im = RandomSignal(n, 5), phase = RandomSignal(n, 6);
+    for (int k = 0; k < 30; ++k)
+        re[k * 17] = im[k * 17] = 0.0f;
+    for (float factor : {0.25f, 0.5f, 0.6667f, 1.5f, 2.0f, -1.0f}) {  // 0.25: gathered
+        SCOPED_TRACE(factor);
+        const vocoder::FrameParams p{44100.0f / 1024, 2.0f * vocoder::kPi * 256 / 1024, 4.0f, factor};
+        std::vector<float> out[2][7];
+        const vocoder::Kernels* sets[2] = {eight, sixteen};
+        for (int s = 0; s < 2; ++s) {
+            std::vector<float>* o = out[s];
+            o[0] = phase;
+            o[1] = o[2] = o[3] = o[4] = o[6] = std::vector<float>(n, 7.0f);
+            sets[s]->analyse(p, re.data(), im.data(), o[0].data(), o[1].data(), o[2].data());
+            sets[s]->map(p, o[1].data(), o[2].data(), o[3].data(), o[4].data());
+            o[5] = phase;
+            sets[s]->synthesise(p, o[3].data(), o[4].data(), o[5].data(), o[6].data(), o[1].data());
         }
-        std::vector<float> sum4 = phase, sum8 = phase, re4(n), re8(n), im4(n), im8(n);
-        // The running phase grows by up to ~800 radians a frame before it is
-        // wrapped, so rounding moves it by ~1e-4 radians a frame.
-        four.synthesise(p, synMagn4.data(), synFreq4.data(), sum4.data(), re4.data(), im4.data());
-        eight->synthesise(p, synMagn4.data(), synFreq4.data(), sum8.data(), re8.data(), im8.data());
-        for (int k = 0; k <= vocoder::kHalf; ++k) {
-            ASSERT_LE(std::fabs(sum4[k]), 3.1417f) << k;
-            ASSERT_NEAR(std::remainder(sum8[k] - sum4[k], 2 * vocoder::kPi), 0.0f, 2e-4f) << k;
-            const float scale = 2e-4f * (1 + synMagn4[k]);
-            ASSERT_NEAR(re8[k], re4[k], scale) << k;
-            ASSERT_NEAR(im8[k], im4[k], scale) << k;
-        }
+        for (int a = 0; a < 7; ++a)
+            for (int k = 0; k <= vocoder::kHalf; ++k)
+                ASSERT_EQ(out[1][a][k], out[0][a][k]) << a << ":" << k;
     }
 }
 
@@ -271,6 +307,34 @@ TEST(ChannelResamplerTest, CountsLevelsAndSaturation)
         ramp[i] = static_cast<int16_t>(i * 100 - 15000);
     EXPECT_EQ(copy.Convert(reinterpret_cast<BYTE*>(ramp.data()), 300, reinterpret_cast<BYTE*>(back.data()), 300), 300);
     EXPECT_EQ(back, ramp);
+
+    // 16-bit, any signal: each output is its taps' row over the history (the
+    // stream behind width / 2 zeros), rounded, whatever the block sizes.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> level(-32768, 32767), size(1, 700);
+    ChannelResampler exact(2, 48000, 44100, true);
+    std::vector<int16_t> stream(exact.Width() / 2, 0), produced;
+    for (int block = 0; block < 60; ++block) {
+        std::vector<int16_t> chunk(size(rng)), got(chunk.size());
+        for (int16_t& v : chunk)
+            v = static_cast<int16_t>(level(rng));
+        stream.insert(stream.end(), chunk.begin(), chunk.end());
+        const int n = exact.Convert(reinterpret_cast<BYTE*>(chunk.data()), static_cast<int>(chunk.size()),
+                                    reinterpret_cast<BYTE*>(got.data()), static_cast<int>(got.size()));
+        produced.insert(produced.end(), got.begin(), got.begin() + n);
+    }
+    ASSERT_GT(produced.size(), 10000u);
+    for (size_t k = 0; k < produced.size(); ++k) {
+        const int64_t position = static_cast<int64_t>(k) * exact.Step();
+        const int* taps = exact.Taps() + ((position >> 11) & 255) * exact.Width();
+        int64_t sum = 0;
+        for (int t = 0; t < exact.Width(); ++t)
+            sum += static_cast<int64_t>(stream[(position >> 19) + t]) * taps[t];
+        const int want = sum < -0x20000000  ? -32768
+                         : sum < 0x20000000 ? static_cast<int16_t>((sum + 8192) >> 14)
+                                            : 32767;
+        ASSERT_EQ(produced[k], want) << k;
+    }
 
     // 8-bit: full scale stays inside 0..255 at both ends.
     for (BYTE level : {BYTE{0}, BYTE{255}}) {

@@ -115,6 +115,9 @@ Fft1024::Fft1024()
     }
     for (int which = 0; which < 2; ++which)
         LearnOrder(which);
+    // Bound once here: each lookup through the lazy binding takes a lock.
+    if (UsesLibrary() && g_fftPermute.Get())
+        m_calc = g_fftCalc.Get();
 }
 
 // The permute only moves complex values: permuting their own indexes shows
@@ -141,18 +144,16 @@ void Fft1024::LearnOrder(int which)
 
 void Fft1024::ForwardPlaced(float* data)
 {
-    auto calc = g_fftCalc.Get();
-    if (UsesLibrary() && calc && g_fftPermute.Get())
-        calc(m_forward, data);
+    if (m_calc)
+        m_calc(m_forward, data);
     else
         ComplexFft(data, 1024, -1);
 }
 
 void Fft1024::InversePlaced(float* data)
 {
-    auto calc = g_fftCalc.Get();
-    if (UsesLibrary() && calc && g_fftPermute.Get())
-        calc(m_inverse, data);
+    if (m_calc)
+        m_calc(m_inverse, data);
     else
         ComplexFft(data, 1024, +1);
 }

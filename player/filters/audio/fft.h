@@ -35,6 +35,8 @@ private:
 
     void* m_forward = nullptr;
     void* m_inverse = nullptr;
+    // The library's calc when both contexts and its permute are there.
+    void (*m_calc)(void* context, void* data) = nullptr;
     unsigned short m_order[2][1024];
 };
 

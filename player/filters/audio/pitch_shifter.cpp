@@ -10,11 +10,19 @@ namespace OvMMPlayer {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kHalf = vocoder::kHalf;
+
+const vocoder::Kernels* WidestKernels()
+{
+    if (const vocoder::Kernels* sixteen = vocoder::SixteenLaneKernels())
+        return sixteen;
+    if (const vocoder::Kernels* eight = vocoder::EightLaneKernels())
+        return eight;
+    return &vocoder::FourLaneKernels();
+}
 }  // namespace
 
 PitchShifter::PitchShifter(Lanes lanes)
-    : m_kernels(lanes == Lanes::Widest && vocoder::EightLaneKernels() ? vocoder::EightLaneKernels()
-                                                                      : &vocoder::FourLaneKernels()),
+    : m_kernels(lanes == Lanes::Widest ? WidestKernels() : &vocoder::FourLaneKernels()),
       m_channels(new Channel[kChannels])
 {
     std::memset(m_re, 0, sizeof(m_re));
@@ -100,14 +108,16 @@ void PitchShifter::Run(Channel* a, Channel* b, const float* inA, float* outA, co
     }
 }
 
-void PitchShifter::Put(const unsigned short* order, int k, float re, float im)
+// Both always inlined: a call would pass the vectors through memory.
+inline __attribute__((always_inline)) void PitchShifter::Put(const unsigned short* order, int k, float re, float im)
 {
     m_work[2 * order[k]] = re;
     m_work[2 * order[k] + 1] = im;
 }
 
 // Complex values k .. k + 3, as (re, im) pairs two to a vector.
-void PitchShifter::PutFour(const unsigned short* order, int k, __m128 first, __m128 second)
+inline __attribute__((always_inline)) void PitchShifter::PutFour(const unsigned short* order, int k, __m128 first,
+                                                                 __m128 second)
 {
     _mm_storel_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k]), first);
     _mm_storeh_pi(reinterpret_cast<__m64*>(m_work + 2 * order[k + 1]), first);

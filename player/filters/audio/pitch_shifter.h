@@ -16,7 +16,7 @@ public:
     static constexpr int kFrame = vocoder::kFrame;
     static constexpr int kChannels = 8;
 
-    // Four lanes always; Widest takes eight where the processor has AVX2 and FMA.
+    // Four lanes always; Widest takes sixteen with AVX-512, else eight with AVX2 and FMA.
     enum class Lanes { Widest, Four };
     explicit PitchShifter(Lanes lanes = Lanes::Widest);
     ~PitchShifter();

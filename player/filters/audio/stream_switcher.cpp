@@ -234,15 +234,15 @@ HRESULT CStreamSwitcherInputPin::CompleteConnect(IPin* pReceivePin)
 HRESULT CStreamSwitcherInputPin::Active()
 {
     if (IsActiveInput())
-        m_evBlock.Set();
+        Unblock();
     else
-        m_evBlock.Reset();
+        Block();
     return CBaseInputPin::Active();
 }
 
 HRESULT CStreamSwitcherInputPin::Inactive()
 {
-    m_evBlock.Set();
+    Unblock();
     return CBaseInputPin::Inactive();
 }
 
@@ -272,7 +272,7 @@ STDMETHODIMP CStreamSwitcherInputPin::BeginFlush()
     if (IsActiveInput())
         m_pSwitcher->ForwardBeginFlush();
     else
-        m_evBlock.Set();
+        Unblock();
     return S_OK;
 }
 
@@ -288,7 +288,7 @@ STDMETHODIMP CStreamSwitcherInputPin::EndFlush()
     if (IsActiveInput())
         m_pSwitcher->ForwardEndFlush();
     else
-        m_evBlock.Reset();
+        Block();
     return S_OK;
 }
 
@@ -364,7 +364,7 @@ STDMETHODIMP CStreamSwitcherInputPin::Receive(IMediaSample* pSample)
         SetMediaType(reinterpret_cast<CMediaType*>(pmt));
         DeleteMediaType(pmt);
     }
-    if (m_bCanBlock)
+    if (m_bCanBlock && m_blocked)
         m_evBlock.Wait();
     if (!IsActiveInput())
         return m_bCanBlock ? S_FALSE : E_FAIL;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <dshow.h>
 
+#include <atomic>
 #include <list>
 #include <string>
 
@@ -75,8 +76,19 @@ public:
     bool CanBlock() const { return m_bCanBlock; }
     bool UsesOwnAllocator() const { return m_bUsingOwnAllocator; }
     IMemAllocator* CurrentAllocator() const { return m_pAllocator; }
-    void Block() { m_evBlock.Reset(); }
-    void Unblock() { m_evBlock.Set(); }
+    // The flag mirrors the event: Receive waits only while it is set. Wine
+    // takes every wait to its server, even on a signalled event (tens of
+    // microseconds a sample here).
+    void Block()
+    {
+        m_blocked = true;
+        m_evBlock.Reset();
+    }
+    void Unblock()
+    {
+        m_evBlock.Set();
+        m_blocked = false;
+    }
     // Waits until no Receive, EndOfStream or NewSegment runs.
     void Quiesce() { CAutoLock lock(&m_csReceive); }
 
@@ -91,6 +103,7 @@ private:
     bool m_bQualityChanged = false;
     bool m_bUsingOwnAllocator = false;
     CAMEvent m_evBlock{TRUE};
+    std::atomic<bool> m_blocked{true};  // the event starts reset
     bool m_bCanBlock = false;
     HANDLE m_hNotifyEvent = nullptr;
     CCritSec m_csReceive;

@@ -1,7 +1,7 @@
 #pragma once
 // The per-bin loops of the pitch shifter's phase vocoder (analysis, the pitch
-// mapping, synthesis), four lanes with SSE2 or eight with AVX2 and FMA, picked
-// once by what the processor has. Spectra are kept as separate real and
+// mapping, synthesis), four lanes with SSE2, eight with AVX2 and FMA or
+// sixteen with AVX-512, picked once by what the processor has. Spectra are kept as separate real and
 // imaginary parts of kPaddedBins values; bins past N/2 are padding.
 //
 // Only templates below the tables: the eight-lane file includes this after
@@ -12,7 +12,7 @@ namespace OvMMPlayer::vocoder {
 
 constexpr int kFrame = 1024;
 constexpr int kHalf = kFrame / 2;
-constexpr int kPaddedBins = 520;  // N/2 + 1 bins in whole eight-lane vectors
+constexpr int kPaddedBins = 528;  // N/2 + 1 bins in whole sixteen-lane vectors
 constexpr float kPi = 3.14159265358979323846f;
 
 struct FrameParams {
@@ -36,6 +36,8 @@ struct Kernels {
 const Kernels& FourLaneKernels();
 // Null when the processor (or the system) has no AVX2 and FMA.
 const Kernels* EightLaneKernels();
+// Null without AVX-512 F and DQ.
+const Kernels* SixteenLaneKernels();
 
 template <class O>
 void Analyse(const FrameParams& p, const float* re, const float* im, float* lastPhase, float* magn, float* freq)
