@@ -79,13 +79,16 @@ public:
     // The flag mirrors the event: Receive waits only while it is set. Wine
     // takes every wait to its server, even on a signalled event (tens of
     // microseconds a sample here).
+    // The lock keeps flag and event in step when a flush and a switch race.
     void Block()
     {
+        CAutoLock lock(&m_csBlock);
         m_blocked = true;
         m_evBlock.Reset();
     }
     void Unblock()
     {
+        CAutoLock lock(&m_csBlock);
         m_evBlock.Set();
         m_blocked = false;
     }
@@ -104,6 +107,7 @@ private:
     bool m_bUsingOwnAllocator = false;
     CAMEvent m_evBlock{TRUE};
     std::atomic<bool> m_blocked{true};  // the event starts reset
+    CCritSec m_csBlock;
     bool m_bCanBlock = false;
     HANDLE m_hNotifyEvent = nullptr;
     CCritSec m_csReceive;
