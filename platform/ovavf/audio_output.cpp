@@ -220,7 +220,31 @@ bool AudioConverter::CopiesAsIs(const AVFrame* frame) const
            !m_out.matrixEncoding;
 }
 
-bool AudioConverter::Convert(const AVFrame* frame, std::vector<float>* out)
+namespace {
+
+// Planar float to interleaved. Stereo, by far the most common, goes four
+// samples at a time; the strided stores of the plain loop cost more than the
+// rest of the conversion.
+void Interleave(const float* const* planes, int channels, int n, float* dst)
+{
+    int i = 0;
+    if (channels == 2) {
+        const float* l = planes[0];
+        const float* r = planes[1];
+        for (; i + 4 <= n; i += 4) {
+            const __m128 a = _mm_loadu_ps(l + i), b = _mm_loadu_ps(r + i);
+            _mm_storeu_ps(dst + 2 * i, _mm_unpacklo_ps(a, b));
+            _mm_storeu_ps(dst + 2 * i + 4, _mm_unpackhi_ps(a, b));
+        }
+    }
+    for (; i < n; ++i)
+        for (int c = 0; c < channels; ++c)
+            dst[size_t(i) * channels + c] = planes[c][i];
+}
+
+}  // namespace
+
+bool AudioConverter::Convert(const AVFrame* frame, FloatSamples* out)
 {
     if (m_out.channels <= 0 || frame->sample_rate <= 0)
         return false;
@@ -233,15 +257,10 @@ bool AudioConverter::Convert(const AVFrame* frame, std::vector<float>* out)
         const size_t at = out->size();
         out->resize(at + size_t(n) * channels);
         float* dst = out->data() + at;
-        if (frame->format == AV_SAMPLE_FMT_FLT) {
+        if (frame->format == AV_SAMPLE_FMT_FLT)
             memcpy(dst, frame->extended_data[0], size_t(n) * channels * sizeof(float));
-        } else {
-            for (int c = 0; c < channels; ++c) {
-                const float* src = reinterpret_cast<const float*>(frame->extended_data[c]);
-                for (int i = 0; i < n; ++i)
-                    dst[size_t(i) * channels + c] = src[i];
-            }
-        }
+        else
+            Interleave(reinterpret_cast<const float* const*>(frame->extended_data), channels, n, dst);
         return true;
     }
     if (!Configure(frame))
@@ -257,7 +276,7 @@ bool AudioConverter::Convert(const AVFrame* frame, std::vector<float>* out)
     return n >= 0;
 }
 
-void AudioConverter::Drain(std::vector<float>* out)
+void AudioConverter::Drain(FloatSamples* out)
 {
     if (!m_swr)
         return;

@@ -293,23 +293,26 @@ void AudioTransformFilter::DeliverBlock()
     if (m_equalize)
         m_equalizer.Process(m_float.data(), frames);
     const int block = m_out.BlockAlign();
-    // Room for a DSP module that lengthens the block (up to twice).
-    m_packed.resize(size_t(frames) * block * 2);
-    AudioConverter::Pack(m_float.data(), m_float.size(), m_out.sampleCode, m_packed.data());
+    // Blocks are gathered into output samples of about a tenth of a second:
+    // one delivery per decoded frame costs more than the decoding. Each is
+    // packed straight behind what is pending, with room for a DSP module that
+    // lengthens the block (up to twice).
+    if (m_pending.empty())
+        m_pendingStart = m_nextTime;
+    const size_t at = m_pending.size();
+    m_pending.resize(at + size_t(frames) * block * 2);
+    uint8_t* packed = m_pending.data() + at;
+    AudioConverter::Pack(m_float.data(), m_float.size(), m_out.sampleCode, packed);
     if (m_features.Get(kDsp) && !m_out.IsFloat()) {
         EnterCriticalSection(&m_dspLock);
         if (m_dsp && m_dspStarted) {
-            const int n = m_dsp->ProcessSamples(reinterpret_cast<short*>(m_packed.data()), frames,
-                                                m_out.BitsPerSample(), channels, m_out.sampleRate);
+            const int n = m_dsp->ProcessSamples(reinterpret_cast<short*>(packed), frames, m_out.BitsPerSample(),
+                                                channels, m_out.sampleRate);
             frames = std::clamp(n, 0, frames * 2);
         }
         LeaveCriticalSection(&m_dspLock);
     }
-    // Blocks are gathered into output samples of about a tenth of a second:
-    // one delivery per decoded frame costs more than the decoding.
-    if (m_pending.empty())
-        m_pendingStart = m_nextTime;
-    m_pending.insert(m_pending.end(), m_packed.begin(), m_packed.begin() + ptrdiff_t(frames) * block);
+    m_pending.resize(at + size_t(frames) * block);
     m_nextTime = m_pendingStart + LONGLONG(m_pending.size() / size_t(block)) * 10000000 / m_out.sampleRate;
     if (m_pending.size() >= size_t(m_out.sampleRate / 10) * size_t(block))
         DeliverPending();

@@ -69,9 +69,8 @@ private:
     float m_gain = 1.0f;
 
     // Streaming state (under the receive lock).
-    std::vector<float> m_float;
-    std::vector<uint8_t> m_packed;
-    std::vector<uint8_t> m_pending;  // packed output not yet delivered
+    FloatSamples m_float;
+    PackedSamples m_pending;  // packed output not yet delivered
     LONGLONG m_pendingStart = 0;
     bool m_haveTime = false;
     LONGLONG m_nextTime = 0;  // 100-ns units, before the time shift
