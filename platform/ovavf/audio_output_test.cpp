@@ -9,6 +9,11 @@
 #include "platform/ovavf/audio_output.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/frame.h>
+}
+
 namespace ovavf {
 namespace {
 
@@ -52,6 +57,46 @@ TEST(AudioPack, RoundsClipsAndTakesNaNToTheBottom)
             EXPECT_EQ(got, c.want[i]) << i;
         }
         EXPECT_EQ(out[in.size() * c.bytes], 0xEE);  // nothing written past the samples
+    }
+}
+
+// Planar float already at the output's rate and layout is interleaved without
+// the resampler, appended to what the buffer holds; counts that are no multiple
+// of the four-at-a-time stereo loop included.
+TEST(AudioConvert, PlanarFloatInTheOutputLayoutIsInterleaved)
+{
+    const struct {
+        uint64_t mask;
+        int samples;
+    } cases[] = {{AV_CH_LAYOUT_STEREO, 7}, {AV_CH_LAYOUT_STEREO, 1}, {AV_CH_LAYOUT_SURROUND, 6}};
+    for (const auto& c : cases) {
+        const int channels = __builtin_popcountll(c.mask);
+        SCOPED_TRACE(testing::Message() << channels << " channels, " << c.samples << " samples");
+        AVFrame* frame = av_frame_alloc();
+        frame->format = AV_SAMPLE_FMT_FLTP;
+        frame->sample_rate = 48000;
+        frame->nb_samples = c.samples;
+        av_channel_layout_from_mask(&frame->ch_layout, c.mask);
+        ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < c.samples; ++i)
+                reinterpret_cast<float*>(frame->extended_data[ch])[i] = float(ch * 100 + i);
+
+        AudioConverter converter;
+        AudioOutputFormat out;
+        out.sampleRate = 48000;
+        out.channels = channels;
+        out.channelMask = c.mask;
+        out.sampleCode = kSampleFloat;
+        converter.SetOutput(out);
+        FloatSamples got = {-1.0f};
+        ASSERT_TRUE(converter.Convert(frame, &got));
+        ASSERT_EQ(got.size(), 1 + size_t(c.samples) * channels);
+        EXPECT_EQ(got[0], -1.0f);
+        for (int i = 0; i < c.samples; ++i)
+            for (int ch = 0; ch < channels; ++ch)
+                EXPECT_EQ(got[1 + size_t(i) * channels + ch], float(ch * 100 + i)) << i << " " << ch;
+        av_frame_free(&frame);
     }
 }
 
