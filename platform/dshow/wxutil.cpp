@@ -1,5 +1,7 @@
 #include "platform/dshow/wxutil.h"
 
+#include "platform/dshow/parked_threads.h"
+
 CAMEvent::CAMEvent(BOOL fManualReset, HRESULT* phr)
 {
     m_hEvent = CreateEventW(nullptr, fManualReset, FALSE, nullptr);
@@ -34,7 +36,7 @@ BOOL CAMMsgEvent::WaitMsg(DWORD dwTimeout)
 }
 
 // The request event stays set until Reply, so CheckRequest only peeks.
-CAMThread::CAMThread(HRESULT* phr) : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr) {}
+CAMThread::CAMThread(HRESULT* phr) : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr), m_EventDone(TRUE, phr) {}
 
 CAMThread::~CAMThread()
 {
@@ -61,9 +63,7 @@ BOOL CAMThread::Create()
     CAutoLock lock(&m_AccessLock);
     if (ThreadExists())
         return FALSE;
-    DWORD id;
-    m_hThread = CreateThread(nullptr, 0, InitialThreadProc, this, 0, &id);
-    return m_hThread != nullptr;
+    return StartOnParkedThread(InitialThreadProc, this, m_EventDone, &m_hThread);
 }
 
 DWORD CAMThread::CallWorker(DWORD dwParam)
@@ -82,7 +82,9 @@ void CAMThread::Close()
 {
     HANDLE h = InterlockedExchangePointer(&m_hThread, nullptr);
     if (h) {
-        WaitForSingleObject(h, INFINITE);
+        // Or the thread's own end, should ThreadProc have ended it.
+        const HANDLE ends[] = {m_EventDone, h};
+        WaitForMultipleObjects(2, ends, FALSE, INFINITE);
         CloseHandle(h);
     }
 }

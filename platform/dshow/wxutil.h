@@ -68,7 +68,7 @@ public:
     BOOL Create();
     // Sends dwParam and blocks until the worker replies; E_FAIL without a thread.
     DWORD CallWorker(DWORD dwParam);
-    // Waits for the worker to end and closes its handle.
+    // Waits for ThreadProc to return and closes the thread's handle.
     void Close();
     BOOL ThreadExists() const { return m_hThread != nullptr; }
 
@@ -90,6 +90,7 @@ private:
     static DWORD WINAPI InitialThreadProc(LPVOID pv);
     CAMEvent m_EventSend;
     CAMEvent m_EventComplete;
+    CAMEvent m_EventDone;  // ThreadProc has returned (the thread may live on, parked)
     // Mirrors m_EventSend so CheckRequest, which workers call per packet, needs no
     // wait on the event (a wineserver round trip under Wine).
     std::atomic<bool> m_requestPending{false};
