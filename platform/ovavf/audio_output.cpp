@@ -4,8 +4,10 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "platform/dshow/mtype.h"
 #include "platform/ovavf/ovavf_interfaces.h"
@@ -173,6 +175,11 @@ void AudioConverter::SetOutput(const AudioOutputFormat& out)
 
 void AudioConverter::Reset()
 {
+    DropResampler();
+}
+
+void AudioConverter::DropResampler()
+{
     swr_free(&m_swr);
     m_inFormat = -1;
 }
@@ -222,15 +229,15 @@ bool AudioConverter::CopiesAsIs(const AVFrame* frame) const
 
 namespace {
 
-// Planar float to interleaved. Stereo, by far the most common, goes four
-// samples at a time; the strided stores of the plain loop cost more than the
-// rest of the conversion.
-void Interleave(const float* const* planes, int channels, int n, float* dst)
+// Samples from .. from + n of planar float, interleaved. Stereo, by far the
+// most common, goes four samples at a time; the strided stores of the plain
+// loop cost more than the rest of the conversion.
+void Interleave(const float* const* planes, int channels, int from, int n, float* dst)
 {
     int i = 0;
     if (channels == 2) {
-        const float* l = planes[0];
-        const float* r = planes[1];
+        const float* l = planes[0] + from;
+        const float* r = planes[1] + from;
         for (; i + 4 <= n; i += 4) {
             const __m128 a = _mm_loadu_ps(l + i), b = _mm_loadu_ps(r + i);
             _mm_storeu_ps(dst + 2 * i, _mm_unpacklo_ps(a, b));
@@ -239,7 +246,7 @@ void Interleave(const float* const* planes, int channels, int n, float* dst)
     }
     for (; i < n; ++i)
         for (int c = 0; c < channels; ++c)
-            dst[size_t(i) * channels + c] = planes[c][i];
+            dst[size_t(i) * channels + c] = planes[c][from + i];
 }
 
 }  // namespace
@@ -251,8 +258,7 @@ bool AudioConverter::Convert(const AVFrame* frame, FloatSamples* out)
     // Float in the output's rate and layout: libswresample would only copy
     // (and interleave), so that is done here without it. It holds nothing then.
     if (CopiesAsIs(frame)) {
-        swr_free(&m_swr);
-        m_inFormat = -1;
+        DropResampler();
         const int channels = m_out.channels, n = frame->nb_samples;
         const size_t at = out->size();
         out->resize(at + size_t(n) * channels);
@@ -260,7 +266,7 @@ bool AudioConverter::Convert(const AVFrame* frame, FloatSamples* out)
         if (frame->format == AV_SAMPLE_FMT_FLT)
             memcpy(dst, frame->extended_data[0], size_t(n) * channels * sizeof(float));
         else
-            Interleave(reinterpret_cast<const float* const*>(frame->extended_data), channels, n, dst);
+            Interleave(reinterpret_cast<const float* const*>(frame->extended_data), channels, 0, n, dst);
         return true;
     }
     if (!Configure(frame))
@@ -274,6 +280,27 @@ bool AudioConverter::Convert(const AVFrame* frame, FloatSamples* out)
     const int n = swr_convert(m_swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     out->resize(at + size_t(n > 0 ? n : 0) * m_out.channels);
     return n >= 0;
+}
+
+void AudioConverter::PackAsIs(const AVFrame* frame, uint8_t* out)
+{
+    DropResampler();
+    const int channels = m_out.channels, n = frame->nb_samples;
+    if (frame->format == AV_SAMPLE_FMT_FLT) {
+        Pack(reinterpret_cast<const float*>(frame->extended_data[0]), size_t(n) * channels, m_out.sampleCode, out);
+        return;
+    }
+    // Interleaved a slice at a time, so that the packing reads it from the
+    // first-level cache.
+    float slice[2048];
+    const int step = std::max<int>(1, int(std::size(slice)) / channels);
+    const size_t bytes = size_t(m_out.BlockAlign());
+    const auto* planes = reinterpret_cast<const float* const*>(frame->extended_data);
+    for (int at = 0; at < n; at += step) {
+        const int count = std::min(step, n - at);
+        Interleave(planes, channels, at, count, slice);
+        Pack(slice, size_t(count) * channels, m_out.sampleCode, out + size_t(at) * bytes);
+    }
 }
 
 void AudioConverter::Drain(FloatSamples* out)

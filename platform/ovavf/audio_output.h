@@ -70,6 +70,11 @@ public:
     // Appends the frame's samples, as interleaved float in the output layout and
     // rate, to out; false when the frame cannot be converted.
     bool Convert(const AVFrame* frame, FloatSamples* out);
+    // Float in the output's rate and layout: nothing for the resampler to do.
+    bool CopiesAsIs(const AVFrame* frame) const;
+    // For such a frame: its samples packed straight into the output sample
+    // format (as Convert then Pack would).
+    void PackAsIs(const AVFrame* frame, uint8_t* out);
     // What the resampler still holds (end of stream).
     void Drain(FloatSamples* out);
     void Reset();  // drop what is held (after a seek)
@@ -79,7 +84,7 @@ public:
 
 private:
     bool Configure(const AVFrame* frame);
-    bool CopiesAsIs(const AVFrame* frame) const;
+    void DropResampler();
 
     AudioOutputFormat m_out;
     SwrContext* m_swr = nullptr;

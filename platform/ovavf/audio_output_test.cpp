@@ -1,6 +1,7 @@
 // Packing decoded float samples into the output sample formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -61,14 +62,19 @@ TEST(AudioPack, RoundsClipsAndTakesNaNToTheBottom)
 }
 
 // Planar float already at the output's rate and layout is interleaved without
-// the resampler, appended to what the buffer holds; counts that are no multiple
-// of the four-at-a-time stereo loop included.
+// the resampler, appended to what the buffer holds; packed straight from the
+// planes it gives what packing the interleaved float gives. Counts that are no
+// multiple of the four-at-a-time stereo loop, and more than one slice, included.
 TEST(AudioConvert, PlanarFloatInTheOutputLayoutIsInterleaved)
 {
     const struct {
         uint64_t mask;
         int samples;
-    } cases[] = {{AV_CH_LAYOUT_STEREO, 7}, {AV_CH_LAYOUT_STEREO, 1}, {AV_CH_LAYOUT_SURROUND, 6}};
+    } cases[] = {{AV_CH_LAYOUT_STEREO, 7},
+                 {AV_CH_LAYOUT_STEREO, 1},
+                 {AV_CH_LAYOUT_SURROUND, 6},
+                 {AV_CH_LAYOUT_STEREO, 2500},
+                 {AV_CH_LAYOUT_SURROUND, 1000}};
     for (const auto& c : cases) {
         const int channels = __builtin_popcountll(c.mask);
         SCOPED_TRACE(testing::Message() << channels << " channels, " << c.samples << " samples");
@@ -80,7 +86,7 @@ TEST(AudioConvert, PlanarFloatInTheOutputLayoutIsInterleaved)
         ASSERT_EQ(av_frame_get_buffer(frame, 0), 0);
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < c.samples; ++i)
-                reinterpret_cast<float*>(frame->extended_data[ch])[i] = float(ch * 100 + i);
+                reinterpret_cast<float*>(frame->extended_data[ch])[i] = float(ch * 100 + i % 50) / 400.0f;
 
         AudioConverter converter;
         AudioOutputFormat out;
@@ -95,7 +101,17 @@ TEST(AudioConvert, PlanarFloatInTheOutputLayoutIsInterleaved)
         EXPECT_EQ(got[0], -1.0f);
         for (int i = 0; i < c.samples; ++i)
             for (int ch = 0; ch < channels; ++ch)
-                EXPECT_EQ(got[1 + size_t(i) * channels + ch], float(ch * 100 + i)) << i << " " << ch;
+                ASSERT_EQ(got[1 + size_t(i) * channels + ch], float(ch * 100 + i % 50) / 400.0f) << i << " " << ch;
+
+        out.sampleCode = kSample16;
+        converter.SetOutput(out);
+        ASSERT_TRUE(converter.CopiesAsIs(frame));
+        const size_t count = size_t(c.samples) * channels;
+        std::vector<uint8_t> packed(count * 2 + 2, 0xEE), viaFloat(count * 2);
+        converter.PackAsIs(frame, packed.data());
+        AudioConverter::Pack(got.data() + 1, count, kSample16, viaFloat.data());
+        EXPECT_TRUE(std::equal(viaFloat.begin(), viaFloat.end(), packed.begin()));
+        EXPECT_EQ(packed[count * 2], 0xEE);
         av_frame_free(&frame);
     }
 }

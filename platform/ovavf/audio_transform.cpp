@@ -273,6 +273,15 @@ void AudioTransformFilter::ProcessFrame(AVFrame* frame)
         m_nextTime = pts;
         m_haveTime = true;
     }
+    // With no float effect on, float in the output's rate and layout goes
+    // straight from the decoder's planes into the output format.
+    if (m_gain == 1.0f && !m_equalize && m_converter.CopiesAsIs(frame)) {
+        if (frame->nb_samples > 0) {
+            m_converter.PackAsIs(frame, PendingRoom(frame->nb_samples));
+            CommitBlock(frame->nb_samples);
+        }
+        return;
+    }
     m_float.clear();
     if (!m_converter.Convert(frame, &m_float)) {
         m_discontinuity = true;
@@ -283,8 +292,7 @@ void AudioTransformFilter::ProcessFrame(AVFrame* frame)
 
 void AudioTransformFilter::DeliverBlock()
 {
-    const int channels = m_out.channels;
-    int frames = int(m_float.size() / size_t(channels));
+    const int frames = int(m_float.size() / size_t(m_out.channels));
     if (frames <= 0)
         return;
     if (m_gain != 1.0f)
@@ -292,17 +300,24 @@ void AudioTransformFilter::DeliverBlock()
             v *= m_gain;
     if (m_equalize)
         m_equalizer.Process(m_float.data(), frames);
-    const int block = m_out.BlockAlign();
-    // Blocks are gathered into output samples of about a tenth of a second:
-    // one delivery per decoded frame costs more than the decoding. Each is
-    // packed straight behind what is pending, with room for a DSP module that
-    // lengthens the block (up to twice).
+    AudioConverter::Pack(m_float.data(), m_float.size(), m_out.sampleCode, PendingRoom(frames));
+    CommitBlock(frames);
+}
+
+uint8_t* AudioTransformFilter::PendingRoom(int frames)
+{
     if (m_pending.empty())
         m_pendingStart = m_nextTime;
     const size_t at = m_pending.size();
-    m_pending.resize(at + size_t(frames) * block * 2);
+    m_pending.resize(at + size_t(frames) * m_out.BlockAlign() * 2);
+    return m_pending.data() + at;
+}
+
+void AudioTransformFilter::CommitBlock(int frames)
+{
+    const int block = m_out.BlockAlign(), channels = m_out.channels;
+    const size_t at = m_pending.size() - size_t(frames) * block * 2;
     uint8_t* packed = m_pending.data() + at;
-    AudioConverter::Pack(m_float.data(), m_float.size(), m_out.sampleCode, packed);
     if (m_features.Get(kDsp) && !m_out.IsFloat()) {
         EnterCriticalSection(&m_dspLock);
         if (m_dsp && m_dspStarted) {

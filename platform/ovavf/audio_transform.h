@@ -56,6 +56,13 @@ private:
     void ProcessFrame(AVFrame* frame);
     // Effects, packing, DSP and delivery of m_float (interleaved, output layout).
     void DeliverBlock();
+    // Blocks are gathered into output samples of about a tenth of a second (one
+    // delivery per decoded frame costs more than the decoding): room for frames
+    // more behind what is pending, twice that for a DSP module that lengthens
+    // the block. CommitBlock then takes the block packed there through the DSP
+    // module and delivers what has gathered.
+    uint8_t* PendingRoom(int frames);
+    void CommitBlock(int frames);
     void DeliverPending();
     void UpdateEffects();
 
