@@ -9,7 +9,7 @@ constexpr int kMaxParked = 16;
 
 struct ParkedThread {
     DWORD id = 0;
-    HANDLE wake = nullptr;  // auto-reset: a job has been handed over
+    CONDITION_VARIABLE wake = CONDITION_VARIABLE_INIT;  // proc has been set (under g_lock)
     HMODULE module = nullptr;
     LPTHREAD_START_ROUTINE proc = nullptr;
     void* arg = nullptr;
@@ -17,50 +17,38 @@ struct ParkedThread {
 };
 
 // No constructors or destructors: the list stays usable until the module is gone.
+// The hand-over goes through a lock and condition variable, which need no
+// wineserver round trip, unlike an event.
 SRWLOCK g_lock = SRWLOCK_INIT;
 ParkedThread* g_parked[kMaxParked];
 int g_parkedCount = 0;
 
-bool Park(ParkedThread* t)
+// Under g_lock.
+void Unpark(ParkedThread* t)
 {
-    AcquireSRWLockExclusive(&g_lock);
-    const bool parked = g_parkedCount < kMaxParked;
-    if (parked)
-        g_parked[g_parkedCount++] = t;
-    ReleaseSRWLockExclusive(&g_lock);
-    return parked;
-}
-
-ParkedThread* TakeParked()
-{
-    AcquireSRWLockExclusive(&g_lock);
-    ParkedThread* t = g_parkedCount > 0 ? g_parked[--g_parkedCount] : nullptr;
-    ReleaseSRWLockExclusive(&g_lock);
-    return t;
-}
-
-// False when t was no longer on the list (a job is being handed to it).
-bool Unpark(ParkedThread* t)
-{
-    AcquireSRWLockExclusive(&g_lock);
-    bool found = false;
-    for (int i = 0; i < g_parkedCount && !found; ++i) {
+    for (int i = 0; i < g_parkedCount; ++i) {
         if (g_parked[i] == t) {
             g_parked[i] = g_parked[--g_parkedCount];
-            found = true;
+            return;
         }
     }
-    ReleaseSRWLockExclusive(&g_lock);
-    return found;
 }
 
+// False when the thread has waited long enough and is off the list.
 bool WaitForJob(ParkedThread* t)
 {
-    if (WaitForSingleObject(t->wake, kParkMs) == WAIT_OBJECT_0)
-        return true;
-    if (Unpark(t))
-        return false;
-    WaitForSingleObject(t->wake, INFINITE);  // taken just as the wait ran out
+    AcquireSRWLockExclusive(&g_lock);
+    const ULONGLONG until = GetTickCount64() + kParkMs;
+    while (!t->proc) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until) {
+            Unpark(t);
+            ReleaseSRWLockExclusive(&g_lock);
+            return false;
+        }
+        SleepConditionVariableSRW(&t->wake, &g_lock, DWORD(until - now), 0);
+    }
+    ReleaseSRWLockExclusive(&g_lock);
     return true;
 }
 
@@ -73,13 +61,17 @@ DWORD WINAPI ParkedThreadMain(LPVOID p)
         // What the job may have changed about its thread goes back to the default.
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
         const HANDLE done = t->done;
-        const bool parked = Park(t);
+        AcquireSRWLockExclusive(&g_lock);
+        t->proc = nullptr;
+        const bool parked = g_parkedCount < kMaxParked;
+        if (parked)
+            g_parked[g_parkedCount++] = t;
+        ReleaseSRWLockExclusive(&g_lock);
         SetEvent(done);
         if (!parked || !WaitForJob(t))
             break;
     }
     const HMODULE module = t->module;
-    CloseHandle(t->wake);
     delete t;
     // The thread's code stays loaded while it waits (the reference taken at its
     // start); it goes with the thread.
@@ -93,22 +85,26 @@ DWORD WINAPI ParkedThreadMain(LPVOID p)
 bool StartOnParkedThread(LPTHREAD_START_ROUTINE proc, void* arg, HANDLE done, HANDLE* thread)
 {
     *thread = nullptr;
-    ResetEvent(done);
-    if (ParkedThread* t = TakeParked()) {
-        *thread = OpenThread(THREAD_ALL_ACCESS, FALSE, t->id);
+    ParkedThread* t = nullptr;
+    AcquireSRWLockExclusive(&g_lock);
+    if (g_parkedCount > 0) {
+        *thread = OpenThread(THREAD_ALL_ACCESS, FALSE, g_parked[g_parkedCount - 1]->id);
         if (*thread) {
+            t = g_parked[--g_parkedCount];
             t->proc = proc;
             t->arg = arg;
             t->done = done;
-            SetEvent(t->wake);
-            return true;
         }
-        Park(t);  // cannot happen while the thread waits; left to its time-out
     }
-    auto* t = new (std::nothrow) ParkedThread;
+    ReleaseSRWLockExclusive(&g_lock);
+    if (t) {
+        WakeConditionVariable(&t->wake);
+        return true;
+    }
+
+    t = new (std::nothrow) ParkedThread;
     if (!t)
         return false;
-    t->wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     t->proc = proc;
     t->arg = arg;
     t->done = done;
@@ -117,11 +113,9 @@ bool StartOnParkedThread(LPTHREAD_START_ROUTINE proc, void* arg, HANDLE done, HA
                            &module) &&
         module != GetModuleHandleW(nullptr))
         t->module = module;
-    *thread = t->wake ? CreateThread(nullptr, 0, ParkedThreadMain, t, 0, nullptr) : nullptr;
+    *thread = CreateThread(nullptr, 0, ParkedThreadMain, t, 0, nullptr);
     if (*thread)
         return true;
-    if (t->wake)
-        CloseHandle(t->wake);
     if (t->module)
         FreeLibrary(t->module);
     delete t;

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 // Runs proc(arg) on a thread whose earlier job has ended, or on a new one.
-// *thread gets a handle of the thread (the caller closes it); done, a
-// manual-reset event, is set once proc has returned and the thread no longer
-// touches arg. False when no thread could be started.
+// *thread gets a handle of the thread (the caller closes it); done is set
+// once proc has returned and the thread no longer touches arg. False when no
+// thread could be started.
 bool StartOnParkedThread(LPTHREAD_START_ROUTINE proc, void* arg, HANDLE done, HANDLE* thread);

@@ -36,7 +36,7 @@ BOOL CAMMsgEvent::WaitMsg(DWORD dwTimeout)
 }
 
 // The request event stays set until Reply, so CheckRequest only peeks.
-CAMThread::CAMThread(HRESULT* phr) : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr), m_EventDone(TRUE, phr) {}
+CAMThread::CAMThread(HRESULT* phr) : m_EventSend(TRUE, phr), m_EventDone(FALSE, phr) {}
 
 CAMThread::~CAMThread()
 {
@@ -71,11 +71,19 @@ DWORD CAMThread::CallWorker(DWORD dwParam)
     CAutoLock lock(&m_AccessLock);
     if (!ThreadExists())
         return static_cast<DWORD>(E_FAIL);
+    AcquireSRWLockExclusive(&m_requestLock);
     m_dwParam = dwParam;
+    m_replied = false;
     m_requestPending.store(true, std::memory_order_release);
+    ReleaseSRWLockExclusive(&m_requestLock);
     m_EventSend.Set();
-    m_EventComplete.Wait();
-    return m_dwReturnVal;
+    WakeAllConditionVariable(&m_requestChanged);
+    AcquireSRWLockExclusive(&m_requestLock);
+    while (!m_replied)
+        SleepConditionVariableSRW(&m_requestChanged, &m_requestLock, INFINITE, 0);
+    const DWORD result = m_dwReturnVal;
+    ReleaseSRWLockExclusive(&m_requestLock);
+    return result;
 }
 
 void CAMThread::Close()
@@ -91,8 +99,12 @@ void CAMThread::Close()
 
 DWORD CAMThread::GetRequest()
 {
-    m_EventSend.Wait();
-    return m_dwParam;
+    AcquireSRWLockExclusive(&m_requestLock);
+    while (!m_requestPending.load(std::memory_order_relaxed))
+        SleepConditionVariableSRW(&m_requestChanged, &m_requestLock, INFINITE, 0);
+    const DWORD param = m_dwParam;
+    ReleaseSRWLockExclusive(&m_requestLock);
+    return param;
 }
 
 BOOL CAMThread::CheckRequest(DWORD* pParam)
@@ -106,8 +118,12 @@ BOOL CAMThread::CheckRequest(DWORD* pParam)
 
 void CAMThread::Reply(DWORD dw)
 {
+    // Reset before the caller goes on: its next request sets the event again.
+    m_EventSend.Reset();
+    AcquireSRWLockExclusive(&m_requestLock);
     m_dwReturnVal = dw;
     m_requestPending.store(false, std::memory_order_release);
-    m_EventSend.Reset();
-    m_EventComplete.Set();
+    m_replied = true;
+    ReleaseSRWLockExclusive(&m_requestLock);
+    WakeAllConditionVariable(&m_requestChanged);
 }

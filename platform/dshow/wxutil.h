@@ -88,12 +88,17 @@ public:
 
 private:
     static DWORD WINAPI InitialThreadProc(LPVOID pv);
+    // Set while a request waits for its reply, for workers that wait on it
+    // beside other handles.
     CAMEvent m_EventSend;
-    CAMEvent m_EventComplete;
     CAMEvent m_EventDone;  // ThreadProc has returned (the thread may live on, parked)
-    // Mirrors m_EventSend so CheckRequest, which workers call per packet, needs no
-    // wait on the event (a wineserver round trip under Wine).
+    // The handshake itself goes through a lock and condition variable: an
+    // event's wait and set are each a wineserver round trip under Wine. The flag
+    // also lets CheckRequest, which workers call per packet, peek without a lock.
+    SRWLOCK m_requestLock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_requestChanged = CONDITION_VARIABLE_INIT;
     std::atomic<bool> m_requestPending{false};
+    bool m_replied = false;
     DWORD m_dwParam = 0;
     DWORD m_dwReturnVal = 0;
 };
