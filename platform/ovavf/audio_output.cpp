@@ -290,9 +290,9 @@ void AudioConverter::PackAsIs(const AVFrame* frame, uint8_t* out)
         Pack(reinterpret_cast<const float*>(frame->extended_data[0]), size_t(n) * channels, m_out.sampleCode, out);
         return;
     }
-    // Interleaved a slice at a time, so that the packing reads it from the
-    // first-level cache.
-    float slice[2048];
+    // Interleaved a small slice at a time: the packing reads it from the
+    // first-level cache, and the decoder's own data stays there.
+    float slice[256];
     const int step = std::max<int>(1, int(std::size(slice)) / channels);
     const size_t bytes = size_t(m_out.BlockAlign());
     const auto* planes = reinterpret_cast<const float* const*>(frame->extended_data);
