@@ -64,6 +64,8 @@ private:
     uint8_t* PendingRoom(int frames);
     void CommitBlock(int frames);
     void DeliverPending();
+    size_t PendingBytes() const { return m_outFill + m_pending.size(); }
+    void ReleaseOutSample();
     void UpdateEffects();
 
     AudioInputSetup m_input;
@@ -77,7 +79,13 @@ private:
 
     // Streaming state (under the receive lock).
     FloatSamples m_float;
-    PackedSamples m_pending;  // packed output not yet delivered
+    // Packed output not yet delivered: straight in the output sample being
+    // filled, or, for a block larger than an output buffer, gathered here and
+    // split over several samples.
+    IMediaSample* m_outSample = nullptr;
+    BYTE* m_outBits = nullptr;
+    size_t m_outSize = 0, m_outFill = 0;
+    PackedSamples m_pending;
     LONGLONG m_pendingStart = 0;
     bool m_haveTime = false;
     LONGLONG m_nextTime = 0;  // 100-ns units, before the time shift
