@@ -229,6 +229,45 @@ bool AudioConverter::CopiesAsIs(const AVFrame* frame) const
 
 namespace {
 
+// Round to nearest in the current mode, as lrint does; the runtime library's
+// lrintf/lrint are out-of-line x87 calls that cost more than the decoding.
+inline int32_t RoundToInt(float v)
+{
+    return _mm_cvtss_si32(_mm_set_ss(v));
+}
+inline int32_t RoundToInt(double v)
+{
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+}
+
+// max first with the limit second: a NaN comes out as the lower limit, as with fmax.
+inline float Clamp(float v, float lo, float hi)
+{
+    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(lo)), _mm_set_ss(hi)));
+}
+inline double Clamp(double v, double lo, double hi)
+{
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(v), _mm_set_sd(lo)), _mm_set_sd(hi)));
+}
+
+// Scale, clamp, round: what every 16-bit sample goes through; eight at a time
+// packed with saturation (the clamp already keeps every value in range).
+inline int16_t To16(float v)
+{
+    return int16_t(RoundToInt(Clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+}
+inline __m128i To16(__m128 a, __m128 b)
+{
+    const __m128 scale = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
+    a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(a, scale), lo), hi);
+    b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(b, scale), lo), hi);
+    return _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+}
+
+}  // namespace
+
+namespace {
+
 // Samples from .. from + n of planar float, interleaved. Stereo, by far the
 // most common, goes four samples at a time; the strided stores of the plain
 // loop cost more than the rest of the conversion.
@@ -290,12 +329,26 @@ void AudioConverter::PackAsIs(const AVFrame* frame, uint8_t* out)
         Pack(reinterpret_cast<const float*>(frame->extended_data[0]), size_t(n) * channels, m_out.sampleCode, out);
         return;
     }
+    const auto* planes = reinterpret_cast<const float* const*>(frame->extended_data);
+    if (channels == 2 && m_out.sampleCode == kSample16) {
+        // The usual case in one pass, interleaved in registers.
+        auto* o = reinterpret_cast<int16_t*>(out);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128 l = _mm_loadu_ps(planes[0] + i), r = _mm_loadu_ps(planes[1] + i);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * i), To16(_mm_unpacklo_ps(l, r), _mm_unpackhi_ps(l, r)));
+        }
+        for (; i < n; ++i) {
+            o[2 * i] = To16(planes[0][i]);
+            o[2 * i + 1] = To16(planes[1][i]);
+        }
+        return;
+    }
     // Interleaved a small slice at a time: the packing reads it from the
     // first-level cache, and the decoder's own data stays there.
     float slice[256];
     const int step = std::max<int>(1, int(std::size(slice)) / channels);
     const size_t bytes = size_t(m_out.BlockAlign());
-    const auto* planes = reinterpret_cast<const float* const*>(frame->extended_data);
     for (int at = 0; at < n; at += step) {
         const int count = std::min(step, n - at);
         Interleave(planes, channels, at, count, slice);
@@ -316,31 +369,6 @@ void AudioConverter::Drain(FloatSamples* out)
     const int n = swr_convert(m_swr, &dst, room, nullptr, 0);
     out->resize(at + size_t(n > 0 ? n : 0) * m_out.channels);
 }
-
-namespace {
-
-// Round to nearest in the current mode, as lrint does; the runtime library's
-// lrintf/lrint are out-of-line x87 calls that cost more than the decoding.
-inline int32_t RoundToInt(float v)
-{
-    return _mm_cvtss_si32(_mm_set_ss(v));
-}
-inline int32_t RoundToInt(double v)
-{
-    return _mm_cvtsd_si32(_mm_set_sd(v));
-}
-
-// max first with the limit second: a NaN comes out as the lower limit, as with fmax.
-inline float Clamp(float v, float lo, float hi)
-{
-    return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(lo)), _mm_set_ss(hi)));
-}
-inline double Clamp(double v, double lo, double hi)
-{
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(v), _mm_set_sd(lo)), _mm_set_sd(hi)));
-}
-
-}  // namespace
 
 void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t* out)
 {
@@ -368,19 +396,12 @@ void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t
                 RoundToInt(Clamp(double(in[i]) * 2147483648.0, -2147483648.0, 2147483647.0));
         return;
     default: {
-        // Four at a time: scale, clamp, round, pack with saturation (the clamp
-        // already keeps every value in range).
-        const __m128 scale = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
         auto* o = reinterpret_cast<int16_t*>(out);
         size_t i = 0;
-        for (; i + 8 <= count; i += 8) {
-            const __m128 a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i), scale), lo), hi);
-            const __m128 b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i + 4), scale), lo), hi);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i),
-                             _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
-        }
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), To16(_mm_loadu_ps(in + i), _mm_loadu_ps(in + i + 4)));
         for (; i < count; ++i)
-            o[i] = int16_t(RoundToInt(Clamp(in[i] * 32768.0f, -32768.0f, 32767.0f)));
+            o[i] = To16(in[i]);
         return;
     }
     }
