@@ -1,5 +1,7 @@
 #include "platform/dshow/wxutil.h"
 
+#include "platform/dshow/parked_threads.h"
+
 CAMEvent::CAMEvent(BOOL fManualReset, HRESULT* phr)
 {
     m_hEvent = CreateEventW(nullptr, fManualReset, FALSE, nullptr);
@@ -34,7 +36,7 @@ BOOL CAMMsgEvent::WaitMsg(DWORD dwTimeout)
 }
 
 // The request event stays set until Reply, so CheckRequest only peeks.
-CAMThread::CAMThread(HRESULT* phr) : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr) {}
+CAMThread::CAMThread(HRESULT* phr) : m_EventSend(TRUE, phr), m_EventDone(FALSE, phr) {}
 
 CAMThread::~CAMThread()
 {
@@ -61,9 +63,7 @@ BOOL CAMThread::Create()
     CAutoLock lock(&m_AccessLock);
     if (ThreadExists())
         return FALSE;
-    DWORD id;
-    m_hThread = CreateThread(nullptr, 0, InitialThreadProc, this, 0, &id);
-    return m_hThread != nullptr;
+    return StartOnParkedThread(InitialThreadProc, this, m_EventDone, &m_hThread);
 }
 
 DWORD CAMThread::CallWorker(DWORD dwParam)
@@ -71,26 +71,40 @@ DWORD CAMThread::CallWorker(DWORD dwParam)
     CAutoLock lock(&m_AccessLock);
     if (!ThreadExists())
         return static_cast<DWORD>(E_FAIL);
+    AcquireSRWLockExclusive(&m_requestLock);
     m_dwParam = dwParam;
+    m_replied = false;
     m_requestPending.store(true, std::memory_order_release);
+    ReleaseSRWLockExclusive(&m_requestLock);
     m_EventSend.Set();
-    m_EventComplete.Wait();
-    return m_dwReturnVal;
+    WakeAllConditionVariable(&m_requestChanged);
+    AcquireSRWLockExclusive(&m_requestLock);
+    while (!m_replied)
+        SleepConditionVariableSRW(&m_requestChanged, &m_requestLock, INFINITE, 0);
+    const DWORD result = m_dwReturnVal;
+    ReleaseSRWLockExclusive(&m_requestLock);
+    return result;
 }
 
 void CAMThread::Close()
 {
     HANDLE h = InterlockedExchangePointer(&m_hThread, nullptr);
     if (h) {
-        WaitForSingleObject(h, INFINITE);
+        // Or the thread's own end, should ThreadProc have ended it.
+        const HANDLE ends[] = {m_EventDone, h};
+        WaitForMultipleObjects(2, ends, FALSE, INFINITE);
         CloseHandle(h);
     }
 }
 
 DWORD CAMThread::GetRequest()
 {
-    m_EventSend.Wait();
-    return m_dwParam;
+    AcquireSRWLockExclusive(&m_requestLock);
+    while (!m_requestPending.load(std::memory_order_relaxed))
+        SleepConditionVariableSRW(&m_requestChanged, &m_requestLock, INFINITE, 0);
+    const DWORD param = m_dwParam;
+    ReleaseSRWLockExclusive(&m_requestLock);
+    return param;
 }
 
 BOOL CAMThread::CheckRequest(DWORD* pParam)
@@ -104,8 +118,12 @@ BOOL CAMThread::CheckRequest(DWORD* pParam)
 
 void CAMThread::Reply(DWORD dw)
 {
+    // Reset before the caller goes on: its next request sets the event again.
+    m_EventSend.Reset();
+    AcquireSRWLockExclusive(&m_requestLock);
     m_dwReturnVal = dw;
     m_requestPending.store(false, std::memory_order_release);
-    m_EventSend.Reset();
-    m_EventComplete.Set();
+    m_replied = true;
+    ReleaseSRWLockExclusive(&m_requestLock);
+    WakeAllConditionVariable(&m_requestChanged);
 }

@@ -68,7 +68,7 @@ public:
     BOOL Create();
     // Sends dwParam and blocks until the worker replies; E_FAIL without a thread.
     DWORD CallWorker(DWORD dwParam);
-    // Waits for the worker to end and closes its handle.
+    // Waits for ThreadProc to return and closes the thread's handle.
     void Close();
     BOOL ThreadExists() const { return m_hThread != nullptr; }
 
@@ -88,11 +88,17 @@ public:
 
 private:
     static DWORD WINAPI InitialThreadProc(LPVOID pv);
+    // Set while a request waits for its reply, for workers that wait on it
+    // beside other handles.
     CAMEvent m_EventSend;
-    CAMEvent m_EventComplete;
-    // Mirrors m_EventSend so CheckRequest, which workers call per packet, needs no
-    // wait on the event (a wineserver round trip under Wine).
+    CAMEvent m_EventDone;  // ThreadProc has returned (the thread may live on, parked)
+    // The handshake itself goes through a lock and condition variable: an
+    // event's wait and set are each a wineserver round trip under Wine. The flag
+    // also lets CheckRequest, which workers call per packet, peek without a lock.
+    SRWLOCK m_requestLock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_requestChanged = CONDITION_VARIABLE_INIT;
     std::atomic<bool> m_requestPending{false};
+    bool m_replied = false;
     DWORD m_dwParam = 0;
     DWORD m_dwReturnVal = 0;
 };

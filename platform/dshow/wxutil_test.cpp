@@ -56,6 +56,70 @@ TEST(DShowThread, CallWorkerWaitsForTheReply)
     EXPECT_EQ(t.seen, (std::vector<DWORD>{3, 7, 5, 0}));
 }
 
+namespace {
+
+// Notes the thread it runs on (an id can be reused, its start time cannot) and
+// that thread's priority, then waits for one command.
+class NotingThread : public CAMThread {
+public:
+    DWORD id = 0;
+    ULONGLONG started = 0;
+    int priority = 0;
+    DWORD ThreadProc() override
+    {
+        id = GetCurrentThreadId();
+        FILETIME created, exited, kernel, user;
+        GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+        started = ULONGLONG(created.dwHighDateTime) << 32 | created.dwLowDateTime;
+        priority = GetThreadPriority(GetCurrentThread());
+        Reply(GetRequest());
+        return 0;
+    }
+};
+
+class ExitingThread : public CAMThread {
+public:
+    DWORD ThreadProc() override { ExitThread(3); }
+};
+
+}  // namespace
+
+// A worker whose ThreadProc has returned leaves its thread for the next one,
+// with the priority back at normal; workers at the same time get threads of their own.
+TEST(DShowThread, AnEndedWorkersThreadRunsTheNextWorker)
+{
+    NotingThread first;
+    ASSERT_TRUE(first.Create());
+    ASSERT_TRUE(SetThreadPriority(first.m_hThread, THREAD_PRIORITY_HIGHEST));
+    EXPECT_EQ(first.CallWorker(1), 1u);
+    first.Close();
+    EXPECT_FALSE(first.ThreadExists());
+
+    NotingThread second, third;
+    ASSERT_TRUE(second.Create());
+    ASSERT_TRUE(third.Create());
+    EXPECT_EQ(second.CallWorker(2), 2u);
+    EXPECT_EQ(third.CallWorker(3), 3u);
+    second.Close();
+    third.Close();
+    const NotingThread& reused = second.id == first.id ? second : third;
+    EXPECT_EQ(reused.id, first.id);
+    EXPECT_EQ(reused.started, first.started);
+    EXPECT_NE(second.id, third.id);
+    EXPECT_EQ(second.priority, THREAD_PRIORITY_NORMAL);
+    EXPECT_EQ(third.priority, THREAD_PRIORITY_NORMAL);
+
+    // A ThreadProc that ends its thread itself: Close still returns, and the next
+    // worker gets a thread.
+    ExitingThread exiting;
+    ASSERT_TRUE(exiting.Create());
+    exiting.Close();
+    NotingThread after;
+    ASSERT_TRUE(after.Create());
+    EXPECT_EQ(after.CallWorker(4), 4u);
+    after.Close();
+}
+
 TEST(DShowThread, EventsAndMessageWaits)
 {
     CAMEvent manual(TRUE);

@@ -58,7 +58,10 @@ bool AudioDecoder::OpenCodec()
     if (!AllocContext(codec, m_setup.codecTag, m_setup.bitsPerSample, m_setup.extradata))
         return false;
     m_ctx->sample_rate = m_setup.sampleRate;
-    if (m_setup.channels > 0)
+    // Streams the parser cuts carry their layout in every frame header. Given
+    // one before the first header, the AAC decoder already sets up its channels
+    // when it opens, which made each start milliseconds longer.
+    if (m_setup.channels > 0 && !NeedsParser(m_setup))
         av_channel_layout_default(&m_ctx->ch_layout, m_setup.channels);
     m_ctx->block_align = m_setup.blockAlign;
     m_ctx->bit_rate = m_setup.bitRate;

@@ -4,8 +4,10 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "platform/dshow/mtype.h"
 #include "platform/ovavf/ovavf_interfaces.h"
@@ -173,6 +175,11 @@ void AudioConverter::SetOutput(const AudioOutputFormat& out)
 
 void AudioConverter::Reset()
 {
+    DropResampler();
+}
+
+void AudioConverter::DropResampler()
+{
     swr_free(&m_swr);
     m_inFormat = -1;
 }
@@ -220,57 +227,6 @@ bool AudioConverter::CopiesAsIs(const AVFrame* frame) const
            !m_out.matrixEncoding;
 }
 
-bool AudioConverter::Convert(const AVFrame* frame, std::vector<float>* out)
-{
-    if (m_out.channels <= 0 || frame->sample_rate <= 0)
-        return false;
-    // Float in the output's rate and layout: libswresample would only copy
-    // (and interleave), so that is done here without it. It holds nothing then.
-    if (CopiesAsIs(frame)) {
-        swr_free(&m_swr);
-        m_inFormat = -1;
-        const int channels = m_out.channels, n = frame->nb_samples;
-        const size_t at = out->size();
-        out->resize(at + size_t(n) * channels);
-        float* dst = out->data() + at;
-        if (frame->format == AV_SAMPLE_FMT_FLT) {
-            memcpy(dst, frame->extended_data[0], size_t(n) * channels * sizeof(float));
-        } else {
-            for (int c = 0; c < channels; ++c) {
-                const float* src = reinterpret_cast<const float*>(frame->extended_data[c]);
-                for (int i = 0; i < n; ++i)
-                    dst[size_t(i) * channels + c] = src[i];
-            }
-        }
-        return true;
-    }
-    if (!Configure(frame))
-        return false;
-    const int room = swr_get_out_samples(m_swr, frame->nb_samples);
-    if (room <= 0)
-        return true;
-    const size_t at = out->size();
-    out->resize(at + size_t(room) * m_out.channels);
-    uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + at);
-    const int n = swr_convert(m_swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-    out->resize(at + size_t(n > 0 ? n : 0) * m_out.channels);
-    return n >= 0;
-}
-
-void AudioConverter::Drain(std::vector<float>* out)
-{
-    if (!m_swr)
-        return;
-    const int room = swr_get_out_samples(m_swr, 0);
-    if (room <= 0)
-        return;
-    const size_t at = out->size();
-    out->resize(at + size_t(room) * m_out.channels);
-    uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + at);
-    const int n = swr_convert(m_swr, &dst, room, nullptr, 0);
-    out->resize(at + size_t(n > 0 ? n : 0) * m_out.channels);
-}
-
 namespace {
 
 // Round to nearest in the current mode, as lrint does; the runtime library's
@@ -294,7 +250,125 @@ inline double Clamp(double v, double lo, double hi)
     return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(v), _mm_set_sd(lo)), _mm_set_sd(hi)));
 }
 
+// Scale, clamp, round: what every 16-bit sample goes through; eight at a time
+// packed with saturation (the clamp already keeps every value in range).
+inline int16_t To16(float v)
+{
+    return int16_t(RoundToInt(Clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+}
+inline __m128i To16(__m128 a, __m128 b)
+{
+    const __m128 scale = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
+    a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(a, scale), lo), hi);
+    b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(b, scale), lo), hi);
+    return _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+}
+
 }  // namespace
+
+namespace {
+
+// Samples from .. from + n of planar float, interleaved. Stereo, by far the
+// most common, goes four samples at a time; the strided stores of the plain
+// loop cost more than the rest of the conversion.
+void Interleave(const float* const* planes, int channels, int from, int n, float* dst)
+{
+    int i = 0;
+    if (channels == 2) {
+        const float* l = planes[0] + from;
+        const float* r = planes[1] + from;
+        for (; i + 4 <= n; i += 4) {
+            const __m128 a = _mm_loadu_ps(l + i), b = _mm_loadu_ps(r + i);
+            _mm_storeu_ps(dst + 2 * i, _mm_unpacklo_ps(a, b));
+            _mm_storeu_ps(dst + 2 * i + 4, _mm_unpackhi_ps(a, b));
+        }
+    }
+    for (; i < n; ++i)
+        for (int c = 0; c < channels; ++c)
+            dst[size_t(i) * channels + c] = planes[c][from + i];
+}
+
+}  // namespace
+
+bool AudioConverter::Convert(const AVFrame* frame, FloatSamples* out)
+{
+    if (m_out.channels <= 0 || frame->sample_rate <= 0)
+        return false;
+    // Float in the output's rate and layout: libswresample would only copy
+    // (and interleave), so that is done here without it. It holds nothing then.
+    if (CopiesAsIs(frame)) {
+        DropResampler();
+        const int channels = m_out.channels, n = frame->nb_samples;
+        const size_t at = out->size();
+        out->resize(at + size_t(n) * channels);
+        float* dst = out->data() + at;
+        if (frame->format == AV_SAMPLE_FMT_FLT)
+            memcpy(dst, frame->extended_data[0], size_t(n) * channels * sizeof(float));
+        else
+            Interleave(reinterpret_cast<const float* const*>(frame->extended_data), channels, 0, n, dst);
+        return true;
+    }
+    if (!Configure(frame))
+        return false;
+    const int room = swr_get_out_samples(m_swr, frame->nb_samples);
+    if (room <= 0)
+        return true;
+    const size_t at = out->size();
+    out->resize(at + size_t(room) * m_out.channels);
+    uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + at);
+    const int n = swr_convert(m_swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    out->resize(at + size_t(n > 0 ? n : 0) * m_out.channels);
+    return n >= 0;
+}
+
+void AudioConverter::PackAsIs(const AVFrame* frame, uint8_t* out)
+{
+    DropResampler();
+    const int channels = m_out.channels, n = frame->nb_samples;
+    if (frame->format == AV_SAMPLE_FMT_FLT) {
+        Pack(reinterpret_cast<const float*>(frame->extended_data[0]), size_t(n) * channels, m_out.sampleCode, out);
+        return;
+    }
+    const auto* planes = reinterpret_cast<const float* const*>(frame->extended_data);
+    if (channels == 2 && m_out.sampleCode == kSample16) {
+        // The usual case in one pass, interleaved in registers.
+        auto* o = reinterpret_cast<int16_t*>(out);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128 l = _mm_loadu_ps(planes[0] + i), r = _mm_loadu_ps(planes[1] + i);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * i), To16(_mm_unpacklo_ps(l, r), _mm_unpackhi_ps(l, r)));
+        }
+        for (; i < n; ++i) {
+            o[2 * i] = To16(planes[0][i]);
+            o[2 * i + 1] = To16(planes[1][i]);
+        }
+        return;
+    }
+    // Interleaved a small slice at a time: the packing reads it from the
+    // first-level cache, and the decoder's own data stays there.
+    float slice[256];
+    const int step = std::max<int>(1, int(std::size(slice)) / channels);
+    const size_t bytes = size_t(m_out.BlockAlign());
+    for (int at = 0; at < n; at += step) {
+        const int count = std::min(step, n - at);
+        Interleave(planes, channels, at, count, slice);
+        Pack(slice, size_t(count) * channels, m_out.sampleCode, out + size_t(at) * bytes);
+    }
+}
+
+void AudioConverter::Drain(FloatSamples* out)
+{
+    if (!m_swr)
+        return;
+    const int room = swr_get_out_samples(m_swr, 0);
+    if (room <= 0)
+        return;
+    const size_t at = out->size();
+    out->resize(at + size_t(room) * m_out.channels);
+    uint8_t* dst = reinterpret_cast<uint8_t*>(out->data() + at);
+    const int n = swr_convert(m_swr, &dst, room, nullptr, 0);
+    out->resize(at + size_t(n > 0 ? n : 0) * m_out.channels);
+}
 
 void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t* out)
 {
@@ -322,19 +396,12 @@ void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t
                 RoundToInt(Clamp(double(in[i]) * 2147483648.0, -2147483648.0, 2147483647.0));
         return;
     default: {
-        // Four at a time: scale, clamp, round, pack with saturation (the clamp
-        // already keeps every value in range).
-        const __m128 scale = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
         auto* o = reinterpret_cast<int16_t*>(out);
         size_t i = 0;
-        for (; i + 8 <= count; i += 8) {
-            const __m128 a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i), scale), lo), hi);
-            const __m128 b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(in + i + 4), scale), lo), hi);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i),
-                             _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
-        }
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), To16(_mm_loadu_ps(in + i), _mm_loadu_ps(in + i + 4)));
         for (; i < count; ++i)
-            o[i] = int16_t(RoundToInt(Clamp(in[i] * 32768.0f, -32768.0f, 32767.0f)));
+            o[i] = To16(in[i]);
         return;
     }
     }

@@ -8,6 +8,8 @@
 #include <strmif.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 struct AVFrame;
@@ -25,6 +27,28 @@ struct AudioOutputFormat {
     bool IsFloat() const;
     int BlockAlign() const { return channels * BitsPerSample() / 8; }
 };
+
+// Grows without zeroing: every new sample is written before it is read, and
+// zeroing a block first costs about as much as writing it.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using FloatSamples = std::vector<float, UninitializedAllocator<float>>;
+using PackedSamples = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 // Speaker layout of a channel-layout feature code; false for "keep the input's".
 bool LayoutOfCode(int code, uint64_t* mask, int* matrixEncoding);
@@ -45,9 +69,14 @@ public:
     void SetOutput(const AudioOutputFormat& out);
     // Appends the frame's samples, as interleaved float in the output layout and
     // rate, to out; false when the frame cannot be converted.
-    bool Convert(const AVFrame* frame, std::vector<float>* out);
+    bool Convert(const AVFrame* frame, FloatSamples* out);
+    // Float in the output's rate and layout: nothing for the resampler to do.
+    bool CopiesAsIs(const AVFrame* frame) const;
+    // For such a frame: its samples packed straight into the output sample
+    // format (as Convert then Pack would).
+    void PackAsIs(const AVFrame* frame, uint8_t* out);
     // What the resampler still holds (end of stream).
-    void Drain(std::vector<float>* out);
+    void Drain(FloatSamples* out);
     void Reset();  // drop what is held (after a seek)
 
     // Packs interleaved float into the output sample format, clipping.
@@ -55,7 +84,7 @@ public:
 
 private:
     bool Configure(const AVFrame* frame);
-    bool CopiesAsIs(const AVFrame* frame) const;
+    void DropResampler();
 
     AudioOutputFormat m_out;
     SwrContext* m_swr = nullptr;

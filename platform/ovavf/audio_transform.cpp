@@ -202,6 +202,7 @@ HRESULT AudioTransformFilter::StartStreaming()
     m_discontinuity = true;
     m_haveTime = false;
     m_nextTime = 0;
+    ReleaseOutSample();
     m_pending.clear();
     EnterCriticalSection(&m_dspLock);
     m_streaming = true;
@@ -221,6 +222,7 @@ HRESULT AudioTransformFilter::StopStreaming()
     LeaveCriticalSection(&m_dspLock);
     m_decoder.Close();
     m_converter.Reset();
+    ReleaseOutSample();
     m_pending.clear();
     return S_OK;
 }
@@ -273,6 +275,15 @@ void AudioTransformFilter::ProcessFrame(AVFrame* frame)
         m_nextTime = pts;
         m_haveTime = true;
     }
+    // With no float effect on, float in the output's rate and layout goes
+    // straight from the decoder's planes into the output format.
+    if (m_gain == 1.0f && !m_equalize && m_converter.CopiesAsIs(frame)) {
+        if (frame->nb_samples > 0) {
+            m_converter.PackAsIs(frame, PendingRoom(frame->nb_samples));
+            CommitBlock(frame->nb_samples);
+        }
+        return;
+    }
     m_float.clear();
     if (!m_converter.Convert(frame, &m_float)) {
         m_discontinuity = true;
@@ -283,8 +294,7 @@ void AudioTransformFilter::ProcessFrame(AVFrame* frame)
 
 void AudioTransformFilter::DeliverBlock()
 {
-    const int channels = m_out.channels;
-    int frames = int(m_float.size() / size_t(channels));
+    const int frames = int(m_float.size() / size_t(m_out.channels));
     if (frames <= 0)
         return;
     if (m_gain != 1.0f)
@@ -292,51 +302,102 @@ void AudioTransformFilter::DeliverBlock()
             v *= m_gain;
     if (m_equalize)
         m_equalizer.Process(m_float.data(), frames);
-    const int block = m_out.BlockAlign();
-    // Room for a DSP module that lengthens the block (up to twice).
-    m_packed.resize(size_t(frames) * block * 2);
-    AudioConverter::Pack(m_float.data(), m_float.size(), m_out.sampleCode, m_packed.data());
+    AudioConverter::Pack(m_float.data(), m_float.size(), m_out.sampleCode, PendingRoom(frames));
+    CommitBlock(frames);
+}
+
+uint8_t* AudioTransformFilter::PendingRoom(int frames)
+{
+    const size_t room = size_t(frames) * m_out.BlockAlign() * 2;
+    if (m_outSample && m_outFill + room > m_outSize)
+        DeliverPending();
+    if (PendingBytes() == 0)
+        m_pendingStart = m_nextTime;
+    // Packed straight into the output sample: no copy, and less of the
+    // decoder's data pushed out of the cache.
+    if (m_pending.empty() && !m_outSample && SUCCEEDED(m_deliverResult)) {
+        IMediaSample* sample = nullptr;
+        BYTE* bits = nullptr;
+        HRESULT hr = m_pOutput->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+        if (SUCCEEDED(hr) && (FAILED(sample->GetPointer(&bits)) || !bits)) {
+            sample->Release();
+            hr = E_FAIL;
+        }
+        if (FAILED(hr)) {
+            m_deliverResult = hr;
+        } else {
+            m_outSample = sample;
+            m_outBits = bits;
+            m_outSize = size_t(sample->GetSize());
+        }
+    }
+    if (m_outSample && m_outFill + room <= m_outSize)
+        return m_outBits + m_outFill;
+    ReleaseOutSample();  // an empty one: what it held went out above
+    const size_t at = m_pending.size();
+    m_pending.resize(at + room);
+    return m_pending.data() + at;
+}
+
+void AudioTransformFilter::CommitBlock(int frames)
+{
+    const int block = m_out.BlockAlign(), channels = m_out.channels;
+    const size_t room = size_t(frames) * block * 2;
+    const size_t at = m_outSample ? m_outFill : m_pending.size() - room;
+    uint8_t* packed = m_outSample ? m_outBits + at : m_pending.data() + at;
     if (m_features.Get(kDsp) && !m_out.IsFloat()) {
         EnterCriticalSection(&m_dspLock);
         if (m_dsp && m_dspStarted) {
-            const int n = m_dsp->ProcessSamples(reinterpret_cast<short*>(m_packed.data()), frames,
-                                                m_out.BitsPerSample(), channels, m_out.sampleRate);
+            const int n = m_dsp->ProcessSamples(reinterpret_cast<short*>(packed), frames, m_out.BitsPerSample(),
+                                                channels, m_out.sampleRate);
             frames = std::clamp(n, 0, frames * 2);
         }
         LeaveCriticalSection(&m_dspLock);
     }
-    // Blocks are gathered into output samples of about a tenth of a second:
-    // one delivery per decoded frame costs more than the decoding.
-    if (m_pending.empty())
-        m_pendingStart = m_nextTime;
-    m_pending.insert(m_pending.end(), m_packed.begin(), m_packed.begin() + ptrdiff_t(frames) * block);
-    m_nextTime = m_pendingStart + LONGLONG(m_pending.size() / size_t(block)) * 10000000 / m_out.sampleRate;
-    if (m_pending.size() >= size_t(m_out.sampleRate / 10) * size_t(block))
+    if (m_outSample)
+        m_outFill = at + size_t(frames) * block;
+    else
+        m_pending.resize(at + size_t(frames) * block);
+    m_nextTime = m_pendingStart + LONGLONG(PendingBytes() / size_t(block)) * 10000000 / m_out.sampleRate;
+    if (PendingBytes() >= size_t(m_out.sampleRate / 10) * size_t(block))
         DeliverPending();
+}
+
+void AudioTransformFilter::ReleaseOutSample()
+{
+    if (m_outSample)
+        m_outSample->Release();
+    m_outSample = nullptr;
+    m_outBits = nullptr;
+    m_outSize = m_outFill = 0;
 }
 
 void AudioTransformFilter::DeliverPending()
 {
     const int block = m_out.BlockAlign();
-    const int frames = block > 0 ? int(m_pending.size() / size_t(block)) : 0;
+    const int frames = block > 0 ? int(PendingBytes() / size_t(block)) : 0;
     const LONGLONG shift = InterlockedCompareExchange64(&m_timeShift, 0, 0);
     int done = 0;
     while (done < frames && SUCCEEDED(m_deliverResult)) {
-        IMediaSample* out = nullptr;
-        HRESULT hr = m_pOutput->GetDeliveryBuffer(&out, nullptr, nullptr, 0);
-        if (FAILED(hr)) {
-            m_deliverResult = hr;
-            break;
+        IMediaSample* out = m_outSample;
+        int n = frames;
+        m_outSample = nullptr;
+        if (!out) {
+            HRESULT hr = m_pOutput->GetDeliveryBuffer(&out, nullptr, nullptr, 0);
+            if (FAILED(hr)) {
+                m_deliverResult = hr;
+                break;
+            }
+            BYTE* bits = nullptr;
+            out->GetPointer(&bits);
+            n = std::min(frames - done, int(out->GetSize() / block));
+            if (!bits || n <= 0) {
+                out->Release();
+                m_deliverResult = E_FAIL;
+                break;
+            }
+            memcpy(bits, m_pending.data() + size_t(done) * block, size_t(n) * block);
         }
-        BYTE* bits = nullptr;
-        out->GetPointer(&bits);
-        const int n = std::min(frames - done, int(out->GetSize() / block));
-        if (!bits || n <= 0) {
-            out->Release();
-            m_deliverResult = E_FAIL;
-            break;
-        }
-        memcpy(bits, m_pending.data() + size_t(done) * block, size_t(n) * block);
         REFERENCE_TIME start = m_pendingStart + LONGLONG(done) * 10000000 / m_out.sampleRate + shift;
         REFERENCE_TIME stop = m_pendingStart + LONGLONG(done + n) * 10000000 / m_out.sampleRate + shift;
         out->SetTime(&start, &stop);
@@ -346,12 +407,13 @@ void AudioTransformFilter::DeliverPending()
         out->SetPreroll(FALSE);
         out->SetActualDataLength(n * block);
         m_discontinuity = false;
-        hr = m_pOutput->Deliver(out);
+        const HRESULT hr = m_pOutput->Deliver(out);
         out->Release();
         done += n;
         if (hr != S_OK)
             m_deliverResult = hr;
     }
+    ReleaseOutSample();
     m_pending.clear();
 }
 
@@ -372,6 +434,7 @@ void AudioTransformFilter::FlushDecoder()
     m_decoder.Flush();
     m_converter.Reset();
     m_equalizer.Reset();
+    ReleaseOutSample();
     m_pending.clear();
     m_haveTime = false;
 }

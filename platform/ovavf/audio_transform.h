@@ -56,7 +56,16 @@ private:
     void ProcessFrame(AVFrame* frame);
     // Effects, packing, DSP and delivery of m_float (interleaved, output layout).
     void DeliverBlock();
+    // Blocks are gathered into output samples of about a tenth of a second (one
+    // delivery per decoded frame costs more than the decoding): room for frames
+    // more behind what is pending, twice that for a DSP module that lengthens
+    // the block. CommitBlock then takes the block packed there through the DSP
+    // module and delivers what has gathered.
+    uint8_t* PendingRoom(int frames);
+    void CommitBlock(int frames);
     void DeliverPending();
+    size_t PendingBytes() const { return m_outFill + m_pending.size(); }
+    void ReleaseOutSample();
     void UpdateEffects();
 
     AudioInputSetup m_input;
@@ -69,9 +78,14 @@ private:
     float m_gain = 1.0f;
 
     // Streaming state (under the receive lock).
-    std::vector<float> m_float;
-    std::vector<uint8_t> m_packed;
-    std::vector<uint8_t> m_pending;  // packed output not yet delivered
+    FloatSamples m_float;
+    // Packed output not yet delivered: straight in the output sample being
+    // filled, or, for a block larger than an output buffer, gathered here and
+    // split over several samples.
+    IMediaSample* m_outSample = nullptr;
+    BYTE* m_outBits = nullptr;
+    size_t m_outSize = 0, m_outFill = 0;
+    PackedSamples m_pending;
     LONGLONG m_pendingStart = 0;
     bool m_haveTime = false;
     LONGLONG m_nextTime = 0;  // 100-ns units, before the time shift

@@ -236,3 +236,72 @@ TEST(AudioCodecMap, TagsAndSubtypesNameTheirDecoder)
         }
     }
 }
+
+namespace {
+
+// Samples between the first flush and the end of the stream.
+std::vector<vaz::dshow::testkit::SinkEvent> SamplesAfterFlush(const std::vector<vaz::dshow::testkit::SinkEvent>& events)
+{
+    using Kind = vaz::dshow::testkit::SinkEvent::Kind;
+    auto it = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.kind == Kind::EndFlush; });
+    std::vector<vaz::dshow::testkit::SinkEvent> samples;
+    for (; it != events.end() && it->kind != Kind::EndOfStream; ++it)
+        if (it->kind == Kind::Sample)
+            samples.push_back(*it);
+    return samples;
+}
+
+// From the start of the clip with a discontinuity, without gaps, for the whole clip.
+void ExpectTheWholeClip(const std::vector<vaz::dshow::testkit::SinkEvent>& samples, long clipSamples)
+{
+    ASSERT_FALSE(samples.empty());
+    EXPECT_TRUE(samples.front().discontinuity);
+    EXPECT_LE(std::llabs(samples.front().start), 1152 * 10000000LL / 48000 + 10000);
+    REFERENCE_TIME at = samples.front().start;
+    long count = 0;
+    for (const auto& e : samples) {
+        EXPECT_LE(std::llabs(e.start - at), 10000) << "gap at sample " << count;
+        at = e.stop;
+        count += e.size / 4;
+    }
+    EXPECT_LE(std::labs(count - clipSamples), 1152) << count << " samples, the clip has " << clipSamples;
+}
+
+}  // namespace
+
+// A seek while running (a flush) and a stop with a new run: each time the output
+// starts afresh, from the new start, with nothing held from before.
+TEST(AudioTransformStreaming, SeekAndRestartStartAfresh)
+{
+    const Native native = NativeDecode(L"a_mp3.avi");
+    if (native.samples.empty())
+        GTEST_SKIP() << "the local ffmpeg did not make this clip";
+    const long clipSamples = long(native.samples.size()) / native.channels;
+    TransformRun run;
+    run.outputMajor = MEDIATYPE_Audio;
+    ASSERT_EQ(run.BuildOvs(kAviSource, AudioClip(L"a_mp3.avi").c_str(), CLSID_AudioTransform, MEDIASUBTYPE_PCM), S_OK);
+    run.sink->SetReceiveDelay(20);  // time to seek half-way through
+    LONGLONG start = 0;
+    ASSERT_EQ(run.graph.Run(), S_OK);
+    ASSERT_TRUE(run.sink->WaitForSamples(3, 10000));
+    ASSERT_EQ(
+        run.graph.Seeking()->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+        S_OK);
+    long code = 0;
+    ASSERT_EQ(run.graph.WaitForCompletion(30000, &code), S_OK);
+    run.graph.Stop();
+    ASSERT_GT(run.sink->CountOf(vaz::dshow::testkit::SinkEvent::Kind::EndFlush), 0u);
+    {
+        SCOPED_TRACE("after the seek");
+        ExpectTheWholeClip(SamplesAfterFlush(run.sink->Events()), clipSamples);
+    }
+
+    run.sink->Clear();
+    run.sink->SetReceiveDelay(0);
+    ASSERT_EQ(
+        run.graph.Seeking()->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+        S_OK);
+    ASSERT_EQ(run.Run(), S_OK);
+    SCOPED_TRACE("run again");
+    ExpectTheWholeClip(run.sink->Samples(), clipSamples);
+}

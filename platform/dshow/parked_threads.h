@@ -1,0 +1,12 @@
+// Threads that outlive their worker and wait a while for the next one. Under
+// Wine a new thread clears about 1 MB of its stack before it runs, page by
+// page: milliseconds that every graph start paid for each streaming thread.
+#pragma once
+
+#include <windows.h>
+
+// Runs proc(arg) on a thread whose earlier job has ended, or on a new one.
+// *thread gets a handle of the thread (the caller closes it); done is set
+// once proc has returned and the thread no longer touches arg. False when no
+// thread could be started.
+bool StartOnParkedThread(LPTHREAD_START_ROUTINE proc, void* arg, HANDLE done, HANDLE* thread);
