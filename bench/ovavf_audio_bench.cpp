@@ -1,7 +1,8 @@
 // Audio decode throughput of the audio transform of ovavf.dll in a real graph
 // (packets from memory -> transform -> the system's null renderer, no clock), against
 // libavcodec decoding the same packets directly in this process; also behind our
-// AVI source. MP3 and AAC, 60 s of 48 kHz stereo each; best of several runs.
+// AVI source. MP3 and AAC, 60 s of 48 kHz stereo each, then 600 s each (where the
+// graph's start and end weigh little); best of several runs.
 // usage: ovavf_audio_bench [runs]   (default 5)
 #include "platform/ovavf/ovavf_interfaces.h"
 
@@ -163,43 +164,45 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     vaz::dshow::testkit::ComScope com;
     const std::wstring dir = bench::ClipDir();
-    for (const Codec& c : kCodecs) {
-        const bench::Packets packets = Parse(c, dir + c.stream);
-        if (packets.empty())
-            return bench::CannotRun("no benchmark clip (build the ovavf_audio_bench_clip target)");
-        long long directSamples = 0, graphSamples = 0;
-        if (DecodeInGraph(c, &packets, L"", &graphSamples) < 0)
-            return bench::CannotRun("the graph did not run");
-        std::vector<double> direct, memory, avi;
-        for (int i = 0; i < runs; ++i) {
-            direct.push_back(DecodeDirect(c, packets, &directSamples));
-            memory.push_back(DecodeInGraph(c, &packets, L"", nullptr));
-            avi.push_back(DecodeInGraph(c, nullptr, dir + c.avi, nullptr));
-            for (const auto* v : {&direct, &memory, &avi})
-                if (v->back() < 0)
-                    return bench::CannotRun("a decode failed");
+    for (const int seconds : {60, 600})
+        for (const Codec& c : kCodecs) {
+            const std::wstring prefix = seconds == 60 ? L"" : L"long_";
+            const bench::Packets packets = Parse(c, dir + prefix + c.stream);
+            if (packets.empty())
+                return bench::CannotRun("no benchmark clip (build the ovavf_audio_bench_clip target)");
+            long long directSamples = 0, graphSamples = 0;
+            if (DecodeInGraph(c, &packets, L"", &graphSamples) < 0)
+                return bench::CannotRun("the graph did not run");
+            std::vector<double> direct, memory, avi;
+            for (int i = 0; i < runs; ++i) {
+                direct.push_back(DecodeDirect(c, packets, &directSamples));
+                memory.push_back(DecodeInGraph(c, &packets, L"", nullptr));
+                avi.push_back(DecodeInGraph(c, nullptr, dir + prefix + c.avi, nullptr));
+                for (const auto* v : {&direct, &memory, &avi})
+                    if (v->back() < 0)
+                        return bench::CannotRun("a decode failed");
+            }
+            const bench::Packets pcm(packets.size(), std::vector<uint8_t>(1152 * 4));
+            std::vector<double> plain;
+            for (int i = 0; i < runs; ++i)
+                plain.push_back(DecodeInGraph(kPcm, &pcm, L"", nullptr));
+            const auto rate = [&](const std::vector<double>& ms) {
+                return double(directSamples) / 48000.0 / (*std::min_element(ms.begin(), ms.end()) / 1000.0);
+            };
+            const double ratio = rate(memory) / rate(direct);
+            bench::Table t(bench::Format("%s, %d s 48 kHz stereo, best of %d runs, into the system null renderer",
+                                         c.name, seconds, runs));
+            t.Row("libavcodec directly (the limit)",
+                  bench::Format("%.0f x real time (%s)", rate(direct), bench::Spread(direct).c_str()));
+            t.Row("transform, packets from memory",
+                  bench::Format("%.0f x real time (%s)", rate(memory), bench::Spread(memory).c_str()));
+            t.Row("transform behind our AVI source",
+                  bench::Format("%.0f x real time (%s)", rate(avi), bench::Spread(avi).c_str()));
+            t.Row("same packet count as PCM (no decoding)", bench::Spread(plain));
+            t.Row("samples: transform / libavcodec", bench::Format("%lld / %lld", graphSamples, directSamples));
+            t.Row("transform / libavcodec", bench::Format("%.3f", ratio), bench::Format(">= %.1f", kGoal),
+                  bench::Verdict(ratio >= kGoal && std::llabs(graphSamples - directSamples) <= 2048));
+            t.Print();
         }
-        const bench::Packets pcm(packets.size(), std::vector<uint8_t>(1152 * 4));
-        std::vector<double> plain;
-        for (int i = 0; i < runs; ++i)
-            plain.push_back(DecodeInGraph(kPcm, &pcm, L"", nullptr));
-        const auto rate = [&](const std::vector<double>& ms) {
-            return double(directSamples) / 48000.0 / (*std::min_element(ms.begin(), ms.end()) / 1000.0);
-        };
-        const double ratio = rate(memory) / rate(direct);
-        bench::Table t(
-            bench::Format("%s, 60 s 48 kHz stereo, best of %d runs, into the system null renderer", c.name, runs));
-        t.Row("libavcodec directly (the limit)",
-              bench::Format("%.0f x real time (%s)", rate(direct), bench::Spread(direct).c_str()));
-        t.Row("transform, packets from memory",
-              bench::Format("%.0f x real time (%s)", rate(memory), bench::Spread(memory).c_str()));
-        t.Row("transform behind our AVI source",
-              bench::Format("%.0f x real time (%s)", rate(avi), bench::Spread(avi).c_str()));
-        t.Row("same packet count as PCM (no decoding)", bench::Spread(plain));
-        t.Row("samples: transform / libavcodec", bench::Format("%lld / %lld", graphSamples, directSamples));
-        t.Row("transform / libavcodec", bench::Format("%.3f", ratio), bench::Format(">= %.1f", kGoal),
-              bench::Verdict(ratio >= kGoal && std::llabs(graphSamples - directSamples) <= 2048));
-        t.Print();
-    }
     return 0;
 }
