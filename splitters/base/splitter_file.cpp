@@ -172,8 +172,8 @@ int64_t CBaseSplitterFile::Buffered(const BYTE*& data)
 
 int CBaseSplitterFile::ByteAt(int64_t pos)
 {
-    if (m_randomAccess && InCache(pos))
-        return m_cache[static_cast<size_t>(pos - m_cachePos)];
+    if (const BYTE* b = Cached(pos, 1))
+        return *b;
     Seek(pos);
     if (GetRemaining() == 0)
         return -1;
@@ -182,8 +182,8 @@ int CBaseSplitterFile::ByteAt(int64_t pos)
 
 int CBaseSplitterFile::CopyAt(int64_t pos, BYTE* out, int n)
 {
-    if (m_randomAccess && InCache(pos) && InCache(pos + n - 1)) {
-        memcpy(out, &m_cache[static_cast<size_t>(pos - m_cachePos)], static_cast<size_t>(n));
+    if (const BYTE* b = Cached(pos, n)) {
+        memcpy(out, b, static_cast<size_t>(n));
         return n;
     }
     int got = 0;
@@ -197,9 +197,10 @@ bool CBaseSplitterFile::FillBits(int n)
     while (m_bitCount < n) {
         BYTE b = 0;
         // A complete file's bytes come straight from the read-ahead buffer.
-        if (m_randomAccess && InCache(m_pos))
-            b = m_cache[static_cast<size_t>(m_pos++ - m_cachePos)];
-        else if (Read(&b, 1) != S_OK)
+        if (const BYTE* held = Cached(m_pos, 1)) {
+            b = *held;
+            m_pos++;
+        } else if (Read(&b, 1) != S_OK)
             return false;
         m_bitBuffer = (m_bitBuffer << 8) | b;
         m_bitCount += 8;
@@ -211,8 +212,8 @@ HRESULT CBaseSplitterFile::ReadByteRun(BYTE* dest, int64_t count)
 {
     Seek(GetPos());
     // Payload copies run for every packet: straight from the read-ahead buffer when it holds them.
-    if (m_randomAccess && count > 0 && InCache(m_pos) && InCache(m_pos + count - 1)) {
-        memcpy(dest, &m_cache[static_cast<size_t>(m_pos - m_cachePos)], static_cast<size_t>(count));
+    if (const BYTE* b = Cached(m_pos, count)) {
+        memcpy(dest, b, static_cast<size_t>(count));
         m_pos += count;
         return S_OK;
     }

@@ -76,6 +76,13 @@ private:
     // Takes bytes into the bit buffer until it holds n bits; false when a read fails.
     bool FillBits(int n);
     bool InCache(int64_t pos) const { return pos >= m_cachePos && pos < m_cachePos + m_cacheLen; }
+    // The n bytes from pos on when a complete file's read-ahead buffer holds them all, else null.
+    const BYTE* Cached(int64_t pos, int64_t n) const
+    {
+        return m_randomAccess && n > 0 && InCache(pos) && InCache(pos + n - 1)
+                   ? &m_cache[static_cast<size_t>(pos - m_cachePos)]
+                   : nullptr;
+    }
 
     static constexpr DWORD kLengthRefreshMs = 1999;
 };
