@@ -25,6 +25,15 @@ bool NeedsParser(const AudioInputSetup& s)
     }
 }
 
+// Length of the ADTS frame at p (its header's own count), 0 if none starts there.
+size_t AdtsFrameLength(const uint8_t* p, size_t size)
+{
+    if (size < 7 || p[0] != 0xFF || (p[1] & 0xF6) != 0xF0)
+        return 0;
+    const size_t length = size_t(p[3] & 3) << 11 | size_t(p[4]) << 3 | p[5] >> 5;
+    return length >= 7 ? length : 0;
+}
+
 }  // namespace
 
 AudioDecoder::AudioDecoder() : CodecSession(true) {}
@@ -68,7 +77,34 @@ bool AudioDecoder::OpenCodec()
     if (!OpenContext(codec))
         return false;
     if (NeedsParser(m_setup))
-        m_parser = av_parser_init(m_setup.codec);
+        ResetParser();
+    return true;
+}
+
+void AudioDecoder::ResetParser()
+{
+    if (m_parser)
+        av_parser_close(m_parser);
+    m_parser = av_parser_init(m_setup.codec);
+    m_parserHolds = false;
+}
+
+bool AudioDecoder::SendWholeFrames(const uint8_t* data, size_t size, int64_t pts, const FrameSink& sink, bool* clean)
+{
+    if (m_parserHolds || m_setup.codec != AV_CODEC_ID_AAC)
+        return false;
+    size_t at = 0;
+    while (at < size) {
+        const size_t length = AdtsFrameLength(data + at, size - at);
+        if (length == 0 || length > size - at)
+            return false;
+        at += length;
+    }
+    for (at = 0; at < size;) {
+        const size_t length = AdtsFrameLength(data + at, size - at);
+        *clean = Send(data + at, length, at == 0 ? pts : AV_NOPTS_VALUE, 0, sink) && *clean;
+        at += length;
+    }
     return true;
 }
 
@@ -117,6 +153,9 @@ bool AudioDecoder::Decode(const uint8_t* data, size_t size, int64_t time, const 
     if (!m_parser)
         return Send(data, size, pts, 0, sink);
     bool clean = true;
+    if (SendWholeFrames(data, size, pts, sink, &clean))
+        return clean;
+    m_parserHolds = true;
     int64_t nextPts = pts;
     while (size > 0) {
         uint8_t* out = nullptr;
@@ -153,11 +192,8 @@ void AudioDecoder::Flush()
 {
     if (m_ctx)
         avcodec_flush_buffers(m_ctx);
-    if (m_parser) {
-        // A parser keeps the bytes of a frame cut by the seek; start afresh.
-        av_parser_close(m_parser);
-        m_parser = av_parser_init(m_setup.codec);
-    }
+    if (m_parser)
+        ResetParser();  // a parser keeps the bytes of a frame cut by the seek; start afresh
 }
 
 }  // namespace ovavf

@@ -33,9 +33,14 @@ public:
 
 private:
     bool OpenCodec();
+    void ResetParser();
+    // Whole frames with nothing of them held by the parser go straight to the
+    // decoder; the parser only earns its cost on cut frames.
+    bool SendWholeFrames(const uint8_t* data, size_t size, int64_t pts, const FrameSink& sink, bool* clean);
 
     AudioInputSetup m_setup;
     AVCodecParserContext* m_parser = nullptr;
+    bool m_parserHolds = false;  // the parser has seen a cut frame since the last start
     bool m_waitingHeaders = false;
     std::vector<std::vector<uint8_t>> m_headers;
     std::vector<uint8_t> m_scratch;

@@ -11,6 +11,7 @@
 
 #include "platform/dshow/mtype.h"
 #include "platform/ovavf/ovavf_interfaces.h"
+#include "platform/ovavf/pack16.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -250,20 +251,6 @@ inline double Clamp(double v, double lo, double hi)
     return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(v), _mm_set_sd(lo)), _mm_set_sd(hi)));
 }
 
-// Scale, clamp, round: what every 16-bit sample goes through; eight at a time
-// packed with saturation (the clamp already keeps every value in range).
-inline int16_t To16(float v)
-{
-    return int16_t(RoundToInt(Clamp(v * 32768.0f, -32768.0f, 32767.0f)));
-}
-inline __m128i To16(__m128 a, __m128 b)
-{
-    const __m128 scale = _mm_set1_ps(32768.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
-    a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(a, scale), lo), hi);
-    b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(b, scale), lo), hi);
-    return _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
-}
-
 }  // namespace
 
 namespace {
@@ -332,16 +319,7 @@ void AudioConverter::PackAsIs(const AVFrame* frame, uint8_t* out)
     const auto* planes = reinterpret_cast<const float* const*>(frame->extended_data);
     if (channels == 2 && m_out.sampleCode == kSample16) {
         // The usual case in one pass, interleaved in registers.
-        auto* o = reinterpret_cast<int16_t*>(out);
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const __m128 l = _mm_loadu_ps(planes[0] + i), r = _mm_loadu_ps(planes[1] + i);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * i), To16(_mm_unpacklo_ps(l, r), _mm_unpackhi_ps(l, r)));
-        }
-        for (; i < n; ++i) {
-            o[2 * i] = To16(planes[0][i]);
-            o[2 * i + 1] = To16(planes[1][i]);
-        }
+        Pack16().stereo(planes[0], planes[1], size_t(n), reinterpret_cast<int16_t*>(out));
         return;
     }
     // Interleaved a small slice at a time: the packing reads it from the
@@ -395,15 +373,7 @@ void AudioConverter::Pack(const float* in, size_t count, int sampleCode, uint8_t
             reinterpret_cast<int32_t*>(out)[i] =
                 RoundToInt(Clamp(double(in[i]) * 2147483648.0, -2147483648.0, 2147483647.0));
         return;
-    default: {
-        auto* o = reinterpret_cast<int16_t*>(out);
-        size_t i = 0;
-        for (; i + 8 <= count; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), To16(_mm_loadu_ps(in + i), _mm_loadu_ps(in + i + 4)));
-        for (; i < count; ++i)
-            o[i] = To16(in[i]);
-        return;
-    }
+    default: Pack16().interleaved(in, count, reinterpret_cast<int16_t*>(out)); return;
     }
 }
 

@@ -240,6 +240,7 @@ void AudioTransformFilter::UpdateEffects()
     if (m_equalize)
         m_equalizer.Configure(m_out.sampleRate, m_out.channels, gains);
     m_gain = m_features.Get(kAmplify) ? float(m_features.Get(kAmplifyLevel)) / 100.0f : 1.0f;
+    m_dspOn = m_features.Get(kDsp) != 0;
 }
 
 void AudioTransformFilter::DecodePacket(const InputPacket& packet)
@@ -345,7 +346,7 @@ void AudioTransformFilter::CommitBlock(int frames)
     const size_t room = size_t(frames) * block * 2;
     const size_t at = m_outSample ? m_outFill : m_pending.size() - room;
     uint8_t* packed = m_outSample ? m_outBits + at : m_pending.data() + at;
-    if (m_features.Get(kDsp) && !m_out.IsFloat()) {
+    if (m_dspOn && !m_out.IsFloat()) {
         EnterCriticalSection(&m_dspLock);
         if (m_dsp && m_dspStarted) {
             const int n = m_dsp->ProcessSamples(reinterpret_cast<short*>(packed), frames, m_out.BitsPerSample(),

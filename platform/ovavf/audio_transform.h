@@ -75,6 +75,7 @@ private:
     AudioEqualizer m_equalizer;
     LONG m_effectsVersion = -1;
     bool m_equalize = false;
+    bool m_dspOn = false;  // the feature, read once per change: blocks ask per frame
     float m_gain = 1.0f;
 
     // Streaming state (under the receive lock).

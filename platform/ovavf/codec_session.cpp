@@ -1,5 +1,6 @@
 #include "platform/ovavf/codec_session.h"
 
+#include <climits>
 #include <cstring>
 
 extern "C" {
@@ -74,9 +75,29 @@ bool CodecSession::Receive(const FrameSink& sink)
     return clean;
 }
 
+bool CodecSession::PreparePacket(size_t size)
+{
+    const size_t need = size + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (need > size_t(INT_MAX) / 2)
+        return false;
+    AVBufferRef* buf = m_packet->buf;
+    m_packet->buf = nullptr;
+    av_packet_unref(m_packet);  // the fields to their defaults
+    if (buf && (!av_buffer_is_writable(buf) || size_t(buf->size) < need))
+        av_buffer_unref(&buf);
+    // Some room over, so a slightly larger next packet fits too.
+    if (!buf && !(buf = av_buffer_alloc(need + need / 4)))
+        return false;
+    m_packet->buf = buf;
+    m_packet->data = buf->data;
+    m_packet->size = int(size);
+    memset(buf->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    return true;
+}
+
 bool CodecSession::Send(const uint8_t* data, size_t size, int64_t pts, int flags, const FrameSink& sink)
 {
-    if (av_new_packet(m_packet, int(size)) < 0)
+    if (!PreparePacket(size))
         return false;
     memcpy(m_packet->data, data, size);
     m_packet->pts = pts;
@@ -87,7 +108,6 @@ bool CodecSession::Send(const uint8_t* data, size_t size, int64_t pts, int flags
         clean = Receive(sink);
         r = avcodec_send_packet(m_ctx, m_packet);
     }
-    av_packet_unref(m_packet);
     if (r < 0 && r != AVERROR(EAGAIN)) {
         ++m_dropped;
         clean = false;

@@ -50,6 +50,10 @@ protected:
 
 private:
     bool Receive(const FrameSink& sink);
+    // m_packet with room for size bytes, in the last packet's buffer when the
+    // decoder holds that no more and it is large enough: an allocation and a
+    // free per packet cost about as much as the rest around the decoding.
+    bool PreparePacket(size_t size);
 
     const bool m_audio;
 };

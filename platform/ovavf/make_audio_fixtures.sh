@@ -31,6 +31,7 @@ make a_mp3.avi $stereo -c:a libmp3lame -b:a 128k
 make a_ac3.avi $stereo -c:a ac3 -b:a 192k
 make a_dts.avi $stereo -strict -2 -c:a dca -ar 48000
 make a_aac.avi $stereo -c:a aac -b:a 128k
+make a_aac.aac $stereo -c:a aac -b:a 128k  # ADTS, as MPEG streams carry it
 make a_wma.avi $stereo -c:a wmav2 -b:a 128k
 make a_flac.avi $stereo -c:a flac
 make a_amr.avi $mono8k -c:a libopencore_amrnb -b:a 12.2k
