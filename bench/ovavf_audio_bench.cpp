@@ -2,7 +2,7 @@
 // (packets from memory -> transform -> the system's null renderer, no clock), against
 // libavcodec decoding the same packets directly in this process; also behind our
 // AVI source. MP3 and AAC, 60 s of 48 kHz stereo each, then 600 s each (where the
-// graph's start and end weigh little); best of several runs.
+// graph's start and end weigh little); best of several runs, all on one core.
 // usage: ovavf_audio_bench [runs]   (default 5)
 #include "platform/ovavf/ovavf_interfaces.h"
 
@@ -162,6 +162,10 @@ double DecodeInGraph(const Codec& c, const bench::Packets* packets, const std::w
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Every thread on the core the benchmark started on: the graph decodes on its
+    // source's thread and the reference on this one, and on shared virtual cores
+    // two cores can differ in speed by a quarter for seconds at a time.
+    SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR(1) << GetCurrentProcessorNumber());
     vaz::dshow::testkit::ComScope com;
     const std::wstring dir = bench::ClipDir();
     for (const int seconds : {60, 600})
