@@ -1,5 +1,7 @@
 #include "platform/dshow/parked_threads.h"
 
+#include <objbase.h>
+
 #include <new>
 
 namespace {
@@ -56,6 +58,10 @@ DWORD WINAPI ParkedThreadMain(LPVOID p)
 {
     auto* t = static_cast<ParkedThread*>(p);
     t->id = GetCurrentThreadId();  // before it is ever parked
+    // In the multithreaded apartment for its whole life: a job's own
+    // CoInitializeEx and CoUninitialize then only count, instead of building
+    // the apartment and tearing it down again each time.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE);
     for (;;) {
         t->proc(t->arg);
         // What the job may have changed about its thread goes back to the default.
@@ -71,6 +77,8 @@ DWORD WINAPI ParkedThreadMain(LPVOID p)
         if (!parked || !WaitForJob(t))
             break;
     }
+    if (SUCCEEDED(com))
+        CoUninitialize();
     const HMODULE module = t->module;
     delete t;
     // The thread's code stays loaded while it waits (the reference taken at its

@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-// Runs proc(arg) on a thread whose earlier job has ended, or on a new one.
+// Runs proc(arg) on a thread whose earlier job has ended, or on a new one. The
+// threads are in the multithreaded apartment.
 // *thread gets a handle of the thread (the caller closes it); done is set
 // once proc has returned and the thread no longer touches arg. False when no
 // thread could be started.
