@@ -95,7 +95,7 @@ void CAMThread::Close()
         // Or the thread's own end, should ThreadProc have ended it.
         const HANDLE ends[] = {m_EventDone, h};
         WaitForMultipleObjects(2, ends, FALSE, INFINITE);
-        CloseHandle(h);
+        ReturnThreadHandle(h);
     }
 }
 

@@ -120,6 +120,39 @@ TEST(DShowThread, AnEndedWorkersThreadRunsTheNextWorker)
     after.Close();
 }
 
+// The thread handle a worker gets is its own thread's, whether the thread is new,
+// reused after the last worker closed, or reused while the last worker still
+// holds its handle; none is left open after Close.
+TEST(DShowThread, AWorkersThreadHandleIsItsOwnThreads)
+{
+    const auto handleOf = [](CAMThread& t) { return GetThreadId(t.m_hThread); };
+    DWORD before = 0, after = 0;
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
+    for (int round = 0; round < 3; ++round) {
+        NotingThread first;
+        ASSERT_TRUE(first.Create());
+        EXPECT_EQ(first.CallWorker(1), 1u);
+        EXPECT_EQ(handleOf(first), first.id);
+        Sleep(20);  // its ThreadProc has returned: the thread waits for the next worker
+        NotingThread second;
+        ASSERT_TRUE(second.Create());
+        EXPECT_EQ(second.CallWorker(2), 2u);
+        EXPECT_EQ(handleOf(second), second.id);
+        EXPECT_EQ(handleOf(first), first.id);
+        first.Close();
+        EXPECT_EQ(handleOf(second), second.id);
+        second.Close();
+        NotingThread third;
+        ASSERT_TRUE(third.Create());
+        EXPECT_EQ(third.CallWorker(3), 3u);
+        EXPECT_EQ(handleOf(third), third.id);
+        EXPECT_TRUE(third.id == first.id || third.id == second.id);
+        third.Close();
+    }
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
+    EXPECT_LE(after, before + 2);  // at most the handles the two parked threads keep
+}
+
 namespace {
 
 // Answers each command as soon as it sees it, polling like a streaming loop, and
