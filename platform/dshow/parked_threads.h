@@ -5,8 +5,13 @@
 
 #include <windows.h>
 
-// Runs proc(arg) on a thread whose earlier job has ended, or on a new one.
-// *thread gets a handle of the thread (the caller closes it); done is set
-// once proc has returned and the thread no longer touches arg. False when no
-// thread could be started.
+// Runs proc(arg) on a thread whose earlier job has ended, or on a new one. The
+// threads are in the multithreaded apartment.
+// *thread gets a handle of the thread, for the caller until it gives it to
+// ReturnThreadHandle; done is set once proc has returned and the thread no
+// longer touches arg. False when no thread could be started.
 bool StartOnParkedThread(LPTHREAD_START_ROUTINE proc, void* arg, HANDLE done, HANDLE* thread);
+
+// Gives back (or closes) a handle from StartOnParkedThread, once done is set or
+// the thread has ended.
+void ReturnThreadHandle(HANDLE thread);

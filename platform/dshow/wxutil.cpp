@@ -74,9 +74,11 @@ DWORD CAMThread::CallWorker(DWORD dwParam)
     AcquireSRWLockExclusive(&m_requestLock);
     m_dwParam = dwParam;
     m_replied = false;
+    // Under the lock, so that a worker replying at once resets the event after this.
+    if (m_requestHandleShared)
+        m_EventSend.Set();
     m_requestPending.store(true, std::memory_order_release);
     ReleaseSRWLockExclusive(&m_requestLock);
-    m_EventSend.Set();
     WakeAllConditionVariable(&m_requestChanged);
     AcquireSRWLockExclusive(&m_requestLock);
     while (!m_replied)
@@ -93,7 +95,7 @@ void CAMThread::Close()
         // Or the thread's own end, should ThreadProc have ended it.
         const HANDLE ends[] = {m_EventDone, h};
         WaitForMultipleObjects(2, ends, FALSE, INFINITE);
-        CloseHandle(h);
+        ReturnThreadHandle(h);
     }
 }
 
@@ -116,11 +118,22 @@ BOOL CAMThread::CheckRequest(DWORD* pParam)
     return TRUE;
 }
 
+HANDLE CAMThread::GetRequestHandle()
+{
+    AcquireSRWLockExclusive(&m_requestLock);
+    if (!m_requestHandleShared && m_requestPending.load(std::memory_order_relaxed))
+        m_EventSend.Set();
+    m_requestHandleShared = true;
+    ReleaseSRWLockExclusive(&m_requestLock);
+    return m_EventSend;
+}
+
 void CAMThread::Reply(DWORD dw)
 {
-    // Reset before the caller goes on: its next request sets the event again.
-    m_EventSend.Reset();
     AcquireSRWLockExclusive(&m_requestLock);
+    // Reset before the caller goes on: its next request sets the event again.
+    if (m_requestHandleShared)
+        m_EventSend.Reset();
     m_dwReturnVal = dw;
     m_requestPending.store(false, std::memory_order_release);
     m_replied = true;

@@ -76,7 +76,8 @@ public:
     DWORD GetRequest();
     BOOL CheckRequest(DWORD* pParam);
     void Reply(DWORD dw);
-    HANDLE GetRequestHandle() const { return m_EventSend; }
+    // Signalled while a request waits for its reply.
+    HANDLE GetRequestHandle();
     DWORD GetRequestParam() const { return m_dwParam; }
 
     static HRESULT CoInitializeHelper();
@@ -89,7 +90,8 @@ public:
 private:
     static DWORD WINAPI InitialThreadProc(LPVOID pv);
     // Set while a request waits for its reply, for workers that wait on it
-    // beside other handles.
+    // beside other handles; kept in step only once its handle has been handed
+    // out (m_requestHandleShared), as each set and reset is a wineserver call.
     CAMEvent m_EventSend;
     CAMEvent m_EventDone;  // ThreadProc has returned (the thread may live on, parked)
     // The handshake itself goes through a lock and condition variable: an
@@ -98,6 +100,7 @@ private:
     SRWLOCK m_requestLock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_requestChanged = CONDITION_VARIABLE_INIT;
     std::atomic<bool> m_requestPending{false};
+    bool m_requestHandleShared = false;
     bool m_replied = false;
     DWORD m_dwParam = 0;
     DWORD m_dwReturnVal = 0;

@@ -120,6 +120,90 @@ TEST(DShowThread, AnEndedWorkersThreadRunsTheNextWorker)
     after.Close();
 }
 
+// The thread handle a worker gets is its own thread's, whether the thread is new,
+// reused after the last worker closed, or reused while the last worker still
+// holds its handle; none is left open after Close.
+TEST(DShowThread, AWorkersThreadHandleIsItsOwnThreads)
+{
+    const auto handleOf = [](CAMThread& t) { return GetThreadId(t.m_hThread); };
+    DWORD before = 0, after = 0;
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
+    for (int round = 0; round < 3; ++round) {
+        NotingThread first;
+        ASSERT_TRUE(first.Create());
+        EXPECT_EQ(first.CallWorker(1), 1u);
+        EXPECT_EQ(handleOf(first), first.id);
+        Sleep(20);  // its ThreadProc has returned: the thread waits for the next worker
+        NotingThread second;
+        ASSERT_TRUE(second.Create());
+        EXPECT_EQ(second.CallWorker(2), 2u);
+        EXPECT_EQ(handleOf(second), second.id);
+        EXPECT_EQ(handleOf(first), first.id);
+        first.Close();
+        EXPECT_EQ(handleOf(second), second.id);
+        second.Close();
+        NotingThread third;
+        ASSERT_TRUE(third.Create());
+        EXPECT_EQ(third.CallWorker(3), 3u);
+        EXPECT_EQ(handleOf(third), third.id);
+        EXPECT_TRUE(third.id == first.id || third.id == second.id);
+        third.Close();
+    }
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
+    EXPECT_LE(after, before + 2);  // at most the handles the two parked threads keep
+}
+
+namespace {
+
+// Answers each command as soon as it sees it, polling like a streaming loop, and
+// notes whether the request handle was signalled while the request was pending.
+class PollingThread : public CAMThread {
+public:
+    bool fetchHandleFirst = true;
+    std::atomic<int> unsignalledWhilePending{0};
+    DWORD ThreadProc() override
+    {
+        HANDLE request = fetchHandleFirst ? GetRequestHandle() : nullptr;
+        for (;;) {
+            DWORD cmd = 0;
+            while (!CheckRequest(&cmd))
+                YieldProcessor();
+            if (!request)
+                request = GetRequestHandle();
+            if (WaitForSingleObject(request, 0) != WAIT_OBJECT_0)
+                unsignalledWhilePending++;
+            Reply(GetRequest());
+            if (cmd == 0)
+                return 0;
+        }
+    }
+};
+
+}  // namespace
+
+// Workers that wait on the request handle beside other handles see it signalled
+// exactly while a request is pending: a handle left signalled after the reply
+// would end their next wait (and abort their reads) with no request there.
+TEST(DShowThread, RequestHandleIsSignalledOnlyWhileARequestIsPending)
+{
+    for (const bool fetchHandleFirst : {true, false}) {
+        SCOPED_TRACE(fetchHandleFirst ? "handle fetched before the requests" : "handle fetched during a request");
+        PollingThread t;
+        t.fetchHandleFirst = fetchHandleFirst;
+        ASSERT_TRUE(t.Create());
+        int stale = 0;
+        for (DWORD i = 1; i <= 1000; ++i) {
+            ASSERT_EQ(t.CallWorker(i), i);
+            if (WaitForSingleObject(t.GetRequestHandle(), 0) == WAIT_OBJECT_0)
+                stale++;
+        }
+        EXPECT_EQ(t.CallWorker(0), 0u);
+        t.Close();
+        EXPECT_EQ(stale, 0);
+        EXPECT_EQ(t.unsignalledWhilePending.load(), 0);
+    }
+}
+
 TEST(DShowThread, EventsAndMessageWaits)
 {
     CAMEvent manual(TRUE);
