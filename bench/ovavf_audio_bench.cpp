@@ -2,7 +2,8 @@
 // (packets from memory -> transform -> the system's null renderer, no clock), against
 // libavcodec decoding the same packets directly in this process; also behind our
 // AVI source. MP3 and AAC, 60 s of 48 kHz stereo each, then 600 s each (where the
-// graph's start and end weigh little); best of several runs, all on one core.
+// graph's start and end weigh little); best of several runs, the reference and the
+// transform from memory on one core.
 // usage: ovavf_audio_bench [runs]   (default 5)
 #include "platform/ovavf/ovavf_interfaces.h"
 
@@ -157,15 +158,35 @@ double DecodeInGraph(const Codec& c, const bench::Packets* packets, const std::w
     return ms;
 }
 
+// While it lives, every thread of the process runs on the core this one is on:
+// the graph decodes on its source's thread and the reference on this one, and
+// shared virtual cores can differ in speed by a quarter for seconds at a time.
+// (Our AVI source's threads work side by side, so its runs keep every core.)
+class OneCore {
+public:
+    OneCore()
+    {
+        DWORD_PTR system = 0;
+        if (GetProcessAffinityMask(GetCurrentProcess(), &m_mask, &system))
+            SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR(1) << GetCurrentProcessorNumber());
+    }
+    ~OneCore()
+    {
+        if (m_mask)
+            SetProcessAffinityMask(GetCurrentProcess(), m_mask);
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    DWORD_PTR m_mask = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    // Every thread on the core the benchmark started on: the graph decodes on its
-    // source's thread and the reference on this one, and on shared virtual cores
-    // two cores can differ in speed by a quarter for seconds at a time.
-    SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR(1) << GetCurrentProcessorNumber());
     vaz::dshow::testkit::ComScope com;
     const std::wstring dir = bench::ClipDir();
     for (const int seconds : {60, 600})
@@ -179,8 +200,11 @@ int main(int argc, char** argv)
                 return bench::CannotRun("the graph did not run");
             std::vector<double> direct, memory, avi;
             for (int i = 0; i < runs; ++i) {
-                direct.push_back(DecodeDirect(c, packets, &directSamples));
-                memory.push_back(DecodeInGraph(c, &packets, L"", nullptr));
+                {
+                    const OneCore core;
+                    direct.push_back(DecodeDirect(c, packets, &directSamples));
+                    memory.push_back(DecodeInGraph(c, &packets, L"", nullptr));
+                }
                 avi.push_back(DecodeInGraph(c, nullptr, dir + prefix + c.avi, nullptr));
                 for (const auto* v : {&direct, &memory, &avi})
                     if (v->back() < 0)
@@ -188,8 +212,10 @@ int main(int argc, char** argv)
             }
             const bench::Packets pcm(packets.size(), std::vector<uint8_t>(1152 * 4));
             std::vector<double> plain;
-            for (int i = 0; i < runs; ++i)
+            for (int i = 0; i < runs; ++i) {
+                const OneCore core;
                 plain.push_back(DecodeInGraph(kPcm, &pcm, L"", nullptr));
+            }
             const auto rate = [&](const std::vector<double>& ms) {
                 return double(directSamples) / 48000.0 / (*std::min_element(ms.begin(), ms.end()) / 1000.0);
             };
