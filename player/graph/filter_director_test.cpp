@@ -423,6 +423,25 @@ TEST_F(DirectorTest, GraphEndRestoresTheRendererPinAndEmptiesTheViewsOsd)
     EXPECT_FALSE(IsRendererInputPinHooked());
 }
 
+namespace {
+
+// Waits for t, whose body sets ended as its last step, while this thread's
+// messages keep flowing: t may drop the last reference to a graph built here,
+// and Wine's video renderer then sends a message to its window, which this
+// thread owns (a plain join could wait for t forever).
+void JoinKeepingMessages(std::thread& t, const std::atomic<bool>& ended)
+{
+    while (!ended) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&m);
+        Sleep(1);
+    }
+    t.join();
+}
+
+}  // namespace
+
 TEST_F(DirectorTest, LoadingAndWindowThreadsShareOneLock)
 {
     const std::wstring clip = FixturePath(L"clip.avi");
@@ -439,12 +458,12 @@ TEST_F(DirectorTest, LoadingAndWindowThreadsShareOneLock)
         Sleep(300);
         EXPECT_FALSE(built);
     }
-    loading.join();
+    JoinKeepingMessages(loading, built);
     EXPECT_TRUE(built);
 
     // Builds on one thread while the other edits the configuration and uses
     // the kept filters: references handed out stay valid across a Reset.
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false}, windowEnded{false};
     std::thread window([&] {
         ComScope com;
         FilterOverride e = Entry(1, 2, L"Edited", CLSID_MorvaMkvSplitter, GetProgramFilePath(L"ovs.dll"));
@@ -464,6 +483,7 @@ TEST_F(DirectorTest, LoadingAndWindowThreadsShareOneLock)
                 features->IsEnabled(ovavf::feature::kFlip);
             Sleep(1);
         }
+        windowEnded = true;
     });
     for (int i = 0; i < 3; ++i) {
         const OpenResult r = Open(clip, 1);
@@ -471,7 +491,7 @@ TEST_F(DirectorTest, LoadingAndWindowThreadsShareOneLock)
         EXPECT_TRUE(Has(Director()->GetGraph(), ovavf::kVideoTransformName));
     }
     done = true;
-    window.join();
+    JoinKeepingMessages(window, windowEnded);
 }
 
 // ---- the feature counts of the video transform
