@@ -15,11 +15,6 @@ inline __m128i To32(__m128 v)
     return _mm_cvtps_epi32(_mm_min_ps(_mm_set1_ps(32767.0f), _mm_mul_ps(v, _mm_set1_ps(32768.0f))));
 }
 
-inline int16_t To16(float v)
-{
-    return int16_t(_mm_cvtsi128_si32(_mm_packs_epi32(To32(_mm_set_ss(v)), _mm_setzero_si128())));
-}
-
 void Interleaved(const float* in, size_t count, int16_t* out)
 {
     size_t i = 0;
@@ -27,7 +22,7 @@ void Interleaved(const float* in, size_t count, int16_t* out)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_packs_epi32(To32(_mm_loadu_ps(in + i)), To32(_mm_loadu_ps(in + i + 4))));
     for (; i < count; ++i)
-        out[i] = To16(in[i]);
+        out[i] = pack16::One(in[i]);
 }
 
 void Stereo(const float* left, const float* right, size_t frames, int16_t* out)
@@ -39,14 +34,19 @@ void Stereo(const float* left, const float* right, size_t frames, int16_t* out)
                          _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r)));
     }
     for (; i < frames; ++i) {
-        out[2 * i] = To16(left[i]);
-        out[2 * i + 1] = To16(right[i]);
+        out[2 * i] = pack16::One(left[i]);
+        out[2 * i + 1] = pack16::One(right[i]);
     }
 }
 
 const Pack16Kernels kFour = {4, Interleaved, Stereo};
 
 }  // namespace
+
+int16_t pack16::One(float v)
+{
+    return int16_t(_mm_cvtsi128_si32(_mm_packs_epi32(To32(_mm_set_ss(v)), _mm_setzero_si128())));
+}
 
 const Pack16Kernels* Pack16Lanes(int lanes)
 {

@@ -22,6 +22,8 @@ const Pack16Kernels& Pack16();
 const Pack16Kernels* Pack16Lanes(int lanes);
 
 namespace pack16 {
+// One sample, for the kernels' tails.
+int16_t One(float v);
 // The wider kernels (pack16_wide.cpp), null without the instructions.
 const Pack16Kernels* EightLanes();
 const Pack16Kernels* SixteenLanes();

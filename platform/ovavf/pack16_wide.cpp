@@ -9,14 +9,6 @@
 namespace ovavf::pack16 {
 namespace {
 
-// To16 of one sample: the tails, with the same rounding and limits.
-inline int16_t To16(float v)
-{
-    const __m128i i =
-        _mm_cvtps_epi32(_mm_min_ss(_mm_set_ss(32767.0f), _mm_mul_ss(_mm_set_ss(v), _mm_set_ss(32768.0f))));
-    return int16_t(_mm_cvtsi128_si32(_mm_packs_epi32(i, _mm_setzero_si128())));
-}
-
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -34,7 +26,7 @@ void Interleaved8(const float* in, size_t count, int16_t* out)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, 0xD8));
     }
     for (; i < count; ++i)
-        out[i] = To16(in[i]);
+        out[i] = One(in[i]);
 }
 
 void Stereo8(const float* left, const float* right, size_t frames, int16_t* out)
@@ -47,8 +39,8 @@ void Stereo8(const float* left, const float* right, size_t frames, int16_t* out)
                             _mm256_packs_epi32(_mm256_unpacklo_epi32(l, r), _mm256_unpackhi_epi32(l, r)));
     }
     for (; i < frames; ++i) {
-        out[2 * i] = To16(left[i]);
-        out[2 * i + 1] = To16(right[i]);
+        out[2 * i] = One(left[i]);
+        out[2 * i + 1] = One(right[i]);
     }
 }
 
@@ -72,7 +64,7 @@ void Interleaved16(const float* in, size_t count, int16_t* out)
         _mm512_storeu_si512(out + i, _mm512_permutexvar_epi64(order, p));
     }
     for (; i < count; ++i)
-        out[i] = To16(in[i]);
+        out[i] = One(in[i]);
 }
 
 void Stereo16(const float* left, const float* right, size_t frames, int16_t* out)
@@ -83,8 +75,8 @@ void Stereo16(const float* left, const float* right, size_t frames, int16_t* out
         _mm512_storeu_si512(out + 2 * i, _mm512_packs_epi32(_mm512_unpacklo_epi32(l, r), _mm512_unpackhi_epi32(l, r)));
     }
     for (; i < frames; ++i) {
-        out[2 * i] = To16(left[i]);
-        out[2 * i + 1] = To16(right[i]);
+        out[2 * i] = One(left[i]);
+        out[2 * i + 1] = One(right[i]);
     }
 }
 
