@@ -8,7 +8,9 @@ ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
 cd "$out"
 # MPEG-2, 176x144 (11 x 9 macroblocks), 36 frames, closed GOPs of 12 with two
 # B pictures, alternate scan, intra VLC and the non-linear quantiser scale.
-ff -f lavfi -i testsrc=size=176x144:rate=25:duration=1.44 -c:v mpeg2video -g 12 -bf 2 -flags +cgop -sc_threshold 1000000000 \
+# One encoder thread: with several, the motion search (and so the f_codes the
+# tests check) changes from run to run.
+ff -f lavfi -i testsrc=size=176x144:rate=25:duration=1.44 -c:v mpeg2video -threads 1 -g 12 -bf 2 -flags +cgop -sc_threshold 1000000000 \
   -alternate_scan 1 -intra_vlc 1 -non_linear_quant 1 -q:v 4 -qmax 28 -pix_fmt yuv420p -f mpeg2video mpeg2_clip.m2v
 # H.264 at 1920x1080 (1088 coded) with 16 reference frames: two pictures.
 ff -f lavfi -i testsrc=size=1920x1080:rate=25:duration=0.08 -c:v libx264 -preset ultrafast -x264-params ref=16 \
