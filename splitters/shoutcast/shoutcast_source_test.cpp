@@ -252,10 +252,18 @@ TEST(ShoutcastSource, StopsReadingWhileNothingIsTakenOff)
     ASSERT_EQ(graph.Add(sink, L"sink"), S_OK);
     ASSERT_EQ(graph.ConnectDirect(source.filter, sink), S_OK);
     ASSERT_EQ(graph.Run(), S_OK);
-    Sleep(3000);
-    // 30 s of 128 kbps audio is queued at most, plus what the sockets hold.
-    EXPECT_LT(server.BytesSent(), 480000 + 4 * 1024 * 1024);
-    EXPECT_GT(server.BytesSent(), 480000);
+    // Reading comes to rest once the queue (30 s of 128 kbps audio) and the
+    // sockets' buffers are full; the host sizes those, so no total is fixed.
+    // From then on only what the slow sink takes off is read again.
+    long long sent = server.BytesSent();
+    bool rested = false;
+    for (int waited = 0; waited < 30 && !rested; waited++) {
+        Sleep(1000);
+        const long long now = server.BytesSent();
+        rested = now > 480000 && now - sent < 256 * 1024;
+        sent = now;
+    }
+    EXPECT_TRUE(rested) << sent << " bytes sent";
     graph.Stop();
     sink->Release();
 }
