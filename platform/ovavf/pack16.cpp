@@ -21,8 +21,7 @@ void Interleaved(const float* in, size_t count, int16_t* out)
     for (; i + 8 <= count; i += 8)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_packs_epi32(To32(_mm_loadu_ps(in + i)), To32(_mm_loadu_ps(in + i + 4))));
-    for (; i < count; ++i)
-        out[i] = pack16::One(in[i]);
+    pack16::InterleavedTail(in, i, count, out);
 }
 
 void Stereo(const float* left, const float* right, size_t frames, int16_t* out)
@@ -33,19 +32,30 @@ void Stereo(const float* left, const float* right, size_t frames, int16_t* out)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
                          _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r)));
     }
-    for (; i < frames; ++i) {
-        out[2 * i] = pack16::One(left[i]);
-        out[2 * i + 1] = pack16::One(right[i]);
-    }
+    pack16::StereoTail(left, right, i, frames, out);
+}
+
+inline int16_t One(float v)
+{
+    return int16_t(_mm_cvtsi128_si32(_mm_packs_epi32(To32(_mm_set_ss(v)), _mm_setzero_si128())));
 }
 
 const Pack16Kernels kFour = {4, Interleaved, Stereo};
 
 }  // namespace
 
-int16_t pack16::One(float v)
+void pack16::InterleavedTail(const float* in, size_t from, size_t count, int16_t* out)
 {
-    return int16_t(_mm_cvtsi128_si32(_mm_packs_epi32(To32(_mm_set_ss(v)), _mm_setzero_si128())));
+    for (size_t i = from; i < count; ++i)
+        out[i] = One(in[i]);
+}
+
+void pack16::StereoTail(const float* left, const float* right, size_t from, size_t frames, int16_t* out)
+{
+    for (size_t i = from; i < frames; ++i) {
+        out[2 * i] = One(left[i]);
+        out[2 * i + 1] = One(right[i]);
+    }
 }
 
 const Pack16Kernels* Pack16Lanes(int lanes)

@@ -22,8 +22,10 @@ const Pack16Kernels& Pack16();
 const Pack16Kernels* Pack16Lanes(int lanes);
 
 namespace pack16 {
-// One sample, for the kernels' tails.
-int16_t One(float v);
+// The samples from `from` on, one at a time: what is left after a kernel's
+// last whole vector.
+void InterleavedTail(const float* in, size_t from, size_t count, int16_t* out);
+void StereoTail(const float* left, const float* right, size_t from, size_t frames, int16_t* out);
 // The wider kernels (pack16_wide.cpp), null without the instructions.
 const Pack16Kernels* EightLanes();
 const Pack16Kernels* SixteenLanes();

@@ -25,8 +25,7 @@ void Interleaved8(const float* in, size_t count, int16_t* out)
         const __m256i p = _mm256_packs_epi32(To32x8(_mm256_loadu_ps(in + i)), To32x8(_mm256_loadu_ps(in + i + 8)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, 0xD8));
     }
-    for (; i < count; ++i)
-        out[i] = One(in[i]);
+    InterleavedTail(in, i, count, out);
 }
 
 void Stereo8(const float* left, const float* right, size_t frames, int16_t* out)
@@ -38,10 +37,7 @@ void Stereo8(const float* left, const float* right, size_t frames, int16_t* out)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i),
                             _mm256_packs_epi32(_mm256_unpacklo_epi32(l, r), _mm256_unpackhi_epi32(l, r)));
     }
-    for (; i < frames; ++i) {
-        out[2 * i] = One(left[i]);
-        out[2 * i + 1] = One(right[i]);
-    }
+    StereoTail(left, right, i, frames, out);
 }
 
 #pragma GCC pop_options
@@ -63,8 +59,7 @@ void Interleaved16(const float* in, size_t count, int16_t* out)
         const __m512i p = _mm512_packs_epi32(To32x16(_mm512_loadu_ps(in + i)), To32x16(_mm512_loadu_ps(in + i + 16)));
         _mm512_storeu_si512(out + i, _mm512_permutexvar_epi64(order, p));
     }
-    for (; i < count; ++i)
-        out[i] = One(in[i]);
+    InterleavedTail(in, i, count, out);
 }
 
 void Stereo16(const float* left, const float* right, size_t frames, int16_t* out)
@@ -74,10 +69,7 @@ void Stereo16(const float* left, const float* right, size_t frames, int16_t* out
         const __m512i l = To32x16(_mm512_loadu_ps(left + i)), r = To32x16(_mm512_loadu_ps(right + i));
         _mm512_storeu_si512(out + 2 * i, _mm512_packs_epi32(_mm512_unpacklo_epi32(l, r), _mm512_unpackhi_epi32(l, r)));
     }
-    for (; i < frames; ++i) {
-        out[2 * i] = One(left[i]);
-        out[2 * i + 1] = One(right[i]);
-    }
+    StereoTail(left, right, i, frames, out);
 }
 
 #pragma GCC pop_options
