@@ -15,7 +15,7 @@ as_root() {
 
 # gcc and libc6-dev: SQLite's amalgamation is generated with host tools.
 packages=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools gcc libc6-dev
+  cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-tools gcc libc6-dev
   wine64 xvfb xauth nasm pkg-config ffmpeg libz-mingw-w64-dev
   dpkg-dev tcl make xz-utils python3 googletest fonts-dejavu-core
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
