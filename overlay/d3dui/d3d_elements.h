@@ -1,0 +1,43 @@
+// Device-version-neutral faces of the drawing objects: fonts, sprites and
+// textures. The version classes live beside their renderers.
+#pragma once
+
+#include <windows.h>
+
+class D3DTexture;
+
+class D3DElement {
+public:
+    virtual ~D3DElement() = default;
+    virtual HRESULT OnLostDevice() { return 0; }
+    virtual HRESULT OnResetDevice() { return 0; }
+};
+
+class D3DFont : public D3DElement {
+public:
+    virtual HRESULT DrawText(const wchar_t* text, RECT* rect, DWORD format, DWORD colour) = 0;
+    virtual HDC GetDC() = 0;
+};
+
+class D3DSprite : public D3DElement {
+public:
+    virtual HRESULT Begin(DWORD flags) = 0;
+    virtual HRESULT End() = 0;
+    virtual HRESULT Draw(D3DTexture* texture, const RECT* source, const float centre[3],
+                         const float position[3], DWORD colour) = 0;
+    virtual HRESULT SetTransform(const float matrix[16]) = 0;
+    virtual HRESULT Flush() = 0;
+};
+
+class D3DTexture : public D3DElement {
+public:
+    D3DTexture(UINT imageWidth, UINT imageHeight) : imageWidth_(imageWidth), imageHeight_(imageHeight) {}
+    UINT ImageWidth() const { return imageWidth_; }
+    UINT ImageHeight() const { return imageHeight_; }
+    virtual UINT GetSurfaceWidth() const = 0;
+    virtual UINT GetSurfaceHeight() const = 0;
+
+protected:
+    UINT imageWidth_;
+    UINT imageHeight_;
+};

@@ -1,0 +1,123 @@
+// The framework over one Direct3D device interface: the device reference,
+// the D3DX bridge, the default font and the device loss and reset rules.
+#pragma once
+
+#include "overlay/d3dui/d3d_framework.h"
+#include "overlay/d3dui/d3d_window_renderer.h"
+#include "overlay/d3dui/d3dx_bridge.h"
+
+#include <memory>
+
+// True on Windows NT 6 or later, where the icon-title font is the default.
+bool UsesIconTitleFont();
+
+template <class Device>
+class D3DFrameworkT : public D3DFramework {
+public:
+    static constexpr int kMaxInitializations = 3;
+
+    ~D3DFrameworkT() override
+    {
+        Shutdown();
+        StoreDevice(nullptr);
+    }
+
+    D3DFont* GetDefaultFont() override { return font_.get(); }
+    D3DXBridge* GetBridge() override { return bridge_.get(); }
+    D3DXBridgeT<Device>* Bridge() const { return bridge_.get(); }
+    Device* GetDevice() const { return device_; }
+    int ShowCursor(bool show) override { return device_ ? device_->ShowCursor(show) : 0; }
+
+    // Holds one reference on the device; the previous one is released.
+    void StoreDevice(Device* device)
+    {
+        if (device)
+            device->AddRef();
+        if (device_)
+            device_->Release();
+        device_ = device;
+    }
+
+    virtual bool Initialize(Device* device)
+    {
+        if (initializations_ >= kMaxInitializations)
+            return false;
+        StoreDevice(device);
+        if (!device)
+            return false;
+        deviceWindow_ = QueryFocusWindow();
+        last_ = {-1, -1};
+        ++initializations_;
+        initialised_ = true;
+        return true;
+    }
+
+    void OnLostDevice() override
+    {
+        if (font_) {
+            font_->OnLostDevice();
+            font_.reset();
+        }
+        if (renderer_)
+            renderer_->OnLostDevice();
+        TreeLostDevice(&root_);
+        StoreDevice(nullptr);
+        deviceWindow_ = QueryFocusWindow();
+    }
+
+    HRESULT OnResetDevice(void*) override
+    {
+        if (font_ && FAILED(font_->OnResetDevice()))
+            font_.reset();
+        if (UsesIconTitleFont()) {
+            font_.reset();
+            CreateIconTitleFont();
+        }
+        if (!font_)
+            CreateFallbackFont();
+        if (renderer_)
+            renderer_->OnResetDevice();
+        TreeResetDevice(&root_);
+        deviceWindow_ = QueryFocusWindow();
+        return 0;
+    }
+
+    bool CreateDefaultFont() override
+    {
+        if (!UsesIconTitleFont() || !CreateIconTitleFont())
+            CreateFallbackFont();
+        return font_ != nullptr;
+    }
+
+    void Shutdown() override
+    {
+        D3DFramework::Shutdown();
+        font_.reset();
+        bridge_.reset();
+    }
+
+protected:
+    bool HasDevice() const override { return device_ != nullptr; }
+
+    bool CreateIconTitleFont()
+    {
+        LOGFONTW lf = {};
+        if (!bridge_ || !SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0))
+            return false;
+        font_.reset(bridge_->CreateFont(device_, lf.lfHeight, 0, FW_NORMAL, 1, false, lf.lfCharSet,
+                                        lf.lfOutPrecision, CLEARTYPE_QUALITY, lf.lfPitchAndFamily, lf.lfFaceName));
+        return font_ != nullptr;
+    }
+
+    void CreateFallbackFont()
+    {
+        if (bridge_)
+            font_.reset(bridge_->CreateFont(device_, 9, 0, FW_NORMAL, 1, false, DEFAULT_CHARSET, 0, 0, 0,
+                                            L"\uAD74\uB9BC"));
+    }
+
+    Device* device_ = nullptr;
+    std::unique_ptr<D3DXBridgeT<Device>> bridge_;
+    int initializations_ = 0;
+    std::unique_ptr<D3DFont> font_;
+};

@@ -1,0 +1,40 @@
+// What widgets paint through. The base gives the composite lines and frames;
+// the version renderers give fills, textures, text and device handling.
+#pragma once
+
+#include "overlay/d3dui/d3d_elements.h"
+
+#include <windows.h>
+
+class D3DFramework;
+class D3DResLoader;
+
+class D3DWindowRenderer {
+public:
+    virtual ~D3DWindowRenderer() = default;
+    virtual D3DFramework* GetFramework() { return nullptr; }
+    virtual D3DResLoader* GetResLoader() { return nullptr; }
+    virtual HRESULT FillRect(const RECT& rect, DWORD colour, bool depthOff) { return 0; }
+    virtual HRESULT FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3, DWORD colour) { return 0; }
+    virtual HRESULT DrawHLine(int y, int x1, int x2, DWORD colour, int thickness);
+    virtual HRESULT DrawFrame(const RECT& rect, DWORD colour);
+    virtual HRESULT DrawFrame3D(const RECT& rect, DWORD a, DWORD b);
+    virtual HRESULT DrawHLine3D(int y, int x1, int x2, DWORD a, DWORD b, int thickness);
+    virtual HRESULT DrawVLine(int x, int y1, int y2, DWORD colour, int thickness);
+    virtual HRESULT DrawVLine3D(int x, int y1, int y2, DWORD a, DWORD b, int thickness);
+    virtual HRESULT DrawTexture(D3DTexture* texture, const RECT& dest, RECT* source, bool stretch) { return 0; }
+    virtual HRESULT DrawText(D3DFont* font, const wchar_t* text, RECT* rect, DWORD format, DWORD colour) { return 0; }
+    // pixelFormat is a D3DFORMAT value.
+    virtual D3DTexture* CreateTexture(UINT width, UINT height, const void* pixels, DWORD pixelFormat,
+                                      bool alpha, DWORD colourKey) { return nullptr; }
+    virtual HRESULT OnLostDevice() { return 0; }
+    virtual HRESULT OnResetDevice() { return 0; }
+    virtual HRESULT TestCooperativeLevel() { return E_FAIL; }
+    virtual HRESULT BeginDraw() { return E_FAIL; }
+    virtual HRESULT EndDraw() { return 0; }
+    virtual bool Init() { return false; }
+};
+
+// Bytes per row of a source picture for CreateTexture (a D3DFORMAT value);
+// 0 for a format the renderers do not take.
+UINT SourcePitch(DWORD format, UINT width);
