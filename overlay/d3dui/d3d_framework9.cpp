@@ -28,6 +28,7 @@ bool D3DFramework9::Initialize(IDirect3DDevice9* device)
 {
     if (!D3DFrameworkT::Initialize(device))
         return false;
+    ReleaseBackEnd();
     bridge_ = std::make_unique<D3DXBridge9>();
     if (!LoadD3DX(OverlayModuleFilePath(L"d3dx9.dll"), bridge_.get())) {
         Shutdown();

@@ -92,12 +92,20 @@ public:
     void Shutdown() override
     {
         D3DFramework::Shutdown();
-        font_.reset();
-        bridge_.reset();
+        ReleaseBackEnd();
     }
 
 protected:
     bool HasDevice() const override { return device_ != nullptr; }
+
+    // The renderer goes before the bridge it was made with.
+    void ReleaseBackEnd()
+    {
+        delete renderer_;
+        renderer_ = nullptr;
+        font_.reset();
+        bridge_.reset();
+    }
 
     bool CreateIconTitleFont()
     {

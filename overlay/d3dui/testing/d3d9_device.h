@@ -1,0 +1,102 @@
+// A real Direct3D 9 device on a hidden window, and pixels read back from its
+// back buffer, for the drawing tests.
+#pragma once
+
+#include "overlay/d3dui/d3dui_neighbours.h"
+
+#include <d3d9.h>
+
+#include <string>
+#include <vector>
+
+inline std::wstring TestProgramFolderFile(const wchar_t* name)
+{
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, n);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
+}
+
+// The hook client's module folder stands in as the test program's folder.
+inline void BindTestNeighbours()
+{
+    D3DUiNeighbours neighbours;
+    neighbours.moduleFilePath = TestProgramFolderFile;
+    BindD3DUiNeighbours(neighbours);
+}
+
+class TestDevice9 {
+public:
+    static constexpr UINT kSize = 128;
+
+    TestDevice9()
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VazD3DUiTest9";
+        RegisterClassW(&wc);
+        window_ = CreateWindowW(L"VazD3DUiTest9", L"d3d9", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        if (!d3d_ || !window_)
+            return;
+        parameters_.Windowed = TRUE;
+        parameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters_.BackBufferWidth = kSize;
+        parameters_.BackBufferHeight = kSize;
+        parameters_.hDeviceWindow = window_;
+        d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                           &parameters_, &device_);
+    }
+    ~TestDevice9()
+    {
+        if (device_)
+            device_->Release();
+        if (d3d_)
+            d3d_->Release();
+        if (window_)
+            DestroyWindow(window_);
+    }
+
+    IDirect3DDevice9* Device() const { return device_; }
+    HWND Window() const { return window_; }
+    bool Reset() { return SUCCEEDED(device_->Reset(&parameters_)); }
+
+    void Clear(DWORD colour) { device_->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0); }
+
+    // The back buffer as X8R8G8B8 rows (alpha masked off).
+    std::vector<DWORD> Read()
+    {
+        std::vector<DWORD> pixels;
+        IDirect3DSurface9* back = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        if (SUCCEEDED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) &&
+            SUCCEEDED(device_->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
+                                                           nullptr)) &&
+            SUCCEEDED(device_->GetRenderTargetData(back, copy))) {
+            D3DLOCKED_RECT locked = {};
+            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+                pixels.resize(kSize * kSize);
+                for (UINT y = 0; y < kSize; ++y) {
+                    auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+                    for (UINT x = 0; x < kSize; ++x)
+                        pixels[y * kSize + x] = row[x] & 0xffffff;
+                }
+                copy->UnlockRect();
+            }
+        }
+        if (copy)
+            copy->Release();
+        if (back)
+            back->Release();
+        return pixels;
+    }
+
+private:
+    HWND window_ = nullptr;
+    IDirect3D9* d3d_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    D3DPRESENT_PARAMETERS parameters_ = {};
+};
