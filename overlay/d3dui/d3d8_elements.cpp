@@ -34,25 +34,6 @@ HRESULT D3D8Font::DrawText(const wchar_t* text, RECT* rect, DWORD format, DWORD 
     return 0;
 }
 
-D3DTexture8::D3DTexture8(IDirect3DTexture8* texture, UINT imageWidth, UINT imageHeight)
-    : D3DTexture(imageWidth, imageHeight), texture_(texture)
-{
-    if (texture_)
-        texture_->GetLevelDesc(0, &desc_);
-}
-
-D3DTexture8::~D3DTexture8()
-{
-    ReleaseTexture();
-}
-
-void D3DTexture8::ReleaseTexture()
-{
-    if (texture_)
-        texture_->Release();
-    texture_ = nullptr;
-}
-
 D3DSprite8::D3DSprite8(ID3DXSprite* sprite) : sprite_(sprite), matrix_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
 {
 }

@@ -23,21 +23,9 @@ private:
     HFONT gdiFont_;
 };
 
-class D3DTexture8 : public D3DTexture {
+class D3DTexture8 : public D3DTextureT<IDirect3DTexture8, D3DSURFACE_DESC> {
 public:
-    // Takes over the caller's reference.
-    D3DTexture8(IDirect3DTexture8* texture, UINT imageWidth, UINT imageHeight);
-    ~D3DTexture8() override;
-    HRESULT OnLostDevice() override { ReleaseTexture(); return 0; }
-    HRESULT OnResetDevice() override { ReleaseTexture(); return 0; }
-    UINT GetSurfaceWidth() const override { return desc_.Width; }
-    UINT GetSurfaceHeight() const override { return desc_.Height; }
-    IDirect3DTexture8* Texture() const { return texture_; }
-
-private:
-    void ReleaseTexture();
-    IDirect3DTexture8* texture_;
-    D3DSURFACE_DESC desc_ = {};
+    using D3DTextureT::D3DTextureT;
 };
 
 // D3DX 8 sprites know no transform: scaling and translation are worked out

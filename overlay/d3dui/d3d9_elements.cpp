@@ -41,25 +41,6 @@ HDC D3DFont9::GetDC()
     return font_ ? font_->GetDC() : nullptr;
 }
 
-D3DTexture9::D3DTexture9(IDirect3DTexture9* texture, UINT imageWidth, UINT imageHeight)
-    : D3DTexture(imageWidth, imageHeight), texture_(texture)
-{
-    if (texture_)
-        texture_->GetLevelDesc(0, &desc_);
-}
-
-D3DTexture9::~D3DTexture9()
-{
-    ReleaseTexture();
-}
-
-void D3DTexture9::ReleaseTexture()
-{
-    if (texture_)
-        texture_->Release();
-    texture_ = nullptr;
-}
-
 D3DSprite9::~D3DSprite9()
 {
     sprite_->Release();

@@ -22,21 +22,9 @@ private:
     ID3DXFont* font_;
 };
 
-class D3DTexture9 : public D3DTexture {
+class D3DTexture9 : public D3DTextureT<IDirect3DTexture9, D3DSURFACE_DESC> {
 public:
-    // Takes over the caller's reference.
-    D3DTexture9(IDirect3DTexture9* texture, UINT imageWidth, UINT imageHeight);
-    ~D3DTexture9() override;
-    HRESULT OnLostDevice() override { ReleaseTexture(); return 0; }
-    HRESULT OnResetDevice() override { ReleaseTexture(); return 0; }
-    UINT GetSurfaceWidth() const override { return desc_.Width; }
-    UINT GetSurfaceHeight() const override { return desc_.Height; }
-    IDirect3DTexture9* Texture() const { return texture_; }
-
-private:
-    void ReleaseTexture();
-    IDirect3DTexture9* texture_;
-    D3DSURFACE_DESC desc_ = {};
+    using D3DTextureT::D3DTextureT;
 };
 
 class D3DSprite9 : public D3DSprite {

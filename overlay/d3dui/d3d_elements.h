@@ -41,3 +41,34 @@ protected:
     UINT imageWidth_;
     UINT imageHeight_;
 };
+
+// A texture of one device version: TextureIface and Desc are that version's
+// texture interface and surface description.
+template <class TextureIface, class Desc>
+class D3DTextureT : public D3DTexture {
+public:
+    // Takes over the caller's reference.
+    D3DTextureT(TextureIface* texture, UINT imageWidth, UINT imageHeight)
+        : D3DTexture(imageWidth, imageHeight), texture_(texture)
+    {
+        if (texture_)
+            texture_->GetLevelDesc(0, &desc_);
+    }
+    ~D3DTextureT() override { ReleaseTexture(); }
+    HRESULT OnLostDevice() override { ReleaseTexture(); return 0; }
+    HRESULT OnResetDevice() override { ReleaseTexture(); return 0; }
+    UINT GetSurfaceWidth() const override { return desc_.Width; }
+    UINT GetSurfaceHeight() const override { return desc_.Height; }
+    TextureIface* Texture() const { return texture_; }
+
+private:
+    void ReleaseTexture()
+    {
+        if (texture_)
+            texture_->Release();
+        texture_ = nullptr;
+    }
+
+    TextureIface* texture_;
+    Desc desc_ = {};
+};

@@ -2,7 +2,6 @@
 
 #include "overlay/d3dui/d3d8_elements.h"
 #include "overlay/d3dui/d3d_window_renderer8.h"
-#include "overlay/d3dui/d3dui_neighbours.h"
 
 D3DFramework8::~D3DFramework8() = default;
 
@@ -26,18 +25,5 @@ bool D3DFramework8::GetScreenSize(SIZE* size)
 
 bool D3DFramework8::Initialize(IDirect3DDevice8* device)
 {
-    if (!D3DFrameworkT::Initialize(device))
-        return false;
-    ReleaseBackEnd();
-    bridge_ = std::make_unique<D3DXBridge8>();
-    if (!LoadD3DX(OverlayModuleFilePath(L"d3dx81.dll"), bridge_.get())) {
-        Shutdown();
-        return false;
-    }
-    renderer_ = new D3DWindowRenderer8(this, bridge_.get());
-    if (!renderer_->Init() || !CreateDefaultFont()) {
-        Shutdown();
-        return false;
-    }
-    return true;
+    return InitializeBackEnd<D3DXBridge8, D3DWindowRenderer8>(device, L"d3dx81.dll");
 }

@@ -2,7 +2,6 @@
 
 #include "overlay/d3dui/d3d9_elements.h"
 #include "overlay/d3dui/d3d_window_renderer9.h"
-#include "overlay/d3dui/d3dui_neighbours.h"
 
 D3DFramework9::~D3DFramework9() = default;
 
@@ -26,18 +25,5 @@ bool D3DFramework9::GetScreenSize(SIZE* size)
 
 bool D3DFramework9::Initialize(IDirect3DDevice9* device)
 {
-    if (!D3DFrameworkT::Initialize(device))
-        return false;
-    ReleaseBackEnd();
-    bridge_ = std::make_unique<D3DXBridge9>();
-    if (!LoadD3DX(OverlayModuleFilePath(L"d3dx9.dll"), bridge_.get())) {
-        Shutdown();
-        return false;
-    }
-    renderer_ = new D3DWindowRenderer9(this, bridge_.get());
-    if (!renderer_->Init() || !CreateDefaultFont()) {
-        Shutdown();
-        return false;
-    }
-    return true;
+    return InitializeBackEnd<D3DXBridge9, D3DWindowRenderer9>(device, L"d3dx9.dll");
 }

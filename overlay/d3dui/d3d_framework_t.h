@@ -4,6 +4,7 @@
 
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_window_renderer.h"
+#include "overlay/d3dui/d3dui_neighbours.h"
 #include "overlay/d3dui/d3dx_bridge.h"
 
 #include <memory>
@@ -97,6 +98,27 @@ public:
 
 protected:
     bool HasDevice() const override { return device_ != nullptr; }
+
+    // The version's Initialize: the base steps, then the D3DX library of the
+    // overlay's folder, the renderer and the default font.
+    template <class Bridge, class Renderer>
+    bool InitializeBackEnd(Device* device, const wchar_t* d3dxLibrary)
+    {
+        if (!D3DFrameworkT::Initialize(device))
+            return false;
+        ReleaseBackEnd();
+        bridge_ = std::make_unique<Bridge>();
+        if (!LoadD3DX(OverlayModuleFilePath(d3dxLibrary), bridge_.get())) {
+            Shutdown();
+            return false;
+        }
+        renderer_ = new Renderer(this, bridge_.get());
+        if (!renderer_->Init() || !CreateDefaultFont()) {
+            Shutdown();
+            return false;
+        }
+        return true;
+    }
 
     // The renderer goes before the bridge it was made with.
     void ReleaseBackEnd()

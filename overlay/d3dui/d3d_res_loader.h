@@ -66,9 +66,3 @@ private:
     void Release(bool reset);
     D3DTexture* TextureFromArchive(const std::wstring& archive, const std::wstring& inner);
 };
-
-template <class Device>
-class D3DResLoaderT : public D3DResLoader {
-public:
-    using D3DResLoader::D3DResLoader;
-};

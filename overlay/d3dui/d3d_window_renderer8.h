@@ -5,29 +5,25 @@
 #include "overlay/d3dui/d3d_window_renderer_t.h"
 #include "platform/d3dx8/d3dx8.h"
 
-class D3DFramework8;
+using D3DResLoader8 = D3DResLoaderT<IDirect3DDevice8>;
 
 class D3DWindowRenderer8 : public D3DWindowRendererT<IDirect3DDevice8> {
 public:
-    D3DWindowRenderer8(D3DFramework8* framework, D3DXBridgeT<IDirect3DDevice8>* bridge);
+    using D3DWindowRendererT::D3DWindowRendererT;
     ~D3DWindowRenderer8() override;
 
-    HRESULT FillRect(const RECT& rect, DWORD colour, bool depthOff) override;
-    HRESULT FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3, DWORD colour) override;
     D3DTexture* CreateTexture(UINT width, UINT height, const void* pixels, DWORD pixelFormat, bool alpha,
                               DWORD colourKey) override;
     HRESULT OnLostDevice() override;
-    HRESULT OnResetDevice() override;
-    HRESULT TestCooperativeLevel() override;
+    HRESULT OnResetDevice() override { return RemakeSprite(); }
     HRESULT BeginDraw() override;
     HRESULT EndDraw() override;
-    bool Init() override;
+
+protected:
+    HRESULT DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff) override;
 
 private:
-    IDirect3DDevice8* Device() const;
-    HRESULT DrawShape(D3DPRIMITIVETYPE type, const POINT* corners, int count, DWORD colour, bool depthOff);
     void SetWidgetStates(IDirect3DDevice8* device);
 
-    D3DFramework8* framework8_;
     DWORD stateBlock_ = 0;
 };

@@ -7,35 +7,28 @@
 
 #include <d3d9.h>
 
-class D3DFramework9;
+using D3DResLoader9 = D3DResLoaderT<IDirect3DDevice9>;
 
 class D3DWindowRenderer9 : public D3DWindowRendererT<IDirect3DDevice9> {
 public:
-    D3DWindowRenderer9(D3DFramework9* framework, D3DXBridgeT<IDirect3DDevice9>* bridge);
+    using D3DWindowRendererT::D3DWindowRendererT;
     ~D3DWindowRenderer9() override;
 
-    HRESULT FillRect(const RECT& rect, DWORD colour, bool depthOff) override;
-    HRESULT FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3, DWORD colour) override;
     D3DTexture* CreateTexture(UINT width, UINT height, const void* pixels, DWORD pixelFormat, bool alpha,
                               DWORD colourKey) override;
     HRESULT OnLostDevice() override;
     HRESULT OnResetDevice() override;
-    HRESULT TestCooperativeLevel() override;
     HRESULT BeginDraw() override;
     HRESULT EndDraw() override;
-    bool Init() override;
+
+protected:
+    HRESULT DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff) override;
 
 private:
-    IDirect3DDevice9* Device() const;
-    HRESULT DrawShape(D3DPRIMITIVETYPE type, const POINT* corners, int count, DWORD colour, bool depthOff);
+    void SetWidgetStates(IDirect3DDevice9* device);
     void ReleaseStateBlock();
     void ReleaseRenderTarget();
 
-    D3DFramework9* framework9_;
     IDirect3DStateBlock9* stateBlock_ = nullptr;
     IDirect3DSurface9* savedTarget_ = nullptr;
 };
-
-
-
-

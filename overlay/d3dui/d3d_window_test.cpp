@@ -188,6 +188,8 @@ TEST(D3DWindow, DispatchTableForwardsAndSynthesisesDoubleClicks)
     owner.CreateAt(nullptr, 0, 0, 10, 10, 1, nullptr);
     w.CreateAt(nullptr, 0, 0, 100, 100, 2, nullptr);
     w.SetOwnerWindow(&owner);
+    w.log.clear();
+    owner.log.clear();
     LPARAM at = MAKELPARAM(5, -3);
 
     w.DispatchMessage(WM_LBUTTONDOWN, 0, at);

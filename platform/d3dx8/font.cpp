@@ -1,6 +1,6 @@
 // The D3DX 8 font: text drawn by GDI into a bitmap, its grey levels made the
 // alpha of a texture in the text colour, and that texture drawn as a quad.
-#include "platform/d3dx8/d3dx8.h"
+#include "platform/d3dx8/device_object.h"
 #include "platform/d3dx8/quad.h"
 
 #include <algorithm>
@@ -16,47 +16,21 @@ UINT NextPowerOfTwo(UINT v)
     return p;
 }
 
-class Font : public ID3DXFont {
+class Font : public DeviceObject<ID3DXFont> {
 public:
     // Owns font when owned is set (the indirect creation makes its own).
-    Font(IDirect3DDevice8* device, HFONT font, bool owned) : device_(device), font_(font), owned_(owned)
+    Font(IDirect3DDevice8* device, HFONT font, bool owned) : DeviceObject(device), font_(font), owned_(owned)
     {
-        device_->AddRef();
         dc_ = CreateCompatibleDC(nullptr);
         SelectObject(dc_, font_);
     }
-    virtual ~Font()
+    ~Font() override
     {
         DeleteDC(dc_);
         if (owned_)
             DeleteObject(font_);
-        device_->Release();
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        ULONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override
-    {
-        device_->AddRef();
-        *device = device_;
-        return S_OK;
-    }
     HRESULT STDMETHODCALLTYPE GetLogFont(LOGFONTA* logFont) override
     {
         return logFont && GetObjectA(font_, sizeof(*logFont), logFont) ? S_OK : D3DERR_INVALIDCALL;
@@ -135,8 +109,6 @@ private:
         texture->Release();
     }
 
-    LONG references_ = 1;
-    IDirect3DDevice8* device_;
     HFONT font_;
     bool owned_;
     HDC dc_;

@@ -1,45 +1,16 @@
 // The D3DX 8 sprite: textured rectangles with scaling and translation.
-#include "platform/d3dx8/d3dx8.h"
+#include "platform/d3dx8/device_object.h"
 #include "platform/d3dx8/quad.h"
 
 #include <memory>
 
 namespace {
 
-class Sprite : public ID3DXSprite {
+class Sprite : public DeviceObject<ID3DXSprite> {
 public:
-    explicit Sprite(IDirect3DDevice8* device) : device_(device) { device_->AddRef(); }
-    virtual ~Sprite()
-    {
-        saved_.reset();
-        device_->Release();
-    }
+    using DeviceObject::DeviceObject;
+    ~Sprite() override { saved_.reset(); }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        ULONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override
-    {
-        device_->AddRef();
-        *device = device_;
-        return S_OK;
-    }
     HRESULT STDMETHODCALLTYPE Begin() override
     {
         if (!saved_)
@@ -95,8 +66,6 @@ private:
         return DrawQuad(device_, texture, q, colour);
     }
 
-    LONG references_ = 1;
-    IDirect3DDevice8* device_;
     std::unique_ptr<SavedDeviceState> saved_;
 };
 

@@ -2,42 +2,21 @@
 // back buffer, for the drawing tests.
 #pragma once
 
-#include "overlay/d3dui/d3dui_neighbours.h"
+#include "overlay/d3dui/testing/draw_checks.h"
+#include "overlay/d3dui/testing/neighbours_double.h"
 
 #include <d3d9.h>
 
 #include <string>
 #include <vector>
 
-inline std::wstring TestProgramFolderFile(const wchar_t* name)
-{
-    wchar_t path[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, n);
-    return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
-}
-
-// The hook client's module folder stands in as the test program's folder.
-inline void BindTestNeighbours()
-{
-    D3DUiNeighbours neighbours;
-    neighbours.moduleFilePath = TestProgramFolderFile;
-    BindD3DUiNeighbours(neighbours);
-}
-
 class TestDevice9 {
 public:
-    static constexpr UINT kSize = 128;
+    static constexpr UINT kSize = kTestSize;
 
     TestDevice9()
     {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VazD3DUiTest9";
-        RegisterClassW(&wc);
-        window_ = CreateWindowW(L"VazD3DUiTest9", L"d3d9", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+        window_ = HiddenTestWindow(L"VazD3DUiTest9");
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         if (!d3d_ || !window_)
             return;
