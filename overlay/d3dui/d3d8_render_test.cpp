@@ -11,21 +11,7 @@
 
 namespace {
 
-class D3D8Drawing : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        BindTestNeighbours();
-        ASSERT_NE(device.Device(), nullptr);
-        ASSERT_TRUE(framework.Initialize(device.Device()));
-        renderer = framework.Renderer();
-        ASSERT_NE(renderer, nullptr);
-    }
-
-    TestDevice8 device;
-    D3DFramework8 framework;
-    D3DWindowRenderer* renderer = nullptr;
-};
+class D3D8Drawing : public BackEndTest<TestDevice8, D3DFramework8> {};
 
 TEST_F(D3D8Drawing, FillsLinesAndTextLandOnTheirPixels)
 {

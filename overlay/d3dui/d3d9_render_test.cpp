@@ -8,27 +8,12 @@
 
 namespace {
 
-constexpr DWORD kBlack = kTestBlack;
 
-class D3D9Drawing : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        BindTestNeighbours();
-        ASSERT_NE(device.Device(), nullptr);
-        ASSERT_TRUE(framework.Initialize(device.Device()));
-        renderer = framework.Renderer();
-        ASSERT_NE(renderer, nullptr);
-    }
-
-    TestDevice9 device;
-    D3DFramework9 framework;
-    D3DWindowRenderer* renderer = nullptr;
-};
+class D3D9Drawing : public BackEndTest<TestDevice9, D3DFramework9> {};
 
 TEST_F(D3D9Drawing, FillsAndLinesLandOnTheirPixels)
 {
-    device.Clear(kBlack);
+    device.Clear(kTestBlack);
     ASSERT_EQ(renderer->BeginDraw(), S_OK);
     DrawShapes(renderer);
     renderer->EndDraw();
@@ -44,7 +29,7 @@ TEST_F(D3D9Drawing, TexturesAreStretchedOrCut)
     EXPECT_GE(texture->GetSurfaceWidth(), 64u);
     EXPECT_EQ(renderer->CreateTexture(8, 8, picture.data(), D3DFMT_A4R4G4B4, false, 0), nullptr);
 
-    device.Clear(kBlack);
+    device.Clear(kTestBlack);
     ASSERT_EQ(renderer->BeginDraw(), S_OK);
     DrawStretchedAndCut(renderer, texture.get());
     renderer->EndDraw();
@@ -55,7 +40,7 @@ TEST_F(D3D9Drawing, TextIsDrawnInTheDefaultFont)
 {
     ASSERT_NE(framework.GetDefaultFont(), nullptr);
     EXPECT_NE(framework.GetDefaultFont()->GetDC(), nullptr);
-    device.Clear(kBlack);
+    device.Clear(kTestBlack);
     ASSERT_EQ(renderer->BeginDraw(), S_OK);
     RECT box = {0, 0, 128, 40};
     EXPECT_EQ(renderer->DrawText(framework.GetDefaultFont(), L"WWW", &box, DT_LEFT | DT_TOP | DT_SINGLELINE,
@@ -73,7 +58,7 @@ TEST_F(D3D9Drawing, RenderRestoresTheGamesStateAndRenderTarget)
     IDirect3DDevice9* d = device.Device();
     IDirect3DSurface9* gameTarget = nullptr;
     ASSERT_EQ(d->CreateRenderTarget(64, 64, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &gameTarget, nullptr), S_OK);
-    device.Clear(kBlack);
+    device.Clear(kTestBlack);
     d->SetRenderTarget(0, gameTarget);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
@@ -120,7 +105,7 @@ TEST_F(D3D9Drawing, LossAndResetRebuildTheDeviceObjects)
     EXPECT_EQ(framework.OnResetDevice(nullptr), S_OK);
     EXPECT_NE(framework.GetDefaultFont(), nullptr);
 
-    device.Clear(kBlack);
+    device.Clear(kTestBlack);
     framework.SendInputMessage(nullptr, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30));
     framework.Render(0, 0);
     std::vector<DWORD> p = device.Read();

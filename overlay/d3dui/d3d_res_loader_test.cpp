@@ -50,13 +50,13 @@ std::string TempPath()
     return path;
 }
 
-class D3DResLoaderTest : public testing::Test {
+class D3DResLoaderTest : public BackEndTest<TestDevice9, D3DFramework9> {
 protected:
     void SetUp() override
     {
-        BindTestNeighbours();
-        ASSERT_NE(device.Device(), nullptr);
-        ASSERT_TRUE(framework.Initialize(device.Device()));
+        BackEndTest::SetUp();
+        if (HasFatalFailure())
+            return;
         loader = framework.GetResLoader();
         ASSERT_NE(loader, nullptr);
         folder = TempPath() + "vaz_d3dui_" + std::to_string(GetCurrentProcessId()) + "\\";
@@ -74,8 +74,6 @@ protected:
     }
     std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-    TestDevice9 device;
-    D3DFramework9 framework;
     D3DResLoader* loader = nullptr;
     std::string folder;
 };
@@ -95,7 +93,7 @@ TEST_F(D3DResLoaderTest, FilePicturesAreMadeOnceAndAgainAfterAReset)
     EXPECT_EQ(record->width, 40u);
     EXPECT_EQ(record->value, 77u);
 
-    framework.Renderer()->OnResetDevice();
+    renderer->OnResetDevice();
     EXPECT_EQ(loader->GetTextureCount(), 0);
     EXPECT_NE(loader->GetTexture(ImageRefOf(plain)), nullptr);
     EXPECT_EQ(loader->GetTextureCount(), 1);
@@ -106,7 +104,7 @@ TEST_F(D3DResLoaderTest, MagentaIsTransparent)
     ImageName plain{W(folder + "plain.bmp")};
     D3DTexture* texture = loader->GetTexture(ImageRefOf(plain));
     ASSERT_NE(texture, nullptr);
-    D3DWindowRenderer* r = framework.Renderer();
+    D3DWindowRenderer* r = renderer;
     device.Clear(0xff0000ff);
     ASSERT_EQ(r->BeginDraw(), S_OK);
     RECT source = {0, 0, 40, 20};
@@ -158,7 +156,7 @@ TEST_F(D3DResLoaderTest, ShellIconsBecomeTextures)
     ASSERT_NE(small, nullptr);
     ASSERT_NE(loader->GetSysImageList(false), nullptr);
     EXPECT_GT(small->IconWidth(), 0);
-    D3DTexture* icon = small->GetFileIconTexture(framework.Renderer(), L"C:\\nowhere\\file.txt");
+    D3DTexture* icon = small->GetFileIconTexture(renderer, L"C:\\nowhere\\file.txt");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(static_cast<int>(icon->ImageWidth()), small->IconWidth());
     EXPECT_EQ(loader->GetTextureCount(), 1);
@@ -170,10 +168,10 @@ TEST_F(D3DResLoaderTest, ShellIconsBecomeTextures)
     EXPECT_NE(a, b);
     EXPECT_EQ(GetSpecialIconIndex(8451), -1);
     EXPECT_EQ(GetSpecialIconIndex(8447), -1);
-    EXPECT_NE(small->GetIconTexture(framework.Renderer(), b), nullptr);
+    EXPECT_NE(small->GetIconTexture(renderer, b), nullptr);
 
     device.Clear(0);
-    D3DWindowRenderer* r = framework.Renderer();
+    D3DWindowRenderer* r = renderer;
     ASSERT_EQ(r->BeginDraw(), S_OK);
     EXPECT_EQ(small->DrawIcon(r, b, RECT{0, 0, 16, 16}), S_OK);
     EXPECT_EQ(small->DrawFileIcon(r, 40, 40, L"x.txt"), S_OK);

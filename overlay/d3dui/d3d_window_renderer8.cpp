@@ -11,29 +11,20 @@ D3DWindowRenderer8::~D3DWindowRenderer8()
 
 HRESULT D3DWindowRenderer8::DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff)
 {
-    IDirect3DDevice8* device = GetDevice();
-    if (!framework_ || !device)
-        return E_FAIL;
-    device->AddRef();
-    if (depthOff)
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-    if (sprite_)
-        sprite_->Flush();
-    DWORD shader = 0;
-    device->GetVertexShader(&shader);
+    return DrawShapeWith<D3DRENDERSTATETYPE, D3DTEXTURESTAGESTATETYPE, D3DPRIMITIVETYPE>(fan, corners, count, colour,
+                                                                                         depthOff);
+}
+
+void D3DWindowRenderer8::BeginShape(IDirect3DDevice8* device)
+{
+    savedShader_ = 0;
+    device->GetVertexShader(&savedShader_);
     device->SetVertexShader(kShapeVertexFormat);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-    ShapeVertex shape[4];
-    ShapeVertices(corners, count, colour, shape);
-    device->DrawPrimitiveUP(fan ? D3DPT_TRIANGLEFAN : D3DPT_TRIANGLELIST, fan ? 2 : 1, shape, sizeof(ShapeVertex));
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device->SetVertexShader(shader);
-    if (depthOff)
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    device->Release();
-    return 0;
+}
+
+void D3DWindowRenderer8::EndShape(IDirect3DDevice8* device)
+{
+    device->SetVertexShader(savedShader_);
 }
 
 D3DTexture* D3DWindowRenderer8::CreateTexture(UINT width, UINT height, const void* pixels, DWORD pixelFormat,

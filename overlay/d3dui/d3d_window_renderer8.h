@@ -21,9 +21,12 @@ public:
 
 protected:
     HRESULT DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff) override;
+    void BeginShape(IDirect3DDevice8* device) override;
+    void EndShape(IDirect3DDevice8* device) override;
 
 private:
     void SetWidgetStates(IDirect3DDevice8* device);
 
     DWORD stateBlock_ = 0;
+    DWORD savedShader_ = 0;
 };

@@ -24,31 +24,23 @@ void D3DWindowRenderer9::ReleaseRenderTarget()
 
 HRESULT D3DWindowRenderer9::DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff)
 {
-    IDirect3DDevice9* device = GetDevice();
-    if (!framework_ || !device)
-        return E_FAIL;
-    device->AddRef();
-    if (depthOff)
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-    if (sprite_)
-        sprite_->Flush();
-    IDirect3DVertexDeclaration9* declaration = nullptr;
-    device->GetVertexDeclaration(&declaration);
+    return DrawShapeWith<D3DRENDERSTATETYPE, D3DTEXTURESTAGESTATETYPE, D3DPRIMITIVETYPE>(fan, corners, count, colour,
+                                                                                         depthOff);
+}
+
+void D3DWindowRenderer9::BeginShape(IDirect3DDevice9* device)
+{
+    savedDeclaration_ = nullptr;
+    device->GetVertexDeclaration(&savedDeclaration_);
     device->SetFVF(kShapeVertexFormat);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-    ShapeVertex vertices[4];
-    ShapeVertices(corners, count, colour, vertices);
-    device->DrawPrimitiveUP(fan ? D3DPT_TRIANGLEFAN : D3DPT_TRIANGLELIST, fan ? 2 : 1, vertices, sizeof(ShapeVertex));
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device->SetVertexDeclaration(declaration);
-    if (declaration)
-        declaration->Release();
-    if (depthOff)
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    device->Release();
-    return 0;
+}
+
+void D3DWindowRenderer9::EndShape(IDirect3DDevice9* device)
+{
+    device->SetVertexDeclaration(savedDeclaration_);
+    if (savedDeclaration_)
+        savedDeclaration_->Release();
+    savedDeclaration_ = nullptr;
 }
 
 D3DTexture* D3DWindowRenderer9::CreateTexture(UINT width, UINT height, const void* pixels, DWORD pixelFormat,

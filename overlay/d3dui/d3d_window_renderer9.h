@@ -23,6 +23,8 @@ public:
 
 protected:
     HRESULT DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff) override;
+    void BeginShape(IDirect3DDevice9* device) override;
+    void EndShape(IDirect3DDevice9* device) override;
 
 private:
     void SetWidgetStates(IDirect3DDevice9* device);
@@ -31,4 +33,5 @@ private:
 
     IDirect3DStateBlock9* stateBlock_ = nullptr;
     IDirect3DSurface9* savedTarget_ = nullptr;
+    IDirect3DVertexDeclaration9* savedDeclaration_ = nullptr;
 };

@@ -132,11 +132,38 @@ protected:
 
     // Draws a fan of two triangles or a list of one in the vertex colour.
     virtual HRESULT DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff) = 0;
+    // Save the game's vertex shader (declaration) and set the shapes' format;
+    // put it back.
+    virtual void BeginShape(Device* device) = 0;
+    virtual void EndShape(Device* device) = 0;
 
-    static void ShapeVertices(const POINT* corners, int count, DWORD colour, ShapeVertex* out)
+    // DrawShape with the version's enumerations (their values agree).
+    template <class RenderState, class StageState, class Primitive>
+    HRESULT DrawShapeWith(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff)
     {
+        enum : DWORD { ZEnable = 7, ColourOp = 1, AlphaOp = 4, SelectArg2 = 3, Modulate = 4, List = 4, Fan = 6 };
+        Device* device = GetDevice();
+        if (!framework_ || !device)
+            return E_FAIL;
+        device->AddRef();
+        if (depthOff)
+            device->SetRenderState(static_cast<RenderState>(ZEnable), FALSE);
+        if (sprite_)
+            sprite_->Flush();
+        BeginShape(device);
+        device->SetTextureStageState(0, static_cast<StageState>(ColourOp), SelectArg2);
+        device->SetTextureStageState(0, static_cast<StageState>(AlphaOp), SelectArg2);
+        ShapeVertex vertices[4];
         for (int i = 0; i < count; ++i)
-            out[i] = {corners[i].x - 0.5f, corners[i].y - 0.5f, 0.0f, 0.0f, colour, 0.0f, 0.0f};
+            vertices[i] = {corners[i].x - 0.5f, corners[i].y - 0.5f, 0.0f, 0.0f, colour, 0.0f, 0.0f};
+        device->DrawPrimitiveUP(static_cast<Primitive>(fan ? Fan : List), fan ? 2 : 1, vertices, sizeof(ShapeVertex));
+        device->SetTextureStageState(0, static_cast<StageState>(ColourOp), Modulate);
+        device->SetTextureStageState(0, static_cast<StageState>(AlphaOp), Modulate);
+        EndShape(device);
+        if (depthOff)
+            device->SetRenderState(static_cast<RenderState>(ZEnable), TRUE);
+        device->Release();
+        return 0;
     }
 
     // The loader and the sprite on device loss and on reset.

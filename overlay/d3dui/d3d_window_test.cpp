@@ -230,7 +230,10 @@ TEST(D3DWindow, CaptionBlinksBetweenItsColours)
         EXPECT_EQ(r.calls[0].colour, 0xffebebedu);
         EXPECT_EQ(r.calls[2].text, L"Blink");
         captions.push_back(r.calls[1].colour);
-        Sleep(110);
+        // Wait for the tick count itself: sleeps and ticks differ in grain.
+        DWORD painted = GetTickCount();
+        while (GetTickCount() - painted < 101)
+            Sleep(5);
     }
     const DWORD on = 0xff808080, off = 0xffa0a0a0;
     EXPECT_EQ(captions, (std::vector<DWORD>{on, off, on, off, on, off, on, off, on, off, on, on}));

@@ -57,12 +57,7 @@ public:
             return pixels;
         D3DLOCKED_RECT locked = {};
         if (SUCCEEDED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            pixels.resize(kSize * kSize);
-            for (UINT y = 0; y < kSize; ++y) {
-                auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
-                for (UINT x = 0; x < kSize; ++x)
-                    pixels[y * kSize + x] = row[x] & 0xffffff;
-            }
+            pixels = CopyRows(locked.pBits, locked.Pitch);
             back->UnlockRect();
         }
         back->Release();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "overlay/d3dui/d3d_window_renderer.h"
+#include "overlay/d3dui/testing/neighbours_double.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +92,34 @@ inline int LitPixels(const std::vector<DWORD>& p, int firstRow, int endRow)
         for (int x = 0; x < kTestSize; ++x)
             lit += PixelAt(p, x, y) != 0;
     return lit;
+}
+
+// A back end initialised on a real test device of its version.
+template <class TestDevice, class Framework>
+class BackEndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        BindTestNeighbours();
+        ASSERT_NE(device.Device(), nullptr);
+        ASSERT_TRUE(framework.Initialize(device.Device()));
+        renderer = framework.Renderer();
+        ASSERT_NE(renderer, nullptr);
+    }
+
+    TestDevice device;
+    Framework framework;
+    D3DWindowRenderer* renderer = nullptr;
+};
+
+// Rows of a locked surface as X8R8G8B8 (alpha masked off).
+inline std::vector<DWORD> CopyRows(const void* bits, int pitch)
+{
+    std::vector<DWORD> pixels(kTestSize * kTestSize);
+    for (int y = 0; y < kTestSize; ++y) {
+        auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(bits) + y * pitch);
+        for (int x = 0; x < kTestSize; ++x)
+            pixels[y * kTestSize + x] = row[x] & 0xffffff;
+    }
+    return pixels;
 }
