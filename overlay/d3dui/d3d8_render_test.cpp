@@ -110,3 +110,39 @@ TEST_F(D3D8Drawing, LossAndResetAndSkinFiles)
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the 24-, 16- and 8-bit source formats: each two pixels wide,
+// the first in the key colour where the format can hold it.
+TEST_F(D3D8Drawing, SourceFormatsAreConvertedAndKeyed)
+{
+    const BYTE r8g8b8[] = {0xff, 0x00, 0xff, 0x00, 0x80, 0xff};  // magenta, then orange
+    const WORD r5g6b5[] = {0xf81f, 0x07e0};                       // magenta, green
+    const WORD x1r5g5b5[] = {0x7c1f, 0x001f};                     // magenta, blue
+    const WORD a1r5g5b5[] = {0x7c00, 0x83e0};                     // transparent red, opaque green
+    struct Case {
+        DWORD format;
+        const void* pixels;
+        DWORD second;  // the second pixel over black
+    } cases[] = {
+        {D3DFMT_R8G8B8, r8g8b8, 0xff8000},
+        {D3DFMT_R5G6B5, r5g6b5, 0x00ff00},
+        {D3DFMT_X1R5G5B5, x1r5g5b5, 0x0000ff},
+        {D3DFMT_A1R5G5B5, a1r5g5b5, 0x00ff00},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<D3DTexture> texture(renderer->CreateTexture(2, 1, c.pixels, c.format, true, 0xffff00ff));
+        ASSERT_NE(texture, nullptr) << c.format;
+        device.Clear(kTestBlack);
+        ASSERT_EQ(renderer->BeginDraw(), S_OK);
+        RECT source = {0, 0, 2, 1};
+        renderer->DrawTexture(texture.get(), RECT{0, 0, 20, 10}, &source, true);
+        renderer->EndDraw();
+        std::vector<DWORD> p = device.Read();
+        EXPECT_EQ(PixelAt(p, 4, 5), 0u) << c.format;  // keyed or transparent: black shows
+        EXPECT_EQ(PixelAt(p, 15, 5), c.second) << c.format;
+    }
+}
+
+}  // namespace
