@@ -199,6 +199,21 @@ TEST_F(D3DFrameworkRouting, FrameCornersResizeDownToTheMinimum)
     Send(WM_LBUTTONUP, 0, 0);
 }
 
+TEST_F(D3DFrameworkRouting, APressOnAChildInTheFramesEdgeResizesTheFrame)
+{
+    D3DWindow frame(kPlainKind), child(kStaticKind);
+    frame.SetStyle(frame.Style() | kMovableFrame);
+    frame.CreateAt(nullptr, 100, 300, 200, 100, 5, nullptr);
+    child.CreateAt(&frame, 0, 20, 50, 50, 6, nullptr);
+    Send(WM_LBUTTONDOWN, 101, 340);
+    EXPECT_EQ(framework.FocusWindow(), &child);
+    Send(WM_MOUSEMOVE, 91, 345, MK_LBUTTON);
+    Send(WM_LBUTTONUP, 91, 345);
+    EXPECT_EQ(frame.Rect().left, 90);
+    EXPECT_EQ(frame.Rect().top, 300);  // only the left edge was caught
+    EXPECT_EQ(frame.Width(), 210);
+}
+
 TEST_F(D3DFrameworkRouting, EdgesGiveResizeCursors)
 {
     struct { int x, y, shape; } cases[] = {
@@ -293,6 +308,55 @@ TEST_F(D3DFrameworkRouting, RenderHandlesLostAndUnresetDevices)
     EXPECT_EQ(framework.lostCalls, 1);
     EXPECT_EQ(r.lost, 1);
     EXPECT_TRUE(r.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(D3DMouseCapture, OnlySomeKindsAreDraggedWhole)
+{
+    FakeFramework framework;
+    struct { UINT32 kind; bool moves; } cases[] = {
+        {kPlainKind, true}, {kStaticKind, true}, {kSliderKind, true}, {kDialogKind, true}, {kScrollBarKind, true},
+        {kGroupKind, true}, {kButtonKind, false}, {kEditKind, false}, {kListViewKind, false}, {kMenuKind, false},
+        {kComboKind, false},
+    };
+    for (const auto& c : cases) {
+        D3DWindow w(c.kind);
+        w.SetStyle(kVisible);  // a popup, so no parent clips it
+        w.CreateAt(nullptr, 10, 10, 50, 50, 1, nullptr);
+        D3DMouseCapture capture;
+        EXPECT_EQ(capture.BeginDrag(&w, 20, 20, 0), nullptr);
+        EXPECT_EQ(capture.DragWindow(25, 27), c.moves) << c.kind;
+        EXPECT_EQ(w.Rect().left, c.moves ? 15 : 10) << c.kind;
+        EXPECT_EQ(w.Rect().top, c.moves ? 17 : 10) << c.kind;
+        EXPECT_EQ(capture.start.x, c.moves ? 25 : 20) << c.kind;
+    }
+}
+
+TEST(D3DMouseCapture, FrameDragsMoveTheNearestFrame)
+{
+    FakeFramework framework;
+    D3DWindow frame(kPlainKind), inner(kStaticKind);
+    frame.SetStyle(frame.Style() | kMovableFrame);
+    frame.CreateAt(nullptr, 100, 100, 200, 100, 1, nullptr);
+    inner.CreateAt(&frame, 10, 10, 50, 50, 2, nullptr);
+    D3DMouseCapture capture;
+    capture.BeginDrag(&inner, 100, 150, kEdgeLeft | kEdgeTop);
+    EXPECT_EQ(capture.frame.left, 100);
+    EXPECT_TRUE(capture.DragFrame(90, 140));
+    EXPECT_EQ(frame.Rect().left, 90);
+    EXPECT_EQ(frame.Rect().top, 90);
+    EXPECT_EQ(frame.Rect().right, 300);   // the right and bottom edges stay
+    EXPECT_EQ(frame.Rect().bottom, 200);
+    EXPECT_EQ(inner.Rect().left, 100);    // the child moves with the frame's corner
+
+    D3DWindow loose(kPlainKind);
+    loose.CreateAt(nullptr, 0, 0, 10, 10, 3, nullptr);
+    capture.BeginDrag(&loose, 0, 0, kEdgeRight);
+    EXPECT_FALSE(capture.DragFrame(5, 5));  // no frame above it
+    EXPECT_EQ(capture.start.x, 5);
 }
 
 }  // namespace
