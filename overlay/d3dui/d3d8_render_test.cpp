@@ -34,15 +34,7 @@ TEST_F(D3D8Drawing, FillsLinesAndTextLandOnTheirPixels)
 
 TEST_F(D3D8Drawing, TexturesAreStretchedOrCut)
 {
-    std::vector<DWORD> picture = TwoHalvesPicture();
-    std::unique_ptr<D3DTexture> texture(renderer->CreateTexture(64, 16, picture.data(), D3DFMT_X8R8G8B8, true, 0));
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(renderer->CreateTexture(8, 8, picture.data(), D3DFMT_A4R4G4B4, false, 0), nullptr);
-    device.Clear(kTestBlack);
-    ASSERT_EQ(renderer->BeginDraw(), S_OK);
-    DrawStretchedAndCut(renderer, texture.get());
-    renderer->EndDraw();
-    ExpectStretchedAndCut(device.Read());
+    CheckTexturesStretchedOrCut(device, renderer);
 }
 
 TEST_F(D3D8Drawing, RenderPutsTheGamesStateBack)

@@ -22,12 +22,7 @@ public:
         d3d_ = create ? create(D3D_SDK_VERSION) : nullptr;
         if (!d3d_ || !window_)
             return;
-        parameters_.Windowed = TRUE;
-        parameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters_.BackBufferWidth = kSize;
-        parameters_.BackBufferHeight = kSize;
-        parameters_.hDeviceWindow = window_;
+        FillTestParameters(parameters_, window_);
         parameters_.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
         d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                            &parameters_, &device_);

@@ -20,12 +20,7 @@ public:
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         if (!d3d_ || !window_)
             return;
-        parameters_.Windowed = TRUE;
-        parameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters_.BackBufferWidth = kSize;
-        parameters_.BackBufferHeight = kSize;
-        parameters_.hDeviceWindow = window_;
+        FillTestParameters(parameters_, window_);
         d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                            &parameters_, &device_);
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 constexpr DWORD kTestRed = 0xffff0000, kTestBlue = 0xff0000ff, kTestGreen = 0xff00ff00, kTestBlack = 0xff000000;
@@ -122,4 +123,35 @@ inline std::vector<DWORD> CopyRows(const void* bits, int pitch)
             pixels[y * kTestSize + x] = row[x] & 0xffffff;
     }
     return pixels;
+}
+
+// A windowed, discard, X8R8G8B8 back buffer of the test size on the window.
+template <class Parameters>
+void FillTestParameters(Parameters& p, HWND window)
+{
+    p.Windowed = TRUE;
+    p.SwapEffect = static_cast<decltype(p.SwapEffect)>(1);             // discard
+    p.BackBufferFormat = static_cast<decltype(p.BackBufferFormat)>(22);  // X8R8G8B8
+    p.BackBufferWidth = kTestSize;
+    p.BackBufferHeight = kTestSize;
+    p.hDeviceWindow = window;
+}
+
+// A picture made by the renderer, drawn stretched and cut; a format the
+// renderer does not take gives no texture.
+template <class TestDevice>
+void CheckTexturesStretchedOrCut(TestDevice& device, D3DWindowRenderer* renderer)
+{
+    constexpr DWORD kX8R8G8B8 = 22, kA4R4G4B4 = 26;
+    std::vector<DWORD> picture = TwoHalvesPicture();
+    std::unique_ptr<D3DTexture> texture(renderer->CreateTexture(64, 16, picture.data(), kX8R8G8B8, true, 0));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->ImageWidth(), 64u);
+    EXPECT_GE(texture->GetSurfaceWidth(), 64u);
+    EXPECT_EQ(renderer->CreateTexture(8, 8, picture.data(), kA4R4G4B4, false, 0), nullptr);
+    device.Clear(kTestBlack);
+    ASSERT_EQ(renderer->BeginDraw(), S_OK);
+    DrawStretchedAndCut(renderer, texture.get());
+    renderer->EndDraw();
+    ExpectStretchedAndCut(device.Read());
 }
