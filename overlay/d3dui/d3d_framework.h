@@ -124,7 +124,6 @@ private:
     void UpdateCursorShape();
     void BeginDragOn(D3DWindow* window);
     void HoverTrack();
-    void PressFocus(D3DWindow* under, D3DWindow** target);
     HRESULT DrawCursor();
     void DestroyTree(D3DWindow* window);
 };

@@ -3,42 +3,12 @@
 #pragma once
 
 #include "overlay/d3dui/testing/draw_checks.h"
-#include "overlay/d3dui/testing/neighbours_double.h"
 
 #include <d3d9.h>
 
-#include <string>
-#include <vector>
-
-class TestDevice9 {
+class TestDevice9 : public TestDeviceT<IDirect3D9, IDirect3DDevice9, D3DPRESENT_PARAMETERS, D3DDEVTYPE> {
 public:
-    static constexpr UINT kSize = kTestSize;
-
-    TestDevice9()
-    {
-        window_ = HiddenTestWindow(L"VazD3DUiTest9");
-        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!d3d_ || !window_)
-            return;
-        FillTestParameters(parameters_, window_);
-        d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                           &parameters_, &device_);
-    }
-    ~TestDevice9()
-    {
-        if (device_)
-            device_->Release();
-        if (d3d_)
-            d3d_->Release();
-        if (window_)
-            DestroyWindow(window_);
-    }
-
-    IDirect3DDevice9* Device() const { return device_; }
-    HWND Window() const { return window_; }
-    bool Reset() { return SUCCEEDED(device_->Reset(&parameters_)); }
-
-    void Clear(DWORD colour) { device_->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0); }
+    TestDevice9() { Create(Direct3DCreate9(D3D_SDK_VERSION), L"VazD3DUiTest9", 0); }
 
     // The back buffer as X8R8G8B8 rows (alpha masked off).
     std::vector<DWORD> Read()
@@ -62,10 +32,4 @@ public:
             back->Release();
         return pixels;
     }
-
-private:
-    HWND window_ = nullptr;
-    IDirect3D9* d3d_ = nullptr;
-    IDirect3DDevice9* device_ = nullptr;
-    D3DPRESENT_PARAMETERS parameters_ = {};
 };

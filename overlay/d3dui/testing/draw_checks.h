@@ -155,3 +155,45 @@ void CheckTexturesStretchedOrCut(TestDevice& device, D3DWindowRenderer* renderer
     renderer->EndDraw();
     ExpectStretchedAndCut(device.Read());
 }
+
+// A device of one version on a hidden window; the version class makes the
+// Direct3D object and reads the back buffer back.
+template <class D3DIface, class DeviceIface, class Parameters, class DeviceType>
+class TestDeviceT {
+public:
+    static constexpr UINT kSize = kTestSize;
+
+    ~TestDeviceT()
+    {
+        if (device_)
+            device_->Release();
+        if (d3d_)
+            d3d_->Release();
+        if (window_)
+            DestroyWindow(window_);
+    }
+
+    DeviceIface* Device() const { return device_; }
+    HWND Window() const { return window_; }
+    bool Reset() { return SUCCEEDED(device_->Reset(&parameters_)); }
+    void Clear(DWORD colour) { device_->Clear(0, nullptr, 1 /* target */, colour, 1.0f, 0); }
+
+protected:
+    void Create(D3DIface* d3d, const wchar_t* windowClass, DWORD flags)
+    {
+        d3d_ = d3d;
+        window_ = HiddenTestWindow(windowClass);
+        if (!d3d_ || !window_)
+            return;
+        FillTestParameters(parameters_, window_);
+        parameters_.Flags = flags;
+        constexpr DWORD kSoftwareVertexProcessing = 0x20;
+        d3d_->CreateDevice(0, static_cast<DeviceType>(1) /* hardware */, window_, kSoftwareVertexProcessing,
+                           &parameters_, &device_);
+    }
+
+    HWND window_ = nullptr;
+    D3DIface* d3d_ = nullptr;
+    DeviceIface* device_ = nullptr;
+    Parameters parameters_ = {};
+};
