@@ -442,7 +442,10 @@ HRESULT D3DFramework::DrawCursor()
     D3DResLoader* loader = GetResLoader();
     if (!loader)
         return 0;
-    D3DTexture* picture = cursorImage_ != kNoImage ? loader->GetTexture(cursorImage_) : nullptr;
+    ImageRef image = cursorImage_;
+    if (image == kNoImage && GetD3DUiNeighbours().skinCursorImage)
+        image = GetD3DUiNeighbours().skinCursorImage();
+    D3DTexture* picture = image != kNoImage ? loader->GetTexture(image) : nullptr;
     if (!picture)
         picture = loader->GetBuiltinTexture(kBuiltinCursorStrip);
     if (!picture)

@@ -285,11 +285,17 @@ TEST_F(D3DFrameworkRouting, RenderDrawsTreeAndCursorOnlyOverWidgets)
 
     D3DUiNeighbours neighbours;
     neighbours.showCursorAlways = [] { return true; };
+    neighbours.skinCursorImage = [] {
+        static ImageName skinCursor{L"40x8"};
+        return ImageRefOf(skinCursor);
+    };
     BindD3DUiNeighbours(neighbours);
     r.calls.clear();
     Send(WM_MOUSEMOVE, 700, 500);
     framework.Render(0, 0);
-    EXPECT_EQ(r.calls[r.calls.size() - 2].what, "texture");
+    const DrawCall& skinned = r.calls[r.calls.size() - 2];
+    EXPECT_EQ(skinned.what, "texture");  // drawn over the game too, from the skin's picture
+    EXPECT_EQ(skinned.rect.right - skinned.rect.left, 8);
     BindD3DUiNeighbours(D3DUiNeighbours{});
 }
 

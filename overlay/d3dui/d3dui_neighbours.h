@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 struct D3DUiNeighbours {
@@ -17,6 +18,8 @@ struct D3DUiNeighbours {
     // The player window's ShowCursorAlways setting, read under its lock.
     bool (*showCursorAlways)() = nullptr;
     std::wstring (*overlayText)(int textId) = nullptr;
+    // The current skin's "cursor.bmp" as registered image, or kNoImage.
+    intptr_t (*skinCursorImage)() = nullptr;
 };
 
 void BindD3DUiNeighbours(const D3DUiNeighbours& neighbours);
