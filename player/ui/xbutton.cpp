@@ -88,10 +88,14 @@ void XButton::OnCaptureEnd()
 void XButton::OnClick()
 {
     m_state = 0;
+    const HWND host = GetHostHandle();
+    const CString script = m_scriptFunction;
     Notify(m_notifyMessage, m_notifyWParam);
-    if (!m_scriptFunction.IsEmpty())
-        Singleton<ScriptManager>::Instance()->CallFunction(m_scriptFunction);
-    Invalidate(true);
+    const bool attached = StillAttached(host);
+    if (!script.IsEmpty())
+        Singleton<ScriptManager>::Instance()->CallFunction(script);
+    if (attached && StillAttached(host))
+        Invalidate(true);
 }
 
 bool XButton::OnSetCursor()
@@ -159,11 +163,15 @@ void XCheckButton::SendCheckState()
 void XCheckButton::OnClick()
 {
     m_checkState = !m_checkState;
+    const HWND host = GetHostHandle();
     if (!m_scriptFunction.IsEmpty())
         Singleton<ScriptManager>::Instance()->CallFunction(m_scriptFunction);
+    if (!StillAttached(host))
+        return;
     Invalidate(true);
     Notify(m_notifyMessage, m_notifyWParam);
-    SendCheckState();
+    if (StillAttached(host))
+        SendCheckState();
 }
 
 void XCheckButton::SetCheck(bool on)

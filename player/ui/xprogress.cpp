@@ -93,9 +93,11 @@ bool XProgress::UpdatePos(int pos)
 
 void XProgress::NotifyPosChanged()
 {
+    const CString script = m_scriptFunction;
+    const int pos = m_pos;
     Notify(m_notifyMessage, m_notifyWParam);
-    if (!m_scriptFunction.IsEmpty())
-        Singleton<ScriptManager>::Instance()->CallFunctionInt(m_scriptFunction, m_pos);
+    if (!script.IsEmpty())
+        Singleton<ScriptManager>::Instance()->CallFunctionInt(script, pos);
 }
 
 const RECT* XProgress::GetRect()

@@ -96,6 +96,9 @@ protected:
     // The notification target: notifyTarget, else the host.
     HWND NotifyWindow() const;
     LRESULT Notify(UINT message, WPARAM wParam);
+    // Whether the widget is still attached to that host: a notification's
+    // handler may delete the widget it came from.
+    bool StillAttached(HWND host) const;
     void InvalidateRect(bool erase);
     // The image of the enabled or disabled look; the text over it.
     HBITMAP FaceImage() const;

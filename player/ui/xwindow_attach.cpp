@@ -35,6 +35,11 @@ bool XWindow::Attach(const RECT& rect, CWnd* host, UINT message, WPARAM wParam)
     return m_subclassedHost;
 }
 
+bool XWindow::StillAttached(HWND host) const
+{
+    return host && WidgetHost::Holds(host, const_cast<XWindow*>(this));
+}
+
 bool XWindow::CreateTooltipCtrl()
 {
     if (!m_tooltipEnabled || m_tooltipText.IsEmpty())
