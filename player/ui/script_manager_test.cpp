@@ -58,7 +58,7 @@ TEST_F(ScriptManagerTest, CallsBeforeAnyScriptFailSilently)
 TEST_F(ScriptManagerTest, SkinScriptRunsAndItsInitScriptIsCalled)
 {
     Skin(L"started <- 0; got <- 0; function InitScript() { started = 1; }"
-         L"function Take(n) { got = n; } function Name() { return \"caf\\xe9\"; } function Fail() { throw \"x\"; }");
+         L"function Take(n) { got = n; } function Fail() { throw \"x\"; }");
     EXPECT_EQ(1, EvaluateScriptExpression(L"started"));
     EXPECT_TRUE(manager->CallFunctionInt(L"Take", 42));
     EXPECT_EQ(42, EvaluateScriptExpression(L"got"));

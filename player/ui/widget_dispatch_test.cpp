@@ -81,8 +81,10 @@ TEST_F(DispatchTest, ClickNotifiesThenRunsTheScript)
     EXPECT_EQ(2, button->GetState());
     EXPECT_TRUE(button->IsCaptured());
     EXPECT_EQ(rig.HostHandle(), ::GetCapture());
+    rig.Send(WM_MOUSEMOVE, 21, 21, MK_LBUTTON);
+    EXPECT_EQ(2, button->GetState());
     Events().clear();
-    rig.Send(WM_LBUTTONUP, 20, 20);
+    rig.Send(WM_LBUTTONUP, 21, 21);
     EXPECT_EQ(Expect({L"msg 0C89 0", L"script play", L"msg 4922 0"}), Events());
     EXPECT_EQ(1, button->clicks);
     EXPECT_FALSE(button->IsCaptured());
@@ -90,7 +92,7 @@ TEST_F(DispatchTest, ClickNotifiesThenRunsTheScript)
     ASSERT_EQ(1u, rig.Messages(rig.Spy(), kMsgWidgetNotify).size());
     EXPECT_EQ(reinterpret_cast<LPARAM>(button.get()), rig.Messages(rig.Spy(), kMsgWidgetNotify)[0].lParam);
     // The next move brings the hover back.
-    rig.Send(WM_MOUSEMOVE, 21, 20);
+    rig.Send(WM_MOUSEMOVE, 22, 20);
     EXPECT_EQ(1, button->GetState());
 }
 

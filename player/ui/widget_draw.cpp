@@ -70,6 +70,26 @@ bool DrawBitmapTransparent(HDC dc, const RECT& destination, HBITMAP bitmap, int 
     return BlitBitmap(dc, destination, 0, 0, size.cx, size.cy, bitmap, mode, transparent);
 }
 
+void PaintKeyedOffscreen(HWND host, HDC dc, const RECT& rect, COLORREF key,
+                         const std::function<void(HDC memory, int width, int height)>& draw)
+{
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC client = ::GetDC(host);
+    HDC memory = ::CreateCompatibleDC(client);
+    HBITMAP picture = ::CreateCompatibleBitmap(client, width, height);
+    if (memory && picture) {
+        HGDIOBJ old = ::SelectObject(memory, picture);
+        draw(memory, width, height);
+        ::TransparentBlt(dc ? dc : client, rect.left, rect.top, width, height, memory, 0, 0, width, height, key);
+        ::SelectObject(memory, old);
+    }
+    if (picture)
+        ::DeleteObject(picture);
+    if (memory)
+        ::DeleteDC(memory);
+    ::ReleaseDC(host, client);
+}
+
 namespace {
 
 // Frame k of the image goes to bitmaps[k]; whether the last one was stored.

@@ -2,6 +2,8 @@
 // Drawing helpers shared by the skin widgets and skin pictures.
 #include <windows.h>
 
+#include <functional>
+
 class CUnzipper;
 
 namespace KW::Window::UI {
@@ -15,6 +17,12 @@ enum BlitMode { kBlitCopy = 0, kBlitStretch = 1, kBlitKeyed = 2 };
 bool BlitBitmap(HDC dc, const RECT& destination, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
                 HBITMAP bitmap, int mode, COLORREF transparent);
 bool DrawBitmapTransparent(HDC dc, const RECT& destination, HBITMAP bitmap, int mode, COLORREF transparent);
+
+// Draws into an off-screen picture of the rectangle's size, then copies it
+// to the target (a client device context of the host when null) at the
+// rectangle's corner with the key colour left out.
+void PaintKeyedOffscreen(HWND host, HDC dc, const RECT& rect, COLORREF key,
+                         const std::function<void(HDC memory, int width, int height)>& draw);
 
 // Cuts an image strip into count frames of equal width (the remaining
 // columns are unused); false, loading nothing, when a target holds a bitmap.

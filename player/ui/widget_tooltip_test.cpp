@@ -82,8 +82,9 @@ TEST_F(TooltipTest, LanguageTextThenTheCommandsKeys)
         rig.Send(WM_MOUSEMOVE, 20, 20);
         EXPECT_EQ(std::wstring(c.text), std::wstring(b->GetTooltipText())) << c.id << "/" << c.command;
         EXPECT_EQ(c.tooltip, b->GetTooltipCtrl() != nullptr) << c.id;
-        if (b->GetTooltipCtrl())
+        if (b->GetTooltipCtrl()) {
             EXPECT_EQ(1, b->GetTooltipCtrl()->GetToolCount());
+        }
     }
 }
 

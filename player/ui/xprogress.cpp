@@ -58,26 +58,24 @@ void XProgress::SetRange(int range)
     InvalidateRect(true);
 }
 
-bool XProgress::SetPos(int pos)
+bool XProgress::Store(int& field, int pos)
 {
-    if (m_captured)
-        return false;
     pos = Clamp(pos);
-    if (pos == m_pos)
+    if (pos == field)
         return false;
-    m_pos = pos;
+    field = pos;
     InvalidateRect(true);
     return true;
 }
 
+bool XProgress::SetPos(int pos)
+{
+    return !m_captured && Store(m_pos, pos);
+}
+
 bool XProgress::SetSecondPos(int pos)
 {
-    pos = Clamp(pos);
-    if (pos == m_secondPos)
-        return false;
-    m_secondPos = pos;
-    InvalidateRect(true);
-    return true;
+    return Store(m_secondPos, pos);
 }
 
 bool XProgress::UpdatePos(int pos)
@@ -211,28 +209,13 @@ void XProgress::DrawBar(HDC dc, const RECT& area, HBITMAP bitmap, bool drawEndCa
         BlitImage(dc, RECT{w - c, 0, w, h}, size.cx - c, 0, c, size.cy, bitmap, kBlitStretch);
 }
 
-template <class Draw>
-void XProgress::PaintOffscreen(HDC dc, Draw draw)
+bool XProgress::PaintOffscreen(HDC dc, const std::function<void(HDC, int, int)>& draw)
 {
     HWND host = GetHostHandle();
-    const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
-    if (!m_visible || !host || width == 0 || height == 0)
-        return;
-    HDC client = ::GetDC(host);
-    HDC memory = ::CreateCompatibleDC(client);
-    HBITMAP picture = ::CreateCompatibleBitmap(client, width, height);
-    if (memory && picture) {
-        HGDIOBJ old = ::SelectObject(memory, picture);
-        draw(memory, width, height);
-        ::TransparentBlt(dc ? dc : client, m_rect.left, m_rect.top, width, height, memory, 0, 0, width, height,
-                         m_transparentColour);
-        ::SelectObject(memory, old);
-    }
-    if (picture)
-        ::DeleteObject(picture);
-    if (memory)
-        ::DeleteDC(memory);
-    ::ReleaseDC(host, client);
+    if (!m_visible || !host || m_rect.right == m_rect.left || m_rect.bottom == m_rect.top)
+        return false;
+    PaintKeyedOffscreen(host, dc, m_rect, m_transparentColour, draw);
+    return true;
 }
 
 void XProgress::Paint(HDC dc)

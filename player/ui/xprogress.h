@@ -2,6 +2,8 @@
 // Sliders: the horizontal one (seek bar, volume) and the vertical one
 // (equalizer bands), whose public positions are stored inverted so that the
 // thumb stands at the top for the largest value.
+#include <functional>
+
 #include "player/ui/xwindow.h"
 
 namespace KW::Window::UI {
@@ -44,9 +46,10 @@ public:
 protected:
     int Clamp(int pos) const { return pos < 0 ? 0 : (pos > m_range ? m_range : pos); }
     void EndDrag();
-    // The widget's own picture, keyed onto the target.
-    template <class Draw>
-    void PaintOffscreen(HDC dc, Draw draw);
+    // The position limited to the range, stored when it differs.
+    bool Store(int& field, int pos);
+    // The widget's own picture, keyed onto the target; false when hidden or empty.
+    bool PaintOffscreen(HDC dc, const std::function<void(HDC memory, int width, int height)>& draw);
 
     HBITMAP m_thumbImage = nullptr;
     HBITMAP m_thumbHotImage = nullptr;

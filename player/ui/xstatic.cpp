@@ -97,14 +97,10 @@ void XDigit::SetRect(const RECT& rect, HDC dc)
 void XDigit::Paint(HDC dc)
 {
     HWND host = GetHostHandle();
-    const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
-    if (!m_visible || !host || width == 0 || height == 0 || !m_enabled || !m_image || m_digitWidth <= 0)
+    const bool empty = m_rect.right == m_rect.left || m_rect.bottom == m_rect.top;
+    if (!m_visible || !host || empty || !m_enabled || !m_image || m_digitWidth <= 0)
         return;
-    HDC client = ::GetDC(host);
-    HDC memory = ::CreateCompatibleDC(client);
-    HBITMAP picture = ::CreateCompatibleBitmap(client, width, height);
-    if (memory && picture) {
-        HGDIOBJ old = ::SelectObject(memory, picture);
+    PaintKeyedOffscreen(host, dc, m_rect, m_transparentColour, [this](HDC memory, int width, int height) {
         HBRUSH key = ::CreateSolidBrush(m_transparentColour);
         const RECT all{0, 0, width, height};
         ::FillRect(memory, &all, key);
@@ -119,15 +115,7 @@ void XDigit::Paint(HDC dc)
             }
             x += m_digitWidth;
         }
-        ::TransparentBlt(dc ? dc : client, m_rect.left, m_rect.top, width, height, memory, 0, 0, width, height,
-                         m_transparentColour);
-        ::SelectObject(memory, old);
-    }
-    if (picture)
-        ::DeleteObject(picture);
-    if (memory)
-        ::DeleteDC(memory);
-    ::ReleaseDC(host, client);
+    });
 }
 
 }  // namespace KW::Window::UI
