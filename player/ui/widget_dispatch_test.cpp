@@ -263,3 +263,16 @@ TEST_F(DispatchTest, ClickableStaticNotifiesAndPlainOneDoesNot)
     EXPECT_EQ(1u, rig.Messages(rig.Spy(), kMsgWidgetNotify).size());
     EXPECT_FALSE(clickable->IsHot());
 }
+
+TEST_F(DispatchTest, DestroyedHostForgetsItsWidgets)
+{
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    CWnd wrapper;
+    wrapper.Attach(other);
+    auto widget = std::make_unique<CountingButton>();
+    EXPECT_TRUE(widget->Attach({0, 0, 10, 10}, &wrapper, kMsgWidgetNotify, 0));
+    wrapper.Detach();
+    EXPECT_TRUE(::DestroyWindow(other));
+    EXPECT_TRUE(WidgetHost::WidgetsOf(other).empty());
+    widget.reset();
+}
