@@ -6,6 +6,20 @@
 #include "player/ui/widget_draw.h"
 
 namespace KW::Window::UI {
+namespace {
+
+// The thumb's leading edge on a track from start to end, kept on the track.
+int ThumbEdge(int start, int end, int thumb, int pos, int range)
+{
+    int edge = range > 0 ? (end - start - thumb) * pos / range + start : start;
+    if (edge > end - thumb)
+        edge = end - thumb;
+    if (edge < start)
+        edge = start;
+    return edge;
+}
+
+}  // namespace
 
 XProgress::XProgress()
 {
@@ -100,12 +114,7 @@ void XProgress::NotifyPosChanged()
 
 const RECT* XProgress::GetRect()
 {
-    const int width = m_rect.right - m_rect.left;
-    int left = m_range > 0 ? (width - m_thumbWidth) * m_pos / m_range + m_rect.left : m_rect.left;
-    if (left > m_rect.right - m_thumbWidth)
-        left = m_rect.right - m_thumbWidth;
-    if (left < m_rect.left)
-        left = m_rect.left;
+    const int left = ThumbEdge(m_rect.left, m_rect.right, m_thumbWidth, m_pos, m_range);
     m_thumbRect = RECT{left, m_rect.top, left + m_thumbWidth, m_rect.bottom};
     return &m_thumbRect;
 }
@@ -255,12 +264,7 @@ bool XVProgress::IsType(LONG type) const
 
 const RECT* XVProgress::GetRect()
 {
-    const int height = m_rect.bottom - m_rect.top;
-    int top = m_range > 0 ? (height - m_thumbHeight) * m_pos / m_range + m_rect.top : m_rect.top;
-    if (top > m_rect.bottom - m_thumbHeight)
-        top = m_rect.bottom - m_thumbHeight;
-    if (top < m_rect.top)
-        top = m_rect.top;
+    const int top = ThumbEdge(m_rect.top, m_rect.bottom, m_thumbHeight, m_pos, m_range);
     m_thumbRect = RECT{m_rect.left, top, m_rect.right, top + m_thumbHeight};
     return &m_thumbRect;
 }
