@@ -276,3 +276,22 @@ TEST_F(DispatchTest, DestroyedHostForgetsItsWidgets)
     EXPECT_TRUE(WidgetHost::WidgetsOf(other).empty());
     widget.reset();
 }
+
+TEST_F(DispatchTest, InteractiveKindsAskTheHostForTheHandCursor)
+{
+    auto button = Make<XButton>({10, 10, 60, 40});
+    auto still = std::make_unique<XStatic>();
+    still->AttachStatic({70, 10, 120, 40}, rig.Host());
+    rig.MoveCursor(20, 20);
+    EXPECT_TRUE(button->OnSetCursor());
+    const auto asked = rig.Messages(rig.HostHandle(), kMsgWantHandCursor);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(reinterpret_cast<WPARAM>(button.get()), asked[0].wParam);
+    rig.MoveCursor(80, 20);
+    EXPECT_FALSE(button->OnSetCursor());
+    EXPECT_FALSE(still->OnSetCursor());
+    rig.MoveCursor(20, 20);
+    button->SetEnabled(false);
+    EXPECT_FALSE(button->OnSetCursor());
+    EXPECT_EQ(1u, rig.Messages(rig.HostHandle(), kMsgWantHandCursor).size());
+}
