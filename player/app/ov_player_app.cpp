@@ -16,6 +16,7 @@
 #include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/play_view.h"
+#include "player/app/ui_bindings.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -212,6 +213,7 @@ BOOL COvPlayerApp::InitInstance()
     // One instance or several: the hand-over to a running instance is not
     // part of the program yet, so every start runs.
     LoadResourceFont();
+    BindSkinWidgetsAndScripts();
 
     INITCOMMONCONTROLSEX controls{sizeof(controls), 0xFF};
     ::InitCommonControlsEx(&controls);

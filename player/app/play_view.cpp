@@ -20,6 +20,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
+#include "player/ui/script_manager.h"
 
 using OvMMPlayer::Option::PageGeneral;
 using OvMMPlayer::Option::ValueBool;
@@ -171,7 +172,7 @@ void CPlayView::ShowOSD(const wchar_t*) {}
 
 void CPlayView::CallResetButtons()
 {
-    CallSkinScript(L"ResetButtons");
+    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
 }
 
 int CPlayView::OnCreate(LPCREATESTRUCT cs)

@@ -1,7 +1,7 @@
 #pragma once
-// Skins and the skin script are not part of the program yet. The view reaches
-// each through one registration point; with nothing registered a skin change
-// succeeds without drawing anything and script calls do nothing.
+// Skins are not part of the program yet. The view reaches them through one
+// registration point; with nothing registered a skin change succeeds without
+// drawing anything.
 class CPlayView;
 
 class SkinService {
@@ -13,13 +13,5 @@ public:
 void SetSkinService(SkinService* service);
 SkinService* GetSkinService();
 
-class SkinScript {
-public:
-    virtual ~SkinScript() = default;
-    virtual bool CallFunction(const wchar_t* name) = 0;
-};
-void SetSkinScript(SkinScript* script);
-
 // What the view calls: the registered service or the plain behaviour.
 bool ApplySkin(CPlayView* view, const wchar_t* name);
-bool CallSkinScript(const wchar_t* name);

@@ -153,7 +153,7 @@ TEST_F(PanScanTest, WindowCommandsToggleTheViewsWindowsAndWithoutPlayerPanScanWa
 {
     int closes = 0;
     handler_.SetApplicationCloser([&] { ++closes; });
-    const int scripts = rig_.scriptCalls;
+    const int scripts = rig_.ScriptCalls();
     for (int command : {0x1004, 0x1004, 0x1006, 0x1007, 0x1007, 0x1005, 0x1008, 0x1901, 0x100A, 0x1002})
         Run(command);
     const std::vector<std::wstring> expected = {
@@ -161,7 +161,7 @@ TEST_F(PanScanTest, WindowCommandsToggleTheViewsWindowsAndWithoutPlayerPanScanWa
         L"settings -1", L"cursor 1",   L"about",        L"filter settings", L"close 1"};
     EXPECT_EQ(view_.calls, expected);
     EXPECT_EQ(closes, 1);
-    EXPECT_EQ(rig_.scriptCalls, scripts + 1);  // "ResetButtons" after the close
+    EXPECT_EQ(rig_.ScriptCalls(), scripts + 1);  // "ResetButtons" after the close
 
     // The medium is closed: the commands change no stored value.
     Run(0x2203);

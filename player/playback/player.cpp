@@ -7,6 +7,7 @@
 #include "player/playback/graph_rate.h"
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
+#include "player/ui/script_manager.h"
 #include "splitters/base/interfaces.h"
 #include "framework/dshow/ovs_class_ids.h"
 
@@ -185,8 +186,7 @@ HRESULT Player::Setup(bool autoplay)
         displayControl_.Release();
     }
 
-    if (GetPlayerNeighbours().callScript)
-        GetPlayerNeighbours().callScript(L"ResetButtons");
+    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
     if (ownerWindow_)
         SendMessageW(ownerWindow_, 0x8C57, 0, 0);
 

@@ -24,6 +24,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/ui_thread_poster.h"
 #include "player/settings/values.h"
+#include "player/ui/script_manager.h"
 #include "splitters/base/interfaces.h"
 
 namespace OvMMPlayer {
@@ -299,8 +300,7 @@ void PlayerHandler::PlayPause(int flag)
         Pause();
     else
         Play();
-    if (auto& call = Player::GetPlayerNeighbours().callScript)
-        call(L"ResetButtons");
+    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
 }
 
 void PlayerHandler::StopPlayback()
@@ -308,8 +308,7 @@ void PlayerHandler::StopPlayback()
     if (!m_playView)
         return;
     m_playView->Close(true);
-    if (auto& call = Player::GetPlayerNeighbours().callScript)
-        call(L"ResetButtons");
+    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
 }
 
 bool PlayerHandler::SeekTo(double seconds, int commandId)

@@ -30,8 +30,6 @@ struct PlayerNeighbours {
     std::function<std::wstring()> currentSubtitleName;
     // Gives the renderer's OSD and the image OSD the scale, under the view's OSD lock.
     std::function<void(float scale)> scaleOsds;
-    // A global function of the skin script, without arguments.
-    std::function<bool(const wchar_t* name)> callScript;
     // The play view's volume: true when the player accepted it; the Audio
     // "Volume" option when present, else the player's.
     std::function<bool(int percent)> setViewVolume;

@@ -112,10 +112,10 @@ TEST_F(PlayerTest, SetupBindsTheWindowsAndTellsTheOwner)
         SCOPED_TRACE(testing::Message() << std::string(clip, clip + wcslen(clip)));
         ASSERT_TRUE(rig_.Open(ClipPath(clip)));
         rig_.ResetGraphReadyCount();
-        rig_.scriptCalls = 0;
+        rig_.ResetScriptCalls();
         auto player = rig_.MakePlayer();
         EXPECT_EQ(rig_.GraphReadyCount(), 1);
-        EXPECT_EQ(rig_.scriptCalls, 1);
+        EXPECT_EQ(rig_.ScriptCalls(), 1);
         EXPECT_FALSE(player->IsAudioOnly());
         EXPECT_EQ(player->GetState(), 0);
         const SIZE native = player->GetNativeVideoSize();

@@ -10,6 +10,7 @@
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/values.h"
+#include "player/ui/script_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +83,9 @@ Rig::Rig()
     n = {};
     n.screenMode = [this] { return screenMode; };
     n.viewWindow = [this] { return owner_; };
-    n.callScript = [this](const wchar_t* name) {
-        if (std::wstring(name) == L"ResetButtons")
-            ++scriptCalls;
-        return true;
-    };
+    // The players call the skin script's "ResetButtons"; this one counts.
+    Singleton<ScriptManager>::Instance()->RunScriptText(
+        L"rigCalls <- 0; function ResetButtons() { rigCalls++; }", false);
 }
 
 Rig::~Rig()
@@ -180,6 +179,16 @@ void Rig::SetText(int page, int value, const wchar_t* text)
     auto* s = dynamic_cast<OvMMPlayer::Option::ValueString*>(Option(page, value));
     ASSERT_NE(s, nullptr);
     s->FromString(text);
+}
+
+int Rig::ScriptCalls() const
+{
+    return EvaluateScriptExpression(L"rigCalls");
+}
+
+void Rig::ResetScriptCalls()
+{
+    Singleton<ScriptManager>::Instance()->RunScriptText(L"rigCalls <- 0;", false);
 }
 
 int Rig::GraphReadyCount() const

@@ -69,7 +69,9 @@ public:
     int GraphReadyCount() const;
     void ResetGraphReadyCount();
     int screenMode = 1;
-    int scriptCalls = 0;
+    // Calls of the skin script's "ResetButtons".
+    int ScriptCalls() const;
+    void ResetScriptCalls();
 
 private:
     vaz::dshow::testkit::ComScope com_{COINIT_APARTMENTTHREADED};

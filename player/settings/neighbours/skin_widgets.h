@@ -1,45 +1,14 @@
 #pragma once
-// The skin widgets that mirror option values, as far as the option model
-// touches them. The skin layer supplies the real widgets and hosts.
-#include "platform/mfc/afxstr.h"
+// The skin widgets that mirror option values, and the windows whose sections
+// hold them. The sections are not part of the program yet: a window that
+// holds named widgets says so through XWidgetHost.
+#include "player/ui/xbutton.h"
+#include "player/ui/xprogress.h"
+#include "player/ui/xstatic.h"
 
 class CWnd;
 
 namespace KW::Window::UI {
-
-class XWindow {
-public:
-    virtual ~XWindow();
-};
-
-class XStatic : public XWindow {
-public:
-    virtual void SetText(const CString& text);
-    const CString& GetText() const { return m_text; }
-
-protected:
-    CString m_text;
-};
-
-class XCheckButton : public XWindow {
-public:
-    virtual void SetCheck(bool state);
-    bool GetCheck() const { return m_check; }
-
-protected:
-    bool m_check = false;
-};
-
-class XProgress : public XWindow {
-public:
-    virtual void SetPos(int pos);
-    int GetPos() const { return m_pos; }
-
-protected:
-    int m_pos = 0;
-};
-
-class XVProgress : public XProgress {};
 
 // A window whose sections hold named widgets (the skin window, the control box).
 class XWidgetHost {

@@ -1,0 +1,4 @@
+#pragma once
+// Binds the skin widgets' neighbours and starts the script host; the
+// application's start-up calls it once, on the user-interface thread.
+void BindSkinWidgetsAndScripts();

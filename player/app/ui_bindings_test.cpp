@@ -1,0 +1,42 @@
+// What the start-up binds for the skin widgets and the script host.
+#include "player/app/ui_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "framework/system/current_objects.h"
+#include "player/app/main_frame.h"
+#include "player/app/play_view.h"
+#include "player/app/testing/app_test_support.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
+#include "player/ui/script_manager.h"
+#include "player/ui/widget_neighbours.h"
+
+TEST(UiBindings, TooltipsFollowTheOptionAndScriptsRunOnTheUiThread)
+{
+    BindSkinWidgetsAndScripts();
+    EXPECT_TRUE(KW::Window::UI::TooltipsShown());  // no option tree yet
+
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr));
+    HWND window = frame->m_hWnd;
+    ASSERT_TRUE(frame->GetPlayView()->LoadLanguageDocument(L"korean.xml"));
+    auto* show = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
+        OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kShowTooltip));
+    ASSERT_NE(nullptr, show);
+    EXPECT_TRUE(KW::Window::UI::TooltipsShown());
+    show->Set(false);
+    EXPECT_FALSE(KW::Window::UI::TooltipsShown());
+    show->Set(true);
+
+    ScriptManager* scripts = Singleton<ScriptManager>::Instance();
+    ASSERT_TRUE(scripts->RunScriptText(L"resets <- 0; function ResetButtons() { resets++; }", false));
+    std::thread loader([scripts] { scripts->CallFunction(L"ResetButtons"); });
+    loader.join();
+    EXPECT_TRUE(AppTest::PumpUntil([] { return EvaluateScriptExpression(L"resets") == 1; }, 5000));
+
+    if (IsWindow(window))
+        frame->SendMessage(WM_CLOSE);
+}

@@ -1,0 +1,111 @@
+// Skin pictures from files and, through the archive reader, from memory.
+#include "player/ui/skin_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "player/ui/testing/widget_rig.h"
+#include "player/ui/widget_draw.h"
+
+namespace {
+
+std::string g_entry;
+std::string g_bytes;
+
+bool FakeReader(CUnzipper*, const std::string& entry, std::string& bytes)
+{
+    if (entry != g_entry)
+        return false;
+    bytes = g_bytes;
+    return true;
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::string bytes;
+    FILE* in = _wfopen(path.c_str(), L"rb");
+    if (!in)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), in)) > 0)
+        bytes.append(buffer, n);
+    fclose(in);
+    return bytes;
+}
+
+COLORREF PixelOf(HBITMAP bitmap, int x, int y)
+{
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return c;
+}
+
+class SkinPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = UiTest::TempPath(L"picture.bmp");
+        UiTest::WriteBmp(path, 40, 10, [](int x, int) { return x < 20 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
+        g_entry = "skin/img/picture.bmp";
+        g_bytes = ReadAll(path);
+        SetSkinArchiveReader(FakeReader);
+    }
+    void TearDown() override { SetSkinArchiveReader(nullptr); }
+
+    CUnzipper* archive = reinterpret_cast<CUnzipper*>(&g_entry);
+    std::wstring path;
+};
+
+}  // namespace
+
+TEST_F(SkinPictureTest, EntryNamesUseSlashesWithoutLeadingBackslashes)
+{
+    EXPECT_EQ("skin/img/picture.bmp", SkinArchiveEntryName(L"\\\\skin\\img\\picture.bmp"));
+    EXPECT_EQ("a.bmp", SkinArchiveEntryName(L"a.bmp"));
+}
+
+TEST_F(SkinPictureTest, FileAndArchivePicturesLoadOnceAndKeepTheirPixels)
+{
+    HBITMAP fromFile = nullptr, fromArchive = nullptr;
+    ASSERT_TRUE(LoadSkinBitmap(fromFile, path.c_str(), kNoBackground, nullptr));
+    EXPECT_FALSE(LoadSkinBitmap(fromFile, path.c_str(), kNoBackground, nullptr));  // never replaced
+    ASSERT_TRUE(LoadSkinBitmap(fromArchive, L"\\skin\\img\\picture.bmp", 0xFF00FF, archive));
+    for (HBITMAP b : {fromFile, fromArchive}) {
+        EXPECT_EQ(40, BitmapSize(b).cx);
+        EXPECT_EQ(10, BitmapSize(b).cy);
+        EXPECT_EQ(RGB(255, 0, 0), PixelOf(b, 5, 5));
+        EXPECT_EQ(RGB(0, 0, 255), PixelOf(b, 35, 5));
+        ::DeleteObject(b);
+    }
+}
+
+TEST_F(SkinPictureTest, MissingEntriesReadersAndBytesFail)
+{
+    HBITMAP b = nullptr;
+    EXPECT_FALSE(LoadSkinBitmap(b, L"skin\\img\\other.bmp", 0xFF00FF, archive));
+    EXPECT_FALSE(LoadSkinBitmap(b, UiTest::TempPath(L"nothing.bmp").c_str(), kNoBackground, nullptr));
+    g_bytes = "not a picture at all";
+    EXPECT_FALSE(LoadSkinBitmap(b, L"skin\\img\\picture.bmp", 0xFF00FF, archive));
+    EXPECT_EQ(nullptr, LoadPictureFromMemory(nullptr, 0));
+    SetSkinArchiveReader(nullptr);
+    EXPECT_FALSE(LoadSkinBitmap(b, L"skin\\img\\picture.bmp", 0xFF00FF, archive));
+    EXPECT_EQ(nullptr, b);
+}
+
+TEST_F(SkinPictureTest, ArchiveStripsAreCutLikeFiles)
+{
+    HBITMAP frames[2] = {};
+    ASSERT_TRUE(KW::Window::UI::SplitImageStrip(frames, 2, L"skin\\img\\picture.bmp", 0xFF00FF, archive));
+    EXPECT_EQ(20, BitmapSize(frames[0]).cx);
+    EXPECT_EQ(RGB(255, 0, 0), PixelOf(frames[0], 10, 5));
+    EXPECT_EQ(RGB(0, 0, 255), PixelOf(frames[1], 10, 5));
+    EXPECT_FALSE(KW::Window::UI::SplitImageStrip(frames, 2, path.c_str(), 0xFF00FF, nullptr));  // frames held
+    for (HBITMAP f : frames)
+        ::DeleteObject(f);
+}
