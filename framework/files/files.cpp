@@ -44,23 +44,54 @@ bool FileExists(const wchar_t* path)
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
+namespace {
+
+bool FileHolds(const wchar_t* path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    bool same = GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) == bytes.size();
+    if (same) {
+        std::string held(bytes.size(), '\0');
+        DWORD read = 0;
+        same = (bytes.empty() || ReadFile(file, held.data(), static_cast<DWORD>(held.size()), &read, nullptr)) &&
+               read == held.size() && held == bytes;
+    }
+    CloseHandle(file);
+    return same;
+}
+
+}  // namespace
+
 bool ExtractResourceToFile(int id, const wchar_t* type, const wchar_t* path)
 {
     std::string bytes;
     if (!LoadResourceData(id, bytes, type))
         return false;
+    // Every start extracts the same file: one already holding these bytes is
+    // left as it is, so a reader in another process never sees it half written.
+    if (FileHolds(path, bytes))
+        return true;
     std::wstring folder = path;
     size_t slash = folder.rfind(L'\\');
     if (slash != std::wstring::npos) {
         folder.resize(slash);
         CreateDirectoryW(folder.c_str(), nullptr);  // may exist already
     }
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Written beside the target and moved over it in one step.
+    const std::wstring temp = std::wstring(path) + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD wrote = 0;
     bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) && wrote == bytes.size();
     CloseHandle(file);
+    ok = ok && MoveFileExW(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING);
+    if (!ok)
+        DeleteFileW(temp.c_str());
     return ok;
 }
 

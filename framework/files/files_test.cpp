@@ -67,6 +67,19 @@ TEST_F(Files, ExtractResourceWritesTheResourceBytes)
     WriteFileBytes(f.c_str(), std::string(expected.size() * 2, 'x'));
     ASSERT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", f.c_str()));  // replaces
     EXPECT_EQ(ReadAll(f), expected);
+    WriteFileBytes(f.c_str(), std::string(expected.size(), 'x'));
+    ASSERT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", f.c_str()));  // same size, other bytes
+    EXPECT_EQ(ReadAll(f), expected);
+    {
+        // Another process reading the extracted file while this one starts.
+        HANDLE reader = CreateFileW(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", f.c_str()));
+        CloseHandle(reader);
+    }
+    EXPECT_EQ(ReadAll(f), expected);
+    for (const auto& entry : fs::directory_iterator(dir_ / L"lang"))
+        EXPECT_EQ(entry.path().filename(), L"korean.xml");  // no temporary left
     EXPECT_FALSE(ExtractResourceToFile(197, L"LANGUAGE", (dir_ / L"x.xml").c_str()));
     EXPECT_FALSE(fs::exists(dir_ / L"x.xml"));
     EXPECT_FALSE(ExtractResourceToFile(196, L"LANGUAGE", (dir_ / L"a" / L"b" / L"x.xml").c_str()));  // one level only
