@@ -1,5 +1,6 @@
 #include "player/subtitles/encoded_text_file.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -13,6 +14,11 @@ public:
     {
         if (m_text.size() < static_cast<size_t>(EncodedTextFile::kMaxLineLength))
             m_text += c;
+    }
+    void Add(const wchar_t* text, size_t length)
+    {
+        const size_t room = EncodedTextFile::kMaxLineLength - m_text.size();
+        m_text.append(text, length < room ? length : room);
     }
     void Take(CString& line) const { line = CString(m_text.data(), static_cast<int>(m_text.size())); }
 
@@ -139,9 +145,14 @@ ULONGLONG EncodedTextFile::GetPosition() const
     return CStdioFile::GetPosition() - m_markLength;
 }
 
+// From the handle: the runtime's text stream finds its end with ftell, which
+// miscounts (and fails) once it has buffered lines that end in LF alone.
 ULONGLONG EncodedTextFile::GetLength() const
 {
-    return CStdioFile::GetLength() - m_markLength;
+    LARGE_INTEGER size = {};
+    if (!::GetFileSizeEx(m_hFile, &size))
+        AfxThrowFileException(CFileException::invalidFile, static_cast<LONG>(::GetLastError()), m_strFileName);
+    return static_cast<ULONGLONG>(size.QuadPart) - m_markLength;
 }
 
 ULONGLONG EncodedTextFile::Seek(LONGLONG offset, UINT origin)
@@ -237,11 +248,14 @@ bool EncodedTextFile::ReadAnsiRuntime(CString& line)
 {
     LineBuilder text;
     bool any = false;
-    for (wint_t c; (c = getwc(m_pStream)) != WEOF;) {
+    wchar_t chunk[512];
+    while (fgetws(chunk, static_cast<int>(std::size(chunk)), m_pStream)) {
         any = true;
-        if (c == L'\n')
+        size_t length = wcslen(chunk);
+        const bool ends = length && chunk[length - 1] == L'\n';
+        text.Add(chunk, ends ? length - 1 : length);
+        if (ends)
             break;
-        text.Add(static_cast<wchar_t>(c));
     }
     if (ferror(m_pStream)) {
         clearerr(m_pStream);
@@ -253,16 +267,16 @@ bool EncodedTextFile::ReadAnsiRuntime(CString& line)
 
 bool EncodedTextFile::ReadUtf8(CString& line)
 {
-    int b = getc(m_pStream);
+    int b = _getc_nolock(m_pStream);
     if (b == EOF)
         return false;
     LineBuilder text;
     // The low six bits of the next byte; -1 at the end of the file.
     const auto next = [&]() -> int {
-        const int c = getc(m_pStream);
+        const int c = _getc_nolock(m_pStream);
         return c == EOF ? -1 : (c & 0x3F);
     };
-    for (; b != EOF; b = getc(m_pStream)) {
+    for (; b != EOF; b = _getc_nolock(m_pStream)) {
         unsigned ch;
         if (b < 0x80) {
             ch = static_cast<unsigned>(b);
@@ -292,19 +306,25 @@ bool EncodedTextFile::ReadUtf8(CString& line)
 
 bool EncodedTextFile::ReadUtf16(CString& line, bool bigEndian)
 {
-    unsigned char unit[2];
-    if (fread(unit, 1, 2, m_pStream) != 2)
+    // One unit, or -1 when not two more bytes are there.
+    const auto unit = [&]() -> int {
+        const int first = _getc_nolock(m_pStream);
+        const int second = first == EOF ? EOF : _getc_nolock(m_pStream);
+        if (second == EOF)
+            return -1;
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    };
+    int u = unit();
+    if (u < 0)
         return false;
     LineBuilder text;
-    do {
-        const wchar_t w = bigEndian ? static_cast<wchar_t>(unit[0] << 8 | unit[1])
-                                    : static_cast<wchar_t>(unit[1] << 8 | unit[0]);
-        if (w == L'\r')
+    for (; u >= 0; u = unit()) {
+        if (u == L'\r')
             continue;
-        if (w == L'\n')
+        if (u == L'\n')
             break;
-        text.Add(w);
-    } while (fread(unit, 1, 2, m_pStream) == 2);
+        text.Add(static_cast<wchar_t>(u));
+    }
     text.Take(line);
     return true;
 }
@@ -313,7 +333,7 @@ bool EncodedTextFile::ReadCodePage(CString& line)
 {
     std::string bytes;
     bool any = false;
-    for (int b; (b = getc(m_pStream)) != EOF;) {
+    for (int b; (b = _getc_nolock(m_pStream)) != EOF;) {
         any = true;
         if (b == '\r')
             continue;

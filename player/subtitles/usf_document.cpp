@@ -17,6 +17,8 @@ constexpr int kMaxDepth = 200;
 
 // {2933BF90-7B36-11D2-B20E-00C04F983E60}
 constexpr CLSID kDomDocument = {0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+// IXMLDOMDocument2, which the system's import libraries leave out.
+constexpr IID kDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
 CString NodeName(IXMLDOMNode* node)
 {
@@ -201,7 +203,8 @@ bool UsfDocument::Load(const wchar_t* path)
     // An outside file: nothing it names is fetched, and it brings no DTD.
     document->put_resolveExternals(VARIANT_FALSE);
     document->put_validateOnParse(VARIANT_FALSE);
-    if (CComQIPtr<IXMLDOMDocument2, &IID_IXMLDOMDocument2> document2 = document.p)
+    CComPtr<IXMLDOMDocument2> document2;
+    if (SUCCEEDED(document->QueryInterface(kDomDocument2, reinterpret_cast<void**>(&document2))))
         document2->setProperty(CComBSTR(L"ProhibitDTD"), CComVariant(true));
     VARIANT_BOOL loaded = VARIANT_FALSE;
     if (FAILED(document->load(CComVariant(path), &loaded)) || loaded != VARIANT_TRUE)
