@@ -30,6 +30,21 @@ CString StyleName(CString name)
     return name;
 }
 
+// Left, right and vertical margin; the vertical one is the top and the bottom.
+void ReadMargins(SsaFields& f, RECT& margins)
+{
+    margins.left = f.GetInt();
+    margins.right = f.GetInt();
+    margins.top = margins.bottom = f.GetInt();
+}
+
+// h:m:s.fraction in milliseconds, the fraction counting msPerUnit each.
+long long ReadTime(SsaFields& f, int msPerUnit)
+{
+    const long long h = f.GetInt(L':'), m = f.GetInt(L':'), s = f.GetInt(L'.'), fraction = f.GetInt();
+    return ((h * 60 + m) * 60 + s) * 1000 + fraction * msPerUnit;
+}
+
 BYTE ClampByte(int value)
 {
     return static_cast<BYTE>(std::clamp(value, 0, 255));
@@ -99,9 +114,7 @@ std::unique_ptr<SubtitleStyle> ReadSsaStyle(SsaFields& f, int v, CString& name)
     s.outlineWidth = f.GetFloat();
     s.shadowDepth = f.GetFloat();
     int alignment = f.GetInt();
-    s.marginRect.left = f.GetInt();
-    s.marginRect.right = f.GetInt();
-    s.marginRect.top = s.marginRect.bottom = f.GetInt();
+    ReadMargins(f, s.marginRect);
     if (v >= 6)
         s.marginRect.bottom = f.GetInt();
     int alphaLevel = 0;
@@ -138,17 +151,11 @@ void ReadSsaDialogue(SsaFields& f, int e, EncodedTextFile& file, SubtitleStore& 
     } else {
         layer = f.GetInt();
     }
-    long long times[2];
-    for (long long& t : times) {
-        const long long h = f.GetInt(L':'), m = f.GetInt(L':'), s = f.GetInt(L'.'), hundredths = f.GetInt();
-        t = (((h * 60 + m) * 60 + s) * 100 + hundredths) * 10;
-    }
+    const long long start = ReadTime(f, 10), end = ReadTime(f, 10);  // hundredths
     const CString style = StyleName(f.GetStr());
     const CString actor = f.GetStr();
     RECT margins;
-    margins.left = f.GetInt();
-    margins.right = f.GetInt();
-    margins.top = margins.bottom = f.GetInt();
+    ReadMargins(f, margins);
     if (e >= 6)
         margins.bottom = f.GetInt();
     CString effect = f.GetStr();
@@ -156,7 +163,7 @@ void ReadSsaDialogue(SsaFields& f, int e, EncodedTextFile& file, SubtitleStore& 
     const int shorter = std::min(effect.GetLength(), text.GetLength());
     if (wcsncmp(effect.GetString(), text.GetString(), shorter) == 0)
         effect.Empty();
-    store.Add(text, file.IsUnicode(), ClampMs(times[0]), ClampMs(times[1]), style, actor, effect, margins, layer);
+    store.Add(text, file.IsUnicode(), ClampMs(start), ClampMs(end), style, actor, effect, margins, layer);
 }
 
 }  // namespace
@@ -240,9 +247,7 @@ std::unique_ptr<SubtitleStyle> ReadXombieStyle(SsaFields& f, CString& name)
     s.outlineWidth = f.GetFloat();
     s.shadowDepth = f.GetFloat();
     s.alignment = f.GetInt();
-    s.marginRect.left = f.GetInt();
-    s.marginRect.right = f.GetInt();
-    s.marginRect.top = s.marginRect.bottom = f.GetInt();
+    ReadMargins(f, s.marginRect);
     s.charSet = f.GetInt();
     ClampScaleAndBorder(s, borderStyle);
     return style;
@@ -254,21 +259,14 @@ void ReadXombieLine(SsaFields& f, EncodedTextFile& file, SubtitleStore& store)
         return;
     f.GetStr();  // a text field nothing uses
     const int layer = f.GetInt();
-    long long times[2];
-    for (long long& t : times) {
-        const long long h = f.GetInt(L':'), m = f.GetInt(L':'), s = f.GetInt(L'.'), ms = f.GetInt();
-        t = ((h * 60 + m) * 60 + s) * 1000 + ms;
-    }
+    const long long start = ReadTime(f, 1), end = ReadTime(f, 1);
     const CString first = f.GetStr();
     const CString second = f.GetStr();
     const CString style = StyleName(second + L"_" + first);
     const CString actor = f.GetStr();
     RECT margins;
-    margins.left = f.GetInt();
-    margins.right = f.GetInt();
-    margins.top = margins.bottom = f.GetInt();
-    store.Add(f.Rest(), file.IsUnicode(), ClampMs(times[0]), ClampMs(times[1]), style, actor, CString(), margins,
-              layer);
+    ReadMargins(f, margins);
+    store.Add(f.Rest(), file.IsUnicode(), ClampMs(start), ClampMs(end), style, actor, CString(), margins, layer);
 }
 
 }  // namespace

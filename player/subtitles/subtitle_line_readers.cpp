@@ -20,6 +20,27 @@ CString After(const CString& line, wchar_t ch, int n)
     return line.Mid(at + 1);
 }
 
+// The readers that answer false at the first non-empty line matching none of
+// their patterns. line gets each trimmed, non-empty line (bars turned into
+// line feeds when asked) and answers 1 when it took it, EOF when the scan ran
+// out of input (the line is passed over) and 0 when it does not match.
+template <class Line>
+bool ReadPatternLines(EncodedTextFile& file, SubtitleStore& store, int charSet, bool bars, Line line)
+{
+    CString text;
+    while (file.ReadString(text)) {
+        text.Trim();
+        if (text.IsEmpty())
+            continue;
+        if (bars)
+            ReplaceByteChar(text, L'|', L'\n', file.IsUnicode(), charSet);
+        const int result = line(text);
+        if (result == 0)
+            return false;
+    }
+    return store.GetCount() > 0;
+}
+
 }  // namespace
 
 bool ReadSubRip(EncodedTextFile& file, SubtitleStore& store, int)
@@ -65,69 +86,50 @@ bool ReadSubRip(EncodedTextFile& file, SubtitleStore& store, int)
 
 bool ReadSubRipBraced(EncodedTextFile& file, SubtitleStore& store, int charSet)
 {
-    CString line;
-    while (file.ReadString(line)) {
-        line.Trim();
-        if (line.IsEmpty())
-            continue;
-        ReplaceByteChar(line, L'|', L'\n', file.IsUnicode(), charSet);
+    return ReadPatternLines(file, store, charSet, true, [&](const CString& line) {
         int h1, m1, s1, h2, m2, s2;
         const int fields = swscanf(line.GetString(), L"{%d:%d:%d}{%d:%d:%d}", &h1, &m1, &s1, &h2, &m2, &s2);
-        if (fields == 6)
-            store.Add(After(line, L'}', 2), file.IsUnicode(), ClampMs((h1 * 3600LL + m1 * 60LL + s1) * 1000),
-                      ClampMs((h2 * 3600LL + m2 * 60LL + s2) * 1000));
-        else if (fields != EOF)
-            return false;
-    }
-    return store.GetCount() > 0;
+        if (fields != 6)
+            return fields == EOF ? EOF : 0;
+        store.Add(After(line, L'}', 2), file.IsUnicode(), ClampMs((h1 * 3600LL + m1 * 60LL + s1) * 1000),
+                  ClampMs((h2 * 3600LL + m2 * 60LL + s2) * 1000));
+        return 1;
+    });
 }
 
 bool ReadVPlayer(EncodedTextFile& file, SubtitleStore& store, int charSet)
 {
-    CString line;
-    while (file.ReadString(line)) {
-        line.Trim();
-        if (line.IsEmpty())
-            continue;
-        ReplaceByteChar(line, L'|', L'\n', file.IsUnicode(), charSet);
+    return ReadPatternLines(file, store, charSet, true, [&](const CString& line) {
         int h, m, s;
         const int fields = swscanf(line.GetString(), L"%d:%d:%d:", &h, &m, &s);
-        if (fields == 3) {
-            const CString text = After(line, L':', 3);
-            const long long start = (h * 3600LL + m * 60LL + s) * 1000;
-            store.Add(text, file.IsUnicode(), ClampMs(start), ClampMs(start + 50LL * text.GetLength() + 1000));
-        } else if (fields != EOF) {
-            return false;
-        }
-    }
-    return store.GetCount() > 0;
+        if (fields != 3)
+            return fields == EOF ? EOF : 0;
+        const CString text = After(line, L':', 3);
+        const long long start = (h * 3600LL + m * 60LL + s) * 1000;
+        store.Add(text, file.IsUnicode(), ClampMs(start), ClampMs(start + 50LL * text.GetLength() + 1000));
+        return 1;
+    });
 }
 
-bool ReadMpl2(EncodedTextFile& file, SubtitleStore& store, int)
+bool ReadMpl2(EncodedTextFile& file, SubtitleStore& store, int charSet)
 {
-    CString line;
-    while (file.ReadString(line)) {
-        line.Trim();
-        if (line.IsEmpty())
-            continue;
+    return ReadPatternLines(file, store, charSet, false, [&](const CString& line) {
         int start, end;
         const int fields = swscanf(line.GetString(), L"[%d][%d]", &start, &end);
-        if (fields == 2) {
-            std::vector<CStringW> parts;
-            SplitString(After(line, L']', 2), parts, L'|');
-            CString text;
-            for (size_t i = 0; i < parts.size(); ++i) {
-                if (i)
-                    text += L'\n';
-                if (parts[i].GetLength() && parts[i][0] == L'/')
-                    text += L"{\\i1}" + parts[i].Mid(1) + L"{\\i0}";
-                else
-                    text += parts[i];
-            }
-            store.Add(text, file.IsUnicode(), ClampMs(start * 100LL), ClampMs(end * 100LL));
-        } else if (fields != EOF) {
-            return false;
+        if (fields != 2)
+            return fields == EOF ? EOF : 0;
+        std::vector<CStringW> parts;
+        SplitString(After(line, L']', 2), parts, L'|');
+        CString text;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i)
+                text += L'\n';
+            if (parts[i].GetLength() && parts[i][0] == L'/')
+                text += L"{\\i1}" + parts[i].Mid(1) + L"{\\i0}";
+            else
+                text += parts[i];
         }
-    }
-    return store.GetCount() > 0;
+        store.Add(text, file.IsUnicode(), ClampMs(start * 100LL), ClampMs(end * 100LL));
+        return 1;
+    });
 }
