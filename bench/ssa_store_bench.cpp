@@ -105,8 +105,7 @@ int main()
     t.Row("store read, 1x file", bench::Format("%.1f ms, %d entries", a.store, a.entries));
     t.Row("store / plain read", bench::Format("%.1f x", ratio), "<= 25 x", bench::Verdict(ratio <= 25));
     t.Row("store read, 2x file", bench::Format("%.1f ms, %d entries", b.store, b.entries));
-    t.Row("2x file / 1x file", bench::Format("%.2f x", growth), "about 2 x (<= 2.6)",
-          bench::Verdict(growth <= 2.6));
+    t.Row("2x file / 1x file", bench::Format("%.2f x", growth), "about 2 x (<= 2.6)", bench::Verdict(growth <= 2.6));
     t.Print();
     return 0;
 }

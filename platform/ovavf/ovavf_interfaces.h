@@ -159,30 +159,30 @@ enum MixerColourProperty { kMixerBrightness = 1, kMixerContrast = 2, kMixerHue =
 // offsets. The font name is the class library's string (one pointer to a
 // reference-counted block); copies share it.
 struct SubtitleStyle {
-    RECT marginRect;       // +0
-    int alignment;         // +16: keypad position 1..9
-    int borderStyle;       // +20: 0 outline and shadow, 1 opaque box
-    double outlineWidth;   // +24
-    double shadowDepth;    // +32
-    COLORREF colors[4];    // +40: primary, secondary, outline, shadow (0x00BBGGRR)
-    BYTE alpha[4];         // +56
-    int charSet;           // +60
-    CString fontName;      // +64
-    double fontSize;       // +72
-    double fontScaleX;     // +80: percent
-    double fontScaleY;     // +88
-    double fontSpacing;    // +96
-    int fontWeight;        // +104
-    BYTE italic;           // +108
-    BYTE underline;        // +109
-    BYTE strikeOut;        // +110
-    BYTE blur;             // +111
-    double angleZ;         // +112
-    double angleX;         // +120
-    double angleY;         // +128
-    int relativeTo;        // +136: 0 the window, 1 the video, 2 not set
-    int textAlignment;     // +140
-    int lineSpacing;       // +144
+    RECT marginRect;      // +0
+    int alignment;        // +16: keypad position 1..9
+    int borderStyle;      // +20: 0 outline and shadow, 1 opaque box
+    double outlineWidth;  // +24
+    double shadowDepth;   // +32
+    COLORREF colors[4];   // +40: primary, secondary, outline, shadow (0x00BBGGRR)
+    BYTE alpha[4];        // +56
+    int charSet;          // +60
+    CString fontName;     // +64
+    double fontSize;      // +72
+    double fontScaleX;    // +80: percent
+    double fontScaleY;    // +88
+    double fontSpacing;   // +96
+    int fontWeight;       // +104
+    BYTE italic;          // +108
+    BYTE underline;       // +109
+    BYTE strikeOut;       // +110
+    BYTE blur;            // +111
+    double angleZ;        // +112
+    double angleX;        // +120
+    double angleY;        // +128
+    int relativeTo;       // +136: 0 the window, 1 the video, 2 not set
+    int textAlignment;    // +140
+    int lineSpacing;      // +144
 
     SubtitleStyle() { SetDefault(); }
 

@@ -56,8 +56,7 @@ bool IsUtf8Text(const unsigned char* bytes, size_t count)
 }
 
 EncodedTextFile::EncodedTextFile(int defaultEncoding) : m_encoding(defaultEncoding), m_defaultEncoding(defaultEncoding)
-{
-}
+{}
 
 bool EncodedTextFile::OpenRead(LPCTSTR path)
 {
@@ -231,16 +230,11 @@ BOOL EncodedTextFile::ReadString(CString& line)
     if (!m_pStream)
         return FALSE;
     switch (m_encoding) {
-    case kEncodingAnsiRuntime:
-        return ReadAnsiRuntime(line);
-    case kEncodingUtf8:
-        return ReadUtf8(line);
-    case kEncodingUtf16LE:
-        return ReadUtf16(line, false);
-    case kEncodingUtf16BE:
-        return ReadUtf16(line, true);
-    default:
-        return ReadCodePage(line);
+    case kEncodingAnsiRuntime: return ReadAnsiRuntime(line);
+    case kEncodingUtf8: return ReadUtf8(line);
+    case kEncodingUtf16LE: return ReadUtf16(line, false);
+    case kEncodingUtf16BE: return ReadUtf16(line, true);
+    default: return ReadCodePage(line);
     }
 }
 

@@ -42,7 +42,10 @@ TEST_F(EncodedTextFileTest, RecognisesMarksAndTheUtf8Test)
         {"utf-16be mark", "\xFE\xFF\0x", 3},
         {"two-byte sequences only", "caf\xC3\xA9 \xD0\x96", 0},
         {"a three-byte sequence", "ab" + hangul + "cd", 1},
-        {"continuation below 0x40 after a good sequence", hangul + "\xC3" "a\xC3\x20", 0},
+        {"continuation below 0x40 after a good sequence",
+         hangul + "\xC3"
+                  "a\xC3\x20",
+         0},
         {"lead cut off by the end", "ab\xE0\xA0", 0},
         {"utf-16 without a mark", std::string("a\0b\0", 4), 0},
         {"non-ASCII past the 5120 bytes tested", std::string(5120, 'a') + hangul, 0},
@@ -65,8 +68,14 @@ TEST_F(EncodedTextFileTest, ReadsLinesInEveryEncoding)
         std::vector<std::wstring> lines;
     } cases[] = {
         {"runtime ansi: bytes as their own values, CR LF as LF", "a\xE9\r\n\r\nlast", {L"a\u00e9", L"", L"last"}},
-        {"utf-8: CR dropped anywhere", "\xEF\xBB\xBF" "a\rb\r\n\xED\x95\x9C", {L"ab", L"\uD55C"}},
-        {"utf-8: a four-byte sequence is four ?", "\xEF\xBB\xBF\xF0\x9F\x98\x80!", {L"????" L"!"}},
+        {"utf-8: CR dropped anywhere",
+         "\xEF\xBB\xBF"
+         "a\rb\r\n\xED\x95\x9C",
+         {L"ab", L"\uD55C"}},
+        {"utf-8: a four-byte sequence is four ?",
+         "\xEF\xBB\xBF\xF0\x9F\x98\x80!",
+         {L"????"
+          L"!"}},
         {"utf-8: a cut-off sequence is dropped", "\xEF\xBB\xBFok\xE0\xA0", {L"ok"}},
         {"utf-16le", Utf16LE(L"a\rb\r\n\uD55C\n"), {L"ab", L"\uD55C"}},
         {"utf-16le: an odd last byte", Utf16LE(L"x") + "y", {L"x"}},

@@ -93,8 +93,8 @@ CString ConvertCode(const CString& code, bool open[kLineCodes])
             wchar_t letter;
             const wchar_t* tag;
             LineCode code;
-        } kFlags[] = {{L'b', L"\\b1", kBold}, {L'i', L"\\i1", kItalic}, {L'u', L"\\u1", kUnderline},
-                      {L's', L"\\s1", kStrikeOut}};
+        } kFlags[] = {
+            {L'b', L"\\b1", kBold}, {L'i', L"\\i1", kItalic}, {L'u', L"\\u1", kUnderline}, {L's', L"\\s1", kStrikeOut}};
         for (const auto& f : kFlags)
             if (flags.Find(f.letter) >= 0) {
                 out += f.tag;
@@ -110,6 +110,24 @@ CString ConvertCode(const CString& code, bool open[kLineCodes])
         out = code.Left(code.GetLength() - 1);  // passed on without its closing brace
     }
     return out;
+}
+
+// "{Name}codes": a style the following entries use, its character set theirs.
+void ReadStyleLine(const CString& line, SubtitleStore& store, CString& styleName, int& currentSet)
+{
+    const int close = line.Find(L'}');
+    auto style = std::make_unique<SubtitleStyle>();
+    ParseStyleCodes(line.Mid(close + 1), *style);
+    CString name = line.Mid(1, close - 1);
+    name.Trim();
+    if (!name.IsEmpty()) {
+        CString rest = name.Mid(1);
+        rest.MakeLower();
+        name = name.Left(1) + rest;
+        currentSet = style->charSet;
+        store.AddStyle(name, std::move(style));
+        styleName = name;
+    }
 }
 
 }  // namespace
@@ -171,39 +189,29 @@ bool ReadMicroDvd(EncodedTextFile& file, SubtitleStore& store, int charSet)
     };
     bool ok = true;
     CString line;
-    while (ok && file.ReadString(line)) {
+    while (file.ReadString(line)) {
         line.Trim();
         if (line.IsEmpty())
             continue;
         int start = 0, end = 0;
         const bool bothTimes = swscanf(line.GetString(), L"{%d}{%d}", &start, &end) == 2;
         const bool openEnded = !bothTimes && swscanf(line.GetString(), L"{%d}{}", &start) == 1;
-        if (openEnded) {
+        if (openEnded)
             end = start > INT_MAX - 60 ? INT_MAX : start + 60;
-        } else if (bothTimes) {
-        } else if (line[0] == L'{' && line.Find(L'}') >= 2) {
-            const int close = line.Find(L'}');
-            auto style = std::make_unique<SubtitleStyle>();
-            ParseStyleCodes(line.Mid(close + 1), *style);
-            CString name = line.Mid(1, close - 1);
-            name.Trim();
-            if (!name.IsEmpty()) {
-                CString rest = name.Mid(1);
-                rest.MakeLower();
-                name = name.Left(1) + rest;
-                currentSet = style->charSet;
-                store.AddStyle(name, std::move(style));
-                styleName = name;
+        if (!bothTimes && !openEnded) {
+            if (line[0] != L'{' || line.Find(L'}') < 2) {
+                ok = false;
+                break;
             }
+            ReadStyleLine(line, store, styleName, currentSet);
             continue;
-        } else {
-            ok = false;
-            break;
         }
         flush(start);
         int second = line.Find(L'}');
         second = second < 0 ? -1 : line.Find(L'}', second + 1);
-        const CString text = second < 0 ? CString() : subtitle_reading::MicroDvdToOverride(line.Mid(second + 1), file.IsUnicode(), currentSet);
+        const CString text =
+            second < 0 ? CString()
+                       : subtitle_reading::MicroDvdToOverride(line.Mid(second + 1), file.IsUnicode(), currentSet);
         if (openEnded)
             pending = Pending{text, styleName, start, end};
         else

@@ -59,9 +59,9 @@ CString SamiTextToOverride(const CString& source)
 {
     CString text = source;
     static const wchar_t* const kReplacements[][2] = {
-        {L"&nbsp;", L" "},     {L"&nbsp", L" "},        {L"&quot;", L"\""},   {L"<br>", L"\\N"},
-        {L"<i>", L"{\\i1}"},   {L"</i>", L"{\\i}"},     {L"<b>", L"{\\b1}"},  {L"</b>", L"{\\b}"},
-        {L"<ruby>", L"$ruby$"}, {L"</ruby>", L"$/ruby$"}, {L"<rt>", L"$rt$"}, {L"</rt>", L"$/rt$"},
+        {L"&nbsp;", L" "},      {L"&nbsp", L" "},         {L"&quot;", L"\""},  {L"<br>", L"\\N"},
+        {L"<i>", L"{\\i1}"},    {L"</i>", L"{\\i}"},      {L"<b>", L"{\\b1}"}, {L"</b>", L"{\\b}"},
+        {L"<ruby>", L"$ruby$"}, {L"</ruby>", L"$/ruby$"}, {L"<rt>", L"$rt$"},  {L"</rt>", L"$/rt$"},
         {L"<rp>", L"$rp$"},     {L"</rp>", L"$/rp$"},
     };
     for (const auto& r : kReplacements)

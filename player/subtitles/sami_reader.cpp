@@ -39,8 +39,7 @@ class SamiParser {
 public:
     SamiParser(SubtitleStore& store, bool isUnicode, int charSet)
         : m_store(store), m_isUnicode(isUnicode), m_charSet(charSet)
-    {
-    }
+    {}
 
     void Line(const CString& line)
     {

@@ -69,7 +69,8 @@ TEST_F(SamiReaderTest, DetectionAndItsFailure)
 TEST_F(SamiReaderTest, OverlappingRecordsEndBeforeTheNextStarts)
 {
     SubtitleStore store;
-    ASSERT_TRUE(Read(ReadSami, "<SAMI><BODY>\n<SYNC Start=1000 End=5000><P>a\n<SYNC Start=2000 End=3000><P>b\n", store));
+    ASSERT_TRUE(
+        Read(ReadSami, "<SAMI><BODY>\n<SYNC Start=1000 End=5000><P>a\n<SYNC Start=2000 End=3000><P>b\n", store));
     ASSERT_EQ(store.entries.size(), 2u);
     EXPECT_EQ(store.entries[0].end, 1999);
     EXPECT_EQ(store.entries[1].end, 3000);

@@ -33,8 +33,8 @@ TEST_F(SsaReaderTest, ScriptValuesAndVersions)
         EXPECT_EQ(store.playResY, c.playResY);
     }
     SubtitleStore store;
-    EXPECT_TRUE(Read(ReadSsa,
-                     "; comment\n[Script Info]\nWrapStyle: 2\nCollisions: Reverse\nScaledBorderAndShadow: yes\n", store));
+    EXPECT_TRUE(Read(
+        ReadSsa, "; comment\n[Script Info]\nWrapStyle: 2\nCollisions: Reverse\nScaledBorderAndShadow: yes\n", store));
     EXPECT_EQ(store.wrapStyle, 2);
     EXPECT_TRUE(store.collisionsReverse);
     EXPECT_TRUE(store.scaledBorderAndShadow);
@@ -135,14 +135,14 @@ TEST_F(SsaReaderTest, DialogueLinesOfEachLayout)
 
     // Without a script type the events keep the oldest layout (the marked field first).
     SubtitleStore old;
-    ASSERT_TRUE(Read(ReadSsa, "[V4+ Styles]\n[Events]\nDialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Old\n",
-                     old));
+    ASSERT_TRUE(
+        Read(ReadSsa, "[V4+ Styles]\n[Events]\nDialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Old\n", old));
     ASSERT_EQ(old.GetCount(), 1);
     EXPECT_STREQ(old.GetAt(0).text.GetString(), L"Old");
 
     SubtitleStore cut;
-    EXPECT_FALSE(Read(ReadSsa,
-                      "[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Kept\nDialogue: 0,0:00:xx\n", cut));
+    EXPECT_FALSE(
+        Read(ReadSsa, "[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Kept\nDialogue: 0,0:00:xx\n", cut));
     EXPECT_EQ(cut.GetCount(), 1);
 }
 

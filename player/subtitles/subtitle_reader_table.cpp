@@ -6,8 +6,8 @@
 #include "player/subtitles/usf_document.h"
 
 const SubtitleReaderRow kSubtitleReaders[kSubtitleReaderCount] = {
-    {ReadSami, false},   {ReadSubViewer, false}, {ReadSubRip, false},    {ReadSubRipBraced, false},
-    {ReadMicroDvd, true}, {ReadVPlayer, false},  {ReadSsa, false},       {ReadXombieSub, false},
+    {ReadSami, false},    {ReadSubViewer, false}, {ReadSubRip, false}, {ReadSubRipBraced, false},
+    {ReadMicroDvd, true}, {ReadVPlayer, false},   {ReadSsa, false},    {ReadXombieSub, false},
     {ReadUsfHook, false}, {ReadMpl2, false},
 };
 

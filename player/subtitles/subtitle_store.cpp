@@ -38,8 +38,7 @@ void InsertIndex(SubtitleSegment& segment, const std::vector<SubtitleEntry>& ent
     if (std::find(indexes.begin(), indexes.end(), n) != indexes.end())
         return;
     const int order = entries[n].readOrder;
-    const auto at =
-        std::find_if(indexes.begin(), indexes.end(), [&](int i) { return entries[i].readOrder > order; });
+    const auto at = std::find_if(indexes.begin(), indexes.end(), [&](int i) { return entries[i].readOrder > order; });
     indexes.insert(at, n);
 }
 
@@ -68,9 +67,9 @@ void InsertIntoSegments(std::vector<SubtitleSegment>& segments, const std::vecto
     // Segments do not overlap, so their ends rise: the first one the entry
     // reaches is found by halving, not by walking from the front.
     int pos = start;
-    size_t i = std::partition_point(segments.begin(), segments.end(),
-                                    [&](const SubtitleSegment& s) { return s.end <= pos; }) -
-               segments.begin();
+    size_t i =
+        std::partition_point(segments.begin(), segments.end(), [&](const SubtitleSegment& s) { return s.end <= pos; }) -
+        segments.begin();
     while (pos < end) {
         if (i == segments.size()) {
             segments.push_back(MakeSegment(pos, end, {n}));

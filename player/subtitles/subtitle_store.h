@@ -64,8 +64,7 @@ public:
              int layer = 0, int readOrder = -1);
     void AddToGroup(const CString& className, const CString& text, bool isUnicode, int start, int end,
                     const CString& style = L"Default", const CString& actor = CString(),
-                    const CString& effect = CString(), const RECT& marginRect = {}, int layer = 0,
-                    int readOrder = -1);
+                    const CString& effect = CString(), const RECT& marginRect = {}, int layer = 0, int readOrder = -1);
     // Takes the style over. An equal style under the name is kept instead; a
     // different one moves to a fresh name, and its entries with it.
     void AddStyle(const CString& name, std::unique_ptr<SubtitleStyle> style);

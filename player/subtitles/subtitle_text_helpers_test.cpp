@@ -23,10 +23,11 @@ TEST(ColourKeywords, HoldTheCssValuesOfTheListedNamesOnly)
         bool found;
         DWORD colour;
     } cases[] = {
-        {L"red", true, 0xFF0000},       {L"lightgrey", true, 0xD3D3D3}, {L"navy", true, 0x000080},
-        {L"brown", true, 0xA52A2A},     {L"black", true, 0},            {L"rebeccapurple", false, 0},
-        {L"darkmagenta", false, 0},     {L"grey", false, 0},            {L"lightgray", false, 0},
-        {L"Red", false, 0},
+        {L"red", true, 0xFF0000},   {L"lightgrey", true, 0xD3D3D3},
+        {L"navy", true, 0x000080},  {L"brown", true, 0xA52A2A},
+        {L"black", true, 0},        {L"rebeccapurple", false, 0},
+        {L"darkmagenta", false, 0}, {L"grey", false, 0},
+        {L"lightgray", false, 0},   {L"Red", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,10 +62,13 @@ TEST(CodePageText, ConvertsInTheCharsetsCodePage)
         const char* bytes;
         const wchar_t* wide;
     } cases[] = {
-        {SHIFTJIS_CHARSET, "\x93\xFA" "a", L"\u65E5a"},  // 932
-        {GB2312_CHARSET, "\xD6\xD0", L"\u4E2D"},         // 936
-        {HANGEUL_CHARSET, "\xC7\xD1|", L"\uD55C|"},      // 949
-        {CHINESEBIG5_CHARSET, "\xA4\xA4", L"\u4E2D"},    // 950
+        {SHIFTJIS_CHARSET,
+         "\x93\xFA"
+         "a",
+         L"\u65E5a"},                                  // 932
+        {GB2312_CHARSET, "\xD6\xD0", L"\u4E2D"},       // 936
+        {HANGEUL_CHARSET, "\xC7\xD1|", L"\uD55C|"},    // 949
+        {CHINESEBIG5_CHARSET, "\xA4\xA4", L"\u4E2D"},  // 950
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charSet);

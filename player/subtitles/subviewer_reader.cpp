@@ -96,8 +96,8 @@ bool ReadSubViewer(EncodedTextFile& file, SubtitleStore& store, int)
         }
         int h1, m1, s1, f1, h2, m2, s2, f2;
         wchar_t c1, c2;
-        const int fields = swscanf(line.GetString(), L"%d:%d:%d%c%d,%d:%d:%d%c%d\n", &h1, &m1, &s1, &c1, &f1, &h2, &m2,
-                                   &s2, &c2, &f2);
+        const int fields =
+            swscanf(line.GetString(), L"%d:%d:%d%c%d,%d:%d:%d%c%d\n", &h1, &m1, &s1, &c1, &f1, &h2, &m2, &s2, &c2, &f2);
         if (fields == 10) {
             CString text;
             file.ReadString(text);

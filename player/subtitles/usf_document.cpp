@@ -120,10 +120,11 @@ std::vector<CString*> Values(UsfStyle& s)
 {
     UsfFontStyle& f = s.fontStyle;
     UsfPosition& p = s.position;
-    return {&f.face,         &f.size,        &f.colors[0],  &f.colors[1],     &f.colors[2],       &f.colors[3],
-            &f.weight,       &f.italic,      &f.underline,  &f.alpha,         &f.outlineLevel,    &f.shadowLevel,
-            &f.wrap,         &p.alignment,   &p.relativeTo, &p.horizontalMargin, &p.verticalMargin, &p.rotations[0],
-            &p.rotations[1], &p.rotations[2]};
+    return {&f.face,           &f.size,         &f.colors[0],    &f.colors[1],
+            &f.colors[2],      &f.colors[3],    &f.weight,       &f.italic,
+            &f.underline,      &f.alpha,        &f.outlineLevel, &f.shadowLevel,
+            &f.wrap,           &p.alignment,    &p.relativeTo,   &p.horizontalMargin,
+            &p.verticalMargin, &p.rotations[0], &p.rotations[1], &p.rotations[2]};
 }
 
 int Integer(const CString& text)
