@@ -103,13 +103,14 @@ TEST_F(Slots, SubtitleControl)
     EXPECT_TRUE(f2);
     SubtitleStyle style;
     style.fontSize = 30;
-    style.primaryColour = RGB(255, 255, 0);
+    style.colors[0] = RGB(255, 255, 0);
+    style.fontName = L"Tahoma";
     EXPECT_EQ((CallSlot<HRESULT, const SubtitleStyle*>(s, 19, &style)), S_OK);
     SubtitleStyle back;
     EXPECT_EQ((CallSlot<HRESULT, SubtitleStyle*>(s, 17, &back)), S_OK);
     EXPECT_EQ(back.fontSize, 30);
-    EXPECT_EQ(back.primaryColour, RGB(255, 255, 0));
-    EXPECT_STREQ(back.fontName, L"Arial");
+    EXPECT_EQ(back.colors[0], RGB(255, 255, 0));
+    EXPECT_STREQ(back.fontName.GetString(), L"Tahoma");
     int d, m, v;
     EXPECT_EQ((CallSlot<HRESULT, int, int, int>(s, 28, 1500, 25, 24)), S_OK);
     EXPECT_EQ((CallSlot<HRESULT, int*, int*, int*>(s, 27, &d, &m, &v)), S_OK);

@@ -155,80 +155,86 @@ static_assert(sizeof(FeatureInfo) == 48 && offsetof(FeatureInfo, minimum) == 24 
 enum MixerColourProperty { kMixerBrightness = 1, kMixerContrast = 2, kMixerHue = 3, kMixerSaturation = 4 };
 
 // ---- records
-// Subtitle text style. The integer and double fields keep their offsets; the font name
-// is a BSTR owned by the record (GetTextStyle hands out a fresh one).
+// Subtitle text style, 152 bytes. Both sides of the interface rely on the
+// offsets. The font name is the class library's string (one pointer to a
+// reference-counted block); copies share it.
 struct SubtitleStyle {
-    int marginLeft = 0;    // +0
-    int marginTop = 0;     // +4
-    int marginRight = 0;   // +8
-    int marginBottom = 0;  // +12
-    int reserved16[2] = {};
-    double outlineWidth = 0;     // +24
-    double shadowDepth = 0;      // +32
-    COLORREF primaryColour = 0;  // +40
-    int reserved44 = 0;
-    COLORREF outlineColour = 0;  // +48
-    COLORREF shadowColour = 0;   // +52
-    BYTE primaryAlpha = 0;       // +56
-    BYTE reserved57 = 0;
-    BYTE outlineAlpha = 0;    // +58
-    BYTE shadowAlpha = 0;     // +59
-    int charSet = 0;          // +60
-    BSTR fontName = nullptr;  // +64
-    double fontSize = 0;      // +72
-    double scaleX = 0;        // +80
-    double scaleY = 0;        // +88
-    double spacing = 0;       // +96
-    int weight = 0;           // +104
-    BYTE italic = 0;          // +108
-    BYTE reserved109[27] = {};
-    int placement = 0;    // +136
-    int alignment = 0;    // +140
-    int lineSpacing = 0;  // +144
-    int reserved148 = 0;
+    RECT marginRect;      // +0
+    int alignment;        // +16: keypad position 1..9
+    int borderStyle;      // +20: 0 outline and shadow, 1 opaque box
+    double outlineWidth;  // +24
+    double shadowDepth;   // +32
+    COLORREF colors[4];   // +40: primary, secondary, outline, shadow (0x00BBGGRR)
+    BYTE alpha[4];        // +56
+    int charSet;          // +60
+    CString fontName;     // +64
+    double fontSize;      // +72
+    double fontScaleX;    // +80: percent
+    double fontScaleY;    // +88
+    double fontSpacing;   // +96
+    int fontWeight;       // +104
+    BYTE italic;          // +108
+    BYTE underline;       // +109
+    BYTE strikeOut;       // +110
+    BYTE blur;            // +111
+    double angleZ;        // +112
+    double angleX;        // +120
+    double angleY;        // +128
+    int relativeTo;       // +136: 0 the window, 1 the video, 2 not set
+    int textAlignment;    // +140
+    int lineSpacing;      // +144
 
     SubtitleStyle() { SetDefault(); }
-    ~SubtitleStyle() { SysFreeString(fontName); }
-    SubtitleStyle(const SubtitleStyle& o) { *this = o; }
-    SubtitleStyle& operator=(const SubtitleStyle& o)
-    {
-        if (this == &o)
-            return *this;
-        BSTR keep = fontName;
-        memcpy(static_cast<void*>(this), &o, sizeof(*this));
-        fontName = o.fontName ? SysAllocString(o.fontName) : nullptr;
-        SysFreeString(keep);
-        return *this;
-    }
+
     void SetDefault()
     {
-        SysFreeString(fontName);
-        memset(static_cast<void*>(this), 0, sizeof(*this));
-        marginLeft = marginRight = 20;
-        marginTop = marginBottom = 20;
-        outlineWidth = 2;
-        shadowDepth = 2;
-        primaryColour = RGB(255, 255, 255);
-        outlineColour = RGB(0, 0, 0);
-        shadowColour = RGB(0, 0, 0);
-        primaryAlpha = 0;
-        outlineAlpha = 0;
-        shadowAlpha = 0x80;
+        marginRect = {20, 20, 20, 20};
+        alignment = 2;
+        borderStyle = 0;
+        outlineWidth = 2.0;
+        shadowDepth = 3.0;
+        colors[0] = 0x00FFFFFF;
+        colors[1] = 0x0000FFFF;
+        colors[2] = 0;
+        colors[3] = 0;
+        alpha[0] = alpha[1] = alpha[2] = 0;
+        alpha[3] = 128;
         charSet = DEFAULT_CHARSET;
-        fontName = SysAllocString(L"Arial");
-        fontSize = 18;
-        scaleX = scaleY = 100;
-        weight = FW_BOLD;
-        alignment = 2;  // bottom centre
+        fontName = L"Arial";
+        fontSize = 18.0;
+        fontScaleX = fontScaleY = 100.0;
+        fontSpacing = 0.0;
+        fontWeight = FW_BOLD;
+        italic = underline = strikeOut = blur = 0;
+        angleZ = angleX = angleY = 0.0;
+        relativeTo = 2;
+        textAlignment = 2;
+        lineSpacing = 0;
     }
+
+    bool operator==(const SubtitleStyle& o) const
+    {
+        return EqualRect(&marginRect, &o.marginRect) && alignment == o.alignment && borderStyle == o.borderStyle &&
+               outlineWidth == o.outlineWidth && shadowDepth == o.shadowDepth &&
+               memcmp(colors, o.colors, sizeof(colors)) == 0 && memcmp(alpha, o.alpha, sizeof(alpha)) == 0 &&
+               blur == o.blur && relativeTo == o.relativeTo && textAlignment == o.textAlignment &&
+               lineSpacing == o.lineSpacing && charSet == o.charSet && fontName.Compare(o.fontName) == 0 &&
+               fontSize == o.fontSize && fontScaleX == o.fontScaleX && fontScaleY == o.fontScaleY &&
+               fontSpacing == o.fontSpacing && fontWeight == o.fontWeight && italic == o.italic &&
+               underline == o.underline && strikeOut == o.strikeOut && angleZ == o.angleZ && angleX == o.angleX &&
+               angleY == o.angleY;
+    }
+    bool operator!=(const SubtitleStyle& o) const { return !(*this == o); }
 };
-static_assert(offsetof(SubtitleStyle, outlineWidth) == 24 && offsetof(SubtitleStyle, primaryColour) == 40 &&
-              offsetof(SubtitleStyle, outlineColour) == 48 && offsetof(SubtitleStyle, primaryAlpha) == 56 &&
-              offsetof(SubtitleStyle, outlineAlpha) == 58 && offsetof(SubtitleStyle, charSet) == 60 &&
-              offsetof(SubtitleStyle, fontName) == 64 && offsetof(SubtitleStyle, fontSize) == 72 &&
-              offsetof(SubtitleStyle, spacing) == 96 && offsetof(SubtitleStyle, weight) == 104 &&
-              offsetof(SubtitleStyle, italic) == 108 && offsetof(SubtitleStyle, placement) == 136 &&
-              offsetof(SubtitleStyle, lineSpacing) == 144);
+static_assert(sizeof(SubtitleStyle) == 152 && alignof(SubtitleStyle) == 8);
+static_assert(offsetof(SubtitleStyle, alignment) == 16 && offsetof(SubtitleStyle, outlineWidth) == 24 &&
+              offsetof(SubtitleStyle, colors) == 40 && offsetof(SubtitleStyle, alpha) == 56 &&
+              offsetof(SubtitleStyle, charSet) == 60 && offsetof(SubtitleStyle, fontName) == 64 &&
+              offsetof(SubtitleStyle, fontSize) == 72 && offsetof(SubtitleStyle, fontSpacing) == 96 &&
+              offsetof(SubtitleStyle, fontWeight) == 104 && offsetof(SubtitleStyle, italic) == 108 &&
+              offsetof(SubtitleStyle, blur) == 111 && offsetof(SubtitleStyle, angleZ) == 112 &&
+              offsetof(SubtitleStyle, angleY) == 128 && offsetof(SubtitleStyle, relativeTo) == 136 &&
+              offsetof(SubtitleStyle, textAlignment) == 140 && offsetof(SubtitleStyle, lineSpacing) == 144);
 
 // Drawing surface handed to the subtitle painter. Pixels A8R8G8B8 with alpha as
 // transparency (0xFF transparent, colours premultiplied by opacity). Pointers are

@@ -161,9 +161,9 @@ bool PaintSubtitle(const std::wstring& text, const SubtitleLayout& layout, BYTE*
     const SubtitleStyle& st = layout.style;
     // Font size is given for a 480-line picture.
     const int px = std::max(8, int(st.fontSize * height / 288.0));
-    HFONT font = CreateFontW(-px, 0, 0, 0, st.weight ? st.weight : FW_NORMAL, st.italic, FALSE, FALSE,
+    HFONT font = CreateFontW(-px, 0, 0, 0, st.fontWeight ? st.fontWeight : FW_NORMAL, st.italic, FALSE, FALSE,
                              DWORD(st.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                             DEFAULT_PITCH, st.fontName ? st.fontName : L"Arial");
+                             DEFAULT_PITCH, st.fontName.IsEmpty() ? L"Arial" : st.fontName.GetString());
     HGDIOBJ oldBmp = SelectObject(dc, dib);
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -176,7 +176,7 @@ bool PaintSubtitle(const std::wstring& text, const SubtitleLayout& layout, BYTE*
         bottom = height * layout.placementY / 100;
     } else {
         cx = width / 2;
-        bottom = height - std::min(st.marginBottom, height / 4);
+        bottom = height - std::min<int>(st.marginRect.bottom, height / 4);
     }
     RECT box = {cx - tw / 2, bottom - th, cx - tw / 2 + tw, bottom};
     const int outline = std::clamp(int(st.outlineWidth + 0.5), 0, 4);
@@ -199,8 +199,8 @@ bool PaintSubtitle(const std::wstring& text, const SubtitleLayout& layout, BYTE*
     RECT r = box;
     DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CENTER | DT_NOPREFIX);
     GdiFlush();
-    const COLORREF pc = st.primaryColour, oc = st.outlineColour;
-    const int pOpacity = 255 - st.primaryAlpha, oOpacity = 255 - st.outlineAlpha;
+    const COLORREF pc = st.colors[0], oc = st.colors[2];
+    const int pOpacity = 255 - st.alpha[0], oOpacity = 255 - st.alpha[2];
     RECT painted = {width, height, 0, 0};
     for (int y = 0; y < height; ++y) {
         DWORD* out = reinterpret_cast<DWORD*>(bits + ptrdiff_t(y) * pitch);

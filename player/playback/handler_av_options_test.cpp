@@ -342,28 +342,28 @@ TEST_F(AvOptionsTest, SubtitleStyleRowsReachTheSubtitleTransform)
         bool (*check)(const ovavf::SubtitleStyle&);
     } const cases[] = {
         {"font size", 10, 30, [](const ovavf::SubtitleStyle& s) { return s.fontSize == 30; }},
-        {"not bold", 11, 0, [](const ovavf::SubtitleStyle& s) { return s.weight == 0; }},
-        {"bold", 11, 1, [](const ovavf::SubtitleStyle& s) { return s.weight == 700; }},
-        {"letter spacing", 12, 25, [](const ovavf::SubtitleStyle& s) { return s.spacing == 2.5; }},
+        {"not bold", 11, 0, [](const ovavf::SubtitleStyle& s) { return s.fontWeight == 0; }},
+        {"bold", 11, 1, [](const ovavf::SubtitleStyle& s) { return s.fontWeight == 700; }},
+        {"letter spacing", 12, 25, [](const ovavf::SubtitleStyle& s) { return s.fontSpacing == 2.5; }},
         {"line spacing", 13, 3, [](const ovavf::SubtitleStyle& s) { return s.lineSpacing == 15; }},
-        {"horizontal scale", 14, 120, [](const ovavf::SubtitleStyle& s) { return s.scaleX == 120; }},
-        {"vertical scale", 15, 80, [](const ovavf::SubtitleStyle& s) { return s.scaleY == 80; }},
-        {"colour", 16, 0x123456, [](const ovavf::SubtitleStyle& s) { return s.primaryColour == 0x123456; }},
-        {"outline colour", 17, 0xFF, [](const ovavf::SubtitleStyle& s) { return s.outlineColour == 0xFF; }},
-        {"shadow colour", 18, 0xFF00, [](const ovavf::SubtitleStyle& s) { return s.shadowColour == 0xFF00; }},
-        {"opacity 0 %", 19, 0, [](const ovavf::SubtitleStyle& s) { return s.primaryAlpha == 0; }},
-        {"outline opacity 100 %", 20, 100, [](const ovavf::SubtitleStyle& s) { return s.outlineAlpha == 255; }},
-        {"shadow opacity 50 %", 21, 50, [](const ovavf::SubtitleStyle& s) { return s.shadowAlpha == 127; }},
+        {"horizontal scale", 14, 120, [](const ovavf::SubtitleStyle& s) { return s.fontScaleX == 120; }},
+        {"vertical scale", 15, 80, [](const ovavf::SubtitleStyle& s) { return s.fontScaleY == 80; }},
+        {"colour", 16, 0x123456, [](const ovavf::SubtitleStyle& s) { return s.colors[0] == 0x123456; }},
+        {"outline colour", 17, 0xFF, [](const ovavf::SubtitleStyle& s) { return s.colors[2] == 0xFF; }},
+        {"shadow colour", 18, 0xFF00, [](const ovavf::SubtitleStyle& s) { return s.colors[3] == 0xFF00; }},
+        {"opacity 0 %", 19, 0, [](const ovavf::SubtitleStyle& s) { return s.alpha[0] == 0; }},
+        {"outline opacity 100 %", 20, 100, [](const ovavf::SubtitleStyle& s) { return s.alpha[2] == 255; }},
+        {"shadow opacity 50 %", 21, 50, [](const ovavf::SubtitleStyle& s) { return s.alpha[3] == 127; }},
         {"outline width", 22, 25, [](const ovavf::SubtitleStyle& s) { return s.outlineWidth == 2.5; }},
         {"shadow depth", 23, 15, [](const ovavf::SubtitleStyle& s) { return s.shadowDepth == 1.5; }},
-        {"alignment right", 24, 2, [](const ovavf::SubtitleStyle& s) { return s.alignment == 3; }},
-        {"top margin", 27, 7, [](const ovavf::SubtitleStyle& s) { return s.marginTop == 7; }},
-        {"left margin", 28, 8, [](const ovavf::SubtitleStyle& s) { return s.marginLeft == 8; }},
-        {"right margin", 29, 9, [](const ovavf::SubtitleStyle& s) { return s.marginRight == 9; }},
-        {"bottom margin", 30, 10, [](const ovavf::SubtitleStyle& s) { return s.marginBottom == 10; }},
+        {"alignment right", 24, 2, [](const ovavf::SubtitleStyle& s) { return s.textAlignment == 3; }},
+        {"top margin", 27, 7, [](const ovavf::SubtitleStyle& s) { return s.marginRect.top == 7; }},
+        {"left margin", 28, 8, [](const ovavf::SubtitleStyle& s) { return s.marginRect.left == 8; }},
+        {"right margin", 29, 9, [](const ovavf::SubtitleStyle& s) { return s.marginRect.right == 9; }},
+        {"bottom margin", 30, 10, [](const ovavf::SubtitleStyle& s) { return s.marginRect.bottom == 10; }},
         {"italic", 34, 1, [](const ovavf::SubtitleStyle& s) { return s.italic == 1; }},
         {"character set Hangul", 9, 5, [](const ovavf::SubtitleStyle& s) { return s.charSet == 129; }},
-        {"placement against the picture", 4, 0, [](const ovavf::SubtitleStyle& s) { return s.placement == 1; }},
+        {"placement against the picture", 4, 0, [](const ovavf::SubtitleStyle& s) { return s.relativeTo == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,12 +379,12 @@ TEST_F(AvOptionsTest, SubtitleStyleRowsReachTheSubtitleTransform)
     // The font: the options' name, or the program's own font when it was loaded.
     Set(kSubtitle, 7, 1);
     SetText(kSubtitle, 8, L"Tahoma");
-    EXPECT_STREQ(Style().fontName, L"Tahoma");
+    EXPECT_STREQ(Style().fontName.GetString(), L"Tahoma");
     view_.privateFont = true;
     Set(kSubtitle, 7, 1);
-    EXPECT_STREQ(Style().fontName, L"필기체");
+    EXPECT_STREQ(Style().fontName.GetString(), L"필기체");
     Set(kSubtitle, 7, 0);
-    EXPECT_STREQ(Style().fontName, L"Tahoma");
+    EXPECT_STREQ(Style().fontName.GetString(), L"Tahoma");
 
     // Placement, forced style and visibility.
     Set(kSubtitle, 25, 30);
@@ -421,10 +421,10 @@ TEST_F(AvOptionsTest, VideoAreaSwitchesTurnEachOtherOff)
     Set(kSubtitle, 6, 1);
     EXPECT_EQ(Number(kSubtitle, 4), 0);
     EXPECT_EQ(Number(kSubtitle, 5), 0);
-    EXPECT_EQ(Style().placement, 1);  // the ExtendVideo callback ran with false
+    EXPECT_EQ(Style().relativeTo, 1);  // the ExtendVideo callback ran with false
     Set(kSubtitle, 4, 1);
     EXPECT_EQ(Number(kSubtitle, 6), 0);
-    EXPECT_EQ(Style().placement, 0);
+    EXPECT_EQ(Style().relativeTo, 0);
     Set(kSubtitle, 6, 1);
     Set(kSubtitle, 5, 1);
     EXPECT_EQ(Number(kSubtitle, 6), 0);

@@ -289,7 +289,7 @@ int PlayerHandler::ApplyForceStyle(Option::Value* value)
 int PlayerHandler::ApplyExtendVideo(Option::Value* value)
 {
     const bool on = Player::ValueNumber(value) != 0;
-    SetStyleField(&ovavf::SubtitleStyle::placement, on ? 0 : 1);
+    SetStyleField(&ovavf::SubtitleStyle::relativeTo, on ? 0 : 1);
     if (on)
         SetSubtitleSwitch(value->GetOwner(), kRestrictVideoRectRow, false);
     RefreshVideo();
@@ -329,8 +329,7 @@ int PlayerHandler::ApplySubtitleFont(Option::Value* value)
     if (embedded && embedded->Get() && m_playView && m_playView->IsPrivateFontLoaded())
         font = kEmbeddedFontName;
     ChangeStyle([&](ovavf::SubtitleStyle& style) {
-        SysFreeString(style.fontName);
-        style.fontName = SysAllocString(font.GetString());
+        style.fontName = font;
         return true;
     });
     return 1;
@@ -360,9 +359,9 @@ int PlayerHandler::ApplySubtitleBold(Option::Value* value)
 {
     const int weight = Player::ValueNumber(value) ? FW_BOLD : 0;
     ChangeStyle([&](ovavf::SubtitleStyle& style) {
-        if (style.weight == weight)
+        if (style.fontWeight == weight)
             return false;
-        style.weight = weight;
+        style.fontWeight = weight;
         return true;
     });
     return 1;
@@ -398,26 +397,29 @@ int PlayerHandler::ApplyVert(Option::Value* value)
     int PlayerHandler::name(Option::Value* value)                                                                      \
     {                                                                                                                  \
         const int v = Player::ValueNumber(value);                                                                      \
-        SetStyleField(&ovavf::SubtitleStyle::field, expression);                                                       \
+        ChangeStyle([&](ovavf::SubtitleStyle& style) {                                                                 \
+            style.field = expression;                                                                                  \
+            return true;                                                                                               \
+        });                                                                                                            \
         return 1;                                                                                                      \
     }
-VAZ_STYLE_CALLBACK(ApplyLetterSpacing_v2, spacing, v / 10.0)
+VAZ_STYLE_CALLBACK(ApplyLetterSpacing_v2, fontSpacing, v / 10.0)
 VAZ_STYLE_CALLBACK(ApplyLineSpacing_v3, lineSpacing, v * 5)
-VAZ_STYLE_CALLBACK(ApplyScaleX, scaleX, static_cast<double>(v))
-VAZ_STYLE_CALLBACK(ApplyScaleY, scaleY, static_cast<double>(v))
-VAZ_STYLE_CALLBACK(ApplyColorSubtitle, primaryColour, static_cast<COLORREF>(v))
-VAZ_STYLE_CALLBACK(ApplyColorOutline, outlineColour, static_cast<COLORREF>(v))
-VAZ_STYLE_CALLBACK(ApplyColorShadow, shadowColour, static_cast<COLORREF>(v))
-VAZ_STYLE_CALLBACK(ApplyOpacitySubtitle, primaryAlpha, AlphaOf(v))
-VAZ_STYLE_CALLBACK(ApplyOpacityOutline, outlineAlpha, AlphaOf(v))
-VAZ_STYLE_CALLBACK(ApplyOpacityShadow, shadowAlpha, AlphaOf(v))
+VAZ_STYLE_CALLBACK(ApplyScaleX, fontScaleX, static_cast<double>(v))
+VAZ_STYLE_CALLBACK(ApplyScaleY, fontScaleY, static_cast<double>(v))
+VAZ_STYLE_CALLBACK(ApplyColorSubtitle, colors[0], static_cast<COLORREF>(v))
+VAZ_STYLE_CALLBACK(ApplyColorOutline, colors[2], static_cast<COLORREF>(v))
+VAZ_STYLE_CALLBACK(ApplyColorShadow, colors[3], static_cast<COLORREF>(v))
+VAZ_STYLE_CALLBACK(ApplyOpacitySubtitle, alpha[0], AlphaOf(v))
+VAZ_STYLE_CALLBACK(ApplyOpacityOutline, alpha[2], AlphaOf(v))
+VAZ_STYLE_CALLBACK(ApplyOpacityShadow, alpha[3], AlphaOf(v))
 VAZ_STYLE_CALLBACK(ApplyWidthOutline_v2, outlineWidth, v / 10.0)
 VAZ_STYLE_CALLBACK(ApplyDepthShadow_v2, shadowDepth, v / 10.0)
-VAZ_STYLE_CALLBACK(ApplyTextAlignment, alignment, v + 1)
-VAZ_STYLE_CALLBACK(ApplyMarginTop, marginTop, v)
-VAZ_STYLE_CALLBACK(ApplyMarginLeft, marginLeft, v)
-VAZ_STYLE_CALLBACK(ApplyMarginRight, marginRight, v)
-VAZ_STYLE_CALLBACK(ApplyMarginBottom, marginBottom, v)
+VAZ_STYLE_CALLBACK(ApplyTextAlignment, textAlignment, v + 1)
+VAZ_STYLE_CALLBACK(ApplyMarginTop, marginRect.top, v)
+VAZ_STYLE_CALLBACK(ApplyMarginLeft, marginRect.left, v)
+VAZ_STYLE_CALLBACK(ApplyMarginRight, marginRect.right, v)
+VAZ_STYLE_CALLBACK(ApplyMarginBottom, marginRect.bottom, v)
 #undef VAZ_STYLE_CALLBACK
 
 }  // namespace OvMMPlayer

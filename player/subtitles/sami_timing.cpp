@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/net/xml_parser.h"
+#include "player/subtitles/encoded_text_file.h"
 
 namespace OvMMPlayer {
 
@@ -35,32 +36,43 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes)
     return ok;
 }
 
-// The text after the byte-order mark as code units; the mark stays in head.
-Units Decode(const std::string& bytes, Layout* layout, std::string* head)
+// The encoding and the length of the byte-order mark, as the text file
+// recognises them; false when the file does not open.
+bool DetectEncoding(const std::wstring& path, size_t size, int* encoding, size_t* markLength)
+{
+    EncodedTextFile file;
+    try {
+        if (!file.OpenRead(path.c_str()))
+            return false;
+        *encoding = file.GetEncoding();
+        *markLength = size - static_cast<size_t>(file.GetLength());
+        file.Close();
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+// The text after the byte-order mark as code units.
+Units Decode(const std::string& bytes, Layout layout, size_t markLength)
 {
     Units units;
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    *layout = Layout::kBytes;
-    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
-        *layout = Layout::kUtf16LE;
-    else if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF)
-        *layout = Layout::kUtf16BE;
-    if (*layout == Layout::kBytes) {
-        head->clear();
-        for (size_t i = 0; i < bytes.size(); ++i)
+    if (layout == Layout::kBytes) {
+        for (size_t i = markLength; i < bytes.size(); ++i)
             units.push_back(byte(i));
         return units;
     }
-    *head = bytes.substr(0, 2);
     // An odd last byte is kept as it is, after the units.
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        units.push_back(*layout == Layout::kUtf16LE ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
+    for (size_t i = markLength; i + 1 < bytes.size(); i += 2)
+        units.push_back(layout == Layout::kUtf16LE ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
     return units;
 }
 
-std::string Encode(const std::string& head, const Units& units, Layout layout, const std::string& tail)
+std::string Encode(const Units& units, Layout layout, const std::string& tail)
 {
-    std::string out = head;
+    std::string out;
     for (unsigned u : units) {
         if (layout == Layout::kBytes) {
             out += static_cast<char>(u);
@@ -141,21 +153,26 @@ bool ShiftLine(const Units& units, size_t begin, size_t end, int delayMs, Units*
     return true;
 }
 
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
+// The text file writes the encoding's byte-order mark; the text follows as it is.
+bool WriteWholeFile(const std::wstring& path, int encoding, const std::string& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    EncodedTextFile file;
+    try {
+        if (!file.OpenWrite(path.c_str(), encoding))
+            return false;
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        const bool flushed = FlushFileBuffers(file.m_hFile) != FALSE;
+        file.Close();
+        return flushed;
+    } catch (CException* e) {
+        e->Delete();
         return false;
-    DWORD written = 0;
-    bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                                written == bytes.size());
-    ok = FlushFileBuffers(file) && ok;
-    return CloseHandle(file) && ok;
+    }
 }
 
 // The new text goes to a file of its own beside the original, which it then
 // replaces in one move.
-bool WriteReplacing(const std::wstring& path, const std::string& bytes)
+bool WriteReplacing(const std::wstring& path, int encoding, const std::string& bytes)
 {
     // Windows refuses to move a file over a read-only one; Wine replaces it.
     // The save keeps the Windows answer on both.
@@ -163,7 +180,7 @@ bool WriteReplacing(const std::wstring& path, const std::string& bytes)
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
     const std::wstring temp = path + L".tmp";
-    if (WriteWholeFile(temp, bytes) &&
+    if (WriteWholeFile(temp, encoding, bytes) &&
         MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     DeleteFileW(temp.c_str());
@@ -177,11 +194,16 @@ bool ShiftSamiTiming(const std::wstring& path, int delayMs)
     std::string bytes;
     if (!ReadWholeFile(path, &bytes) || bytes.empty())
         return false;
-    Layout layout = Layout::kBytes;
-    std::string head;
-    const Units units = Decode(bytes, &layout, &head);
+    int encoding = kEncodingAnsiRuntime;
+    size_t markLength = 0;
+    if (!DetectEncoding(path, bytes.size(), &encoding, &markLength) || markLength > bytes.size())
+        return false;
+    const Layout layout = encoding == kEncodingUtf16LE   ? Layout::kUtf16LE
+                          : encoding == kEncodingUtf16BE ? Layout::kUtf16BE
+                                                         : Layout::kBytes;
+    const Units units = Decode(bytes, layout, markLength);
     const size_t unitBytes = layout == Layout::kBytes ? 1 : 2;
-    const std::string tail = bytes.substr(head.size() + units.size() * unitBytes);
+    const std::string tail = bytes.substr(markLength + units.size() * unitBytes);
 
     Units shifted;
     shifted.reserve(units.size() + units.size() / 8);
@@ -202,7 +224,7 @@ bool ShiftSamiTiming(const std::wstring& path, int delayMs)
     }
     if (!changed)
         return true;
-    return WriteReplacing(path, Encode(head, shifted, layout, tail));
+    return WriteReplacing(path, encoding, Encode(shifted, layout, tail));
 }
 
 }  // namespace OvMMPlayer

@@ -1,7 +1,9 @@
 // Moving the times of a SAMI subtitle file: every line's first SYNC element
 // gets START (and END, when it has one) moved by a delay. Everything else of
 // the file stays byte for byte: the text before and after each element, the
-// encoding and byte-order mark, and each line's own line end.
+// encoding the text file recognises, and each line's own line end. The file
+// is written back with its encoding's byte-order mark, so UTF-8 recognised
+// without one gains it.
 #pragma once
 
 #include <string>

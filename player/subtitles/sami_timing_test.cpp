@@ -85,6 +85,8 @@ TEST_F(SamiTimingTest, SyncElementsMoveAndEverythingElseStaysByteForByte)
          "<SYNC START=110><P>a<SYNC Start=20><P>b\r<SYNC End=5><P>c\r\n\r\n"},
         {"utf-16 little endian", Utf16("<SAMI>\r\n<SYNC Start=1000><P>\x01\r\n</SAMI>\r\n", false), 700,
          Utf16("<SAMI>\r\n<SYNC START=1700><P>\x01\r\n</SAMI>\r\n", false)},
+        {"utf-8 recognised without a mark is written back with one", "<SYNC Start=100><P>\xED\x95\x9C\r\n", 50,
+         "\xEF\xBB\xBF<SYNC START=150><P>\xED\x95\x9C\r\n"},
         {"utf-16 big endian", Utf16("<SYNC Start=0 End=90><P>\x01\n", true), 10,
          Utf16("<SYNC START=10 END=100><P>\x01\n", true)},
     };
