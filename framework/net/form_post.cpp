@@ -164,11 +164,12 @@ bool PostForm(const FormPost& post, std::string* response, std::wstring* error, 
 
     InternetTransfer transfer(slot);
     if (!transfer.Open(post.timeoutMs))
-        return fail(InternetErrorText(::GetLastError()));
+        return fail(transfer.ErrorText());
     transfer.connection = ::InternetConnectW(transfer.session, server.host.c_str(), server.port, nullptr, nullptr,
                                              INTERNET_SERVICE_HTTP, 0, 1);
     if (!transfer.connection)
         return false;
+    transfer.ApplyTimeout(transfer.connection);
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_TRANSFER_BINARY;
     if (server.secure)
         flags |= INTERNET_FLAG_SECURE;
@@ -176,6 +177,7 @@ bool PostForm(const FormPost& post, std::string* response, std::wstring* error, 
         ::HttpOpenRequestW(transfer.connection, L"POST", post.objectPath.c_str(), nullptr, nullptr, nullptr, flags, 1);
     if (!transfer.request)
         return false;
+    transfer.ApplyTimeout(transfer.request);
 
     char boundaryText[96];
     snprintf(boundaryText, sizeof(boundaryText), "736a7229-571a-46e8-95fb-79ca54a6c90a-%d",
@@ -214,21 +216,21 @@ bool PostForm(const FormPost& post, std::string* response, std::wstring* error, 
     buffers.dwBufferTotal = static_cast<DWORD>(total);
     if (!::HttpSendRequestExW(transfer.request, &buffers, nullptr, HSR_INITIATE, 1) ||
         !WriteAll(transfer.request, block.data(), block.size()))
-        return fail(InternetErrorText(::GetLastError()));
+        return fail(transfer.ErrorText());
     if (fileSize.QuadPart > 0 &&
         (!WriteAll(transfer.request, head.data(), head.size()) || !WriteFileBody(transfer.request, file.get()) ||
          !WriteAll(transfer.request, tail.data(), tail.size())))
-        return fail(InternetErrorText(::GetLastError()));
+        return fail(transfer.ErrorText());
     file.reset();
     if (!::HttpEndRequestW(transfer.request, nullptr, 0, 1))
-        return fail(InternetErrorText(::GetLastError()));
+        return fail(transfer.ErrorText());
 
     std::wstring status;
     if (!QueryHttpStatus(transfer.request, status))
         return fail(L"HTTP Error: " + status);
     std::string body;
     if (!ReadInternetBody(transfer.request, body))
-        return fail(InternetErrorText(::GetLastError()));
+        return fail(transfer.ErrorText());
     if (response)
         *response = body;
     return true;

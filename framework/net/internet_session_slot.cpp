@@ -29,14 +29,65 @@ bool InternetTransfer::Open(int timeoutMs)
         m_slot->m_session = session = opened;
         m_slot->m_aborted = false;
     }
+    m_timeoutMs = timeoutMs;
     if (timeoutMs != -1) {
         DWORD value = static_cast<DWORD>(timeoutMs);
         ::InternetSetOptionW(session, INTERNET_OPTION_CONNECT_TIMEOUT, &value, sizeof(value));
         ::InternetSetOptionW(session, INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT, &value, sizeof(value));
-        // Wine's HTTP reads follow only the data receive time-out, not the control one.
-        ::InternetSetOptionW(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &value, sizeof(value));
     }
     return true;
+}
+
+void InternetTransfer::ApplyTimeout(HINTERNET handle) const
+{
+    // Wine takes no receive time-out from the session (nor a control one at
+    // all): HTTP waits follow the send and receive time-outs of the
+    // connection and the request.
+    if (m_timeoutMs == -1 || !handle)
+        return;
+    DWORD value = static_cast<DWORD>(m_timeoutMs);
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        ::InternetSetOptionW(handle, option, &value, sizeof(value));
+}
+
+bool InternetTransfer::OpenUrl(const std::wstring& url, DWORD flags)
+{
+    wchar_t host[INTERNET_MAX_HOST_NAME_LENGTH] = {};
+    std::wstring path(INTERNET_MAX_URL_LENGTH, L'\0');
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof(parts);
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = INTERNET_MAX_HOST_NAME_LENGTH;
+    parts.lpszUrlPath = path.data();
+    parts.dwUrlPathLength = INTERNET_MAX_URL_LENGTH;
+    parts.dwExtraInfoLength = 1;  // the query stays part of the path
+    if (!::InternetCrackUrlW(url.c_str(), 0, 0, &parts))
+        return false;
+    std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
+    if (parts.lpszExtraInfo)
+        object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
+        ::SetLastError(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+        return false;
+    }
+    if (parts.nScheme == INTERNET_SCHEME_HTTPS)
+        flags |= INTERNET_FLAG_SECURE;
+    connection = ::InternetConnectW(session, host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 1);
+    if (!connection)
+        return false;
+    ApplyTimeout(connection);
+    request = ::HttpOpenRequestW(connection, L"GET", object.empty() ? L"/" : object.c_str(), nullptr, nullptr,
+                                 nullptr, flags, 1);
+    if (!request)
+        return false;
+    ApplyTimeout(request);
+    return ::HttpSendRequestW(request, nullptr, 0, nullptr, 0) != FALSE;
+}
+
+std::wstring InternetTransfer::ErrorText()
+{
+    const DWORD error = ::GetLastError();
+    return InternetErrorText(Aborted() ? ERROR_INTERNET_OPERATION_CANCELLED : error);
 }
 
 bool InternetTransfer::Aborted()

@@ -30,7 +30,8 @@ private:
 // The handles of one transfer on the owner's thread: a session published in
 // a slot (its own when none is given), a connection and a request. The
 // destructor closes them unless an abort closed the session already, which
-// takes its children with it.
+// takes its children with it. Wine ends a call that is already blocked only
+// when it returns (at the time-out at the latest); the next call then fails.
 class InternetTransfer {
 public:
     explicit InternetTransfer(InternetSessionSlot* slot);
@@ -42,6 +43,13 @@ public:
     // timeoutMs -1 keeps the defaults. False with the last error set.
     bool Open(int timeoutMs);
     bool Aborted();
+    // A GET of an http or https address: connection and request, sent.
+    // False with the last error set.
+    bool OpenUrl(const std::wstring& url, DWORD flags);
+    // The time-out of Open on a connection or request handle.
+    void ApplyTimeout(HINTERNET handle) const;
+    // The last error's text, or the cancel's when another thread aborted.
+    std::wstring ErrorText();
 
     HINTERNET session = nullptr;
     HINTERNET connection = nullptr;
@@ -50,6 +58,7 @@ public:
 private:
     InternetSessionSlot m_own;
     InternetSessionSlot* m_slot;
+    int m_timeoutMs = -1;
 };
 
 // "CInternetException: " and the message of a WinINet error, at most 1024 characters.

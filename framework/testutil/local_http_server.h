@@ -6,6 +6,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -22,6 +23,8 @@ public:
         std::string body;
         int stallMs = 0;          // before anything is sent
         bool sendLength = true;   // a Content-Length header
+        size_t bodyStallAt = 0;   // with bodyStallMs: body bytes sent before a pause
+        int bodyStallMs = 0;
     };
 
     LocalHttpServer()
@@ -143,12 +146,18 @@ private:
                             answer.headers;
         if (answer.sendLength)
             reply += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
-        reply += "\r\n" + answer.body;
+        reply += "\r\n";
+        const size_t pauseAt = answer.bodyStallMs > 0 ? reply.size() + answer.bodyStallAt : std::string::npos;
+        reply += answer.body;
         for (size_t sent = 0; sent < reply.size();) {
-            int n = ::send(s, reply.data() + sent, static_cast<int>(reply.size() - sent), 0);
+            const size_t end = sent < pauseAt ? std::min(pauseAt, reply.size()) : reply.size();
+            int n = ::send(s, reply.data() + sent, static_cast<int>(end - sent), 0);
             if (n <= 0)
                 break;
             sent += static_cast<size_t>(n);
+            if (sent == pauseAt)
+                for (int waited = 0; waited < answer.bodyStallMs && !stop_; waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ::shutdown(s, SD_SEND);
     }

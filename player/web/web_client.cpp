@@ -66,19 +66,17 @@ std::wstring QueryText(HINTERNET request, DWORD level)
 HINTERNET OpenGet(InternetTransfer& transfer, const std::wstring& url, int timeoutMs, std::wstring* error)
 {
     if (!transfer.Open(timeoutMs)) {
-        Fail(error, InternetErrorText(::GetLastError()));
+        Fail(error, transfer.ErrorText());
         return nullptr;
     }
-    transfer.request = ::InternetOpenUrlW(transfer.session, url.c_str(), nullptr, 0, kGetFlags, 1);
-    if (!transfer.request) {
+    if (!transfer.OpenUrl(url, kGetFlags)) {
         // An abort from another thread is an internet failure like any other.
-        if (transfer.Aborted())
-            Fail(error, InternetErrorText(ERROR_INTERNET_OPERATION_CANCELLED));
+        Fail(error, transfer.ErrorText());
         return nullptr;
     }
     std::wstring status;
     if (!QueryHttpStatus(transfer.request, status)) {
-        Fail(error, L"HTTP Error: " + status);
+        Fail(error, transfer.Aborted() ? transfer.ErrorText() : L"HTTP Error: " + status);
         return nullptr;
     }
     return transfer.request;
@@ -119,7 +117,7 @@ bool WebGetBytes(const std::wstring& url, std::string& bytes, std::wstring* erro
         return false;
     std::string body;
     if (!ReadInternetBody(request, body))
-        return Fail(error, InternetErrorText(::GetLastError()));
+        return Fail(error, transfer.ErrorText());
     bytes += body;
     return true;
 }
@@ -170,15 +168,14 @@ bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinati
         return false;
     InternetTransfer transfer(slot);
     if (!transfer.Open(timeoutMs))
-        return Fail(error, InternetErrorText(::GetLastError()));
+        return Fail(error, transfer.ErrorText());
     if (progress)
         ::SendMessageW(progress, kMsgDownloadProgress, 0, 0);
-    transfer.request = ::InternetOpenUrlW(transfer.session, url.c_str(), nullptr, 0, kGetFlags, 1);
-    if (!transfer.request)
-        return transfer.Aborted() ? Fail(error, InternetErrorText(ERROR_INTERNET_OPERATION_CANCELLED)) : false;
+    if (!transfer.OpenUrl(url, kGetFlags))
+        return Fail(error, transfer.ErrorText());
     std::wstring status;
     if (!QueryHttpStatus(transfer.request, status))
-        return Fail(error, L"HTTP Error: " + status);
+        return Fail(error, transfer.Aborted() ? transfer.ErrorText() : L"HTTP Error: " + status);
 
     std::wstring path = destination;
     const bool folder = destination.back() == L'\\' || destination.back() == L'/';
@@ -208,9 +205,9 @@ bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinati
     for (;;) {
         DWORD got = 0;
         if (!::InternetReadFile(transfer.request, piece, sizeof(piece), &got)) {
-            DWORD code = ::GetLastError();
+            const std::wstring text = transfer.ErrorText();
             ::CloseHandle(file);
-            return Fail(error, InternetErrorText(code));
+            return Fail(error, text);
         }
         if (got == 0)
             break;
