@@ -49,10 +49,11 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
-// A dialog of the process, waiting up to 30 s.
+// A dialog of the process, waiting up to 2 minutes: Wine's dbghelp takes
+// half a minute for a dump on a loaded machine.
 HWND WaitForDialog(DWORD process, const wchar_t* caption)
 {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 2400; ++i) {
         FoundWindow f{process, caption};
         ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&f));
         if (f.found)
@@ -92,11 +93,11 @@ protected:
             return false;
         return true;
     }
-    // The exit code, waiting up to 30 s; STILL_ACTIVE on a time-out.
+    // The exit code, waiting up to 2 minutes; STILL_ACTIVE on a time-out.
     DWORD Finish()
     {
         DWORD code = STILL_ACTIVE;
-        if (::WaitForSingleObject(pi_.hProcess, 30000) != WAIT_OBJECT_0)
+        if (::WaitForSingleObject(pi_.hProcess, 120000) != WAIT_OBJECT_0)
             ::TerminateProcess(pi_.hProcess, 1);
         else
             ::GetExitCodeProcess(pi_.hProcess, &code);
