@@ -40,7 +40,12 @@ class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(director.BuildPages());
+        // The General page alone, as the program's start-up makes it.
+        auto* page = new PageGeneral(&director, nullptr);
+        page->PrepareTables();
+        ASSERT_TRUE(page->CreateValues());
+        page->LoadRegistry();
+        director.AddPage(page);
         SetPlayView(reinterpret_cast<CPlayView*>(&director), &director);
         ForgetLoginForThisRun();
         ForgetStoredLogin();
