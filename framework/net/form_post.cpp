@@ -2,16 +2,13 @@
 
 #include <memory>
 
+#include "platform/atl/atlconv.h"
+
 namespace {
 
 std::string ToAnsi(const std::wstring& text)
 {
-    if (text.empty())
-        return {};
-    int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
+    return vaz_conv::ToNarrow(text.data(), static_cast<int>(text.size()), CP_ACP);
 }
 
 std::string Trim(const std::string& text)

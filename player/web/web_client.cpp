@@ -1,6 +1,7 @@
 #include "player/web/web_client.h"
 
 #include "framework/net/form_post.h"
+#include "platform/atl/atlconv.h"
 #include "platform/mfc/afxexcept.h"
 #include "player/web/server_file_name.h"
 
@@ -19,12 +20,7 @@ bool Fail(std::wstring* error, const std::wstring& text)
 
 std::wstring FromAnsi(const std::string& bytes)
 {
-    if (bytes.empty())
-        return {};
-    int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
-    return out;
+    return vaz_conv::ToWide(bytes.data(), static_cast<int>(bytes.size()), CP_ACP);
 }
 
 std::wstring Trim(const std::wstring& text)

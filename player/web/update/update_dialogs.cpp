@@ -5,6 +5,7 @@
 #include <wininet.h>
 
 #include "framework/ui/dialog_template.h"
+#include "platform/atl/atlconv.h"
 #include "player/settings/language_lookup.h"
 #include "player/web/web_requests.h"
 
@@ -19,16 +20,6 @@ void SetLanguageText(HWND dialog, int id, const wchar_t* path)
     const std::wstring text = Option::LookupText(path);
     if (!text.empty())
         ::SetDlgItemTextW(dialog, id, text.c_str());
-}
-
-std::wstring FromUtf8(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    int n = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
 }
 
 // Forwards the download's progress to the dialog; nothing else is wanted.
@@ -79,7 +70,7 @@ std::wstring LoadUpdateHistory()
 {
     std::string bytes;
     RequestUpdateHistory(bytes, nullptr);
-    std::wstring text = FromUtf8(bytes);
+    std::wstring text = vaz_conv::ToWide(bytes.data(), static_cast<int>(bytes.size()), CP_UTF8);
     return text.empty() ? L"Loading failed.." : text;
 }
 
