@@ -20,6 +20,8 @@ using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, 
 constexpr wchar_t kNoDbgHelp[] = L"'dbghelp.dll' not found.";
 constexpr wchar_t kOldDbgHelp[] = L"Please upgrade to a newer version of 'dbghelp.dll'";
 constexpr int kUploadTimeoutMs = 20000;
+// Each field text goes through a buffer of 1024 characters.
+constexpr size_t kFieldChars = 1023;
 
 MiniDumpWriteDumpFn FindDumpFunction(HMODULE dbghelp)
 {
@@ -69,8 +71,8 @@ void Upload(const std::wstring& report, const std::wstring& dumpPath)
     post.server = settings.uploadHost;
     post.objectPath = settings.uploadPath;
     if (settings.additionalInfo[0])
-        post.fields.push_back(std::wstring(L"x_add=") + settings.additionalInfo);
-    post.fields.push_back(L"x_info=" + report);
+        post.fields.push_back((std::wstring(L"x_add=") + settings.additionalInfo).substr(0, kFieldChars));
+    post.fields.push_back((L"x_info=" + report).substr(0, kFieldChars));
     post.filePath = dumpPath;
     post.timeoutMs = kUploadTimeoutMs;
     // The dump may hold anything the program had in memory: never in the clear.

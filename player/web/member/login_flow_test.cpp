@@ -1,6 +1,8 @@
 // The member login against a local HTTPS server, with a real General page.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "framework/system/current_objects.h"
 #include "framework/system/registry.h"
 #include "framework/testutil/local_https_server.h"
@@ -8,6 +10,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/protected_text.h"
 #include "player/settings/values.h"
+#include "player/web/member/login_dialog.h"
 #include "player/web/member/login_flow.h"
 #include "player/web/member/saved_login.h"
 #include "player/web/web_config.h"
@@ -152,6 +155,73 @@ TEST(SavedLogin, WithoutGeneralPageRaises)
 {
     EXPECT_THROW(GetSavedLoginId(), SavedLoginUnavailable);
     EXPECT_THROW(GetSavedLoginPassword(), SavedLoginUnavailable);
+}
+
+// The visible dialog of this process that holds a control with this id.
+HWND FindDialogWith(int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hwnd, &pid);
+            if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, s->id)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring ControlText(HWND dialog, int id)
+{
+    wchar_t text[256] = {};
+    ::GetDlgItemTextW(dialog, id, text, 256);
+    return text;
+}
+
+TEST_F(LoginTest, DialogShowsTheRememberedLoginAndLimitsItsFields)
+{
+    General()->SetSavedLogin(L"kept", L"kept pw", true);
+    std::wstring id, password, typed;
+    bool checked = false;
+    int results = 0;
+    std::thread user([&] {
+        HWND dialog = nullptr;
+        for (int i = 0; i < 400 && !(dialog = FindDialogWith(kLoginRememberCheck)); ++i)
+            ::Sleep(50);
+        if (!dialog)
+            return;
+        id = ControlText(dialog, kLoginIdEdit);
+        password = ControlText(dialog, kLoginPasswordEdit);
+        checked = ::IsDlgButtonChecked(dialog, kLoginRememberCheck) == BST_CHECKED;
+        // Typing goes through the limit; a set text would not.
+        ::SetDlgItemTextW(dialog, kLoginIdEdit, L"");
+        ::SendDlgItemMessageW(dialog, kLoginIdEdit, EM_REPLACESEL, FALSE,
+                              reinterpret_cast<LPARAM>(std::wstring(65, L'x').c_str()));
+        typed = ControlText(dialog, kLoginIdEdit);
+        // Unchecking the box forgets the stored login at once.
+        ::SendDlgItemMessageW(dialog, kLoginRememberCheck, BM_CLICK, 0, 0);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CLoginDialog dialog;
+    dialog.showResult = [&](int) { ++results; };
+    EXPECT_EQ(IDCANCEL, dialog.DoModal(nullptr));
+    user.join();
+    EXPECT_EQ(L"kept", id);
+    EXPECT_EQ(L"kept pw", password);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(std::wstring(64, L'x'), typed);
+    EXPECT_EQ(0, results);
+    EXPECT_EQ(L"", StoredGeneral(L"Sxi"));
+    EXPECT_EQ(L"", StoredGeneral(L"Sxp"));
+    EXPECT_EQ(L"", GetSavedLoginId());
 }
 
 }  // namespace
