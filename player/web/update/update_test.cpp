@@ -8,10 +8,14 @@
 #include <fstream>
 #include <memory>
 
+#include "framework/system/current_objects.h"
 #include "framework/system/registry.h"
 #include "framework/testutil/local_http_server.h"
 #include "framework/testutil/local_https_server.h"
 #include "framework/testutil/temp_folder_test.h"
+#include "player/settings/director.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
 #include "player/web/update/installer.h"
 #include "player/web/update/update_schedule.h"
 #include "player/web/update/update_thread.h"
@@ -154,6 +158,36 @@ TEST_F(UpdateCheckTest, StopAbortsTheCheckInFlight)
     CUpdateThread again(frame);
     again.OnCheckBuild();
     EXPECT_EQ(2000u, TakePosted(frame).build);
+}
+
+TEST_F(UpdateCheckTest, RequestCheckFollowsTheGeneralPage)
+{
+    using OvMMPlayer::Option::PageGeneral;
+    OvMMPlayer::Option::Director director(nullptr);
+    auto* page = new PageGeneral(&director, nullptr);
+    page->PrepareTables();
+    ASSERT_TRUE(page->CreateValues());
+    director.AddPage(page);
+    SetPlayView(reinterpret_cast<CPlayView*>(&director), &director);
+    auto* autoUpdate = static_cast<OvMMPlayer::Option::ValueInt*>(page->GetValue(PageGeneral::kAutoUpdate));
+    auto* last = static_cast<OvMMPlayer::Option::ValueString*>(page->GetValue(PageGeneral::kAutoUpdateLastCheckTime));
+    ASSERT_TRUE(autoUpdate && last);
+
+    long long now = 1'700'000'000;
+    CUpdateThread thread(frame, [&] { return now; });
+    thread.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(thread.CreateThread());
+    autoUpdate->Set(2);
+    last->FromString(std::to_wstring(now - 86399).c_str());
+    EXPECT_FALSE(thread.RequestCheck(false));
+    EXPECT_EQ(std::to_wstring(now - 86399), std::wstring(last->Get().GetString()));
+    now += 1;
+    EXPECT_TRUE(thread.RequestCheck(false));
+    EXPECT_EQ(std::to_wstring(now), std::wstring(last->Get().GetString()));
+    autoUpdate->Set(0);  // never, even from the About dialog
+    EXPECT_FALSE(thread.RequestCheck(true));
+    thread.Stop();
+    SetPlayView(nullptr);
 }
 
 class InstallerTest : public TempFolderTest {
