@@ -13,7 +13,7 @@ void InternetSessionSlot::Abort()
 
 bool InternetSessionSlot::IsBusy() const
 {
-    std::lock_guard lock(const_cast<std::mutex&>(m_lock));
+    std::lock_guard lock(m_lock);
     return m_session != nullptr;
 }
 

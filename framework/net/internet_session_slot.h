@@ -22,7 +22,7 @@ public:
 
 private:
     friend class InternetTransfer;
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     HINTERNET m_session = nullptr;
     bool m_aborted = false;
 };
