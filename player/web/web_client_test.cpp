@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "framework/testutil/local_http_server.h"
+#include "framework/testutil/local_https_server.h"
 #include "framework/testutil/temp_folder_test.h"
 #include "player/web/server_file_name.h"
 #include "player/web/web_client.h"
@@ -74,6 +75,18 @@ TEST_F(WebClientTest, ContentTypeOrEmpty)
     std::wstring error;
     EXPECT_EQ(L"", WebGetContentType(server.Base() + L"/missing", &error));
     EXPECT_EQ(L"HTTP Error: 404", error);
+}
+
+TEST_F(WebClientTest, GetOverHttps)
+{
+    ASSERT_TRUE(LocalHttpsServer::TrustTestRoot(VAZ_TEST_CERTS_DIR "/root.der"));
+    LocalHttpsServer https(VAZ_TEST_CERTS_DIR, VAZ_HTTPS_SERVER_SCRIPT, 200, "<result code=\"ok\" build=\"9\"/>");
+    ASSERT_TRUE(https.Ready());
+    std::wstring text, error;
+    ASSERT_TRUE(WebGetText(https.Base() + L"/vaz_check_build.htm?x=1", text, &error, nullptr, 5000)) << error;
+    EXPECT_EQ(L"<result code=\"ok\" build=\"9\"/>", text);
+    ASSERT_EQ(1u, https.Requests().size());
+    EXPECT_EQ(0u, https.Requests()[0].find("GET /vaz_check_build.htm?x=1 HTTP/1.1\r\n"));
 }
 
 TEST_F(WebClientTest, RequestIsAPlainUncachedGet)
