@@ -14,53 +14,21 @@
 #include <vector>
 
 #include "crashhandler/info_dialog.h"
+#include "framework/testutil/find_dialog.h"
 #include "framework/testutil/local_http_server.h"
 #include "framework/testutil/local_https_server.h"
 #include "framework/testutil/temp_folder_test.h"
 
 namespace {
 
+// Wine's dbghelp takes half a minute for a dump on a loaded machine.
+constexpr int kDialogWaitMs = 120000;
+
 std::filesystem::path HostProgram()
 {
     wchar_t path[MAX_PATH];
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     return std::filesystem::path(path).parent_path() / L"crash.host.exe";
-}
-
-struct FoundWindow {
-    DWORD process;
-    const wchar_t* caption;  // null: any dialog
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param)
-{
-    auto* f = reinterpret_cast<FoundWindow*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[32] = {}, text[256] = {};
-    ::GetClassNameW(hwnd, cls, 32);
-    ::GetWindowTextW(hwnd, text, 256);
-    if (pid == f->process && ::IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0 &&
-        (!f->caption || wcscmp(text, f->caption) == 0)) {
-        f->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A dialog of the process, waiting up to 2 minutes: Wine's dbghelp takes
-// half a minute for a dump on a loaded machine.
-HWND WaitForDialog(DWORD process, const wchar_t* caption)
-{
-    for (int i = 0; i < 2400; ++i) {
-        FoundWindow f{process, caption};
-        ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&f));
-        if (f.found)
-            return f.found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return nullptr;
 }
 
 std::wstring ChildText(HWND dialog, int id)
@@ -129,7 +97,7 @@ protected:
 TEST_F(CrashHostTest, ClosingWritesNoDumpAndEndsWithTheExceptionCode)
 {
     ASSERT_TRUE(Start(L"-", dir_.wstring(), L"-", L"outside"));
-    HWND dialog = WaitForDialog(pi_.dwProcessId, CrashHandler::kInfoDialogCaption);
+    HWND dialog = WaitForDialog(pi_.dwProcessId, 0, CrashHandler::kInfoDialogCaption, kDialogWaitMs);
     ASSERT_TRUE(dialog);
     const std::wstring report = ChildText(dialog, CrashHandler::kReportEditId);
     EXPECT_NE(std::wstring::npos, report.find(L"\r\nAddress: 0x0000000000000010\r\nProcess: crash.host.exe\r\n"))
@@ -144,7 +112,7 @@ TEST_F(CrashHostTest, ClosingWritesNoDumpAndEndsWithTheExceptionCode)
 TEST_F(CrashHostTest, ReportWithoutHostKeepsTheDump)
 {
     ASSERT_TRUE(Start(L"-", dir_.wstring(), L"-", L"null"));
-    HWND dialog = WaitForDialog(pi_.dwProcessId, CrashHandler::kInfoDialogCaption);
+    HWND dialog = WaitForDialog(pi_.dwProcessId, 0, CrashHandler::kInfoDialogCaption, kDialogWaitMs);
     ASSERT_TRUE(dialog);
     const std::wstring report = ChildText(dialog, CrashHandler::kReportEditId);
     EXPECT_NE(std::wstring::npos, report.find(L"Module: ")) << report;
@@ -166,10 +134,10 @@ TEST_F(CrashHostTest, ReportWithoutHostKeepsTheDump)
 TEST_F(CrashHostTest, PlainHttpHostGetsNoReportAndTheDumpIsKeptAndNamed)
 {
     ASSERT_TRUE(Start(server.Base(), dir_.wstring(), L"0001\r\nclip.avi|1234", L"null"));
-    HWND dialog = WaitForDialog(pi_.dwProcessId, CrashHandler::kInfoDialogCaption);
+    HWND dialog = WaitForDialog(pi_.dwProcessId, 0, CrashHandler::kInfoDialogCaption, kDialogWaitMs);
     ASSERT_TRUE(dialog);
     Answer(dialog, IDOK);
-    HWND box = WaitForDialog(pi_.dwProcessId, L"crash.host");
+    HWND box = WaitForDialog(pi_.dwProcessId, 0, L"crash.host", kDialogWaitMs);
     ASSERT_TRUE(box);
     const std::wstring text = MessageText(box);
     Answer(box, IDOK);
@@ -187,7 +155,7 @@ TEST_F(CrashHostTest, ReportAndDumpAreUploadedOverHttps)
     LocalHttpsServer https(VAZ_TEST_CERTS_DIR, VAZ_HTTPS_SERVER_SCRIPT, 200, "<result code=\"ok\"/>");
     ASSERT_TRUE(https.Ready());
     ASSERT_TRUE(Start(https.Base().substr(8), dir_.wstring(), L"0001 clip=a.avi|1234", L"null"));
-    HWND dialog = WaitForDialog(pi_.dwProcessId, CrashHandler::kInfoDialogCaption);
+    HWND dialog = WaitForDialog(pi_.dwProcessId, 0, CrashHandler::kInfoDialogCaption, kDialogWaitMs);
     ASSERT_TRUE(dialog);
     const std::wstring report = ChildText(dialog, CrashHandler::kReportEditId);
     Answer(dialog, IDOK);

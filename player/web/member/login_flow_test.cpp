@@ -5,6 +5,7 @@
 
 #include "framework/system/current_objects.h"
 #include "framework/system/registry.h"
+#include "framework/testutil/find_dialog.h"
 #include "framework/testutil/local_https_server.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -157,28 +158,6 @@ TEST(SavedLogin, WithoutGeneralPageRaises)
     EXPECT_THROW(GetSavedLoginPassword(), SavedLoginUnavailable);
 }
 
-// The visible dialog of this process that holds a control with this id.
-HWND FindDialogWith(int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(hwnd, &pid);
-            if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, s->id)) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::wstring ControlText(HWND dialog, int id)
 {
     wchar_t text[256] = {};
@@ -193,9 +172,7 @@ TEST_F(LoginTest, DialogShowsTheRememberedLoginAndLimitsItsFields)
     bool checked = false;
     int results = 0;
     std::thread user([&] {
-        HWND dialog = nullptr;
-        for (int i = 0; i < 400 && !(dialog = FindDialogWith(kLoginRememberCheck)); ++i)
-            ::Sleep(50);
+        HWND dialog = WaitForDialog(::GetCurrentProcessId(), kLoginRememberCheck, nullptr, 20000);
         if (!dialog)
             return;
         id = ControlText(dialog, kLoginIdEdit);

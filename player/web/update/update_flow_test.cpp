@@ -12,6 +12,7 @@
 
 #include "framework/system/registry.h"
 #include "framework/testutil/local_http_server.h"
+#include "framework/testutil/find_dialog.h"
 #include "framework/testutil/local_https_server.h"
 #include "player/web/update/installer.h"
 #include "player/web/update/update_dialogs.h"
@@ -34,28 +35,6 @@ void SetUpdateHost(const std::wstring& host)
     reg.SetRootKey(HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.SetKey(WebSettingsKey().c_str(), true));
     reg.WriteString(kUpdateHostValue, host.c_str());
-}
-
-// The visible dialog of this process that holds a control with this id.
-HWND FindDialogWith(int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(hwnd, &pid);
-            if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, s->id)) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 class UpdateFlowTest : public ::testing::Test {
@@ -83,15 +62,11 @@ protected:
     std::thread Answer(int button, std::wstring& history)
     {
         return std::thread([button, &history] {
-            for (int i = 0; i < 400; ++i) {  // up to 20 s
-                if (HWND dialog = FindDialogWith(kHistoryEditId)) {
-                    wchar_t text[256] = {};
-                    ::GetDlgItemTextW(dialog, kHistoryEditId, text, 256);
-                    history = text;
-                    ::PostMessageW(dialog, WM_COMMAND, button, 0);
-                    return;
-                }
-                ::Sleep(50);
+            if (HWND dialog = WaitForDialog(::GetCurrentProcessId(), kHistoryEditId, nullptr, 20000)) {
+                wchar_t text[256] = {};
+                ::GetDlgItemTextW(dialog, kHistoryEditId, text, 256);
+                history = text;
+                ::PostMessageW(dialog, WM_COMMAND, button, 0);
             }
         });
     }
