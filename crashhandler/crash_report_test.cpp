@@ -51,10 +51,12 @@ TEST(CrashReport, DescribesTheFault)
     const std::wstring report = BuildCrashReport(0xC0000005, inside);
     const std::wstring program = ProgramPath();
     wchar_t address[64];
-    swprintf(address, 64, L"Address: 0x%016llX\r\n", static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(inside)));
+    swprintf(address, 64, L"Address: 0x%016llX\r\n",
+             static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(inside)));
     EXPECT_EQ(0u, report.find(L"Version: ")) << report;
     EXPECT_NE(std::wstring::npos, report.find(L"\r\nBuild: "));
-    EXPECT_NE(std::wstring::npos, report.find(L"\r\nHash: " + FileMd5(program) + L"\r\nException Code: 0xc0000005\r\n"));
+    EXPECT_NE(std::wstring::npos,
+              report.find(L"\r\nHash: " + FileMd5(program) + L"\r\nException Code: 0xc0000005\r\n"));
     EXPECT_NE(std::wstring::npos, report.find(address)) << report;
     EXPECT_NE(std::wstring::npos, report.find(L"\r\nProcess: " + program.substr(program.rfind(L'\\') + 1) + L"\r\n"));
     EXPECT_EQ(L"Module: " + program, report.substr(report.rfind(L"\r\n") + 2));

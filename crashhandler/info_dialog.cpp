@@ -29,9 +29,7 @@ INT_PTR CALLBACK CInfoDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPA
             return TRUE;
         }
         break;
-    case WM_CLOSE:
-        ::EndDialog(dialog, IDCANCEL);
-        return TRUE;
+    case WM_CLOSE: ::EndDialog(dialog, IDCANCEL); return TRUE;
     }
     return FALSE;
 }

@@ -108,8 +108,8 @@ std::string FormatFormFields(const std::vector<FormField>& fields, const std::st
 {
     std::string block;
     for (const FormField& f : fields)
-        block += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + f.name + "\"\r\n\r\n" + f.value +
-                 "\r\n";
+        block +=
+            "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + f.name + "\"\r\n\r\n" + f.value + "\r\n";
     return block;
 }
 
@@ -180,7 +180,8 @@ bool PostForm(const FormPost& post, std::string* response, std::wstring* error, 
     snprintf(boundaryText, sizeof(boundaryText), "736a7229-571a-46e8-95fb-79ca54a6c90a-%d",
              static_cast<int>(::GetTickCount()));
     const std::string boundary = boundaryText;
-    const std::wstring header = L"Content-Type: multipart/form-data; boundary=" + std::wstring(boundary.begin(), boundary.end());
+    const std::wstring header =
+        L"Content-Type: multipart/form-data; boundary=" + std::wstring(boundary.begin(), boundary.end());
     ::HttpAddRequestHeadersW(transfer.request, header.c_str(), static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD_IF_NEW);
 
     FileHandle file;

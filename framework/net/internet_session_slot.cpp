@@ -46,7 +46,8 @@ void InternetTransfer::ApplyTimeout(HINTERNET handle) const
     if (m_timeoutMs == -1 || !handle)
         return;
     DWORD value = static_cast<DWORD>(m_timeoutMs);
-    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+    for (DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         ::InternetSetOptionW(handle, option, &value, sizeof(value));
 }
 
@@ -76,8 +77,8 @@ bool InternetTransfer::OpenUrl(const std::wstring& url, DWORD flags)
     if (!connection)
         return false;
     ApplyTimeout(connection);
-    request = ::HttpOpenRequestW(connection, L"GET", object.empty() ? L"/" : object.c_str(), nullptr, nullptr,
-                                 nullptr, flags, 1);
+    request = ::HttpOpenRequestW(connection, L"GET", object.empty() ? L"/" : object.c_str(), nullptr, nullptr, nullptr,
+                                 flags, 1);
     if (!request)
         return false;
     ApplyTimeout(request);

@@ -21,9 +21,9 @@ public:
         int status = 200;
         std::string headers;  // extra lines, each ending in CR LF
         std::string body;
-        int stallMs = 0;          // before anything is sent
-        bool sendLength = true;   // a Content-Length header
-        size_t bodyStallAt = 0;   // with bodyStallMs: body bytes sent before a pause
+        int stallMs = 0;         // before anything is sent
+        bool sendLength = true;  // a Content-Length header
+        size_t bodyStallAt = 0;  // with bodyStallMs: body bytes sent before a pause
         int bodyStallMs = 0;
     };
 
@@ -142,8 +142,8 @@ private:
         }
         for (int waited = 0; waited < answer.stallMs && !stop_; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " Status\r\nConnection: close\r\n" +
-                            answer.headers;
+        std::string reply =
+            "HTTP/1.1 " + std::to_string(answer.status) + " Status\r\nConnection: close\r\n" + answer.headers;
         if (answer.sendLength)
             reply += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
         reply += "\r\n";

@@ -176,8 +176,8 @@ bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinati
     std::wstring path = destination;
     const bool folder = destination.back() == L'\\' || destination.back() == L'/';
     if (folder || keepServerExtension) {
-        std::wstring name = Trim(ParseContentDispositionFileName(QueryText(transfer.request, HTTP_QUERY_RAW_HEADERS_CRLF),
-                                                                 L"Content-Disposition", L"filename"));
+        std::wstring name = Trim(ParseContentDispositionFileName(
+            QueryText(transfer.request, HTTP_QUERY_RAW_HEADERS_CRLF), L"Content-Disposition", L"filename"));
         while (!name.empty() && name.front() == L'"')
             name.erase(0, 1);
         while (!name.empty() && name.back() == L'"')

@@ -178,7 +178,8 @@ private:
     static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l)
     {
         if (m == kMsgDownloadProgress) {
-            reinterpret_cast<ProgressWindow*>(::GetWindowLongPtrW(h, GWLP_USERDATA))->values.push_back(static_cast<int>(w));
+            reinterpret_cast<ProgressWindow*>(::GetWindowLongPtrW(h, GWLP_USERDATA))
+                ->values.push_back(static_cast<int>(w));
             return 0;
         }
         return ::DefWindowProcW(h, m, w, l);
@@ -207,8 +208,8 @@ TEST_F(WebClientTest, DownloadWithoutLengthReportsOnlyStartAndEnd)
     answer.sendLength = false;
     server.Set("/n", answer);
     ProgressWindow progress;
-    ASSERT_TRUE(WebDownloadNamedFile(server.Base() + L"/n", dir_.wstring() + L"/", nullptr, nullptr, nullptr, -1,
-                                     false, progress.hwnd));
+    ASSERT_TRUE(WebDownloadNamedFile(server.Base() + L"/n", dir_.wstring() + L"/", nullptr, nullptr, nullptr, -1, false,
+                                     progress.hwnd));
     EXPECT_EQ((std::vector<int>{0, 100}), progress.values);
     EXPECT_EQ("abc", ReadAll(dir_ / L"a.srt"));
 }
@@ -221,10 +222,16 @@ TEST_F(WebClientTest, ServerNamesStayInsideTheFolder)
         const char* name;
         const wchar_t* kept;  // null: refused
     } cases[] = {
-        {"..\\..\\evil.txt", L"evil.txt"}, {"../up.txt", L"up.txt"}, {"\\\\server\\share\\x.srt", L"x.srt"},
-        {"..", nullptr},                   {"", nullptr},
-        {"CON", nullptr},                  {"nul.txt", nullptr},      {"com1", nullptr},
-        {"bad\x01name.txt", nullptr},      {"dots...", nullptr},
+        {"..\\..\\evil.txt", L"evil.txt"},
+        {"../up.txt", L"up.txt"},
+        {"\\\\server\\share\\x.srt", L"x.srt"},
+        {"..", nullptr},
+        {"", nullptr},
+        {"CON", nullptr},
+        {"nul.txt", nullptr},
+        {"com1", nullptr},
+        {"bad\x01name.txt", nullptr},
+        {"dots...", nullptr},
     };
     for (const Case& c : cases) {
         server.Set("/x", {200, std::string("Content-Disposition: attachment; filename=\"") + c.name + "\"\r\n", "v"});
@@ -246,9 +253,17 @@ TEST(ServerFileName, RefusesWhatCouldLeaveTheFolder)
     struct Case {
         const wchar_t* name;
         const wchar_t* safe;
-    } cases[] = {{L"C:\\Windows\\win.ini", L"win.ini"}, {L"a:stream.txt", L""}, {L"x.srt", L"x.srt"},
-                 {L"LPT9.log", L""}, {L"CONOUT$", L""}, {L"con .txt", L""}, {L"nul", L""}, {L"a|b", L""},
-                 {L"tab\there", L""}, {L"dir/", L""}, {L"COM10", L"COM10"}};
+    } cases[] = {{L"C:\\Windows\\win.ini", L"win.ini"},
+                 {L"a:stream.txt", L""},
+                 {L"x.srt", L"x.srt"},
+                 {L"LPT9.log", L""},
+                 {L"CONOUT$", L""},
+                 {L"con .txt", L""},
+                 {L"nul", L""},
+                 {L"a|b", L""},
+                 {L"tab\there", L""},
+                 {L"dir/", L""},
+                 {L"COM10", L"COM10"}};
     for (const Case& c : cases)
         EXPECT_EQ(c.safe, SafeServerFileName(c.name)) << c.name;
     EXPECT_EQ(L"", PathInsideFolder(L"C:\\d", L".."));

@@ -75,9 +75,9 @@ bool RequestSubtitleCheck(const std::wstring& hash, const std::wstring& subtitle
                           std::wstring* error)
 {
     const std::wstring host = GetWebHost();
-    return !host.empty() && WebGetText(host + L"/app/subtitle/have_subtitle.html?x_hash=" + hash +
-                                           L"&x_sub_hash=" + subtitleHash,
-                                       reply, error, nullptr, kServiceTimeoutMs);
+    return !host.empty() &&
+           WebGetText(host + L"/app/subtitle/have_subtitle.html?x_hash=" + hash + L"&x_sub_hash=" + subtitleHash, reply,
+                      error, nullptr, kServiceTimeoutMs);
 }
 
 bool RequestSubtitleUpload(const SubtitleUpload& u, std::wstring& reply, std::wstring& error)

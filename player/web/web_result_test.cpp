@@ -43,8 +43,12 @@ TEST(WebResult, EscapesOnlyLooseAmpersands)
     struct Case {
         const wchar_t* in;
         const wchar_t* out;
-    } cases[] = {{L"a&b", L"a&amp;b"},     {L"&amp;", L"&amp;"},         {L"&#12;&#x1F;", L"&#12;&#x1F;"},
-                 {L"&#;&#x;", L"&amp;#;&amp;#x;"}, {L"&1a;", L"&amp;1a;"}, {L"end&", L"end&amp;"}};
+    } cases[] = {{L"a&b", L"a&amp;b"},
+                 {L"&amp;", L"&amp;"},
+                 {L"&#12;&#x1F;", L"&#12;&#x1F;"},
+                 {L"&#;&#x;", L"&amp;#;&amp;#x;"},
+                 {L"&1a;", L"&amp;1a;"},
+                 {L"end&", L"end&amp;"}};
     for (const Case& c : cases)
         EXPECT_EQ(c.out, WebResult::EscapeLooseAmpersands(c.in)) << c.in;
 }

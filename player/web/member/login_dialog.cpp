@@ -74,21 +74,14 @@ void CLoginDialog::OnOK(HWND dialog)
     m_remember = ::IsDlgButtonChecked(dialog, kLoginRememberCheck) == BST_CHECKED;
     std::wstring message;
     switch (SubmitLogin(m_id, m_password, m_remember, message)) {
-    case LoginStep::Done:
-        ::EndDialog(dialog, IDOK);
-        break;
-    case LoginStep::FocusId:
-        ::SetFocus(::GetDlgItem(dialog, kLoginIdEdit));
-        break;
-    case LoginStep::FocusPassword:
-        ::SetFocus(::GetDlgItem(dialog, kLoginPasswordEdit));
-        break;
+    case LoginStep::Done: ::EndDialog(dialog, IDOK); break;
+    case LoginStep::FocusId: ::SetFocus(::GetDlgItem(dialog, kLoginIdEdit)); break;
+    case LoginStep::FocusPassword: ::SetFocus(::GetDlgItem(dialog, kLoginPasswordEdit)); break;
     case LoginStep::Refused:
         if (showError)
             showError(message);
         break;
-    case LoginStep::Stopped:
-        break;
+    case LoginStep::Stopped: break;
     }
 }
 
@@ -113,12 +106,8 @@ INT_PTR CALLBACK CLoginDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LP
     if (message != WM_COMMAND || !self)
         return FALSE;
     switch (LOWORD(wParam)) {
-    case IDOK:
-        self->OnOK(dialog);
-        return TRUE;
-    case IDCANCEL:
-        ::EndDialog(dialog, IDCANCEL);
-        return TRUE;
+    case IDOK: self->OnOK(dialog); return TRUE;
+    case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
     case kLoginJoinButton:
         if (const std::wstring page = JoinPage(); !page.empty())
             ::ShellExecuteW(dialog, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

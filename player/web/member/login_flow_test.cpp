@@ -105,7 +105,8 @@ TEST_F(HttpsLoginTest, AcceptedAndRememberedLoginIsStoredProtected)
     EXPECT_EQ("POST /app/login/login_confirm.html HTTP/1.1", line);
     const std::wstring id = YarEncrypt(L"member"), pass = YarEncrypt(L"s3cret pass");
     EXPECT_NE(std::string::npos, request.find("name=\"id\"\r\n\r\n" + std::string(id.begin(), id.end()) + "\r\n"));
-    EXPECT_NE(std::string::npos, request.find("name=\"pass\"\r\n\r\n" + std::string(pass.begin(), pass.end()) + "\r\n"));
+    EXPECT_NE(std::string::npos,
+              request.find("name=\"pass\"\r\n\r\n" + std::string(pass.begin(), pass.end()) + "\r\n"));
     EXPECT_EQ(std::string::npos, request.find("s3cret"));
 
     EXPECT_EQ(L"member", YarDecrypt(StoredGeneral(L"Sxi")));

@@ -69,8 +69,7 @@ CertPtr SignerCertificate(const std::wstring& path)
 
 bool SameSigner(const CERT_CONTEXT* a, const CERT_CONTEXT* b)
 {
-    return a && b &&
-           ::CertCompareCertificateName(X509_ASN_ENCODING, &a->pCertInfo->Subject, &b->pCertInfo->Subject) &&
+    return a && b && ::CertCompareCertificateName(X509_ASN_ENCODING, &a->pCertInfo->Subject, &b->pCertInfo->Subject) &&
            ::CertComparePublicKeyInfo(X509_ASN_ENCODING, &a->pCertInfo->SubjectPublicKeyInfo,
                                       &b->pCertInfo->SubjectPublicKeyInfo);
 }

@@ -10,14 +10,10 @@ std::optional<long long> CheckInterval(std::optional<int> autoUpdate)
     if (!autoUpdate)
         return 600;
     switch (*autoUpdate) {
-    case 1:
-        return 0;
-    case 2:
-        return kDay;
-    case 3:
-        return 7 * kDay;
-    default:
-        return std::nullopt;
+    case 1: return 0;
+    case 2: return kDay;
+    case 3: return 7 * kDay;
+    default: return std::nullopt;
     }
 }
 

@@ -34,10 +34,10 @@ TEST(UpdateSchedule, IntervalsAtTheirLimits)
         bool forced;
         bool due;
     } cases[] = {
-        {2, 86399, false, false}, {2, 86400, false, true},    {3, 7 * 86400 - 1, false, false},
-        {3, 7 * 86400, false, true}, {1, 0, false, true},     {std::nullopt, 599, false, false},
+        {2, 86399, false, false},         {2, 86400, false, true},      {3, 7 * 86400 - 1, false, false},
+        {3, 7 * 86400, false, true},      {1, 0, false, true},          {std::nullopt, 599, false, false},
         {std::nullopt, 600, false, true}, {0, 1'000'000, false, false}, {0, 1'000'000, true, false},
-        {4, 1'000'000, true, false}, {2, 10, true, true},
+        {4, 1'000'000, true, false},      {2, 10, true, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.due, IsCheckDue(c.autoUpdate, std::to_wstring(now - c.ago), now, c.forced))

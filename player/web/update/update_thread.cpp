@@ -60,7 +60,8 @@ void CUpdateThread::OnCheckBuild()
     if (!RequestBuildCheck(reply, nullptr, &m_session))
         return;
     const size_t first = reply.find_first_not_of(L" \t\r\n");
-    reply = first == std::wstring::npos ? std::wstring() : reply.substr(first, reply.find_last_not_of(L" \t\r\n") + 1 - first);
+    reply = first == std::wstring::npos ? std::wstring()
+                                        : reply.substr(first, reply.find_last_not_of(L" \t\r\n") + 1 - first);
     WebResult result(reply, kResultPath);
     if (!result.IsOk())
         return;
