@@ -1,15 +1,47 @@
-// The five entry points the player binds; the handler itself grows behind them.
+// The five entry points the player binds.
 #include <windows.h>
 
-extern "C" void WINAPI SetDumpFilePath(const wchar_t*) {}
+#include <cwchar>
+#include <iterator>
 
-extern "C" int WINAPI SetHttpInfo(const wchar_t* host, const wchar_t*)
+#include "crashhandler/crash_filter.h"
+#include "crashhandler/crash_settings.h"
+
+using CrashHandler::GetSettings;
+using CrashHandler::StoreSetting;
+
+extern "C" BOOL WINAPI SetDumpFilePath(const wchar_t* path)
 {
-    return host && *host ? 1 : 0;
+    auto& s = GetSettings();
+    return StoreSetting(s.dumpFolder, std::size(s.dumpFolder), path);
 }
 
-extern "C" void WINAPI SetAdditionalInfo(const wchar_t*) {}
+extern "C" BOOL WINAPI SetHttpInfo(const wchar_t* host, const wchar_t* objectPath)
+{
+    auto& s = GetSettings();
+    if (!host || !*host || wcsnlen(host, std::size(s.uploadHost)) >= std::size(s.uploadHost))
+        return FALSE;
+    const wchar_t* path = objectPath ? objectPath : L"";
+    if (wcsnlen(path, std::size(s.uploadPath)) >= std::size(s.uploadPath))
+        return FALSE;
+    StoreSetting(s.uploadHost, std::size(s.uploadHost), host);
+    wcscpy(s.uploadPath, path);
+    return TRUE;
+}
 
-extern "C" void WINAPI StartHandler(int) {}
+extern "C" BOOL WINAPI SetAdditionalInfo(const wchar_t* text)
+{
+    auto& s = GetSettings();
+    return StoreSetting(s.additionalInfo, std::size(s.additionalInfo), text);
+}
 
-extern "C" void WINAPI StopHandler() {}
+extern "C" BOOL WINAPI StartHandler(BOOL showErrors)
+{
+    return CrashHandler::Start(showErrors != FALSE);
+}
+
+extern "C" BOOL WINAPI StopHandler()
+{
+    CrashHandler::Stop();
+    return TRUE;
+}

@@ -19,6 +19,7 @@ packages=(
   wine64 xvfb xauth nasm pkg-config ffmpeg libz-mingw-w64-dev
   dpkg-dev tcl make xz-utils python3 googletest fonts-dejavu-core
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  openssl osslsigncode
 )
 
 missing_packages() {

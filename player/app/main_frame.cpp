@@ -3,8 +3,10 @@
 #include "framework/system/folders.h"
 #include "framework/ui/caption.h"
 #include "framework/ui/monitor.h"
+#include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
+#include "player/web/update/update_flow.h"
 
 using OvMMPlayer::Option::PageGeneral;
 using OvMMPlayer::Option::ValueBool;
@@ -127,6 +129,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         CenterWindow(CWnd::GetDesktopWindow());
     FitWindowToMonitor(m_hWnd, 1);
     SendMessage(kMsgSetTitle, 0, 0);
+    // Self-deleting; Stop at destruction ends it.
+    m_updateThread = new OvMMPlayer::Web::CUpdateThread(m_hWnd);
+    if (!m_updateThread->CreateThread()) {
+        delete m_updateThread;
+        m_updateThread = nullptr;
+    }
     SetTimer(0, 1000);
     return 0;
 }
@@ -192,6 +200,10 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     KillTimer(0);
+    if (m_updateThread) {
+        m_updateThread->Stop();
+        m_updateThread = nullptr;
+    }
     if (!IsZoomed() && !IsIconic()) {
         CRect rc;
         GetWindowRect(&rc);
@@ -221,9 +233,11 @@ BOOL CMainFrame::OnEraseBkgnd(CDC*)
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    // The update check is not part of the program yet.
-    if (id == 0)
+    if (id == 0) {
         KillTimer(0);
+        if (m_updateThread)
+            m_updateThread->RequestCheck(false);
+    }
 }
 
 LRESULT CMainFrame::OnSetTitle(WPARAM text, LPARAM)
@@ -236,13 +250,27 @@ LRESULT CMainFrame::OnSetTitle(WPARAM text, LPARAM)
 LRESULT CMainFrame::OnCheckForUpdate(WPARAM, LPARAM)
 {
     m_forcedCheckPending = true;
+    if (m_updateThread)
+        m_updateThread->RequestCheck(true);
     return 0;
 }
 
-LRESULT CMainFrame::OnUpdateCheckResult(WPARAM, LPARAM text)
+LRESULT CMainFrame::OnUpdateCheckResult(WPARAM build, LPARAM text)
 {
-    // The answer's text object is the receiver's; no update thread sends one yet.
-    delete reinterpret_cast<CString*>(text);
+    OvMMPlayer::Web::UpdateFrameHooks hooks;
+    hooks.pausePlayback = [this] {
+        if (m_view.m_hWnd)
+            m_view.Pause();
+    };
+    hooks.rememberPlayingMedia = [this] {
+        OvMMPlayer::Player::Player* player = m_view.GetPlayer();
+        if (!player || player->GetDuration() == 0)
+            return;
+        AfxGetApp()->WriteProfileString(L"playing_media", L"path", m_view.GetMediaPath().c_str());
+        AfxGetApp()->WriteProfileInt(L"playing_media", L"pos", static_cast<int>(player->GetPosition()));
+    };
+    hooks.showNoNewerBuild = [this] { m_view.ShowResultMessage(2); };
+    OvMMPlayer::Web::OnBuildChecked(m_hWnd, build, reinterpret_cast<CString*>(text), m_forcedCheckPending, hooks);
     m_forcedCheckPending = false;
     return 0;
 }

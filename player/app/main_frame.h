@@ -5,6 +5,7 @@
 #include "platform/mfcwin/afxwin.h"
 
 #include "player/app/play_view.h"
+#include "player/web/update/update_thread.h"
 
 inline constexpr const wchar_t* kMainWindowClass = L"__XELO_MAIN_WINDOW_CLASS__";
 inline constexpr UINT kMsgSetTitle = 0x5690;
@@ -51,4 +52,5 @@ private:
     bool m_regionCaptured = false;
     HRGN m_capturedRegion = nullptr;
     bool m_forcedCheckPending = false;
+    OvMMPlayer::Web::CUpdateThread* m_updateThread = nullptr;
 };

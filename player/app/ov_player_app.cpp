@@ -21,6 +21,9 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
+#include "player/web/update/installer.h"
+#include "player/web/web_config.h"
+#include "player/web/web_requests.h"
 
 using OvMMPlayer::Option::Director;
 using OvMMPlayer::Option::PageGeneral;
@@ -34,8 +37,7 @@ constexpr int kMainIconId = 128;
 constexpr int kLanguageResourceId = 196;
 constexpr int kFontResourceId = 274;
 
-// Addresses of the web service; empty here, so nothing leaves the machine.
-constexpr const wchar_t* kWebHost = L"";
+// Installers of the prerequisites; empty here, so nothing leaves the machine.
 constexpr const wchar_t* kDirectXInstallerAddress = L"";
 constexpr const wchar_t* kMsxmlInstallerAddress = L"";
 
@@ -181,7 +183,7 @@ BOOL COvPlayerApp::InitInstance()
 {
     const CrashHandlerBinding& crash = GetCrashHandlerBinding();
     if (crash.IsBound()) {
-        crash.SetHttpInfo(kWebHost, L"app/report_log.html");
+        crash.SetHttpInfo(OvMMPlayer::Web::GetWebHost().c_str(), OvMMPlayer::Web::kCrashReportPath);
         crash.StartHandler(TRUE);
     }
     InitProgramFolder();
@@ -202,7 +204,7 @@ BOOL COvPlayerApp::InitInstance()
     page.PrepareTables();
     page.CreateValues();
 
-    ::DeleteFileW(GetProgramFilePath(L"_vazplayer_update_.exe").c_str());
+    ::DeleteFileW(OvMMPlayer::Web::InstallerPath().c_str());
     ::DeleteFileW(GetProgramFilePath(L"_VazRV_old_.dll").c_str());
 
     if (IsPortableMode())

@@ -15,6 +15,23 @@ bool IsUsableKey(const std::wstring& key)
             return false;
     return true;
 }
+
+std::wstring ReadSetting(const wchar_t* name)
+{
+    CRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.SetKey(WebSettingsKey().c_str(), false))
+        return {};
+    return reg.ReadString(name, L"");
+}
+
+std::wstring ReadHost(const wchar_t* name)
+{
+    std::wstring host = ReadSetting(name);
+    while (!host.empty() && (host.back() == L'/' || host.back() == L' '))
+        host.pop_back();
+    return host;
+}
 }  // namespace
 
 std::wstring WebSettingsKey()
@@ -24,14 +41,20 @@ std::wstring WebSettingsKey()
 
 std::string GetScramblerKey()
 {
-    CRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    if (reg.SetKey(WebSettingsKey().c_str(), false)) {
-        std::wstring key = reg.ReadString(kScramblerKeyValue, L"");
-        if (IsUsableKey(key))
-            return std::string(key.begin(), key.end());
-    }
+    std::wstring key = ReadSetting(kScramblerKeyValue);
+    if (IsUsableKey(key))
+        return std::string(key.begin(), key.end());
     return kDefaultScramblerKey;
+}
+
+std::wstring GetWebHost()
+{
+    return ReadHost(kWebHostValue);
+}
+
+std::wstring GetUpdateHost()
+{
+    return ReadHost(kUpdateHostValue);
 }
 
 }  // namespace OvMMPlayer::Web

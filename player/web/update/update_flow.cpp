@@ -1,0 +1,50 @@
+#include "player/web/update/update_flow.h"
+
+#include <memory>
+
+#include "framework/system/folders.h"
+#include "player/web/update/installer.h"
+#include "player/web/update/update_dialogs.h"
+#include "player/web/web_requests.h"
+
+namespace OvMMPlayer::Web {
+
+namespace {
+
+std::wstring OwnProgramPath()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+}  // namespace
+
+void OnBuildChecked(HWND frame, WPARAM build, CString* urlText, bool manualCheck, const UpdateFrameHooks& hooks)
+{
+    std::unique_ptr<CString> owned(urlText);
+    if (build == 0) {
+        if (manualCheck && hooks.showNoNewerBuild)
+            hooks.showNoNewerBuild();
+        return;
+    }
+    const std::wstring url = owned ? std::wstring(owned->GetString()) : std::wstring();
+    if (url.empty())
+        return;
+    if (CUpdateDialog().DoModal(frame) != IDOK)
+        return;
+    if (hooks.pausePlayback)
+        hooks.pausePlayback();
+    const std::wstring installer = InstallerPath();
+    if (CDownloadSetupDialog(InstallerUrl(url), installer).DoModal(frame) != IDOK)
+        return;
+    if (hooks.rememberPlayingMedia)
+        hooks.rememberPlayingMedia();
+    VerifiedInstaller held;
+    if (!held.Open(installer, hooks.signerReference.empty() ? OwnProgramPath() : hooks.signerReference))
+        return;
+    ::SendMessageW(frame, WM_CLOSE, 0, 0);
+    held.Start(GetProgramFilePath(L""));
+}
+
+}  // namespace OvMMPlayer::Web
