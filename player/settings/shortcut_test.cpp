@@ -148,7 +148,7 @@ TEST_F(ShortcutTest, ReplaceAndRemoveGiveDefaultsBack)
     page->ReplaceKeyBinding({VK_F2, 0x1005}, {VK_F3, 0x1006});
     EXPECT_EQ(0x1001, main.GetCommand(VK_F2));
     EXPECT_EQ(0x1006, main.GetCommand(VK_F3));
-    EXPECT_FALSE(main.HasCommand(0x1005));
+    EXPECT_EQ(1, main.GetKeyCount(0x1005));  // its own default F5
 
     // The command moves to the DVD map: both maps follow.
     page->ReplaceKeyBinding({VK_F3, 0}, {VK_F3, 0x3004});
@@ -191,19 +191,20 @@ TEST_F(ShortcutTest, TwoUserBindingsOfOneCodeUnbindCleanly)
     KeyMapper& main = handler.GetKeyMap();
     const int before = main.GetCommand('A');
     ASSERT_EQ(273, before);  // the audio stream menu
-    WriteFileText(path, "[SHORTCUT0]\r\nCODE=65\r\nCOMMAND=4098\r\n"
-                        "[SHORTCUT1]\r\nCODE=65\r\nCOMMAND=4101\r\n");
+    // Two commands without default keys.
+    WriteFileText(path, "[SHORTCUT0]\r\nCODE=65\r\nCOMMAND=5633\r\n"
+                        "[SHORTCUT1]\r\nCODE=65\r\nCOMMAND=4616\r\n");
     for (int first : {0, 1}) {
         SCOPED_TRACE(first);
         PageShortcut* page = Build();
         ASSERT_EQ(2u, page->GetKeyBindings().size());
-        EXPECT_EQ(0x1005, main.GetCommand('A'));
+        EXPECT_EQ(0x1208, main.GetCommand('A'));
         page->RemoveKeyBinding(first);
-        EXPECT_EQ(first == 0 ? 0x1005 : 0x1002, main.GetCommand('A'));
+        EXPECT_EQ(first == 0 ? 0x1208 : 0x1601, main.GetCommand('A'));
         page->RemoveKeyBinding(0);
         EXPECT_EQ(before, main.GetCommand('A'));
-        EXPECT_FALSE(main.HasCommand(0x1002));
-        EXPECT_FALSE(main.HasCommand(0x1005));
+        EXPECT_FALSE(main.HasCommand(0x1601));
+        EXPECT_FALSE(main.HasCommand(0x1208));
         std::vector<DWORD> keys;
         main.GetKeys(before, keys);
         EXPECT_EQ((std::vector<DWORD>{'A'}), keys);
@@ -214,8 +215,8 @@ TEST_F(ShortcutTest, TwoUserBindingsOfOneCodeUnbindCleanly)
     ASSERT_EQ(2u, page->GetKeyBindings().size());
     director.DeletePages();
     EXPECT_EQ(before, main.GetCommand('A'));
-    EXPECT_FALSE(main.HasCommand(0x1005));
-    EXPECT_FALSE(main.HasCommand(0x1002));
+    EXPECT_FALSE(main.HasCommand(0x1601));
+    EXPECT_FALSE(main.HasCommand(0x1208));
 }
 
 TEST_F(ShortcutTest, MultimediaKeyCheckEnablesVolumeKeyCheck)
