@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+struct IBaseFilter;
+
 namespace OvMMPlayer {
 
 class PlayerHandler;
@@ -96,7 +98,7 @@ public:
     HandlerView* GetView() const;
 
     // The modal property frame of ShowFilterProperties; tests put their own.
-    using PropertyFrame = std::function<void(int filter, HWND owner)>;
+    using PropertyFrame = std::function<void(IBaseFilter* filter, HWND owner)>;
     static void SetPropertyFrame(PropertyFrame frame);
 
 private:

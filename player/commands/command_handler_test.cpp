@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <strmif.h>
+#include <uuids.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -15,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/dshow/running_filters.h"
 #include "framework/system/current_objects.h"
 #include "player/app/play_view.h"
 #include "player/commands/command_catalog.h"
 #include "player/commands/testing/fake_dvd_control.h"
 #include "player/commands/testing/language_fixture.h"
 #include "player/playback/player_handler.h"
+#include "player/playback/testing/recording_view.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/test_support.h"
@@ -34,6 +39,9 @@ using OvMMPlayer::PlayerHandler;
 using namespace OvMMPlayer::Option;
 
 namespace {
+
+// Wine's null renderer (qedit).
+constexpr CLSID kNullRenderer = {0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
 
 constexpr wchar_t kTexts[] = LR"(<configuration><common>
   <subtitle_lang title="Subtitle language"/><selectall title="All"/>
@@ -63,7 +71,9 @@ std::vector<Posted> TakePosted(HWND window)
     return posted;
 }
 
-class CommandView : public OvMMPlayer::HandlerView {
+// The recording view of the playback tests with windows of its own and
+// what these commands ask of it besides.
+class CommandView : public PlaybackTest::RecordingView {
 public:
     CommandView() : main(TestWindow(L"main")), view(TestWindow(L"view")) {}
     ~CommandView() override
@@ -73,7 +83,6 @@ public:
     }
     HWND GetViewWindow() const override { return view; }
     HWND GetMainWindow() const override { return main; }
-    void ShowOsdMessage(const CString& text, UINT, bool) override { calls.push_back(L"osd " + std::wstring(text)); }
     void ExecuteCommand(int id) override
     {
         calls.push_back(L"execute " + std::to_wstring(id) + (keys && keys->WasKeyHandled() ? L" by key" : L""));
@@ -83,26 +92,11 @@ public:
         calls.push_back(std::wstring(L"disc ") + root);
         return true;
     }
-    bool OpenDVD(const wchar_t* folder) override
-    {
-        calls.push_back(std::wstring(L"dvd ") + folder);
-        return true;
-    }
-    bool OpenFile(const wchar_t* path, bool) override
-    {
-        calls.push_back(std::wstring(L"open ") + path);
-        return true;
-    }
     void ShowSimpleOpenDialog(int flag) override { calls.push_back(L"simple open " + std::to_wstring(flag)); }
     void ShowSimpleOpenSubtitleDialog(int flag) override
     {
         calls.push_back(L"simple subtitle " + std::to_wstring(flag));
     }
-    void ShowPlayList(bool show) override { calls.push_back(show ? L"playlist 1" : L"playlist 0"); }
-    void ShowControlBox(bool show) override { calls.push_back(show ? L"controlbox 1" : L"controlbox 0"); }
-    void ShowFilterInfoDialog() override { calls.push_back(L"filterinfo"); }
-    void ShowSettingFrame(int page) override { calls.push_back(L"settings " + std::to_wstring(page)); }
-    void ShowAbout() override { calls.push_back(L"about"); }
     IDvdControl2* GetDvdControl() const override { return dvd; }
     std::vector<std::wstring> Take() { return std::exchange(calls, {}); }
 
@@ -110,7 +104,6 @@ public:
     HWND view;
     IDvdControl2* dvd = nullptr;
     KeyMapper* keys = nullptr;
-    std::vector<std::wstring> calls;
 };
 
 // Runs a command from inside a state notification (the TopMost row's callback).
@@ -281,8 +274,9 @@ TEST_F(CommandHandlerTest, RangesTakeTheirIdentifiersAndNothingBetween)
                       CommandHandler::kAllBookmarks, CommandHandler::kAudioDevices})
         Commands()->RegisterRangeHandler(first, [&plugged, first](int n) { plugged.emplace_back(first, n); });
     dynamic_cast<PageAudio*>(director.GetPage(16))->GetEqPresets()->RemoveAll();
-    std::vector<std::pair<int, HWND>> frames;
-    CommandHandler::SetPropertyFrame([&](int n, HWND owner) { frames.emplace_back(n, owner); });
+    Singleton<RunningFilterInfo>::Instance()->Clear();
+    int frames = 0;
+    CommandHandler::SetPropertyFrame([&](IBaseFilter*, HWND) { ++frames; });
 
     const struct {
         int id;
@@ -316,7 +310,7 @@ TEST_F(CommandHandlerTest, RangesTakeTheirIdentifiersAndNothingBetween)
                                                          {0x5200, 0xFE},
                                                          {0x1CB2, 0},
                                                          {0x1CB2, 19}}));
-    EXPECT_EQ(frames, (std::vector<std::pair<int, HWND>>{{0, view.view}, {31, view.view}}));
+    EXPECT_EQ(0, frames);  // no running filters
     EXPECT_EQ(TakePosted(view.main), (std::vector<Posted>{{0x9402, 256, 0}, {0x9402, 688, 0}}));
     EXPECT_EQ(TakePosted(view.view), (std::vector<Posted>{{WM_COMMAND, 0x6401, 0},
                                                           {WM_COMMAND, 0x6401 + 99, 0},
@@ -375,8 +369,8 @@ TEST_F(CommandHandlerTest, MainWindowAndOpenCommands)
         {0x1004, {L"playlist 1"}},
         {0x1005, {L"settings -1"}},
         {0x1006, {L"controlbox 1"}},
-        {0x1007, {L"filterinfo"}},
-        {0x1008, {L"about"}},
+        {0x1007, {L"filterinfo show"}},
+        {0x1008, {L"cursor 1", L"about"}},
         {0x1204, {L"simple open 1"}},
         {0x1206, {L"simple subtitle 1"}},
         {0x1207, {L"dvd "}},
@@ -478,6 +472,38 @@ TEST_F(CommandHandlerTest, DvdChaptersPlayOnlyWithADvdNavigator)
         EXPECT_FALSE(play.command);
     }
     view.dvd = nullptr;
+}
+
+// Filter n of the running-filter snapshot, over a graph of Wine's filters.
+TEST_F(CommandHandlerTest, FilterPropertiesOfTheRunningFilterSnapshot)
+{
+    CComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(S_OK, graph.CoCreateInstance(CLSID_FilterGraph));
+    for (const wchar_t* name : {L"first", L"second"}) {
+        CComPtr<IBaseFilter> filter;
+        ASSERT_EQ(S_OK, filter.CoCreateInstance(kNullRenderer));
+        ASSERT_EQ(S_OK, graph->AddFilter(filter, name));
+    }
+    RunningFilterInfo* running = Singleton<RunningFilterInfo>::Instance();
+    running->Refresh(graph);
+    ASSERT_EQ(2, running->GetCount());
+    std::vector<std::pair<std::wstring, HWND>> frames;
+    CommandHandler::SetPropertyFrame([&](IBaseFilter* filter, HWND owner) {
+        FILTER_INFO info = {};
+        filter->QueryFilterInfo(&info);
+        if (info.pGraph)
+            info.pGraph->Release();
+        frames.emplace_back(info.achName, owner);
+    });
+    EXPECT_TRUE(Commands()->Execute(0x1902 + 1));
+    EXPECT_TRUE(Commands()->Execute(0x1902 + 2));  // beyond the snapshot: nothing
+    EXPECT_TRUE(Commands()->Execute(0x1902));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(running->GetName(1).GetString(), frames[0].first);
+    EXPECT_EQ(running->GetName(0).GetString(), frames[1].first);
+    EXPECT_NE(frames[0].first, frames[1].first);
+    EXPECT_EQ(view.view, frames[0].second);
+    running->Clear();
 }
 
 TEST_F(CommandHandlerTest, EqualizerAndOutputPresets)

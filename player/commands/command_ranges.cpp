@@ -266,12 +266,16 @@ void CommandHandler::SetPropertyFrame(PropertyFrame frame)
 
 void CommandHandler::ShowFilterProperties(int filter)
 {
+    // Filter n of the snapshot the running-filter menu was built from.
+    IBaseFilter* shown = Singleton<RunningFilterInfo>::Instance()->At(filter);
+    if (!shown)
+        return;
     HandlerView* view = GetView();
     HWND owner = view ? view->GetViewWindow() : nullptr;
     if (PropertyFrameHook())
-        PropertyFrameHook()(filter, owner);
+        PropertyFrameHook()(shown, owner);
     else
-        Singleton<RunningFilterInfo>::Instance()->ShowPropertyPages(filter, owner);
+        ShowFilterPropertyPagesSafe(shown, owner, nullptr);
 }
 
 void CommandHandler::GoToChapter(int chapter)
