@@ -216,8 +216,8 @@ void CommandHandler::SelectDvdAudioStream(int stream)
 
 void CommandHandler::SelectMonitor(int monitor)
 {
-    // The choice is taken and nothing is done with it: full screen keeps
-    // to the monitor option.
+    // The monitor is found; what full screen should do with it is not
+    // settled, so nothing changes.
     struct Search {
         int wanted;
         int seen;
