@@ -33,8 +33,9 @@ public:
     CString GetName(int index) const;
     bool HasPropertyPages(int index) const;
     void ShowPropertyPages(int index, HWND window) const;
+    // The filter without a reference for the caller; null out of range.
+    IBaseFilter* At(int index) const;
 
 private:
-    IBaseFilter* At(int index) const;
     std::vector<CComPtr<IBaseFilter>> filters_;
 };

@@ -97,6 +97,8 @@ public:
     virtual CDlgSettingFrame* GetSettingFrame() { return &m_settingFrame; }
 
     OvMMPlayer::PlayerHandler* GetPlayerHandler() { return &m_playerHandler; }
+    // Keys, menu picks and skin widgets run their commands here.
+    void ExecuteCommand(int id) override { m_playerHandler.GetCommandHandler()->Execute(id); }
     OvMMPlayer::Option::Director* GetDirector() { return &m_director; }
     CRenderWnd* GetRenderWindow() { return &m_renderWnd; }
 

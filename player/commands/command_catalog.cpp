@@ -56,7 +56,7 @@ const CommandCatalogRow kRows[] = {
     {0x08000020, 0x1805, L"phi_play_stop", L"play/stop"},
     {0x21, 0x1806, L"phi_play_prev", L"play/prev"},
     {0x22, 0x1807, L"phi_play_next", L"play/next"},
-    {0, 0x1808, L"phi_play_clear_repeat_all", L"play/repeat/clearall"},
+    {0xDC, 0x1808, L"phi_play_clear_repeat_all", L"play/repeat/clearall"},
     {0xDB, 0x1809, L"phi_play_set_repeat_begin", L"play/repeat/set/begin"},
     {0xDD, 0x180A, L"phi_play_set_repeat_end", L"play/repeat/set/end"},
     {0x020000DB, 0x180B, L"phi_play_clear_repeat_begin", L"play/repeat/clear/begin"},
@@ -229,11 +229,70 @@ const CommandCatalogRow kRows[] = {
 
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == CommandCatalog::kCount);
 
+const CommandCatalogRow kMenuCommands[] = {
+    {0, 256, L"mk_main", nullptr},
+    {0x47, 257, L"mk_open", nullptr},
+    {0, 258, L"mk_open_mode", nullptr},
+    {0, 260, L"mk_screen", nullptr},
+    {0x56, 261, L"mk_screen_ratio", nullptr},
+    {0, 262, L"mk_play", nullptr},
+    {0, 263, L"mk_play_speed", nullptr},
+    {0, 264, L"mk_play_repeat", nullptr},
+    {0, 265, L"mk_video", nullptr},
+    {0, 266, L"mk_video_flip", nullptr},
+    {0, 267, L"mk_video_adjust", nullptr},
+    {0, 268, L"mk_video_bright", nullptr},
+    {0, 269, L"mk_video_contrast", nullptr},
+    {0, 270, L"mk_video_saturation", nullptr},
+    {0, 271, L"mk_video_colorize", nullptr},
+    {0, 272, L"mk_audio", nullptr},
+    {0x41, 273, L"mk_audio_switch", nullptr},
+    {0x48, 274, L"mk_audio_channel", nullptr},
+    {0, 275, L"mk_audio_volume", nullptr},
+    {0, 276, L"mk_audio_system_volume", nullptr},
+    {0x4C, 277, L"mk_audio_equalizer", nullptr},
+    {0, 278, L"mk_subtitle", nullptr},
+    {0, 279, L"mk_subtitle_pos", nullptr},
+    {0, 280, L"mk_subtitle_font", nullptr},
+    {0, 281, L"mk_subtitle_timing", nullptr},
+    {0x53, 282, L"mk_subtitle_lang", nullptr},
+    {0, 283, L"mk_subtitle_helper", nullptr},
+    {0x4B, 259, L"mk_skin", nullptr},
+    {0, 285, L"mk_etc", nullptr},
+    {0, 286, L"mk_onscreen", nullptr},
+    {0x42, 289, L"mk_bookmark", nullptr},
+};
+static_assert(sizeof(kMenuCommands) / sizeof(kMenuCommands[0]) == CommandCatalog::kMenuCommandCount);
+
+const DefaultKey kExtraKeys[] = {
+    {0x01010000, 0x1C02}, {0x01020000, 0x1C03}, {0x01800000, 0x1611}, {0x08000026, 0x1C04}, {0x08000028, 0x1C05},
+    {0x02000026, 0x1C06}, {0x02000028, 0x1C07}, {0x09, 0x1007},       {0x04000058, 0x100A}, {0xAF, 0x1C02},
+    {0xAE, 0x1C03},       {0xAD, 0x1C08},       {0x2C, 0x1A16},       {0xA6, 0x1816},       {0xA7, 0x1817},
+    {0xB3, 0x1804},       {0xB2, 0x1805},       {0xB0, 0x1817},       {0xB1, 0x1816},       {0xAA, 0x1E05},
+    {0xAC, 0x1009},       {0x72, 0x1205},       {0x7B, 291},  // the recent-files menu
+};
+static_assert(sizeof(kExtraKeys) / sizeof(kExtraKeys[0]) == CommandCatalog::kExtraKeyCount);
+
 }  // namespace
 
 int CommandCatalog::GetCount()
 {
     return kCount;
+}
+
+const CommandCatalogRow* CommandCatalog::GetTable()
+{
+    return kRows;
+}
+
+const CommandCatalogRow* CommandCatalog::GetMenuCommands()
+{
+    return kMenuCommands;
+}
+
+const DefaultKey* CommandCatalog::GetExtraKeys()
+{
+    return kExtraKeys;
 }
 
 const CommandCatalogRow* CommandCatalog::GetRow(int index)
@@ -257,6 +316,34 @@ bool CommandCatalog::IsListed(int command)
         if (id == command)
             return false;
     return true;
+}
+
+int CommandCatalog::IndexOfCommand(int command)
+{
+    int position = 0;
+    for (const CommandCatalogRow& row : kRows) {
+        if (!IsListed(row.command))
+            continue;
+        if (row.command == command)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+int CommandCatalog::CommandAt(int position)
+{
+    if (position < 0)
+        return -1;
+    int at = 0;
+    for (const CommandCatalogRow& row : kRows) {
+        if (!IsListed(row.command))
+            continue;
+        if (at == position)
+            return row.command;
+        ++at;
+    }
+    return -1;
 }
 
 }  // namespace OvMMPlayer

@@ -1,26 +1,26 @@
 #pragma once
 // One key map of the player: key codes to commands and each command to the
 // keys bound to it, in binding order. A key is bound to at most one command.
+// The main map also names commands, for the key lists of skin tooltips.
 #include <windows.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "player/commands/key_codes.h"
+
 namespace OvMMPlayer {
 
-// Modifier bits of a key code.
-inline constexpr DWORD kKeyShift = 0x2000000;
-inline constexpr DWORD kKeyAlt = 0x4000000;
-inline constexpr DWORD kKeyCtrl = 0x8000000;
-// Set in every mouse code.
-inline constexpr DWORD kKeyMouse = 0x1000000;
+class PlayerHandler;
 
 // Whether a command lives in the DVD key map rather than the main one.
 bool IsDvdKeyMapCommand(int command);
 
 class KeyMapper {
 public:
-    KeyMapper() = default;
+    // The owner runs the commands of ExecuteKey; none runs nothing.
+    explicit KeyMapper(PlayerHandler* owner = nullptr);
     KeyMapper(const KeyMapper&) = delete;
     KeyMapper& operator=(const KeyMapper&) = delete;
     virtual ~KeyMapper() = default;
@@ -29,7 +29,7 @@ public:
     void AddBinding(DWORD key, int command);
     // Moves a bound key to another command; nothing for an unbound key.
     void ReassignKey(DWORD key, int command);
-    // Unbinds the key; the caller names the command it is bound to.
+    // Unbinds the key from the command; nothing when it is bound to another.
     void RemoveBinding(DWORD key, int command);
     void RemoveCommand(int command);
     // Gives every key of the source command to the command.
@@ -44,6 +44,23 @@ public:
     int GetKeyCount(int command) const;
     // Appends the command's keys in binding order; their number.
     int GetKeys(int command, std::vector<DWORD>& keys) const;
+    // The texts of the command's keys joined by ", "; keys without a name
+    // are left out.
+    std::wstring GetKeysText(int command) const;
+
+    // The name table: command names to identifiers.
+    void AddName(const wchar_t* name, int command);
+    // 0 when the name is not in the table.
+    int FindName(const wchar_t* name) const;
+    int GetNameCount() const { return static_cast<int>(m_names.size()); }
+    std::wstring GetKeysTextByName(const wchar_t* name) const;
+
+    // Runs what the key is bound to: a command through the owner's play
+    // view, or an option value looked up. True when the key is bound,
+    // whatever the command did.
+    bool ExecuteKey(DWORD key);
+    // True only while ExecuteKey runs a command.
+    bool WasKeyHandled() const { return m_executing; }
 
     static bool IsMouseCode(DWORD key) { return (key & kKeyMouse) != 0; }
 
@@ -53,6 +70,9 @@ private:
 
     std::unordered_map<DWORD, int> m_keys;
     std::unordered_map<int, std::vector<DWORD>> m_commands;
+    PlayerHandler* m_owner;
+    bool m_executing = false;
+    std::unordered_map<std::wstring, int> m_names;
 };
 
 }  // namespace OvMMPlayer

@@ -116,4 +116,46 @@ TEST(KeyMapper, DvdMapMembership)
         EXPECT_EQ(c.dvd, IsDvdKeyMapCommand(c.command)) << std::hex << c.command;
 }
 
+// Two bindings of one key, then the first one taken back (a user file that
+// binds a key twice): the key stays with the command that holds it.
+TEST(KeyMapper, UnbindingAKeyFromACommandItLeftKeepsItsBinding)
+{
+    KeyMapper map;
+    map.AddBinding(0x41, 0x1001);
+    map.AddBinding(0x41, 0x1002);
+    map.RemoveBinding(0x41, 0x1001);
+    EXPECT_EQ(0x1002, map.GetCommand(0x41));
+    std::vector<DWORD> keys;
+    EXPECT_EQ(1, map.GetKeys(0x1002, keys));
+    EXPECT_FALSE(map.HasCommand(0x1001));
+
+    map.RemoveBinding(0x41, 0x1002);
+    EXPECT_FALSE(map.HasKey(0x41));
+    EXPECT_FALSE(map.HasCommand(0x1002));
+    // Bound again after that, the key runs and lists as any other.
+    map.AddBinding(0x41, 0x1003);
+    EXPECT_EQ(0x1003, map.GetCommand(0x41));
+    EXPECT_EQ(1, map.GetKeyCount(0x1003));
+}
+
+TEST(KeyMapper, KeysTextInBindingOrderWithoutUnnamedKeys)
+{
+    KeyMapper map;
+    map.AddBinding(0x26, 0x1C02);
+    map.AddBinding(0x01010000, 0x1C02);
+    map.AddBinding(0x2C, 0x1C02);  // Print Screen: no name
+    map.AddBinding(0xAF, 0x1C02);
+    EXPECT_EQ(L"Up, Wheel up, Volume Up", map.GetKeysText(0x1C02));
+    map.AddBinding(0x2C, 0x1A16);
+    EXPECT_EQ(L"", map.GetKeysText(0x1A16));
+    EXPECT_EQ(L"", map.GetKeysText(0x1A19));
+
+    map.AddName(L"ahi_audio_volume_increament", 0x1C02);
+    EXPECT_EQ(L"Up, Wheel up, Volume Up", map.GetKeysTextByName(L"ahi_audio_volume_increament"));
+    EXPECT_EQ(0x1C02, map.FindName(L"ahi_audio_volume_increament"));
+    EXPECT_EQ(L"", map.GetKeysTextByName(L"AHI_AUDIO_VOLUME_INCREAMENT"));  // names compare exactly
+    EXPECT_EQ(0, map.FindName(L"mhi_visit_homepage"));
+    EXPECT_EQ(L"", map.GetKeysTextByName(nullptr));
+}
+
 }  // namespace

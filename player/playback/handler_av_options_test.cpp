@@ -466,6 +466,28 @@ TEST_F(AvOptionsTest, SubtitleTimingCommandsAndASaveThatMustNotTouchTheFile)
     EXPECT_EQ(view_.Take(), (std::vector<std::wstring>{L"settings 2", L"fit 10"}));
 }
 
+// The command handler's language and group choices confirm what they chose.
+TEST_F(AvOptionsTest, SubtitleLanguageAndGroupCommandsShowTheirChoice)
+{
+    LoadSubRip();
+    LPWSTR name = nullptr;
+    ASSERT_EQ(Subtitles()->GetLanguageName(0, &name), S_OK);
+    const std::wstring language = name ? name : L"";
+    CoTaskMemFree(name);
+    view_.Take();
+    OvMMPlayer::CommandHandler* commands = handler_.GetCommandHandler();
+    EXPECT_TRUE(commands->Execute(7739));  // language 0
+    EXPECT_TRUE(commands->Execute(7706));  // group 0
+    std::vector<std::wstring> lines;
+    for (const std::wstring& call : view_.Take())
+        if (call.rfind(L"[ ", 0) == 0)
+            lines.push_back(call);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(L" : "), std::wstring::npos);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - language.size() - 2), language + L" ]");
+    EXPECT_NE(lines[1].find(L" : "), std::wstring::npos);
+}
+
 class StereoOptionsTest : public AvOptionsTest {
 protected:
     StereoOptionsTest() : AvOptionsTest(L"stereo.avi") {}

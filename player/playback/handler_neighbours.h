@@ -73,6 +73,14 @@ public:
     // file list stores for it; false when there are none.
     virtual bool GetCurrentBookmarks(std::wstring& hash, std::wstring& storedPath) = 0;
     virtual void SeekToBookmark(int index) = 0;
+    // The index-th most recently played file; false without a history.
+    virtual bool GetRecentPath(int /*index*/, std::wstring& /*path*/) { return false; }
+    // Bookmark mark of the file-th bookmarked media: the path the file list
+    // stores for it and the bookmark's position; false when either is missing.
+    virtual bool GetBookmarkedFileMark(int /*file*/, int /*mark*/, std::wstring& /*path*/, double& /*seconds*/)
+    {
+        return false;
+    }
 };
 
 // Sends one XML element to every in-game overlay client.

@@ -15,7 +15,7 @@
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/subtitle_language.h"
-#include "player/settings/neighbours/command_handler.h"
+#include "player/commands/command_handler.h"
 
 namespace OvMMPlayer {
 
@@ -173,8 +173,8 @@ void PlayerHandler::SelectPreferredSubtitleStream()
         if (!isSubtitle)
             continue;
         if (wanted) {
-            if (m_commandHandler && subtitle < kSubtitleStreamCommands)
-                m_commandHandler->Execute(kSubtitleStreamCommand + subtitle);
+            if (subtitle < kSubtitleStreamCommands)
+                m_commandHandler.Execute(kSubtitleStreamCommand + subtitle);
             return;
         }
         ++subtitle;

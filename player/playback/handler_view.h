@@ -9,6 +9,8 @@
 #include "platform/mfc/afxstr.h"
 
 class CWnd;
+struct IDSMChapterBag;
+struct IDvdControl2;
 struct TVChannel;
 
 namespace OvMMPlayer {
@@ -47,6 +49,10 @@ public:
     virtual void LayoutVideo() {}
     virtual void ShowOsdMessage(const CString& /*text*/, UINT /*milliseconds*/, bool /*restartClock*/) {}
     virtual void ExecuteCommand(int /*id*/) {}
+    // The DVD player's navigator control; null without a DVD player.
+    virtual IDvdControl2* GetDvdControl() const { return nullptr; }
+    // The open source's chapter list with a reference for the caller, or null.
+    virtual IDSMChapterBag* GetChapterBag() const { return nullptr; }
     virtual void ShowPixelShaderDialog(int /*flag*/) {}
     // The skinned message box of a result code; 2 when the user confirms.
     virtual int ShowResultMessage(int /*code*/) { return 0; }

@@ -19,7 +19,7 @@
 #include "player/playback/video_effect.h"
 #include "player/playback/volume_control.h"
 #include "player/settings/director.h"
-#include "player/settings/neighbours/command_handler.h"
+#include "player/commands/command_handler.h"
 #include "player/settings/page.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/ui_thread_poster.h"
@@ -82,10 +82,17 @@ int NumberOf(Option::Value* value)
 
 }  // namespace
 
-PlayerHandler::PlayerHandler(HandlerView* view, CommandHandler* commands)
-    : m_playView(view), m_commandHandler(commands), m_poster(std::make_unique<Option::UiThreadPoster>())
+PlayerHandler::PlayerHandler(HandlerView* view)
+    : m_playView(view),
+      m_commandHandler(this),
+      m_keyMap(this),
+      m_dvdKeyMap(this),
+      m_poster(std::make_unique<Option::UiThreadPoster>())
 {
     Singleton<AudioRendererList>::Instance()->Load();
+    m_commandHandler.RegisterCommands();
+    m_commandHandler.RegisterOSDTexts();
+    m_commandHandler.RegisterHandlers();
 }
 
 PlayerHandler::~PlayerHandler()
@@ -717,8 +724,7 @@ int PlayerHandler::ApplyScreenSize(Option::Value* value)
     if (size == 6) {
         m_playView->FitWindowToVideo(1, 0);
     } else if (size == 7 || size == 8) {
-        if (m_commandHandler)
-            m_commandHandler->Execute(size == 7 ? kFullScreenKeepAspect : kFullScreenFill);
+        m_commandHandler.Execute(size == 7 ? kFullScreenKeepAspect : kFullScreenFill);
     } else {
         if (!continuation)
             m_playView->FitWindowToVideo(0, 0);

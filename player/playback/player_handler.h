@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "player/commands/command_handler.h"
 #include "player/commands/key_mapper.h"
 #include "player/playback/file_notifier.h"
 #include "player/playback/handler_neighbours.h"
@@ -20,7 +21,6 @@
 
 namespace OvMMPlayer {
 
-class CommandHandler;
 class VideoEffect;
 class VolumeBasic;
 namespace Option {
@@ -56,19 +56,19 @@ public:
     static constexpr int kCloseAfterList = 4;
 
     // Constructed on the user-interface thread, where notifications are applied.
-    explicit PlayerHandler(HandlerView* view = nullptr, CommandHandler* commands = nullptr);
+    // Fills the command handler and the key maps with the defaults.
+    explicit PlayerHandler(HandlerView* view = nullptr);
     PlayerHandler(const PlayerHandler&) = delete;
     PlayerHandler& operator=(const PlayerHandler&) = delete;
     ~PlayerHandler() override;
 
     // The one way to the play view.
     HandlerView* GetPlayView() const { return m_playView; }
-    CommandHandler* GetCommandHandler() const { return m_commandHandler; }
+    CommandHandler* GetCommandHandler() { return &m_commandHandler; }
     Option::Director* GetDirector() const;
     Option::Value* GetOptionValue(int page, int value) const;
 
     // Registration points of the neighbours; null detaches.
-    void SetCommandHandler(CommandHandler* commands) { m_commandHandler = commands; }
     void SetPlaylist(PlaylistPeer* playlist) { m_playlist = playlist; }
     PlaylistPeer* GetPlaylist() const { return m_playlist; }
     void SetMediaHistoryFactory(std::function<std::unique_ptr<MediaHistoryPeer>()> factory)
@@ -406,7 +406,10 @@ protected:
     Player::Player* CurrentPlayer() const;
 
     HandlerView* m_playView;
-    CommandHandler* m_commandHandler;
+    // Built before the key maps, which it fills, and destroyed after them.
+    CommandHandler m_commandHandler;
+    KeyMapper m_keyMap;
+    KeyMapper m_dvdKeyMap;
 
 private:
     int ApplyEqBand(int band, Option::Value* value);
@@ -423,8 +426,6 @@ private:
     bool IsLastPlaylistRow() const;
     bool ShouldNotifyPlaylist() const;
 
-    KeyMapper m_keyMap;
-    KeyMapper m_dvdKeyMap;
     unsigned m_phase = 0;
     unsigned m_osdTimeFactor = 3;
     VolumeBasic* m_volume = nullptr;

@@ -29,7 +29,7 @@
 #include "player/playback/volume_control.h"
 #include "player/settings/director.h"
 #include "player/settings/history_pos_store.h"
-#include "player/settings/neighbours/command_handler.h"
+#include "player/commands/command_handler.h"
 #include "player/settings/page_factory.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/test_support.h"
@@ -177,16 +177,6 @@ public:
     int rows = 1;
     bool continuation = false;
     std::wstring notified;
-};
-
-class TestCommands : public OvMMPlayer::CommandHandler {
-public:
-    bool Execute(int id) override
-    {
-        executed.push_back(id);
-        return true;
-    }
-    std::vector<int> executed;
 };
 
 class TestOverlay : public OvMMPlayer::OverlaySender {
@@ -684,8 +674,10 @@ TEST_F(PlayerHandlerTest, AFlashPlayerNeverGetsAResumePosition)
 // the user changes the value.
 TEST_F(PlayerHandlerTest, ScreenSizeFitsTheWindowOrGoesFullScreen)
 {
-    TestCommands commands;
-    handler.SetCommandHandler(&commands);
+    // The full-screen commands, recorded where their family's handlers go.
+    std::vector<int> executed;
+    for (int id : {5650, 5651})
+        handler.GetCommandHandler()->RegisterHandler(id, [&executed, id] { executed.push_back(id); });
     auto* size = ValueOf<ValueInt>(4, 0);
     ASSERT_TRUE(size);
     ASSERT_TRUE(view.Open(Clip()));
@@ -710,17 +702,16 @@ TEST_F(PlayerHandlerTest, ScreenSizeFitsTheWindowOrGoesFullScreen)
         view.screenMode = c.screenMode;
         view.fitted.clear();
         view.screenModes.clear();
-        commands.executed.clear();
+        executed.clear();
         if (c.phase)
             handler.NotifyState(c.phase);
         else
             handler.ApplyScreenSize(size);
         EXPECT_EQ(view.fitted, c.fitted);
-        EXPECT_EQ(commands.executed, c.commands);
+        EXPECT_EQ(executed, c.commands);
         EXPECT_EQ(view.screenModes, c.screenModes);
         EXPECT_EQ(playlist.continuation, c.continuationAfter);
     }
-    handler.SetCommandHandler(nullptr);
 }
 
 // The outside transforms of the graph give the colour effect and the

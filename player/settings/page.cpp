@@ -7,7 +7,7 @@
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/director.h"
 #include "player/settings/language_lookup.h"
-#include "player/settings/neighbours/command_handler.h"
+#include "player/commands/command_handler.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/settings_file.h"

@@ -32,10 +32,6 @@ protected:
         PageShortcut::SetKeyMapPath(name.c_str());
         path = PageShortcut::GetKeyMapPath();
         DeleteFileW(path.c_str());
-        // Two default bindings of the main map, one of the DVD map.
-        handler.GetKeyMap().AddBinding(VK_F2, 0x1001);
-        handler.GetKeyMap().AddBinding(VK_SPACE, 0x1801);
-        handler.GetDvdKeyMap().AddBinding(0x21, 0x3002);
     }
     void TearDown() override
     {
@@ -69,17 +65,17 @@ TEST_F(ShortcutTest, SavedFileTextAndReadingItBack)
     ASSERT_TRUE(page->GetKeyBindings().empty());  // no file: no bindings
     page->AddKeyBinding(kCtrl | 'K', 0x1002);
     page->AddKeyBinding(VK_F2, 0x1005);     // takes a default key
-    page->AddKeyBinding(0x22, 0x3003);      // a DVD command
-    page->AddKeyBinding(VK_SPACE, 0x1801);  // already so by default: nothing recorded
+    page->AddKeyBinding(VK_END, 0x3003);    // a DVD command
+    page->AddKeyBinding(VK_SPACE, 0x1804);  // already so by default: nothing recorded
     EXPECT_EQ(3u, page->GetKeyBindings().size());
     EXPECT_EQ(0, page->SaveKeyMap());
     EXPECT_EQ("[SHORTCUT0]\r\nCODE=134217803\r\nCOMMAND=4098\r\n"
               "[SHORTCUT1]\r\nCODE=113\r\nCOMMAND=4101\r\n"
-              "[SHORTCUT2]\r\nCODE=34\r\nCOMMAND=12291\r\n",
+              "[SHORTCUT2]\r\nCODE=35\r\nCOMMAND=12291\r\n",
               File());
     EXPECT_EQ(0x1005, handler.GetKeyMap().GetCommand(VK_F2));
-    EXPECT_EQ(0x3003, handler.GetDvdKeyMap().GetCommand(0x22));
-    EXPECT_EQ(0, handler.GetKeyMap().GetCommand(0x22));
+    EXPECT_EQ(0x3003, handler.GetDvdKeyMap().GetCommand(VK_END));
+    EXPECT_EQ(0, handler.GetKeyMap().GetCommand(VK_END));
 
     // Removing the last of three and saving leaves two sections.
     page->RemoveKeyBinding(2);
@@ -88,12 +84,12 @@ TEST_F(ShortcutTest, SavedFileTextAndReadingItBack)
     EXPECT_EQ("[SHORTCUT0]\r\nCODE=134217803\r\nCOMMAND=4098\r\n"
               "[SHORTCUT1]\r\nCODE=113\r\nCOMMAND=4101\r\n",
               File());
-    EXPECT_EQ(0, handler.GetDvdKeyMap().GetCommand(0x22));
+    EXPECT_EQ(0, handler.GetDvdKeyMap().GetCommand(VK_END));
 
     // A rebuilt tree unbinds the user keys and reads the file again.
     director.DeletePages();
-    EXPECT_EQ(0x1001, handler.GetKeyMap().GetCommand(VK_F2));  // the default is back
-    EXPECT_EQ(0, handler.GetKeyMap().GetCommand(kCtrl | 'K'));
+    EXPECT_EQ(0x1001, handler.GetKeyMap().GetCommand(VK_F2));  // the defaults are back
+    EXPECT_EQ(0x1A05, handler.GetKeyMap().GetCommand(kCtrl | 'K'));
     ASSERT_TRUE(director.BuildPages());
     page = static_cast<PageShortcut*>(director.GetPage(1));
     ASSERT_EQ(2u, page->GetKeyBindings().size());
@@ -121,7 +117,7 @@ TEST_F(ShortcutTest, DamagedAndSparseFiles)
     ASSERT_TRUE(page->GetKeyBinding(1, b));
     EXPECT_EQ(78u, b.code);
     EXPECT_FALSE(page->GetKeyBinding(2, b));
-    EXPECT_EQ(0, handler.GetKeyMap().GetCommand(79));  // beyond the catalogue
+    EXPECT_EQ(0x1A13, handler.GetKeyMap().GetCommand(79));  // beyond the catalogue: the default stays
     EXPECT_EQ(1, page->FindKeyBinding(78));
     EXPECT_EQ(-1, page->FindKeyBinding(79));
 }
@@ -152,11 +148,11 @@ TEST_F(ShortcutTest, ReplaceAndRemoveGiveDefaultsBack)
     page->ReplaceKeyBinding({VK_F2, 0x1005}, {VK_F3, 0x1006});
     EXPECT_EQ(0x1001, main.GetCommand(VK_F2));
     EXPECT_EQ(0x1006, main.GetCommand(VK_F3));
-    EXPECT_FALSE(main.HasCommand(0x1005));
+    EXPECT_EQ(1, main.GetKeyCount(0x1005));  // its own default F5
 
     // The command moves to the DVD map: both maps follow.
     page->ReplaceKeyBinding({VK_F3, 0}, {VK_F3, 0x3004});
-    EXPECT_EQ(0, main.GetCommand(VK_F3));
+    EXPECT_EQ(0x1205, main.GetCommand(VK_F3));  // F3's default
     EXPECT_EQ(0x3004, handler.GetDvdKeyMap().GetCommand(VK_F3));
 
     page->ReplaceKeyBinding({VK_F9, 0}, {VK_F8, 0x1002});  // not listed: nothing
@@ -164,7 +160,63 @@ TEST_F(ShortcutTest, ReplaceAndRemoveGiveDefaultsBack)
 
     page->AddKeyBinding(VK_SPACE, 0x1802);
     page->RemoveKeyBinding(1);
-    EXPECT_EQ(0x1801, main.GetCommand(VK_SPACE));  // the replaced default is restored
+    EXPECT_EQ(0x1804, main.GetCommand(VK_SPACE));  // the replaced default is restored
+}
+
+// The user file is read over the player handler's default keys.
+TEST_F(ShortcutTest, UserBindingsOverrideTheDefaults)
+{
+    KeyMapper& main = handler.GetKeyMap();
+    EXPECT_EQ(0x1804, main.GetCommand(VK_SPACE));
+    EXPECT_EQ(0x3002, handler.GetDvdKeyMap().GetCommand(VK_PRIOR));
+    WriteFileText(path, "[SHORTCUT0]\r\nCODE=32\r\nCOMMAND=6145\r\n"  // Space: speed default
+                        "[SHORTCUT1]\r\nCODE=33\r\nCOMMAND=12292\r\n"  // PageUp: a DVD command
+                        "[SHORTCUT2]\r\nCODE=112\r\nCOMMAND=4104\r\n");  // F1 as it is by default
+    PageShortcut* page = Build();
+    EXPECT_EQ(2u, page->GetKeyBindings().size());
+    EXPECT_EQ(0x1801, main.GetCommand(VK_SPACE));
+    EXPECT_EQ(L"Z, Space", main.GetKeysText(0x1801));
+    EXPECT_EQ(L"Play & Pause", main.GetKeysText(0x1804));
+    EXPECT_EQ(0x3004, handler.GetDvdKeyMap().GetCommand(VK_PRIOR));
+    EXPECT_EQ(0x1806, main.GetCommand(VK_PRIOR));  // the main map's PageUp is untouched
+    director.DeletePages();
+    EXPECT_EQ(0x1804, main.GetCommand(VK_SPACE));
+    EXPECT_EQ(0x3002, handler.GetDvdKeyMap().GetCommand(VK_PRIOR));
+}
+
+// One code bound twice by the user: however the bindings go, the code ends
+// with its default and no command keeps a key that runs another.
+TEST_F(ShortcutTest, TwoUserBindingsOfOneCodeUnbindCleanly)
+{
+    KeyMapper& main = handler.GetKeyMap();
+    const int before = main.GetCommand('A');
+    ASSERT_EQ(273, before);  // the audio stream menu
+    // Two commands without default keys.
+    WriteFileText(path, "[SHORTCUT0]\r\nCODE=65\r\nCOMMAND=5633\r\n"
+                        "[SHORTCUT1]\r\nCODE=65\r\nCOMMAND=4616\r\n");
+    for (int first : {0, 1}) {
+        SCOPED_TRACE(first);
+        PageShortcut* page = Build();
+        ASSERT_EQ(2u, page->GetKeyBindings().size());
+        EXPECT_EQ(0x1208, main.GetCommand('A'));
+        page->RemoveKeyBinding(first);
+        EXPECT_EQ(first == 0 ? 0x1208 : 0x1601, main.GetCommand('A'));
+        page->RemoveKeyBinding(0);
+        EXPECT_EQ(before, main.GetCommand('A'));
+        EXPECT_FALSE(main.HasCommand(0x1601));
+        EXPECT_FALSE(main.HasCommand(0x1208));
+        std::vector<DWORD> keys;
+        main.GetKeys(before, keys);
+        EXPECT_EQ((std::vector<DWORD>{'A'}), keys);
+        director.DeletePages();
+    }
+    // Taken down with the tree, in file order.
+    PageShortcut* page = Build();
+    ASSERT_EQ(2u, page->GetKeyBindings().size());
+    director.DeletePages();
+    EXPECT_EQ(before, main.GetCommand('A'));
+    EXPECT_FALSE(main.HasCommand(0x1601));
+    EXPECT_FALSE(main.HasCommand(0x1208));
 }
 
 TEST_F(ShortcutTest, MultimediaKeyCheckEnablesVolumeKeyCheck)

@@ -94,6 +94,14 @@ void PageShortcut::Unbind(const KeyBinding& binding)
     KeyMapper* map = MapOf(binding.command);
     if (!map)
         return;
+    if (map->GetCommand(binding.code) != binding.command) {
+        // A later binding of the code holds it now: what it gives back when
+        // it goes is what this one had replaced.
+        for (KeyBinding& later : m_bindings)
+            if (&later != &binding && later.code == binding.code && later.replaced == binding.command)
+                later.replaced = binding.replaced;
+        return;
+    }
     map->RemoveBinding(binding.code, binding.command);
     if (binding.replaced != 0)
         map->AddBinding(binding.code, binding.replaced);

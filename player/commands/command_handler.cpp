@@ -1,0 +1,127 @@
+#include "player/commands/command_handler.h"
+
+#include "player/commands/command_catalog.h"
+#include "player/commands/key_mapper.h"
+#include "player/playback/player_handler.h"
+
+namespace OvMMPlayer {
+
+namespace {
+
+constexpr int kMinimizeCommand = 0x1003;
+constexpr int kCurrentMonitor = 0x2800;
+// The DVD map's defaults: previous and next chapter.
+constexpr DefaultKey kDvdKeys[] = {{0x21, 0x3002}, {0x22, 0x3003}};
+
+void BindNamed(KeyMapper& map, const CommandCatalogRow& row)
+{
+    if (!row.defaultKey)
+        return;
+    map.AddBinding(row.defaultKey, row.command);
+    map.AddName(row.name, row.command);
+}
+
+}  // namespace
+
+CommandHandler::CommandHandler(PlayerHandler* owner) : m_owner(owner) {}
+
+CommandHandler::~CommandHandler() = default;
+
+Option::Director* CommandHandler::GetDirector() const
+{
+    return m_owner ? m_owner->GetDirector() : nullptr;
+}
+
+HandlerView* CommandHandler::GetView() const
+{
+    return m_owner ? m_owner->GetPlayView() : nullptr;
+}
+
+void CommandHandler::RegisterCommands()
+{
+    KeyMapper& map = m_owner->GetKeyMap();
+    const CommandCatalogRow* rows = CommandCatalog::GetTable();
+    for (int i = 0; i < CommandCatalog::GetCount(); ++i)
+        BindNamed(map, rows[i]);
+    const CommandCatalogRow* menus = CommandCatalog::GetMenuCommands();
+    for (int i = 0; i < CommandCatalog::kMenuCommandCount; ++i)
+        BindNamed(map, menus[i]);
+    const DefaultKey* extra = CommandCatalog::GetExtraKeys();
+    for (int i = 0; i < CommandCatalog::kExtraKeyCount; ++i)
+        map.AddBinding(extra[i].key, extra[i].command);
+    for (const DefaultKey& key : kDvdKeys)
+        m_owner->KeyMapOf(key.command).AddBinding(key.key, key.command);
+    RegisterHandler(kMinimizeCommand, [this] { MinimizeWindow(); });
+}
+
+void CommandHandler::RegisterOSDTexts()
+{
+    // The feedback-text functions come with the command families that own
+    // them, through RegisterOSDText.
+}
+
+void CommandHandler::RegisterHandlers()
+{
+    RegisterMainWindowHandlers();
+    RegisterOpenHandlers();
+    // Full screen on the current monitor: accepted, and nothing to change.
+    RegisterHandler(kCurrentMonitor, [] {});
+}
+
+void CommandHandler::RegisterHandler(int command, Handler handler)
+{
+    m_handlers.emplace(command, std::move(handler));
+}
+
+void CommandHandler::RegisterRangeHandler(int firstCommand, RangeHandler handler)
+{
+    m_ranges.emplace(firstCommand, std::move(handler));
+}
+
+void CommandHandler::RegisterOSDText(int command, TextFunction text)
+{
+    m_texts.emplace(command, std::move(text));
+}
+
+bool CommandHandler::Execute(int command)
+{
+    bool handled = true;
+    auto it = m_handlers.find(command);
+    if (it != m_handlers.end())
+        it->second();
+    else
+        handled = ExecuteRange(command);
+    ShowCommandOSD(command);
+    return handled;
+}
+
+bool CommandHandler::RunPluggedRange(int firstCommand, int offset)
+{
+    auto it = m_ranges.find(firstCommand);
+    if (it != m_ranges.end())
+        it->second(offset);
+    return true;
+}
+
+bool CommandHandler::PostMenuCommand(int menu)
+{
+    HandlerView* view = GetView();
+    HWND main = view ? view->GetMainWindow() : nullptr;
+    return main && PostMessageW(main, kMenuMessage, static_cast<WPARAM>(menu), 0);
+}
+
+void CommandHandler::ShowCommandOSD(int command)
+{
+    // Values applied for a state change are not the user's commands.
+    if (!m_owner || m_owner->GetNotification() != 0)
+        return;
+    auto it = m_texts.find(command);
+    if (it == m_texts.end())
+        return;
+    std::wstring text;
+    it->second(command, text);
+    if (!text.empty())
+        m_owner->ShowOSD(L"%s", text.c_str());
+}
+
+}  // namespace OvMMPlayer

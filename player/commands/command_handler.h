@@ -1,0 +1,115 @@
+#pragma once
+// Turns a command identifier into an action: the identifier's handler, else
+// the action of the identifier range it lies in, and then always the
+// command's on-screen feedback. Embedded in the player handler, which fills
+// its maps and the key maps once, at construction.
+//
+// The three maps (handlers, range actions of other families, feedback texts)
+// are the registration points of the command families.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+struct IBaseFilter;
+
+namespace OvMMPlayer {
+
+class PlayerHandler;
+class HandlerView;
+namespace Option {
+class Director;
+}
+
+class CommandHandler {
+public:
+    using Handler = std::function<void()>;
+    using RangeHandler = std::function<void(int offset)>;
+    // Replaces text with a non-empty line and returns true, or leaves it.
+    using TextFunction = std::function<bool(int command, std::wstring& text)>;
+
+    // Menu identifiers, and the message that pops a menu up.
+    static constexpr int kFirstMenu = 256;
+    static constexpr int kLastMenu = 688;
+    static constexpr UINT kMenuMessage = 0x9402;
+
+    // Ranges whose actions other command families plug in; a range without
+    // one counts as handled and does nothing.
+    static constexpr int kSubtitleCharsets = 0x8000;  // 0x8000..0x8020
+    static constexpr int kSkins = 0x803D;             // 0x803D..0x80A1
+    static constexpr int kBookmarks = 0x4809;         // 0x4809..0x48FE, the open media's
+    static constexpr int kAllBookmarks = 0x5200;      // 0x5200..0x52FE, over every bookmarked file
+    static constexpr int kAudioDevices = 0x1CB2;      // 0x1CB2..0x1CC5
+
+    explicit CommandHandler(PlayerHandler* owner);
+    CommandHandler(const CommandHandler&) = delete;
+    CommandHandler& operator=(const CommandHandler&) = delete;
+    virtual ~CommandHandler();
+
+    // Default keys and names into the owner's key maps, and the minimise handler.
+    void RegisterCommands();
+    void RegisterOSDTexts();
+    void RegisterHandlers();
+
+    // An identifier that has a handler keeps its first one.
+    void RegisterHandler(int command, Handler handler);
+    void RegisterRangeHandler(int firstCommand, RangeHandler handler);
+    void RegisterOSDText(int command, TextFunction text);
+    bool HasHandler(int command) const { return m_handlers.count(command) != 0; }
+    bool HasOSDText(int command) const { return m_texts.count(command) != 0; }
+
+    // True when a handler ran or a range took the identifier.
+    bool Execute(int command);
+    bool ExecuteRange(int command);
+    // Posts the menu to the main window, to pop up at the mouse cursor.
+    bool PostMenuCommand(int menu);
+    // The command's feedback line on the on-screen display, unless a state
+    // notification is being applied.
+    void ShowCommandOSD(int command);
+
+    // Range actions; those with a result report whether the range took the
+    // identifier.
+    bool OpenMenu(int menu);
+    bool SelectSubtitleLanguage(int language);
+    bool SelectSubtitleGroup(int group);
+    bool SelectEqualizerPreset(int preset);
+    // The action another family registered for the range; true either way.
+    bool RunPluggedRange(int firstCommand, int offset);
+    void PlayDvdChapter(int title, int chapter);
+    void SelectDvdSubtitleStream(int stream);
+    void SelectDvdAudioStream(int stream);
+    void SelectMonitor(int monitor);
+    void ApplyAudioOutputPreset(int preset);
+    void ShowFilterProperties(int filter);
+    void GoToChapter(int chapter);
+    void OpenDiscDrive(int drive);
+    void OpenRecentFile(int index);
+
+    // Handlers of the main window and open commands.
+    void MinimizeWindow();
+    void OpenByMode();
+    void VisitHomepage();
+    void SetOpenMode(int mode);
+
+    PlayerHandler* GetOwner() const { return m_owner; }
+    // The option tree of the owner's play view; null before it exists.
+    Option::Director* GetDirector() const;
+    HandlerView* GetView() const;
+
+    // The modal property frame of ShowFilterProperties; tests put their own.
+    using PropertyFrame = std::function<void(IBaseFilter* filter, HWND owner)>;
+    static void SetPropertyFrame(PropertyFrame frame);
+
+private:
+    void RegisterMainWindowHandlers();
+    void RegisterOpenHandlers();
+    bool GoToBookmarkOfFile(int file, int mark);
+
+    PlayerHandler* m_owner;
+    std::unordered_map<int, Handler> m_handlers;
+    std::unordered_map<int, RangeHandler> m_ranges;
+    std::unordered_map<int, TextFunction> m_texts;
+};
+
+}  // namespace OvMMPlayer

@@ -1,0 +1,50 @@
+#include "player/commands/command_options.h"
+
+#include "player/settings/page.h"
+#include "player/settings/values.h"
+
+namespace OvMMPlayer {
+
+namespace {
+
+using namespace Option;
+
+bool SetNumber(Value* value, int number)
+{
+    if (auto* v = dynamic_cast<ValueBool*>(value))
+        return v->Set(number != 0);
+    if (auto* v = dynamic_cast<ValueInt*>(value))
+        return v->Set(number);
+    if (auto* v = dynamic_cast<ValuePercent*>(value))
+        return v->Set(number);
+    if (auto* v = dynamic_cast<ValueRange*>(value))
+        return v->SetPos(number);
+    if (auto* v = dynamic_cast<ValueGroupBase*>(value))
+        return v->Select(number);
+    return false;
+}
+
+bool CommitAndApply(Page* page, Value* value, bool changed)
+{
+    if (!changed)
+        return false;
+    page->CommitValue(value);
+    page->ApplyValue(value);
+    return true;
+}
+
+}  // namespace
+
+bool SetOptionNumber(Page* page, int value, int number)
+{
+    Value* v = page ? page->GetValue(value) : nullptr;
+    return v && CommitAndApply(page, v, SetNumber(v, number));
+}
+
+bool SetOptionText(Page* page, int value, const wchar_t* text)
+{
+    Value* v = page ? page->GetValue(value) : nullptr;
+    return v && CommitAndApply(page, v, v->FromString(text));
+}
+
+}  // namespace OvMMPlayer

@@ -1,0 +1,297 @@
+// The identifier ranges that stand for run-time lists (menus, streams,
+// presets, drives, bookmarks, chapters, monitors, running filters) and
+// their actions.
+#include "player/commands/command_handler.h"
+
+#include <strmif.h>
+
+#include "framework/dshow/chapter_bag.h"
+#include "framework/dshow/running_filters.h"
+#include "framework/text/ui_text.h"
+#include "framework/threading/singleton.h"
+#include "platform/ovavf/ovavf_interfaces.h"
+#include "player/commands/command_options.h"
+#include "player/graph/filter_director.h"
+#include "player/playback/handler_video_features.h"
+#include "player/playback/player_handler.h"
+#include "player/settings/director.h"
+#include "player/settings/pages/page_audio.h"
+#include "player/settings/values.h"
+
+namespace OvMMPlayer {
+
+namespace {
+
+constexpr int kAudioChannelMenu = 274;
+constexpr int kAudioPage = 16;
+constexpr int kSetAudioPage = 17;
+constexpr int kSetAudioValues = 16;
+constexpr int kDvdTitleMenu = 298;
+constexpr int kLastDvdTitleMenu = 425;
+constexpr int kFirstDvdChapterItem = 0x3033;
+constexpr int kLastDvdChapterItem = 0x3132;
+constexpr int kBookmarkFileMenu = 432;
+constexpr int kLastBookmarkFileMenu = 686;
+constexpr int kFirstBookmarkItem = 0x4900;
+constexpr int kLastBookmarkItem = 0x49FE;
+
+CommandHandler::PropertyFrame& PropertyFrameHook()
+{
+    static CommandHandler::PropertyFrame frame;
+    return frame;
+}
+
+Option::PageAudio* AudioPage(Option::Director* director)
+{
+    return director ? dynamic_cast<Option::PageAudio*>(director->GetPage(kAudioPage)) : nullptr;
+}
+
+struct Range {
+    int first;
+    int last;
+    bool (*action)(CommandHandler& handler, int offset);
+};
+
+// Tested in this order; the first that holds the identifier runs.
+const Range kRanges[] = {
+    {CommandHandler::kFirstMenu, CommandHandler::kLastMenu,
+     [](CommandHandler& h, int n) { return h.OpenMenu(CommandHandler::kFirstMenu + n); }},
+    {7739, 7771, [](CommandHandler& h, int n) { return h.SelectSubtitleLanguage(n); }},
+    {7706, 7738, [](CommandHandler& h, int n) { return h.SelectSubtitleGroup(n); }},
+    {7772, 7804,
+     [](CommandHandler& h, int n) {
+         h.GetOwner()->SelectSubtitleStream(n);
+         return true;
+     }},
+    {7185, 7285, [](CommandHandler& h, int n) { return h.SelectEqualizerPreset(n); }},
+    {7286, 7306,
+     [](CommandHandler& h, int n) {
+         h.GetOwner()->SelectAudioStream(n);
+         return true;
+     }},
+    {0x8000, 0x8020, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kSubtitleCharsets, n); }},
+    {0x8022, 0x803C,
+     [](CommandHandler& h, int n) {
+         h.OpenDiscDrive(n);
+         return true;
+     }},
+    {0x803D, 0x80A1, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kSkins, n); }},
+    {0x4809, 0x48FE, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kBookmarks, n); }},
+    {0x5200, 0x52FE, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kAllBookmarks, n); }},
+    {0x5002, 0x50FE,
+     [](CommandHandler& h, int n) {
+         h.OpenRecentFile(n);
+         return true;
+     }},
+    {0x1CB2, 0x1CC5, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kAudioDevices, n); }},
+    {0x2801, 0x281E,
+     [](CommandHandler& h, int n) {
+         h.SelectMonitor(n);
+         return true;
+     }},
+    {0x4013, 0x4030,
+     [](CommandHandler& h, int n) {
+         h.ApplyAudioOutputPreset(n);
+         return true;
+     }},
+    {0x1902, 0x1921,
+     [](CommandHandler& h, int n) {
+         h.ShowFilterProperties(n);
+         return true;
+     }},
+    {0x4A00, 0x4AFE,
+     [](CommandHandler& h, int n) {
+         h.GoToChapter(n);
+         return true;
+     }},
+    {0x3199, 0x31FC,
+     [](CommandHandler& h, int n) {
+         h.SelectDvdAudioStream(n);
+         return true;
+     }},
+    {0x3134, 0x3197,
+     [](CommandHandler& h, int n) {
+         h.SelectDvdSubtitleStream(n);
+         return true;
+     }},
+};
+
+}  // namespace
+
+bool CommandHandler::ExecuteRange(int command)
+{
+    for (const Range& range : kRanges)
+        if (command >= range.first && command <= range.last)
+            return range.action(*this, command - range.first);
+    // Compound identifiers: a menu identifier in the high half, an item in the low.
+    const int high = static_cast<int>(static_cast<unsigned>(command) >> 16);
+    const int low = command & 0xFFFF;
+    if (high >= kDvdTitleMenu && high <= kLastDvdTitleMenu && low >= kFirstDvdChapterItem &&
+        low <= kLastDvdChapterItem) {
+        PlayDvdChapter(high - kDvdTitleMenu, low - kFirstDvdChapterItem);
+        return true;
+    }
+    if (high >= kBookmarkFileMenu && high <= kLastBookmarkFileMenu && low >= kFirstBookmarkItem &&
+        low <= kLastBookmarkItem)
+        return GoToBookmarkOfFile(high - kBookmarkFileMenu, low - kFirstBookmarkItem);
+    return false;
+}
+
+bool CommandHandler::OpenMenu(int menu)
+{
+    // The channel menu lists what the audio transform's control reports.
+    if (menu == kAudioChannelMenu) {
+        CComPtr<IBaseFilter> audio = Singleton<FilterDirector>::Instance()->GetAudioTransform();
+        CComPtr<IUnknown> control;
+        if (!audio ||
+            FAILED(audio->QueryInterface(ovavf::IID_IAudioTransformControl, reinterpret_cast<void**>(&control))))
+            return false;
+    }
+    return PostMenuCommand(menu);
+}
+
+bool CommandHandler::SelectSubtitleLanguage(int language)
+{
+    m_owner->SelectSubtitleLanguage(language);
+    CComPtr<ovavf::ISubtitleControl> control = SubtitleControl();
+    if (!control)
+        return false;
+    LPWSTR name = nullptr;
+    if (SUCCEEDED(control->GetLanguageName(language, &name)))
+        m_owner->ShowOSD(L"%s : %s", GetUiText(L"//common/subtitle_lang").GetString(), name ? name : L"");
+    CoTaskMemFree(name);
+    return true;
+}
+
+bool CommandHandler::SelectSubtitleGroup(int group)
+{
+    m_owner->SelectSubtitleGroup(group);
+    if (!SubtitleControl())
+        return false;
+    m_owner->ShowOSD(L"%s : %s", GetUiText(L"//common/subtitle_lang").GetString(),
+                     GetUiText(L"//common/selectall").GetString());
+    return true;
+}
+
+bool CommandHandler::SelectEqualizerPreset(int preset)
+{
+    Option::PageAudio* audio = AudioPage(GetDirector());
+    if (!audio)
+        return false;
+    SetOptionNumber(audio, Option::PageAudio::kEQLevelList, preset);
+    if (const EqPreset* entry = audio->GetEqPresets()->GetAt(preset); entry && !entry->name.empty())
+        m_owner->ShowOSD(L"%s : %s", GetUiText(L"//common/audio_effect/equalizer").GetString(), entry->name.c_str());
+    return true;
+}
+
+bool CommandHandler::GoToBookmarkOfFile(int file, int mark)
+{
+    MediaHistoryPeer* library = m_owner->GetMediaHistory();
+    std::wstring path;
+    double seconds = 0;
+    if (!library || !library->GetBookmarkedFileMark(file, mark, path, seconds) || path.empty())
+        return false;
+    m_owner->GoToBookmark(path, static_cast<float>(seconds), mark);
+    return true;
+}
+
+void CommandHandler::PlayDvdChapter(int title, int chapter)
+{
+    HandlerView* view = GetView();
+    if (IDvdControl2* dvd = view ? view->GetDvdControl() : nullptr)
+        dvd->PlayChapterInTitle(title + 1, chapter + 1, DVD_CMD_FLAG_Flush | DVD_CMD_FLAG_Block, nullptr);
+}
+
+void CommandHandler::SelectDvdSubtitleStream(int stream)
+{
+    if (HandlerView* view = GetView())
+        PostMessageW(view->GetViewWindow(), WM_COMMAND, 0x6401 + stream, 0);
+}
+
+void CommandHandler::SelectDvdAudioStream(int stream)
+{
+    if (HandlerView* view = GetView())
+        PostMessageW(view->GetViewWindow(), WM_COMMAND, 0x6500 + stream, 0);
+}
+
+void CommandHandler::SelectMonitor(int monitor)
+{
+    // The monitor is found; what full screen should do with it is not
+    // settled, so nothing changes.
+    struct Search {
+        int wanted;
+        int seen;
+        HMONITOR found;
+    } search = {monitor, 0, nullptr};
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR handle, HDC, LPRECT, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (s->seen++ != s->wanted)
+                return TRUE;
+            s->found = handle;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+}
+
+void CommandHandler::ApplyAudioOutputPreset(int preset)
+{
+    Option::Director* director = GetDirector();
+    Option::PageAudio* audio = AudioPage(director);
+    Option::AudioOutputPreset entry;
+    if (!audio || !audio->GetOutputPresets()->GetPreset(preset, &entry))
+        return;
+    Option::Page* output = director->GetPage(kSetAudioPage);
+    if (!audio->GetValue(Option::PageAudio::kSoundRenderer) || !output)
+        return;
+    for (int i = 0; i < kSetAudioValues; ++i)
+        if (!output->GetValue(i))
+            return;
+    const Option::AudioOutputSettings& s = entry.settings;
+    SetOptionText(audio, Option::PageAudio::kSoundRenderer, s.outputDevice);
+    const int numbers[kSetAudioValues] = {
+        s.ac3EncodeOnly6Channel, s.bitRate,   s.channel,     s.bitCount,   s.resampling, s.quality,
+        s.centreVolume,          s.surroundVolume, s.lfeVolume, s.ac3Spdif, s.eac3Spdif,  s.trueHdSpdif,
+        s.dtsSpdif,              s.dtsHdSpdif, s.drc,         s.method,
+    };
+    for (int i = 0; i < kSetAudioValues; ++i)
+        SetOptionNumber(output, i, numbers[i]);
+}
+
+void CommandHandler::SetPropertyFrame(PropertyFrame frame)
+{
+    PropertyFrameHook() = std::move(frame);
+}
+
+void CommandHandler::ShowFilterProperties(int filter)
+{
+    // Filter n of the snapshot the running-filter menu was built from.
+    IBaseFilter* shown = Singleton<RunningFilterInfo>::Instance()->At(filter);
+    if (!shown)
+        return;
+    HandlerView* view = GetView();
+    HWND owner = view ? view->GetViewWindow() : nullptr;
+    if (PropertyFrameHook())
+        PropertyFrameHook()(shown, owner);
+    else
+        ShowFilterPropertyPagesSafe(shown, owner, nullptr);
+}
+
+void CommandHandler::GoToChapter(int chapter)
+{
+    HandlerView* view = GetView();
+    if (!m_owner->HasPlayer() || !view)
+        return;
+    CComPtr<IDSMChapterBag> chapters = view->GetChapterBag();
+    if (!chapters || chapter < 0 || static_cast<DWORD>(chapter) >= chapters->GetChapterCount())
+        return;
+    REFERENCE_TIME start = 0;
+    BSTR name = nullptr;
+    const HRESULT hr = chapters->GetChapter(static_cast<DWORD>(chapter), &start, &name);
+    SysFreeString(name);
+    if (SUCCEEDED(hr))
+        m_owner->SeekPlayer(static_cast<double>(start / 10000000));
+}
+
+}  // namespace OvMMPlayer
