@@ -76,7 +76,8 @@ void CommandHandler::OpenByMode()
 
 void CommandHandler::VisitHomepage()
 {
-    OpenURL(kHomepage);
+    if (kHomepage[0] != L'\0')
+        OpenURL(kHomepage);
 }
 
 void CommandHandler::SetOpenMode(int mode)
