@@ -1,6 +1,8 @@
 #include "player/app/ui_bindings.h"
 
+#include "framework/system/current_objects.h"
 #include "framework/threading/singleton.h"
+#include "player/app/play_view.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -19,11 +21,11 @@ bool ReadShowTooltip(bool* on)
     return true;
 }
 
-// The key names of the main key map come with the commands core; until then
-// a command's keys add nothing to its tooltip.
-std::wstring MainKeysText(const wchar_t*)
+// A command's keys in the main key map, for its tooltip.
+std::wstring MainKeysText(const wchar_t* name)
 {
-    return {};
+    CPlayView* view = GetPlayView();
+    return view ? view->GetPlayerHandler()->GetKeyMap().GetKeysTextByName(name) : std::wstring();
 }
 
 }  // namespace

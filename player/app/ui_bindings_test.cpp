@@ -30,6 +30,8 @@ TEST(UiBindings, TooltipsFollowTheOptionAndScriptsRunOnTheUiThread)
     show->Set(false);
     EXPECT_FALSE(KW::Window::UI::TooltipsShown());
     show->Set(true);
+    // Tooltips name a command's keys from the main key map.
+    EXPECT_NE(std::wstring::npos, KW::Window::UI::KeysTextOfCommand(L"phi_play_play").find(L"Space"));
 
     ScriptManager* scripts = Singleton<ScriptManager>::Instance();
     ASSERT_TRUE(scripts->RunScriptText(L"resets <- 0; function ResetButtons() { resets++; }", false));
