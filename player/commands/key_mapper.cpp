@@ -59,8 +59,9 @@ void KeyMapper::ReassignKey(DWORD key, int command)
 
 void KeyMapper::RemoveBinding(DWORD key, int command)
 {
+    // A key that moved on to another command stays with it.
     auto it = m_keys.find(key);
-    if (it == m_keys.end())
+    if (it == m_keys.end() || it->second != command)
         return;
     m_keys.erase(it);
     DropKey(command, key);

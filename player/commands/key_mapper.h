@@ -29,7 +29,7 @@ public:
     void AddBinding(DWORD key, int command);
     // Moves a bound key to another command; nothing for an unbound key.
     void ReassignKey(DWORD key, int command);
-    // Unbinds the key; the caller names the command it is bound to.
+    // Unbinds the key when it is bound to that command; nothing otherwise.
     void RemoveBinding(DWORD key, int command);
     void RemoveCommand(int command);
     // Gives every key of the source command to the command.

@@ -148,8 +148,17 @@ void PageShortcut::RemoveKeyBinding(int position)
 {
     if (position < 0 || position >= static_cast<int>(m_bindings.size()))
         return;
-    Unbind(m_bindings[position]);
+    const KeyBinding removed = m_bindings[position];
     m_bindings.erase(m_bindings.begin() + position);
+    // A later binding of the same key took it from this one: the key stays
+    // with it, and it now stands for what this one replaced.
+    for (KeyBinding& later : m_bindings) {
+        if (later.code == removed.code && later.replaced == removed.command) {
+            later.replaced = removed.replaced;
+            return;
+        }
+    }
+    Unbind(removed);
 }
 
 std::wstring PageShortcut::GetKeyMapPath()
