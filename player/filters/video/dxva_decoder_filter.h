@@ -125,6 +125,8 @@ public:
     const std::vector<BYTE>& Extradata() const { return m_extradata; }
 
 private:
+    void KeepAllocator(CDxva2Allocator* allocator);
+    void ForgetAllocator();
     HRESULT OpenCodec(const CMediaType* mt);
     void CloseCodec();
     bool DxvaUsable() const;
@@ -157,6 +159,7 @@ private:
     IDirect3DDeviceManager9* m_deviceManager = nullptr;
     IDirectXVideoDecoderService* m_decoderService = nullptr;
     HANDLE m_device = INVALID_HANDLE_VALUE;
+    CDxva2Allocator* m_allocator = nullptr;  // the DXVA 2 allocator handed out, referenced
 
     AdapterIdentity m_adapter;
     bool m_dxvaAllowed = false;
