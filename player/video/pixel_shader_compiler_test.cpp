@@ -87,6 +87,9 @@ TEST_F(PixelShaderCompilerTest, DeliveredShaders)
         std::string disassembly, errors;
         const HRESULT hr = compiler.CompileShader(source.c_str(), "main", "ps_2_0", 0, &shader, &disassembly, &errors);
         const std::string narrow(name.begin(), name.end());
+        // The shaders we deliver are ours: each one compiles for the profile
+        // the presenter uses.
+        EXPECT_HRESULT_SUCCEEDED(hr) << narrow << ": " << errors;
         if (SUCCEEDED(hr)) {
             EXPECT_NE(shader, nullptr) << narrow;
             EXPECT_NE(disassembly.find("ps_2_0"), std::string::npos) << narrow << ": " << disassembly;
