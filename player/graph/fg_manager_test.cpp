@@ -371,14 +371,17 @@ TEST_F(GraphBuilderTest, FaultInsideAFilterAbandonsTheGraph)
     auto* b = new Builder;
     CComPtr<IBaseFilter> src = b->Add(kSource, L"Src");
     CComPtr<IBaseFilter> crash = b->Add(kCrash, L"Crash");
-    // The filter faults while its pin holds the filter's lock.
-    EXPECT_EQ(b->Graph()->ConnectDirect(Pin(src, L"Out"), Pin(crash, L"In"), nullptr), E_UNEXPECTED);
+    CComPtr<IPin> out = Pin(src, L"Out"), in = Pin(crash, L"In");
+    // The filter faults while its pin holds the filter's lock (and the
+    // source's output pin holds the source's): both filters stay as the
+    // fault left them, so nothing below calls them again.
+    EXPECT_EQ(b->Graph()->ConnectDirect(out, in, nullptr), E_UNEXPECTED);
     EXPECT_EQ((*b)->AbandonedResult(), E_UNEXPECTED);
     const DWORD code = (*b)->AbandonFaultCode();
     EXPECT_TRUE(code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_ILLEGAL_INSTRUCTION) << std::hex << code;
     // Nothing more is built on it or asked of it.
-    EXPECT_EQ(b->Graph()->Render(Pin(src, L"Out")), E_UNEXPECTED);
-    EXPECT_EQ(b->Graph()->ConnectDirect(Pin(src, L"Out"), Pin(crash, L"In"), nullptr), E_UNEXPECTED);
+    EXPECT_EQ(b->Graph()->Render(out), E_UNEXPECTED);
+    EXPECT_EQ(b->Graph()->ConnectDirect(out, in, nullptr), E_UNEXPECTED);
     CComPtr<IMediaSeeking> seeking;
     EXPECT_EQ(b->Graph()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)), E_NOINTERFACE);
     // Another thread stops the graph, takes the filter out and lets the graph
@@ -395,6 +398,8 @@ TEST_F(GraphBuilderTest, FaultInsideAFilterAbandonsTheGraph)
     EXPECT_EQ(stopped, E_UNEXPECTED);
     EXPECT_EQ(removed, E_UNEXPECTED);
     control.Release();
+    out.Release();
+    in.Release();
     src.Release();
     crash.Release();
     EXPECT_TRUE(ReturnsFromAnotherThread([b] { delete b; }));
@@ -403,8 +408,9 @@ TEST_F(GraphBuilderTest, FaultInsideAFilterAbandonsTheGraph)
     Builder other;
     CComPtr<IBaseFilter> src2 = other.Add(kSource, L"Src");
     CComPtr<IBaseFilter> crash2 = other.Add(kCrash, L"Crash");
+    CComPtr<IPin> out2 = Pin(src2, L"Out");
     TheLog().Clear();
-    EXPECT_EQ(other.Graph()->Render(Pin(src2, L"Out")), E_UNEXPECTED);
+    EXPECT_EQ(other.Graph()->Render(out2), E_UNEXPECTED);
     EXPECT_TRUE(Created().empty());
 }
 

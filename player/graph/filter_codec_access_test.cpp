@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/dshow/mtype.h"
 #include <uuids.h>
 
 #include "framework/threading/singleton.h"
