@@ -14,6 +14,7 @@
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/filters/video/dxva_decoder_filter.h"
+#include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player.h"
@@ -430,6 +431,11 @@ TEST_F(PlayViewTest, Mpeg2WithDxvaOnPlaysThroughTheBuiltInDecoderWayIn)
             ++made;
         return hr;
     };
+    // The option tree, as a language document builds it.
+    if (!OptionAt<OvMMPlayer::Option::ValueBool>(14, 35))
+        ASSERT_TRUE(view->GetDirector()->BuildPages());
+    if (GetFilterCodecPool()->GetEntryCount() == 0)
+        GetFilterCodecPool()->Load(false);
     auto* dxva = OptionAt<OvMMPlayer::Option::ValueBool>(14, 35);
     ASSERT_NE(dxva, nullptr);
     const bool was = dxva->Get();
