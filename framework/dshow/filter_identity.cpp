@@ -131,11 +131,18 @@ bool IsExternalFilterName(const wchar_t* name)
     return name && wcsncmp(name, kPrefix, 5) == 0;
 }
 
+bool IsDeviceMonikerName(const wchar_t* displayName)
+{
+    return displayName && _wcsnicmp(displayName, L"@device:", 8) == 0;
+}
+
 HRESULT ParseMonikerName(const wchar_t* displayName, IMoniker** moniker)
 {
     if (!moniker)
         return E_POINTER;
     *moniker = nullptr;
+    if (!IsDeviceMonikerName(displayName))
+        return MK_E_SYNTAX;
     CComPtr<IBindCtx> context;
     HRESULT hr = CreateBindCtx(0, &context);
     if (FAILED(hr))

@@ -39,6 +39,10 @@ private:
 bool IsExternalFilterName(const wchar_t* name);
 bool GetFilterClsidFromName(const wchar_t* name, CLSID* clsid);
 bool GetFilterNameFromName(const wchar_t* name, CString& friendlyName);
+// Names come from settings and configuration files: only the device form
+// ("@device:...") is parsed, so no other text can fetch from the network or
+// make an object of any class. Anything else gives MK_E_SYNTAX.
+bool IsDeviceMonikerName(const wchar_t* displayName);
 HRESULT ParseMonikerName(const wchar_t* displayName, IMoniker** moniker);
 // Adds the device filter a moniker display name names to the graph, under its
 // friendly name.

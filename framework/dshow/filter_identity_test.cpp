@@ -1,4 +1,5 @@
 #include "framework/dshow/filter_identity.h"
+#include "framework/dshow/moniker_helpers.h"
 #include "framework/dshow/ovs_class_ids.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,20 @@ TEST(FilterIdentity, MonikersOfRegisteredFilters)
     CComPtr<IMoniker> m;
     EXPECT_FALSE(SUCCEEDED(ParseMonikerName(L"", &m)) && m);
     EXPECT_FALSE(GetFilterClsidFromName(L"no moniker here", &clsid));
+    // Names from settings files: only the device form is parsed, so none of
+    // these makes an object of a class or reaches the network.
+    CString upper = display;
+    upper.Replace(L"@device:", L"@DEVICE:");
+    EXPECT_TRUE(GetFilterClsidFromName(upper, &clsid));
+    for (const wchar_t* text : {L"clsid:E436EBB5-524F-11CE-9F53-0020AF0BA770", L"http://127.0.0.1:9/filter.ax",
+                                L"file:C:\\windows\\system32\\quartz.dll", L"@ext:\"C:\\x.ax\":Name:{0}"}) {
+        CComPtr<IMoniker> other;
+        EXPECT_EQ(ParseMonikerName(text, &other), MK_E_SYNTAX) << text;
+        EXPECT_FALSE(other);
+        CComPtr<IBaseFilter> filter;
+        std::wstring friendly;
+        EXPECT_FALSE(CreateFilterFromDisplayName(text, &filter, friendly)) << text;
+    }
     CoUninitialize();
 }
 

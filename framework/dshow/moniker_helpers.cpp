@@ -1,6 +1,7 @@
 #include "framework/dshow/moniker_helpers.h"
 
 #include "framework/dshow/filter_data_blob.h"
+#include "framework/dshow/filter_identity.h"
 #include "platform/atl/atlbase.h"
 #include "platform/dshow/extra_interfaces.h"
 
@@ -107,7 +108,7 @@ CComPtr<IMoniker> ParseDisplayName(const wchar_t* displayName, CComPtr<IBindCtx>
 {
     CComPtr<IMoniker> moniker;
     ULONG eaten = 0;
-    if (!displayName || !*displayName || FAILED(CreateBindCtx(0, &context)) ||
+    if (!IsDeviceMonikerName(displayName) || FAILED(CreateBindCtx(0, &context)) ||
         MkParseDisplayName(context, displayName, &eaten, &moniker) != S_OK)
         moniker.Release();
     return moniker;

@@ -1,11 +1,14 @@
 #include "player/app/graph_binding.h"
 
 #include "player/app/play_view.h"
+#include "player/filters/video/dxva_decoder_filter.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player.h"
 #include "player/settings/director.h"
 #include "player/settings/values.h"
 #include "player/video/presenter_factory.h"
+
+#include <new>
 
 namespace {
 
@@ -57,6 +60,24 @@ void ReadOptions(GraphOptions& options)
     }
 }
 
+// Made directly, not through COM; with no DXVA device here its output finds
+// no mode and the graph falls back to another decoder.
+HRESULT CreateBuiltInVideoDecoder(IBaseFilter** decoder)
+{
+    if (!decoder)
+        return E_POINTER;
+    *decoder = nullptr;
+    HRESULT hr = S_OK;
+    auto* filter = new (std::nothrow) CDXVADecoderFilter(nullptr, &hr);
+    if (!filter)
+        return E_FAIL;
+    if (FAILED(hr)) {
+        delete filter;
+        return hr;
+    }
+    return filter->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(decoder));
+}
+
 }  // namespace
 
 void BindGraphToPlayer()
@@ -64,6 +85,7 @@ void BindGraphToPlayer()
     RegisterVideoPresenters();
     GraphNeighbours& n = GetGraphNeighbours();
     n.readOptions = ReadOptions;
+    n.createVideoDecoder = CreateBuiltInVideoDecoder;
     n.viewWindow = [](CPlayView* view) -> HWND { return view ? view->m_hWnd : nullptr; };
     n.clearViewOsd = [](CPlayView* view) {
         if (view)

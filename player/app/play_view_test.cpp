@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
+#include "player/filters/video/dxva_decoder_filter.h"
+#include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_director.h"
+#include "player/graph/graph_neighbours.h"
 #include "player/playback/player.h"
 #include "player/settings/values.h"
 #include "player/subtitles/subtitle_interfaces.h"
@@ -409,4 +413,40 @@ TEST_F(PlayViewTest, OsdSlotsAndMessageFollowTheMedia)
     EXPECT_EQ(slots.GetOsd(2), nullptr);
     EXPECT_EQ(slots.GetOsdMessage(), L" ");
     output->Set(8);
+}
+
+TEST_F(PlayViewTest, Mpeg2WithDxvaOnPlaysThroughTheBuiltInDecoderWayIn)
+{
+    // The built-in decoder the program binds, watched: with "UseDXVA" on it
+    // is offered every MPEG-2 connection, finds no DXVA device here, and the
+    // video still plays through another decoder.
+    GraphNeighbours& neighbours = GetGraphNeighbours();
+    ASSERT_TRUE(neighbours.createVideoDecoder);
+    const auto bound = neighbours.createVideoDecoder;
+    static std::atomic<int> made;
+    made = 0;
+    neighbours.createVideoDecoder = [bound](IBaseFilter** out) {
+        const HRESULT hr = bound(out);
+        if (SUCCEEDED(hr) && IsEqualGUID(GetFilterClsid(*out), CLSID_DXVADecoderFilter))
+            ++made;
+        return hr;
+    };
+    // The option tree, as a language document builds it.
+    if (!OptionAt<OvMMPlayer::Option::ValueBool>(14, 35))
+        ASSERT_TRUE(view->GetDirector()->BuildPages());
+    if (GetFilterCodecPool()->GetEntryCount() == 0)
+        GetFilterCodecPool()->Load(false);
+    auto* dxva = OptionAt<OvMMPlayer::Option::ValueBool>(14, 35);
+    ASSERT_NE(dxva, nullptr);
+    const bool was = dxva->Get();
+    dxva->Set(true);
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_clip_mpeg2.mpg").c_str(), false));
+    EXPECT_TRUE(WaitForState(State_Running));
+    EXPECT_GT(made.load(), 0);
+    EXPECT_EQ(view->GetDisplayState(), kDisplayVideo)
+        << GetGraphFilterNames(Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph()).GetString();
+    EXPECT_TRUE(PumpUntil([] { return GraphPosition() > 1.0; }, 10000));
+    EXPECT_TRUE(view->Stop());
+    dxva->Set(was);
+    neighbours.createVideoDecoder = bound;
 }

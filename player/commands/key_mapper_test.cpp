@@ -64,6 +64,8 @@ TEST(KeyMapper, BindingMovesKeysAndKeepsBothTablesInLine)
     EXPECT_EQ(2, map.GetKeyCount(0x1807));
 
     map.RemoveBinding(0x99, 0x1807);  // unbound key: nothing
+    map.RemoveBinding(0x21, 0x1806);  // bound to another command: nothing
+    EXPECT_EQ(0x1807, map.GetCommand(0x21));
     map.RemoveBinding(0x21, 0x1807);
     EXPECT_EQ(0, map.GetCommand(0x21));
     EXPECT_EQ(1, map.GetKeyCount(0x1807));

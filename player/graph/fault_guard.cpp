@@ -1,16 +1,17 @@
 #include "player/graph/fault_guard.h"
 
-#include <mutex>
-
 namespace {
 
-struct RecoveryPoint {
-    void* jump[5];
-    DWORD code;
-    RecoveryPoint* previous;
+struct GuardedRun {
+    GuardedCall call;
+    void* context;
+    DWORD caller;
+    HANDLE finished;
+    HRESULT result = E_UNEXPECTED;
+    DWORD fault = 0;
 };
 
-thread_local RecoveryPoint* t_recovery = nullptr;
+thread_local GuardedRun* t_run = nullptr;
 
 bool IsHardwareFault(DWORD code)
 {
@@ -26,36 +27,106 @@ bool IsHardwareFault(DWORD code)
     }
 }
 
-// Vectored, so it runs before any frame handler: only on threads inside a
-// guarded call, and only for faults, never for C++ or other software
-// exceptions. g++ has no __try/__except, hence the jump out of the handler.
-LONG CALLBACK GuardHandler(EXCEPTION_POINTERS* info)
+}  // namespace
+
+// The frame handler of the guard frame. The system asks it only for faults
+// that every deeper frame passed on, and before anything is unwound. It never
+// returns for a fault: the thread stays parked where the fault left it.
+extern "C" EXCEPTION_DISPOSITION VazFaultGuardFrameHandler(EXCEPTION_RECORD* record, void*, CONTEXT*, void*)
 {
-    RecoveryPoint* point = t_recovery;
-    if (!point || !IsHardwareFault(info->ExceptionRecord->ExceptionCode))
-        return EXCEPTION_CONTINUE_SEARCH;
-    point->code = info->ExceptionRecord->ExceptionCode;
-    t_recovery = point->previous;
-    __builtin_longjmp(point->jump, 1);
+    GuardedRun* run = t_run;
+    constexpr DWORD kUnwinding = 0x66;  // EXCEPTION_UNWINDING | EXIT_UNWIND | TARGET_UNWIND | COLLIDED_UNWIND
+    if (!run || (record->ExceptionFlags & kUnwinding) || !IsHardwareFault(record->ExceptionCode))
+        return ExceptionContinueSearch;
+    run->fault = record->ExceptionCode;
+    SetEvent(run->finished);
+    for (;;)
+        Sleep(INFINITE);
+}
+
+namespace {
+
+// g++ has no __try: the frame names its handler through the unwind data.
+// The result goes through a volatile so the call is no tail call and the
+// frame stays on the stack below the callee.
+__attribute__((noinline)) HRESULT CallInGuardFrame(GuardedCall call, void* context)
+{
+    __asm__ __volatile__(".seh_handler VazFaultGuardFrameHandler, @except");
+    volatile HRESULT hr = call(context);
+    return hr;
+}
+
+DWORD WINAPI GuardThread(void* parameter)
+{
+    auto* run = static_cast<GuardedRun*>(parameter);
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    t_run = run;
+    run->result = CallInGuardFrame(run->call, run->context);
+    t_run = nullptr;
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    SetEvent(run->finished);  // the last touch: the caller owns the run
+    return 0;
+}
+
+// Window messages sent to the waiting thread (a renderer sizing the window
+// it made there, say) are answered while it waits.
+void WaitAnsweringSentMessages(HANDLE handle)
+{
+    while (MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_SENDMESSAGE, 0) != WAIT_OBJECT_0) {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 }  // namespace
 
-__attribute__((noinline)) bool RunFaultGuarded(GuardedCall call, void* context, HRESULT* result, DWORD* faultCode)
+bool RunFaultGuarded(GuardedCall call, void* context, HRESULT* result, DWORD* faultCode)
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { AddVectoredExceptionHandler(1, GuardHandler); });
-    RecoveryPoint point{};
-    point.previous = t_recovery;
-    if (__builtin_setjmp(point.jump) == 0) {
-        t_recovery = &point;
-        const HRESULT hr = call(context);
-        t_recovery = point.previous;
-        *result = hr;
+    if (t_run) {
+        *result = call(context);
         return true;
     }
-    if (faultCode)
-        *faultCode = point.code;
-    *result = E_UNEXPECTED;
-    return false;
+    GuardedRun run{call, context, GetCurrentThreadId(), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE thread = run.finished ? CreateThread(nullptr, 0, GuardThread, &run, 0, nullptr) : nullptr;
+    if (!thread) {
+        if (run.finished)
+            CloseHandle(run.finished);
+        *result = E_OUTOFMEMORY;
+        return true;
+    }
+    WaitAnsweringSentMessages(run.finished);
+    CloseHandle(thread);
+    CloseHandle(run.finished);
+    if (run.fault) {
+        if (faultCode)
+            *faultCode = run.fault;
+        *result = E_UNEXPECTED;
+        return false;
+    }
+    *result = run.result;
+    return true;
+}
+
+DWORD FaultGuardCallerThread()
+{
+    return t_run ? t_run->caller : 0;
+}
+
+bool GuardAwareLock::Enter()
+{
+    const DWORD caller = FaultGuardCallerThread();
+    if (caller && static_cast<DWORD>(owner_) == caller)
+        return false;
+    EnterCriticalSection(&cs_);
+    if (depth_++ == 0)
+        InterlockedExchange(&owner_, static_cast<LONG>(GetCurrentThreadId()));
+    return true;
+}
+
+void GuardAwareLock::Leave()
+{
+    if (--depth_ == 0)
+        InterlockedExchange(&owner_, 0);
+    LeaveCriticalSection(&cs_);
 }

@@ -80,7 +80,7 @@ bool IsRendererFilter(IBaseFilter* filter)
 
 STDMETHODIMP CFGManager::TestPinDirection(IPin* pin, PIN_DIRECTION direction)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (!pin)
         return E_POINTER;
     PIN_DIRECTION actual;
@@ -91,7 +91,7 @@ STDMETHODIMP CFGManager::TestPinDirection(IPin* pin, PIN_DIRECTION direction)
 
 STDMETHODIMP CFGManager::TestPinConnected(IPin* pin)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (!pin)
         return E_POINTER;
     CComPtr<IPin> to;
@@ -102,7 +102,7 @@ STDMETHODIMP CFGManager::TestPinConnected(IPin* pin)
 template <class Attempt>
 HRESULT CFGManager::ConnectToFreeInput(IPin* output, IBaseFilter* filter, Attempt attempt)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (!output || !filter)
         return E_POINTER;
     if (TestPinDirection(output, PINDIR_OUTPUT) != S_OK)
@@ -251,7 +251,7 @@ HRESULT CFGManager::ConnectThroughNewFilters(IPin* output, IPin* input, bool& de
 
 STDMETHODIMP CFGManager::Connect(IPin* output, IPin* input)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (!output)
         return E_POINTER;
     if (FAILED(abandoned_))
@@ -317,7 +317,7 @@ void CFGManager::RecordDeadEnd(IPin* output)
 
 STDMETHODIMP CFGManager::ConnectFilterOutputs(IBaseFilter* filter, IPin* input)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (!filter)
         return E_POINTER;
     if (input && TestPinDirection(input, PINDIR_INPUT) != S_OK)
@@ -349,7 +349,7 @@ STDMETHODIMP CFGManager::ConnectFilterOutputs(IBaseFilter* filter, IPin* input)
 
 STDMETHODIMP CFGManager::RenderEx(IPin* output, DWORD flags, DWORD* context)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     ClearPathAndDeadEnds();
     if (!output || flags > AM_RENDEREX_RENDERTOEXISTINGRENDERERS || context)
         return E_INVALIDARG;
@@ -376,13 +376,13 @@ STDMETHODIMP CFGManager::RenderEx(IPin* output, DWORD flags, DWORD* context)
 
 STDMETHODIMP CFGManager::Render(IPin* output)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     return RenderEx(output, 0, nullptr);
 }
 
 STDMETHODIMP CFGManager::RemoveDownstream(IUnknown* filterOrPin)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (CComQIPtr<IBaseFilter> filter(filterOrPin); filter) {
         for (const CComPtr<IPin>& pin : PinsOf(filter))
             RemoveDownstream(pin);
@@ -410,7 +410,7 @@ STDMETHODIMP CFGManager::RemoveDownstream(IUnknown* filterOrPin)
 
 STDMETHODIMP CFGManager::FindCollectedInterface(REFIID iid, void** object, BOOL remove)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (!object)
         return E_POINTER;
     *object = nullptr;

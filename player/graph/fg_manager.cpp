@@ -22,8 +22,12 @@ CFGManager::CFGManager(LPCTSTR name, LPUNKNOWN outer) : CUnknown(name, outer)
 CFGManager::~CFGManager()
 {
     {
-        CAutoLock guard(&lock_);
+        GuardAwareScope guard(lock_);
         collected_.clear();
+        // A given-up graph is left as it is: taking it apart would call the
+        // filter whose thread is parked with its locks.
+        if (FAILED(abandoned_))
+            inner_.Detach();
         inner_.Release();
     }
     mapper_.Release();
@@ -39,7 +43,10 @@ STDMETHODIMP CFGManager::NonDelegatingQueryInterface(REFIID riid, void** ppv)
         return GetInterface(static_cast<IGraphBuilder2*>(this), ppv);
     if (riid == __uuidof(IGraphBuilderDeadEnd))
         return GetInterface(static_cast<IGraphBuilderDeadEnd*>(this), ppv);
-    if (riid != IID_IUnknown && inner_ && SUCCEEDED(inner_->QueryInterface(riid, ppv)))
+    if (riid == IID_IMediaControl)
+        return GetInterface(static_cast<IMediaControl*>(this), ppv);
+    // The system graph's own interfaces would reach the given-up filters.
+    if (riid != IID_IUnknown && inner_ && SUCCEEDED(abandoned_) && SUCCEEDED(inner_->QueryInterface(riid, ppv)))
         return S_OK;
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
@@ -73,9 +80,11 @@ HRESULT CFGManager::Forward(Call call, bool lock)
 {
     if (!inner_)
         return E_UNEXPECTED;
-    std::optional<CAutoLock> guard;
+    std::optional<GuardAwareScope> guard;
     if (lock)
-        guard.emplace(&lock_);
+        guard.emplace(lock_);
+    if (FAILED(abandoned_))
+        return abandoned_;
     CComPtr<IFilterGraph2> graph;
     if (FAILED(inner_->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(&graph))) || !graph)
         return E_NOINTERFACE;
@@ -180,7 +189,7 @@ STDMETHODIMP CFGManager::ConnectDirect(IPin* output, IPin* input, const AM_MEDIA
 {
     if (!inner_)
         return E_UNEXPECTED;
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (FAILED(abandoned_))
         return abandoned_;
     if (IBaseFilter* target = GetPinOwner(input)) {
@@ -216,7 +225,7 @@ HRESULT CFGManager::ConnectDirectGuarded(IPin* output, IPin* input, const AM_MED
 
 STDMETHODIMP CFGManager::RegisterInRot()
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (rotCookie_)
         return S_FALSE;
     CComPtr<IRunningObjectTable> table;
@@ -239,7 +248,7 @@ STDMETHODIMP CFGManager::RegisterInRot()
 
 STDMETHODIMP CFGManager::RevokeFromRot()
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (!rotCookie_)
         return S_FALSE;
     CComPtr<IRunningObjectTable> table;
@@ -256,13 +265,13 @@ STDMETHODIMP CFGManager::RevokeFromRot()
 
 size_t STDMETHODCALLTYPE CFGManager::GetDeadEndCount()
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     return deadEnds_.size();
 }
 
 STDMETHODIMP CFGManager::GetDeadEndAt(int index, std::vector<std::wstring>* path, std::vector<CMediaType>* types)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (index < 0 || size_t(index) >= deadEnds_.size() || !path || !types)
         return E_FAIL;
     path->clear();

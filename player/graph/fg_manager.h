@@ -4,6 +4,7 @@
 // by the system graph. The player's policy comes in through the four hooks.
 #pragma once
 
+#include "player/graph/fault_guard.h"
 #include "player/graph/fg_filter.h"
 #include "player/graph/fg_stream_path.h"
 #include "player/graph/graph_builder_interfaces.h"
@@ -12,7 +13,7 @@
 
 #include <memory>
 
-class CFGManager : public CUnknown, public IGraphBuilder2, public IGraphBuilderDeadEnd {
+class CFGManager : public CUnknown, public IGraphBuilder2, public IGraphBuilderDeadEnd, public IMediaControl {
 public:
     CFGManager(LPCTSTR name, LPUNKNOWN outer);
     ~CFGManager() override;
@@ -62,17 +63,37 @@ public:
     size_t STDMETHODCALLTYPE GetDeadEndCount() override;
     STDMETHODIMP GetDeadEndAt(int index, std::vector<std::wstring>* path, std::vector<CMediaType>* types) override;
 
+    // IMediaControl: the system graph's, until the graph is given up.
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* exception, UINT* argError) override;
+    STDMETHODIMP Run() override;
+    STDMETHODIMP Pause() override;
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP GetState(LONG timeout, OAFilterState* state) override;
+    STDMETHODIMP RenderFile(BSTR path) override;
+    STDMETHODIMP AddSourceFilter(BSTR path, IDispatch** filterInfo) override;
+    STDMETHODIMP get_FilterCollection(IDispatch** collection) override;
+    STDMETHODIMP get_RegFilterCollection(IDispatch** collection) override;
+    STDMETHODIMP StopWhenReady() override;
+
     HRESULT CollectSourceCandidates(LPCWSTR path, CFGFilterList& candidates);
     HRESULT LoadSourceCandidate(CFGFilter* candidate, LPCWSTR path, LPCWSTR name, IBaseFilter** filter);
 
     // A filter faulted inside a connection: the graph is given up and every
-    // building operation fails with this code from then on (S_OK while sound).
+    // operation fails with this code from then on (S_OK while sound). The
+    // system graph is never called again, not even to take it apart; only
+    // interfaces of it taken before the fault still reach it.
     HRESULT AbandonedResult() const { return abandoned_; }
     DWORD AbandonFaultCode() const { return abandonFault_; }
 
 private:
     template <class Call>
     HRESULT Forward(Call call, bool lock = true);
+    template <class Call>
+    HRESULT ForwardControl(Call call);
     template <class Attempt>
     HRESULT ConnectToFreeInput(IPin* output, IBaseFilter* filter, Attempt attempt);
     HRESULT ConnectDirectGuarded(IPin* output, IPin* input, const AM_MEDIA_TYPE* mt);
@@ -84,7 +105,7 @@ private:
     void CollectRendererInterfaces(IBaseFilter* filter);
     void ClearPathAndDeadEnds();
 
-    CCritSec lock_;
+    GuardAwareLock lock_;
     CComPtr<IUnknown> inner_;
     DWORD rotCookie_ = 0;
     StreamPath path_;

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <iomanip>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 using namespace fg_kit;
 using vaz::dshow::testkit::ComScope;
@@ -98,7 +102,8 @@ const auto kStreamAny = std::make_pair(MEDIATYPE_Stream, GUID_NULL);
 
 // Unregistered sources, and registered filters taking type A or B.
 const CLSID kSource = Clsid(1), kTwoOut = Clsid(2), kInGraph = Clsid(3), kHigh = Clsid(4), kMiddle = Clsid(5),
-            kLow = Clsid(6), kRendererB = Clsid(7), kTildeIn = Clsid(8), kCrash = Clsid(9), kChain = Clsid(10);
+            kLow = Clsid(6), kRendererB = Clsid(7), kTildeIn = Clsid(8), kCrash = Clsid(9), kChain = Clsid(10),
+            kProbe = Clsid(11);
 
 std::vector<FilterPlan> ConnectionKit()
 {
@@ -124,9 +129,11 @@ std::vector<FilterPlan> ConnectionKit()
         {kTildeIn, L"Kit Tilde In", {{L"~In", PINDIR_INPUT, {kTypeA}}, {L"In2", PINDIR_INPUT, {kTypeA}}}, 0},
         {kCrash, L"Kit Crash", {{L"In", PINDIR_INPUT, {kTypeA}}}, 0},
         {kChain, L"Kit Chain", {{L"In", PINDIR_INPUT, {kTypeA}}, {L"Out", PINDIR_OUTPUT, {kTypeA}}}, 0},
+        {kProbe, L"Kit Probe", {{L"In", PINDIR_INPUT, {kTypeA}}}, 0},
     };
     kit[3].refuseAll = true;  // High is registered for A but refuses it
     kit[8].faultOnConnect = true;
+    kit[10].probeOnConnect = true;
     return kit;
 }
 
@@ -339,28 +346,84 @@ TEST_F(GraphBuilderTest, ObjectsMadeWithAFilterAreCollected)
     EXPECT_EQ(b.Graph()->FindCollectedInterface(IID_IAMFilterMiscFlags, nullptr, FALSE), E_POINTER);
 }
 
+namespace {
+
+// Runs the call on another thread; false when it has not returned in time
+// (the thread is then left behind, blocked).
+bool ReturnsFromAnotherThread(std::function<void()> call)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([call, done] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        call();
+        CoUninitialize();
+        *done = true;
+    }).detach();
+    for (int i = 0; i < 500 && !*done; ++i)
+        Sleep(10);
+    return *done;
+}
+
+}  // namespace
+
 TEST_F(GraphBuilderTest, FaultInsideAFilterAbandonsTheGraph)
 {
-    Builder b;
-    CComPtr<IBaseFilter> src = b.Add(kSource, L"Src");
-    CComPtr<IBaseFilter> crash = b.Add(kCrash, L"Crash");
-    EXPECT_EQ(b.Graph()->ConnectDirect(Pin(src, L"Out"), Pin(crash, L"In"), nullptr), E_UNEXPECTED);
-    EXPECT_EQ(b->AbandonedResult(), E_UNEXPECTED);
-    const DWORD code = b->AbandonFaultCode();
+    auto* b = new Builder;
+    CComPtr<IBaseFilter> src = b->Add(kSource, L"Src");
+    CComPtr<IBaseFilter> crash = b->Add(kCrash, L"Crash");
+    CComPtr<IPin> out = Pin(src, L"Out"), in = Pin(crash, L"In");
+    // The filter faults while its pin holds the filter's lock (and the
+    // source's output pin holds the source's): both filters stay as the
+    // fault left them, so nothing below calls them again.
+    EXPECT_EQ(b->Graph()->ConnectDirect(out, in, nullptr), E_UNEXPECTED);
+    EXPECT_EQ((*b)->AbandonedResult(), E_UNEXPECTED);
+    const DWORD code = (*b)->AbandonFaultCode();
     EXPECT_TRUE(code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_ILLEGAL_INSTRUCTION) << std::hex << code;
-    // Nothing more is built on it; taking it apart still works.
-    CComPtr<IBaseFilter> present = b.Add(kInGraph, L"Present");
-    EXPECT_EQ(b.Graph()->Render(Pin(src, L"Out")), E_UNEXPECTED);
-    EXPECT_EQ(b.Graph()->ConnectDirect(Pin(src, L"Out"), Pin(present, L"In"), nullptr), E_UNEXPECTED);
-    EXPECT_EQ(b.Graph()->RemoveFilter(crash), S_OK);
+    // Nothing more is built on it or asked of it.
+    EXPECT_EQ(b->Graph()->Render(out), E_UNEXPECTED);
+    EXPECT_EQ(b->Graph()->ConnectDirect(out, in, nullptr), E_UNEXPECTED);
+    CComPtr<IMediaSeeking> seeking;
+    EXPECT_EQ(b->Graph()->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)), E_NOINTERFACE);
+    // Another thread stops the graph, takes the filter out and lets the graph
+    // go: none of it waits for the lock the faulting filter never left.
+    CComPtr<IMediaControl> control;
+    ASSERT_EQ(b->Graph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control)), S_OK);
+    HRESULT stopped = S_OK, removed = S_OK;
+    EXPECT_TRUE(ReturnsFromAnotherThread([&] {
+        stopped = control->Stop();
+        removed = b->Graph()->RemoveFilter(crash);
+        OAFilterState state = -1;
+        control->GetState(0, &state);
+    }));
+    EXPECT_EQ(stopped, E_UNEXPECTED);
+    EXPECT_EQ(removed, E_UNEXPECTED);
+    control.Release();
+    out.Release();
+    in.Release();
+    src.Release();
+    crash.Release();
+    EXPECT_TRUE(ReturnsFromAnotherThread([b] { delete b; }));
 
     // A fault during intelligent connection stops the search at once.
     Builder other;
     CComPtr<IBaseFilter> src2 = other.Add(kSource, L"Src");
     CComPtr<IBaseFilter> crash2 = other.Add(kCrash, L"Crash");
+    CComPtr<IPin> out2 = Pin(src2, L"Out");
     TheLog().Clear();
-    EXPECT_EQ(other.Graph()->Render(Pin(src2, L"Out")), E_UNEXPECTED);
+    EXPECT_EQ(other.Graph()->Render(out2), E_UNEXPECTED);
     EXPECT_TRUE(Created().empty());
+}
+
+TEST_F(GraphBuilderTest, AFaultTheFilterTakesItselfIsNoFault)
+{
+    Builder b;
+    CComPtr<IBaseFilter> src = b.Add(kSource, L"Src");
+    CComPtr<IBaseFilter> probe = b.Add(kProbe, L"Probe");
+    EXPECT_EQ(b.Graph()->ConnectDirect(Pin(src, L"Out"), Pin(probe, L"In"), nullptr), S_OK);
+    EXPECT_EQ(b->AbandonedResult(), S_OK);
+    EXPECT_EQ(b.Graph()->Disconnect(Pin(src, L"Out")), S_OK);
+    EXPECT_EQ(b.Graph()->Disconnect(Pin(probe, L"In")), S_OK);
+    EXPECT_EQ(b.Graph()->RemoveFilter(probe), S_OK);
 }
 
 TEST_F(GraphBuilderTest, RegistersInTheRunningObjectTable)

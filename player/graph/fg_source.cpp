@@ -293,7 +293,7 @@ HRESULT CFGManager::LoadSourceCandidate(CFGFilter* candidate, LPCWSTR path, LPCW
 
 STDMETHODIMP CFGManager::AddSourceFilter(LPCWSTR path, LPCWSTR name, IBaseFilter** filter)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     if (FAILED(abandoned_))
         return abandoned_;
     CFGFilterList candidates;
@@ -309,7 +309,7 @@ STDMETHODIMP CFGManager::AddSourceFilter(LPCWSTR path, LPCWSTR name, IBaseFilter
 
 STDMETHODIMP CFGManager::RenderFile(LPCWSTR path, LPCWSTR)
 {
-    CAutoLock guard(&lock_);
+    GuardAwareScope guard(lock_);
     ClearPathAndDeadEnds();
     if (FAILED(abandoned_))
         return abandoned_;

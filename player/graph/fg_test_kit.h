@@ -41,6 +41,7 @@ struct FilterPlan {
     bool fileSource = false;
     bool renderer = false;
     bool faultOnConnect = false;  // an input pin that crashes when offered a type
+    bool probeOnConnect = false;  // an input pin that probes a bad address under its own handler
     bool refuseAll = false;       // registered for the types but accepts none
 };
 
@@ -117,6 +118,9 @@ public:
             volatile int* nowhere = nullptr;
             *nowhere = 1;
         }
+        // The system's probe faults and takes the fault itself.
+        if (filter_.probeOnConnect && !IsBadReadPtr(reinterpret_cast<const void*>(16), 4))
+            return E_UNEXPECTED;
         if (filter_.refuseAll)
             return VFW_E_TYPE_NOT_ACCEPTED;
         for (const auto& [major, sub] : spec_.types) {

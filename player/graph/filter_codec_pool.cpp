@@ -3,24 +3,35 @@
 #include "framework/language/language_document.h"
 #include "framework/threading/singleton.h"
 #include "player/graph/builtin_filter_tables.h"
+#include "player/graph/graph_neighbours.h"
+
+using KW::System::Threading::Sync::ScopedLock;
 
 namespace {
 constexpr UINT kFilterConfigChanged = 0x8C61;
 }
 
+// Under the graph lock: a graph being built reads these records.
 bool FilterCodecPool::Load(bool)
 {
+    ScopedLock guard(GraphStateLock());
     // Every settings import loads again; start from an empty pool so entries
     // and choice types are not doubled.
     m_pool.clear();
     m_priority.Clear();
     RegisterInternalFilters();
-    return LoadFromFile();
+    return LoadFromFile(m_path);
 }
 
+// A file that did not load whole is kept as it is: writing back what was read
+// would lose for good the entries the load passed over. Only an explicit
+// SaveToFile replaces it.
 bool FilterCodecPool::Save(bool)
 {
-    return SaveToFile();
+    ScopedLock guard(GraphStateLock());
+    if (!m_problems.empty())
+        return false;
+    return SaveToFile(m_path);
 }
 
 void FilterCodecPool::RegisterInternalFilters()

@@ -48,9 +48,12 @@ public:
     void NotifyListeners(int kindMask) const;
 
     // The file; an empty path means "config\VazPlayer.vfc" in the data folder.
+    // Load and Save use the file last loaded or saved here. The caller holds
+    // GraphStateLock() while a graph may be built.
     bool LoadFromFile(const std::wstring& path = std::wstring());
     bool SaveToFile(const std::wstring& path = std::wstring());
-    // What the last load could not take from the file, one line each.
+    // What the last load could not take from the file, one line each; a
+    // successful SaveToFile empties it.
     const std::vector<std::wstring>& LoadProblems() const { return m_problems; }
     static std::wstring DefaultFilePath();
 
@@ -62,6 +65,7 @@ private:
     std::vector<std::unique_ptr<FilterConf>> m_confs;
     TransformFilterConf m_transform;
     std::vector<std::wstring> m_problems;
+    std::wstring m_path;
 };
 
 // The process-wide object, made on first use; callers treat null as not available.

@@ -246,12 +246,15 @@ bool FilterCodecPool::SaveToFile(const std::wstring& given)
         DeleteFileW(temp.c_str());
         return false;
     }
+    m_path = given;
+    m_problems.clear();
     return true;
 }
 
 bool FilterCodecPool::LoadFromFile(const std::wstring& given)
 {
     m_problems.clear();
+    m_path = given;
     std::wstring path = given.empty() ? DefaultFilePath() : given;
     EnsureDirectory(FolderOf(path).c_str());
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)

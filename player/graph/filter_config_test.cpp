@@ -233,11 +233,21 @@ TEST_F(FilterConfigFile, DamagedFileKeepsWhatParsesAndReportsTheRest)
     EXPECT_FALSE(pool.GetTransformConf()->DxvaFormats[2]);
     EXPECT_TRUE(pool.GetTransformConf()->DxvaFormats[3]);
 
-    // Loading never writes: the damaged file stays as it was until a save.
-    std::string before = Read();
-    FilterCodecPool again;
-    LoadFresh(again);
+    // The save at exit keeps the damaged file as it was, however often it
+    // runs; only an explicit save replaces it, and the next exit saves again.
+    const std::string before = Read();
+    EXPECT_FALSE(pool.Save(false));
+    EXPECT_FALSE(pool.Save(false));
     EXPECT_EQ(Read(), before);
+    EXPECT_TRUE(pool.Load(false));  // the file it loaded, read again
+    EXPECT_FALSE(pool.Save(false));
+    EXPECT_EQ(Read(), before);
+    ASSERT_TRUE(pool.SaveToFile(file_));
+    EXPECT_NE(Read(), before);
+    EXPECT_TRUE(pool.LoadProblems().empty());
+    pool.GetBlock()->GetAt(9)->Checked = false;
+    EXPECT_TRUE(pool.Save(false));
+    EXPECT_NE(Read().find("name=\"New\" checked=\"false\""), std::string::npos);
 
     Write("<vazfiltercfg><pool>");  // not well-formed: nothing read
     FilterCodecPool broken;

@@ -92,17 +92,24 @@ FilterDirector::~FilterDirector()
     Reset();
 }
 
+// The graph lock guards the members only: every call into a graph, a filter
+// or another subsystem runs without it, on references taken under it, so a
+// window-thread getter never waits for a build and a call that needs the
+// window thread cannot deadlock. The members a call replaces are released
+// after the lock is left.
+
 HRESULT FilterDirector::CreateGraph()
 {
-    ScopedLock guard(GraphStateLock());
-    sourceLoaded_ = false;
+    {
+        ScopedLock guard(GraphStateLock());
+        sourceLoaded_ = false;
+    }
     Reset();
     return CreateFilterManager();
 }
 
 HRESULT FilterDirector::CreateFilterManager()
 {
-    ScopedLock guard(GraphStateLock());
     FilterManager* manager = new (std::nothrow) FilterManager();
     if (!manager)
         return E_NOINTERFACE;
@@ -112,32 +119,43 @@ HRESULT FilterDirector::CreateFilterManager()
         delete manager;
         return E_NOINTERFACE;
     }
-    graph_ = graph;
-    manager_ = manager;
-    manager_->AddAudioRenderer();
+    CComPtr<IGraphBuilder2> previous;
+    {
+        ScopedLock guard(GraphStateLock());
+        previous.Attach(graph_.Detach());
+        graph_ = graph;
+        manager_ = manager;
+    }
+    manager->AddAudioRenderer();
     return S_OK;
 }
 
 void FilterDirector::Reset()
 {
-    ScopedLock guard(GraphStateLock());
     const GraphNeighbours& neighbours = GetGraphNeighbours();
     if (CPlayView* view = GetPlayView(); view && neighbours.clearViewOsd)
         neighbours.clearViewOsd(view);
     if (neighbours.unhookRendererInputPin)
         neighbours.unhookRendererInputPin();
-    videoFeatures_.SetFilter(nullptr);
-    audioFeatures_.SetFilter(nullptr);
-    presenter_.Release();
-    videoRenderer_.Release();
-    videoTransform_.Release();
-    videoDecoder_.Release();
-    subtitleControl_.Release();
-    audioSwitcher_.Release();
-    audioTransform_.Release();
-    source_.Release();
-    manager_ = nullptr;
-    graph_.Release();
+    // Released in this order once the lock is left; the graph goes last.
+    CComPtr<IUnknown> released[10];
+    {
+        ScopedLock guard(GraphStateLock());
+        videoFeatures_.SetFilter(nullptr);
+        audioFeatures_.SetFilter(nullptr);
+        released[0].Attach(presenter_.Detach());
+        released[1].Attach(videoRenderer_.Detach());
+        released[2].Attach(videoTransform_.Detach());
+        released[3].Attach(videoDecoder_.Detach());
+        released[4].Attach(subtitleControl_.Detach());
+        released[5].Attach(audioSwitcher_.Detach());
+        released[6].Attach(audioTransform_.Detach());
+        released[7].Attach(source_.Detach());
+        released[8].Attach(graph_.Detach());
+        manager_ = nullptr;
+    }
+    for (CComPtr<IUnknown>& object : released)
+        object.Release();
 }
 
 CComPtr<IGraphBuilder2> FilterDirector::GetGraph()
@@ -154,36 +172,60 @@ FilterManager* FilterDirector::GetFilterManager()
 
 HRESULT FilterDirector::AddFilterToGraph(IBaseFilter* filter, const wchar_t* name)
 {
-    return graph_ ? graph_->AddFilter(filter, name) : E_FAIL;
+    CComPtr<IGraphBuilder2> graph = GetGraph();
+    return graph ? graph->AddFilter(filter, name) : E_FAIL;
 }
 
 CComPtr<IBaseFilter> FilterDirector::FindByName(const wchar_t* name)
 {
     CComPtr<IBaseFilter> filter;
-    if (graph_)
-        graph_->FindFilterByName(name, &filter);
+    if (CComPtr<IGraphBuilder2> graph = GetGraph())
+        graph->FindFilterByName(name, &filter);
     return filter;
 }
 
-void FilterDirector::RemoveAndRelease(CComPtr<IBaseFilter>& filter)
+CComPtr<IBaseFilter> FilterDirector::TakeMember(CComPtr<IBaseFilter>& member)
 {
-    if (filter && graph_)
-        graph_->RemoveFilter(filter);
-    filter.Release();
+    ScopedLock guard(GraphStateLock());
+    CComPtr<IBaseFilter> filter;
+    filter.Attach(member.Detach());
+    return filter;
+}
+
+void FilterDirector::KeepMember(CComPtr<IBaseFilter>& member, IBaseFilter* filter)
+{
+    CComPtr<IBaseFilter> previous;
+    ScopedLock guard(GraphStateLock());
+    previous.Attach(member.Detach());
+    member = filter;
+}
+
+void FilterDirector::RemoveAndRelease(CComPtr<IBaseFilter>& member)
+{
+    CComPtr<IBaseFilter> filter = TakeMember(member);
+    if (CComPtr<IGraphBuilder2> graph = GetGraph(); filter && graph)
+        graph->RemoveFilter(filter);
+}
+
+void FilterDirector::SetRendererKind(int kind)
+{
+    ScopedLock guard(GraphStateLock());
+    rendererKind_ = kind;
 }
 
 HRESULT FilterDirector::AddVideoRenderer(int kind, HWND window)
 {
-    ScopedLock guard(GraphStateLock());
-    if (!graph_)
+    CComPtr<IGraphBuilder2> graph = GetGraph();
+    if (!graph)
         return E_FAIL;
     if (kind == 0) {
-        rendererKind_ = 0;
-        videoRenderer_.Release();
+        SetRendererKind(0);
+        TakeMember(videoRenderer_);
         return S_OK;
     }
     HRESULT hr = E_INVALIDARG;
     const GraphNeighbours& neighbours = GetGraphNeighbours();
+    CComPtr<IBaseFilter> renderer;
     switch (kind) {
     case 1:
     case 2:
@@ -198,17 +240,18 @@ HRESULT FilterDirector::AddVideoRenderer(int kind, HWND window)
                                                &CLSID_VideoMixingRenderer9,
                                                nullptr,
                                                &kClsidEnhancedVideoRenderer};
-        videoRenderer_.Release();
-        hr = CreateFilterByClsid(*classes[kind], &videoRenderer_);
+        TakeMember(videoRenderer_);
+        hr = CreateFilterByClsid(*classes[kind], &renderer);
         if (FAILED(hr))
             return hr;
-        hr = AddFilterToGraph(videoRenderer_, kRendererNames[kind]);
-        rendererKind_ = kind;
+        KeepMember(videoRenderer_, renderer);
+        hr = graph->AddFilter(renderer, kRendererNames[kind]);
+        SetRendererKind(kind);
         if (kind == 3) {
-            if (CComQIPtr<IVMRFilterConfig, &IID_IVMRFilterConfig> config = videoRenderer_.p)
+            if (CComQIPtr<IVMRFilterConfig, &IID_IVMRFilterConfig> config = renderer.p)
                 config->SetNumberOfStreams(3);
         } else if (kind == 5) {
-            if (CComQIPtr<IVMRFilterConfig9> config = videoRenderer_.p)
+            if (CComQIPtr<IVMRFilterConfig9> config = renderer.p)
                 config->SetNumberOfStreams(3);
         }
         break;
@@ -221,34 +264,40 @@ HRESULT FilterDirector::AddVideoRenderer(int kind, HWND window)
                                       : kind == 6 ? kPresenterVmr9
                                       : kind == 8 ? kPresenterEvr
                                                   : kPresenterOutside;
-        presenter_.Release();
-        CComPtr<IBaseFilter> renderer;
-        hr = neighbours.createPresenter ? neighbours.createPresenter(presenterClass, window, &presenter_, &renderer)
-                                        : E_NOTIMPL;
-        if (FAILED(hr)) {
-            presenter_.Release();
-            return hr;
+        CComPtr<IUnknown> previous;
+        {
+            ScopedLock guard(GraphStateLock());
+            previous.Attach(presenter_.Detach());
         }
-        videoRenderer_ = renderer;
-        hr = AddFilterToGraph(videoRenderer_, kRendererNames[kind]);
-        rendererKind_ = kind;
+        previous.Release();
+        CComPtr<IUnknown> presenter;
+        hr = neighbours.createPresenter ? neighbours.createPresenter(presenterClass, window, &presenter, &renderer)
+                                        : E_NOTIMPL;
+        if (FAILED(hr))
+            return hr;
+        {
+            ScopedLock guard(GraphStateLock());
+            presenter_ = presenter;
+        }
+        KeepMember(videoRenderer_, renderer);
+        hr = graph->AddFilter(renderer, kRendererNames[kind]);
+        SetRendererKind(kind);
         break;
     }
     case 10: {
-        CComPtr<IBaseFilter> renderer;
         hr = neighbours.createTextureRenderer ? neighbours.createTextureRenderer(&renderer) : E_NOTIMPL;
         if (FAILED(hr))
             return hr;
-        videoRenderer_ = renderer;
-        hr = AddFilterToGraph(videoRenderer_, kRendererNames[10]);
-        rendererKind_ = 10;
+        KeepMember(videoRenderer_, renderer);
+        hr = graph->AddFilter(renderer, kRendererNames[10]);
+        SetRendererKind(10);
         break;
     }
     default: return E_INVALIDARG;
     }
-    if (videoRenderer_) {
+    if (renderer) {
         CComPtr<IPin> input;
-        if (SUCCEEDED(GetPin(videoRenderer_, PINDIR_INPUT, &input)) && input) {
+        if (SUCCEEDED(GetPin(renderer, PINDIR_INPUT, &input)) && input) {
             CComPtr<IMixerPinConfigSlots> mixer;
             if (SUCCEEDED(input->QueryInterface(kIidMixerPinConfig, reinterpret_cast<void**>(&mixer))))
                 mixer->SetAspectRatioMode(0);  // AM_ARMODE_STRETCHED
@@ -259,44 +308,50 @@ HRESULT FilterDirector::AddVideoRenderer(int kind, HWND window)
 
 HRESULT FilterDirector::ReleaseVideoRenderer()
 {
-    ScopedLock guard(GraphStateLock());
-    rendererKind_ = 0;
-    videoRenderer_.Release();
+    SetRendererKind(0);
+    TakeMember(videoRenderer_);
     return S_OK;
 }
 
 HRESULT FilterDirector::SetupVideo(bool builtinDecoderOff)
 {
-    ScopedLock guard(GraphStateLock());
     HRESULT hr = AddVideoTransform();
+    ScopedLock guard(GraphStateLock());
     builtinDecoderOff_ = builtinDecoderOff;
     return hr;
 }
 
 HRESULT FilterDirector::AddVideoTransform()
 {
-    ScopedLock guard(GraphStateLock());
-    videoTransform_.Release();
-    videoFeatures_.SetFilter(nullptr);
-    HRESULT hr = CreateFilterByClsid(ovavf::CLSID_VideoTransform, &videoTransform_);
+    {
+        ScopedLock guard(GraphStateLock());
+        videoFeatures_.SetFilter(nullptr);
+    }
+    TakeMember(videoTransform_);
+    CComPtr<IBaseFilter> transform;
+    HRESULT hr = CreateFilterByClsid(ovavf::CLSID_VideoTransform, &transform);
     if (FAILED(hr))
         return hr;
-    hr = AddFilterToGraph(videoTransform_, ovavf::kVideoTransformName);
+    KeepMember(videoTransform_, transform);
+    hr = AddFilterToGraph(transform, ovavf::kVideoTransformName);
     if (SUCCEEDED(hr))
-        videoFeatures_.SetFilter(videoTransform_);
+        videoFeatures_.SetFilter(transform);
     const GraphOptions options = ReadGraphOptions();
-    if (options.haveMultiThread && videoFeatures_.IsBound()) {
-        if (CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl> control = videoTransform_.p)
+    if (options.haveMultiThread && SUCCEEDED(hr)) {
+        if (CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl> control = transform.p)
             control->SetFeature(ovavf::feature::kDecodeThreads, options.multiThreadDecode ? 21 : 1);
     }
-    subtitleControl_.Release();
-    videoTransform_->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitleControl_));
+    CComPtr<IUnknown> subtitles;
+    transform->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitles));
+    CComPtr<IUnknown> previous;
+    ScopedLock guard(GraphStateLock());
+    previous.Attach(subtitleControl_.Detach());
+    subtitleControl_ = subtitles;
     return hr;
 }
 
 HRESULT FilterDirector::AddVideoDecoder()
 {
-    ScopedLock guard(GraphStateLock());
     HRESULT hr = S_OK;
     if (IsWindows7OrLater()) {
         CComPtr<IBaseFilter> dtv;
@@ -305,50 +360,60 @@ HRESULT FilterDirector::AddVideoDecoder()
             hr = AddFilterToGraph(dtv, kDtvDvdDecoderName);
             if (SUCCEEDED(hr))
                 if (CComPtr<IBaseFilter> mpeg = FindByName(ovavf::kMpegDecoderName))
-                    graph_->RemoveFilter(mpeg);
+                    if (CComPtr<IGraphBuilder2> graph = GetGraph())
+                        graph->RemoveFilter(mpeg);
         }
     }
-    if (builtinDecoderOff_)
-        return hr;
+    {
+        ScopedLock guard(GraphStateLock());
+        if (builtinDecoderOff_)
+            return hr;
+    }
     const auto& create = GetGraphNeighbours().createVideoDecoder;
     CComPtr<IBaseFilter> decoder;
     hr = create ? create(&decoder) : E_FAIL;
     if (FAILED(hr))
         return hr;
-    videoDecoder_.Release();
+    TakeMember(videoDecoder_);
     hr = AddFilterToGraph(decoder, kBuiltInDecoderName);
     if (SUCCEEDED(hr))
-        videoDecoder_ = decoder;
+        KeepMember(videoDecoder_, decoder);
     return hr;
 }
 
 HRESULT FilterDirector::AddAudioFilters()
 {
-    ScopedLock guard(GraphStateLock());
     RemoveAndRelease(audioSwitcher_);
     {
         CFGFilterInternal<CAudioSwitcherFilter> descriptor(CLSID_AudioSwitcherFilter, kAudioRelayName,
                                                            MeritFromDirectShow(MERIT_NORMAL + 1));
         descriptor.AddMediaTypePair(MEDIATYPE_Audio, GUID_NULL);
         CollectedObjects extras;
-        if (SUCCEEDED(descriptor.Create(&audioSwitcher_, extras)))
-            AddFilterToGraph(audioSwitcher_, descriptor.GetName().c_str());
+        CComPtr<IBaseFilter> switcher;
+        if (SUCCEEDED(descriptor.Create(&switcher, extras))) {
+            KeepMember(audioSwitcher_, switcher);
+            AddFilterToGraph(switcher, descriptor.GetName().c_str());
+        }
     }
-    audioTransform_.Release();
-    audioFeatures_.SetFilter(nullptr);
-    HRESULT hr = CreateFilterByClsid(ovavf::CLSID_AudioTransform, &audioTransform_);
+    {
+        ScopedLock guard(GraphStateLock());
+        audioFeatures_.SetFilter(nullptr);
+    }
+    TakeMember(audioTransform_);
+    CComPtr<IBaseFilter> transform;
+    HRESULT hr = CreateFilterByClsid(ovavf::CLSID_AudioTransform, &transform);
     if (FAILED(hr))
         return hr;
-    hr = AddFilterToGraph(audioTransform_, ovavf::kAudioTransformName);
+    KeepMember(audioTransform_, transform);
+    hr = AddFilterToGraph(transform, ovavf::kAudioTransformName);
     if (SUCCEEDED(hr))
-        audioFeatures_.SetFilter(audioTransform_);
+        audioFeatures_.SetFilter(transform);
     return hr;
 }
 
 HRESULT FilterDirector::AddMpegDecoder()
 {
-    ScopedLock guard(GraphStateLock());
-    if (!graph_)
+    if (!GetGraph())
         return E_FAIL;
     if (FindByName(kDtvDvdDecoderName))
         return E_FAIL;
@@ -362,13 +427,18 @@ HRESULT FilterDirector::AddMpegDecoder()
 
 HRESULT FilterDirector::BuildSource(const std::wstring& path, int kind)
 {
-    ScopedLock guard(GraphStateLock());
     RemoveSourceFilter();
-    path_ = path;
-    mediaKind_ = kind;
-    if (!graph_)
+    CComPtr<IGraphBuilder2> graph;
+    {
+        ScopedLock guard(GraphStateLock());
+        path_ = path;
+        mediaKind_ = kind;
+        graph = graph_;
+    }
+    if (!graph)
         return E_FAIL;
-    auto run = [&](int k) { return CreateFilterBuilder(k, this)->Build(graph_); };
+    // The builders probe files and addresses: no lock while they run.
+    auto run = [&](int k) { return CreateFilterBuilder(k, this)->Build(graph); };
     HRESULT hr = run(kind);
     // The catch-all builder falls back to the plain file source.
     if (FAILED(hr) && (kind < 0 || kind == kMediaKindUnknown || kind > kMediaKindShoutcast))
@@ -378,7 +448,6 @@ HRESULT FilterDirector::BuildSource(const std::wstring& path, int kind)
 
 HRESULT FilterDirector::BuildSourceForFile(const std::wstring& path)
 {
-    ScopedLock guard(GraphStateLock());
     HRESULT hr = BuildSource(path, DetectMediaKind(path.c_str()));
     if (FAILED(hr))
         hr = BuildSource(path, kMediaKindUnknown);
@@ -387,31 +456,29 @@ HRESULT FilterDirector::BuildSourceForFile(const std::wstring& path)
 
 HRESULT FilterDirector::CheckVideoChain()
 {
-    ScopedLock guard(GraphStateLock());
     RemoveUnconnectedFilters(false);
     SyncWithGraph();
-    if (!FindByName(RendererKindName(rendererKind_))) {
-        rendererKind_ = 0;
-        presenter_.Release();
+    if (!FindByName(RendererKindName(GetRendererKind()))) {
+        SetRendererKind(0);
+        CComPtr<IUnknown> presenter;
+        {
+            ScopedLock guard(GraphStateLock());
+            presenter.Attach(presenter_.Detach());
+        }
         RemoveAndRelease(videoRenderer_);
     }
     CComPtr<IBaseFilter> decoder = FindByName(kBuiltInDecoderName);
     if (!decoder)
         decoder = FindByName(kDtvDvdDecoderName);
-    if (!decoder) {
-        if (videoDecoder_) {
-            videoDecoder_.Release();
-            return kDecoderDangling;
-        }
-        return S_OK;
-    }
-    videoDecoder_ = decoder;
-    if (videoTransform_) {
+    if (!decoder)
+        return TakeMember(videoDecoder_) ? kDecoderDangling : S_OK;
+    KeepMember(videoDecoder_, decoder);
+    if (GetVideoTransform()) {
         RemoveAndRelease(videoTransform_);
         videoFeatures_.SetFilter(nullptr);
     }
     CComPtr<IPin> free;
-    if (SUCCEEDED(GetUnconnectedPin(videoDecoder_, PINDIR_OUTPUT, &free)) && free &&
+    if (SUCCEEDED(GetUnconnectedPin(decoder, PINDIR_OUTPUT, &free)) && free &&
         QueryPinName(free).rfind(L"~", 0) != 0) {
         RemoveAndRelease(videoDecoder_);
         return kDecoderDangling;
@@ -422,8 +489,7 @@ HRESULT FilterDirector::CheckVideoChain()
 
 void FilterDirector::SetSourceFilter(IBaseFilter* filter)
 {
-    ScopedLock guard(GraphStateLock());
-    source_ = filter;
+    KeepMember(source_, filter);
 }
 
 CComPtr<IBaseFilter> FilterDirector::GetSourceFilter()
@@ -434,8 +500,7 @@ CComPtr<IBaseFilter> FilterDirector::GetSourceFilter()
 
 void FilterDirector::RemoveSourceFilter()
 {
-    ScopedLock guard(GraphStateLock());
-    if (graph_)
+    if (GetGraph())
         RemoveAndRelease(source_);
 }
 
@@ -447,10 +512,17 @@ std::wstring FilterDirector::GetPath()
 
 HRESULT FilterDirector::AddSubtitleTransform()
 {
-    ScopedLock guard(GraphStateLock());
-    videoTransform_.Release();
-    videoFeatures_.SetFilter(nullptr);
-    subtitleControl_.Release();
+    {
+        ScopedLock guard(GraphStateLock());
+        videoFeatures_.SetFilter(nullptr);
+    }
+    TakeMember(videoTransform_);
+    CComPtr<IUnknown> previous;
+    {
+        ScopedLock guard(GraphStateLock());
+        previous.Attach(subtitleControl_.Detach());
+    }
+    previous.Release();
     CComPtr<IBaseFilter> transform;
     HRESULT hr = CreateFilterByClsid(ovavf::CLSID_VideoTransform, &transform);
     if (FAILED(hr))
@@ -460,37 +532,41 @@ HRESULT FilterDirector::AddSubtitleTransform()
         return hr;
     if (CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl> control = transform.p)
         control->SetFeature(ovavf::feature::kSubtitleMode, 1);
-    transform->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitleControl_));
+    CComPtr<IUnknown> subtitles;
+    transform->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitles));
+    ScopedLock guard(GraphStateLock());
+    subtitleControl_ = subtitles;
     return hr;
 }
 
 void FilterDirector::SyncWithGraph()
 {
-    ScopedLock guard(GraphStateLock());
-    if (!graph_)
+    CComPtr<IGraphBuilder2> graph = GetGraph();
+    if (!graph)
         return;
-    if (!FindFilterByClsid(ovavf::CLSID_VideoTransform, graph_)) {
-        videoTransform_.Release();
-        videoFeatures_.SetFilter(nullptr);
-    }
-    if (!FindFilterByClsid(CLSID_AudioSwitcherFilter, graph_))
-        audioSwitcher_.Release();
-    if (!FindFilterByClsid(ovavf::CLSID_AudioTransform, graph_)) {
-        audioTransform_.Release();
-        audioFeatures_.SetFilter(nullptr);
-    }
+    const bool videoTransform = FindFilterByClsid(ovavf::CLSID_VideoTransform, graph) != nullptr;
+    const bool switcher = FindFilterByClsid(CLSID_AudioSwitcherFilter, graph) != nullptr;
+    const bool audioTransform = FindFilterByClsid(ovavf::CLSID_AudioTransform, graph) != nullptr;
+    CComPtr<IBaseFilter> dropped[3];
+    ScopedLock guard(GraphStateLock());
+    if (!videoTransform)
+        dropped[0].Attach(videoTransform_.Detach());
+    if (!switcher)
+        dropped[1].Attach(audioSwitcher_.Detach());
+    if (!audioTransform)
+        dropped[2].Attach(audioTransform_.Detach());
     videoFeatures_.SetFilter(videoTransform_);
     audioFeatures_.SetFilter(audioTransform_);
 }
 
 HRESULT FilterDirector::RemoveUnconnectedFilters(bool removeAll)
 {
-    ScopedLock guard(GraphStateLock());
-    if (!graph_)
+    CComPtr<IGraphBuilder2> graph = GetGraph();
+    if (!graph)
         return E_FAIL;
     std::vector<CComPtr<IBaseFilter>> dropped;
     CComPtr<IEnumFilters> filters;
-    HRESULT hr = graph_->EnumFilters(&filters);
+    HRESULT hr = graph->EnumFilters(&filters);
     if (FAILED(hr))
         return hr;
     for (CComPtr<IBaseFilter> filter; (hr = filters->Next(1, &filter, nullptr)) == S_OK; filter.Release()) {
@@ -506,39 +582,40 @@ HRESULT FilterDirector::RemoveUnconnectedFilters(bool removeAll)
             dropped.push_back(filter);
     }
     for (const CComPtr<IBaseFilter>& filter : dropped)
-        graph_->RemoveFilter(filter);
+        graph->RemoveFilter(filter);
     return hr;
 }
 
 HRESULT FilterDirector::ReleaseVideoFilters()
 {
-    ScopedLock guard(GraphStateLock());
     RemoveUnconnectedFilters(true);
-    presenter_.Release();
-    subtitleControl_.Release();
+    CComPtr<IUnknown> released[5];
+    ScopedLock guard(GraphStateLock());
+    released[0].Attach(presenter_.Detach());
+    released[1].Attach(subtitleControl_.Detach());
     videoFeatures_.SetFilter(nullptr);
-    videoTransform_.Release();
-    videoDecoder_.Release();
-    videoRenderer_.Release();
+    released[2].Attach(videoTransform_.Detach());
+    released[3].Attach(videoDecoder_.Detach());
+    released[4].Attach(videoRenderer_.Detach());
     return S_OK;
 }
 
 HRESULT FilterDirector::FindVideoRenderer()
 {
-    ScopedLock guard(GraphStateLock());
-    if (videoRenderer_ || !graph_)
+    CComPtr<IGraphBuilder2> graph = GetGraph();
+    if (GetVideoRenderer() || !graph)
         return S_OK;
     static const IID* const kAsked[] = {
         &IID_IBasicVideo,           &IID_IVMRSurfaceAllocatorNotify, &IID_IVMRSurfaceAllocatorNotify9,
         &IID_IVMRWindowlessControl, &IID_IVMRWindowlessControl9,     &__uuidof(IMFVideoRenderer)};
     CComPtr<IEnumFilters> filters;
-    if (FAILED(graph_->EnumFilters(&filters)))
+    if (FAILED(graph->EnumFilters(&filters)))
         return S_OK;
     for (CComPtr<IBaseFilter> filter; filters->Next(1, &filter, nullptr) == S_OK; filter.Release()) {
         for (const IID* iid : kAsked) {
             CComPtr<IUnknown> object;
             if (SUCCEEDED(filter->QueryInterface(*iid, reinterpret_cast<void**>(&object)))) {
-                videoRenderer_ = filter;
+                KeepMember(videoRenderer_, filter);
                 return S_OK;
             }
         }
@@ -548,9 +625,9 @@ HRESULT FilterDirector::FindVideoRenderer()
 
 CComPtr<IBaseFilter> FilterDirector::FindAudioRenderer()
 {
-    ScopedLock guard(GraphStateLock());
+    CComPtr<IGraphBuilder2> graph = GetGraph();
     CComPtr<IEnumFilters> filters;
-    if (!graph_ || FAILED(graph_->EnumFilters(&filters)))
+    if (!graph || FAILED(graph->EnumFilters(&filters)))
         return nullptr;
     for (CComPtr<IBaseFilter> filter; filters->Next(1, &filter, nullptr) == S_OK; filter.Release())
         if (IsAudioRenderer(filter))
@@ -584,10 +661,7 @@ void FilterDirector::SetSourceLoaded(bool loaded)
 
 CComPtr<IBaseFilter> FilterDirector::TakeVideoDecoder()
 {
-    ScopedLock guard(GraphStateLock());
-    CComPtr<IBaseFilter> decoder;
-    decoder.Attach(videoDecoder_.Detach());
-    return decoder;
+    return TakeMember(videoDecoder_);
 }
 
 TransformFeatureSet* FilterDirector::GetVideoTransformFeatures()

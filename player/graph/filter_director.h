@@ -1,8 +1,9 @@
 // The one current playback graph and every filter the player adds to it on
 // its own account: source, video and audio transforms, decoders, the audio
 // switcher and the video renderer. Used from the loading thread and the
-// window thread: every operation holds GraphStateLock(), and the getters hand
-// out owned references so a filter outlives a Reset on the other thread.
+// window thread: GraphStateLock() guards its members, never a call out of it,
+// and the getters hand out owned references so a filter outlives a Reset on
+// the other thread.
 #pragma once
 
 #include "player/graph/filter_manager.h"
@@ -77,7 +78,12 @@ public:
 private:
     HRESULT AddFilterToGraph(IBaseFilter* filter, const wchar_t* name);
     CComPtr<IBaseFilter> FindByName(const wchar_t* name);
-    void RemoveAndRelease(CComPtr<IBaseFilter>& filter);
+    // Members taken out or replaced under the lock; the old reference is
+    // released after it.
+    CComPtr<IBaseFilter> TakeMember(CComPtr<IBaseFilter>& member);
+    void KeepMember(CComPtr<IBaseFilter>& member, IBaseFilter* filter);
+    void RemoveAndRelease(CComPtr<IBaseFilter>& member);
+    void SetRendererKind(int kind);
     void RestoreAfterSwap(IMediaControl* control, IMediaSeeking* seeking, OAFilterState state, bool havePosition,
                           LONGLONG position);
     HRESULT ConnectAudioDevice(IPin* upstream, const std::wstring& device);

@@ -10,19 +10,20 @@
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/playback_state.h"
 
-using KW::System::Threading::Sync::ScopedLock;
-
 namespace OvMMPlayer::Util {
 
 HRESULT FilterDirector::ConnectAudioDevice(IPin* upstream, const std::wstring& device)
 {
+    CComPtr<IGraphBuilder2> graph = GetGraph();
+    if (!graph)
+        return E_FAIL;
     CComPtr<IBaseFilter> renderer;
-    HRESULT hr = AddDeviceFilter(graph_, device.c_str(), &renderer);
+    HRESULT hr = AddDeviceFilter(graph, device.c_str(), &renderer);
     if (FAILED(hr))
         return hr;
-    hr = graph_->ConnectToFilterDirect(upstream, renderer, nullptr);
+    hr = graph->ConnectToFilterDirect(upstream, renderer, nullptr);
     if (FAILED(hr))
-        graph_->RemoveFilter(renderer);
+        graph->RemoveFilter(renderer);
     return hr;
 }
 
@@ -31,11 +32,12 @@ HRESULT FilterDirector::ConnectAudioDevice(IPin* upstream, const std::wstring& d
 // reporting success.
 HRESULT FilterDirector::ChangeAudioRenderer(const std::wstring& device)
 {
-    ScopedLock guard(GraphStateLock());
-    if (!graph_)
+    // Without the graph lock: the swap stops and runs the graph.
+    CComPtr<IGraphBuilder2> graph = GetGraph();
+    if (!graph)
         return E_FAIL;
-    CComQIPtr<IMediaControl> control(graph_);
-    CComQIPtr<IMediaSeeking> seeking(graph_);
+    CComQIPtr<IMediaControl> control(graph);
+    CComQIPtr<IMediaSeeking> seeking(graph);
     HRESULT result = S_OK;
 
     PlaybackState saved = StopKeepingState(control, seeking);
@@ -44,12 +46,12 @@ HRESULT FilterDirector::ChangeAudioRenderer(const std::wstring& device)
         CComPtr<IPin> upstream = FindUpstreamPin(old);
         if (upstream) {
             const std::wstring oldName = QueryFilterName(old);
-            graph_->RemoveDownstream(upstream);
-            graph_->RemoveFilter(old);
+            graph->RemoveDownstream(upstream);
+            graph->RemoveFilter(old);
             result = ConnectAudioDevice(upstream, device);
             if (FAILED(result)) {
-                if (SUCCEEDED(graph_->AddFilter(old, oldName.c_str())))
-                    graph_->ConnectToFilterDirect(upstream, old, nullptr);
+                if (SUCCEEDED(graph->AddFilter(old, oldName.c_str())))
+                    graph->ConnectToFilterDirect(upstream, old, nullptr);
             }
         }
     }
@@ -58,17 +60,17 @@ HRESULT FilterDirector::ChangeAudioRenderer(const std::wstring& device)
     if (!old) {
         saved = StopKeepingState(control, seeking);
         CComPtr<IPin> output;
-        if (IBaseFilter* switcher = FindFilterByClsid(CLSID_AudioSwitcherFilter, graph_))
+        if (IBaseFilter* switcher = FindFilterByClsid(CLSID_AudioSwitcherFilter, graph))
             output = FindFirstPin(switcher, PINDIR_OUTPUT);
         if (output) {
-            graph_->RemoveDownstream(output);
+            graph->RemoveDownstream(output);
             result = ConnectAudioDevice(output, device);
         }
         RestoreState(control, seeking, saved);
         if (output && SUCCEEDED(result))
             RestoreState(control, seeking, StopKeepingState(control, seeking));
     }
-    Singleton<RunningFilterInfo>::Instance()->Refresh(graph_);
+    Singleton<RunningFilterInfo>::Instance()->Refresh(graph);
     if (CPlayView* view = GetPlayView(); view && GetGraphNeighbours().refreshFilterInfoDialog)
         GetGraphNeighbours().refreshFilterInfoDialog(view);
     return result;

@@ -440,40 +440,66 @@ void JoinKeepingMessages(std::thread& t, const std::atomic<bool>& ended)
     t.join();
 }
 
+int g_answered = 0;
+
+// The window thread's answer reads the director.
+LRESULT CALLBACK AnsweringWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    CComPtr<IGraphBuilder2> graph = Director()->GetGraph();
+    Director()->GetVideoRenderer();
+    Director()->GetRendererKind();
+    g_answered += graph ? 1 : 0;
+    return 0;
+}
+
 }  // namespace
 
-TEST_F(DirectorTest, LoadingAndWindowThreadsShareOneLock)
+TEST_F(DirectorTest, WindowThreadIsAnsweredWhileTheLoadingThreadCallsOut)
+{
+    // A presenter made on the loading thread asks the window thread something
+    // (as one sizing its window does), and the answer reads the director: the
+    // graph lock held across that call would make each wait for the other.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = AnsweringWindowProc;
+    wc.lpszClassName = L"VazDirectorAnswering";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    g_answered = 0;
+    GetGraphNeighbours().createPresenter = [](REFCLSID, HWND w, IUnknown**, IBaseFilter**) {
+        SendMessageW(w, WM_APP, 0, 0);
+        return E_FAIL;
+    };
+    ASSERT_EQ(Director()->CreateGraph(), S_OK);
+    std::atomic<bool> ended{false};
+    HRESULT hr = S_OK;
+    std::thread loading([&] {
+        ComScope com;
+        hr = Director()->AddVideoRenderer(6, window);
+        ended = true;
+    });
+    JoinKeepingMessages(loading, ended);
+    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(g_answered, 1);
+    DestroyWindow(window);
+}
+
+TEST_F(DirectorTest, SettingsImportWhileGraphsBuild)
 {
     const std::wstring clip = FixturePath(L"clip.avi");
-    // The window thread holds the lock: the loading thread's build waits for it.
-    std::atomic<bool> built{false};
-    std::thread loading;
-    {
-        KW::System::Threading::Sync::ScopedLock guard(GraphStateLock());
-        loading = std::thread([&] {
-            ComScope com;
-            Open(clip, 1);
-            built = true;
-        });
-        Sleep(300);
-        EXPECT_FALSE(built);
-    }
-    JoinKeepingMessages(loading, built);
-    EXPECT_TRUE(built);
-
-    // Builds on one thread while the other edits the configuration and uses
-    // the kept filters: references handed out stay valid across a Reset.
+    // The window thread imports settings (the store loads again, every record
+    // made anew) and uses the kept filters while the loading thread builds:
+    // the builders copy what they read, and references handed out stay valid
+    // across a Reset. The test takes no lock; the code takes its own.
     std::atomic<bool> done{false}, windowEnded{false};
+    std::atomic<int> imports{0};
     std::thread window([&] {
         ComScope com;
-        FilterOverride e = Entry(1, 2, L"Edited", CLSID_MorvaMkvSplitter, GetProgramFilePath(L"ovs.dll"));
         while (!done) {
-            {
-                KW::System::Threading::Sync::ScopedLock guard(GraphStateLock());
-                FilterPriority* priority = GetFilterCodecPool()->GetPriority();
-                priority->Add(&e);
-                priority->Remove(priority->GetAt(priority->GetCount() - 1));
-            }
+            GetFilterCodecPool()->Load(false);
+            ++imports;
             if (CComPtr<IBaseFilter> transform = Director()->GetVideoTransform()) {
                 FILTER_INFO info{};
                 if (SUCCEEDED(transform->QueryFilterInfo(&info)) && info.pGraph)
@@ -492,6 +518,7 @@ TEST_F(DirectorTest, LoadingAndWindowThreadsShareOneLock)
     }
     done = true;
     JoinKeepingMessages(window, windowEnded);
+    EXPECT_GT(imports.load(), 0);
 }
 
 // ---- the feature counts of the video transform

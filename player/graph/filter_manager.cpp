@@ -75,13 +75,58 @@ HRESULT AddConfiguredFilter(IFilterGraph* graph, const FilterOverride& entry, IB
 
 FilterManager::FilterManager() : CFGManager(L"FilterManager", nullptr) {}
 
-HRESULT FilterManager::OnBeforeConnect(IPin* output, IPin*)
+namespace {
+
+// What a connection needs from the configuration store, copied under the
+// graph lock so the calls that follow hold no lock and no pointer into it.
+struct ConnectPlan {
+    bool found = false;
+    FilterOverride entry;
+    int kind = 0, codecId = 0;
+    bool keepDecoder = true;
+    std::vector<int> features;
+};
+
+ConnectPlan PlanConnection(const GUID& major, const GUID& subtype)
 {
     ScopedLock guard(GraphStateLock());
-    const GraphOptions options = ReadGraphOptions();
+    ConnectPlan plan;
     FilterCodecPool* pool = GetFilterCodecPool();
     FilterCodecUtil* util = GetFilterCodecUtil();
-    if ((options.havePlayView && options.overlayRunning) || !pool || !util || !output)
+    if (!pool || !util)
+        return plan;
+    const FilterOverride* entry = util->FindConfiguredFilter(plan.kind, plan.codecId, major, subtype, false);
+    if (!entry || entry->Disabled)
+        return plan;
+    plan.found = true;
+    plan.entry = *entry;
+    if (const TransformFilterConf* conf = pool->GetTransformConf(); conf && !conf->UseInternal)
+        plan.keepDecoder = conf->UseButDXVA && !conf->GetFormatFlag(subtype);
+    if (plan.entry.Type == 3)
+        util->GetTransformFeatures(plan.codecId, plan.features);
+    return plan;
+}
+
+// The priority entries with this loading mode, in list order.
+std::vector<FilterOverride> PriorityEntries(int loading, bool* havePriority)
+{
+    ScopedLock guard(GraphStateLock());
+    std::vector<FilterOverride> entries;
+    FilterCodecPool* pool = GetFilterCodecPool();
+    FilterPriority* priority = pool ? pool->GetPriority() : nullptr;
+    *havePriority = priority != nullptr;
+    for (int i = 0; priority && i < priority->GetCount(); ++i)
+        if (const FilterOverride* entry = priority->GetAt(i); entry && entry->Loading == loading)
+            entries.push_back(*entry);
+    return entries;
+}
+
+}  // namespace
+
+HRESULT FilterManager::OnBeforeConnect(IPin* output, IPin*)
+{
+    const GraphOptions options = ReadGraphOptions();
+    if ((options.havePlayView && options.overlayRunning) || !output)
         return S_OK;
 
     GUID major = GUID_NULL, subtype = GUID_NULL;
@@ -95,46 +140,38 @@ HRESULT FilterManager::OnBeforeConnect(IPin* output, IPin*)
         DeleteMediaType(mt);
     }
 
-    int kind = 0, codecId = 0;
-    FilterOverride* entry = util->FindConfiguredFilter(kind, codecId, major, subtype, false);
-    if (!entry || entry->Disabled)
+    const ConnectPlan plan = PlanConnection(major, subtype);
+    if (!plan.found)
         return S_OK;
 
     FilterDirector* director = Singleton<FilterDirector>::Instance();
     CComPtr<ovavf::ITransformControl> video = ControlOf(director->GetVideoTransform());
     CComPtr<ovavf::ITransformControl> audio = ControlOf(director->GetAudioTransform());
 
-    bool keepDecoder = true;
-    if (const TransformFilterConf* conf = pool->GetTransformConf(); conf && !conf->UseInternal)
-        keepDecoder = conf->UseButDXVA && !conf->GetFormatFlag(subtype);
-
-    std::vector<int> features;
-    if (kind == 1) {
-        if (entry->Type == 2) {
+    if (plan.kind == 1) {
+        if (plan.entry.Type == 2) {
             if (options.havePlayView && options.useDxva && BringsBackBuiltInDecoder(subtype)) {
                 if (CComPtr<IBaseFilter> decoder = director->TakeVideoDecoder())
                     RemoveFilter(decoder);
                 if (video)
                     video->SetFeature(ovavf::feature::kSubtitlesBurned, 0);
-                return director->AddVideoDecoder();
+                // Without the built-in decoder the connection goes on with
+                // the other decoders; it never ends here.
+                director->AddVideoDecoder();
             }
             return S_OK;
         }
-        if (entry->Type == 3) {
-            if (util->GetTransformFeatures(codecId, features) > 0)
-                SwitchOff(video, features);
-        } else {
-            AddConfiguredFilter(this, *entry);
-        }
-        if (!keepDecoder)
+        if (plan.entry.Type == 3)
+            SwitchOff(video, plan.features);
+        else
+            AddConfiguredFilter(this, plan.entry);
+        if (!plan.keepDecoder)
             DropBuiltInDecoder(this, director, video);
-    } else if (kind == 2 && entry->Type != 2) {
-        if (entry->Type == 3) {
-            if (util->GetTransformFeatures(codecId, features) > 0)
-                SwitchOff(audio, features);
-        } else {
-            AddConfiguredFilter(this, *entry);
-        }
+    } else if (plan.kind == 2 && plan.entry.Type != 2) {
+        if (plan.entry.Type == 3)
+            SwitchOff(audio, plan.features);
+        else
+            AddConfiguredFilter(this, plan.entry);
     }
     return S_OK;
 }
@@ -148,22 +185,18 @@ bool FilterManager::IsFilterDisabled(const std::wstring& displayName)
 
 HRESULT FilterManager::AddPreferredFilters(CFGFilterList& candidates, const std::vector<GUID>& pinTypes)
 {
-    ScopedLock guard(GraphStateLock());
-    FilterCodecPool* pool = GetFilterCodecPool();
-    FilterPriority* priority = pool ? pool->GetPriority() : nullptr;
-    if (!priority)
+    bool havePriority = false;
+    const std::vector<FilterOverride> entries = PriorityEntries(2, &havePriority);
+    if (!havePriority)
         return E_FAIL;
-    for (int i = 0; i < priority->GetCount(); ++i) {
-        const FilterOverride* entry = priority->GetAt(i);
-        if (!entry || entry->Loading != 2)
-            continue;
-        const uint64_t merit = MeritFromDirectShow(entry->Merit);
+    for (const FilterOverride& entry : entries) {
+        const uint64_t merit = MeritFromDirectShow(entry.Merit);
         CFGFilter* candidate = nullptr;
-        if (!entry->Path.empty() && entry->CLSID != GUID_NULL) {
-            candidate = new CFGFilterFile(entry->CLSID, entry->Path, entry->Name, merit);
+        if (!entry.Path.empty() && entry.CLSID != GUID_NULL) {
+            candidate = new CFGFilterFile(entry.CLSID, entry.Path, entry.Name, merit);
         } else {
             CComPtr<IMoniker> moniker;
-            if (FAILED(ParseMonikerName(entry->DisplayName.c_str(), &moniker)) || !moniker)
+            if (FAILED(ParseMonikerName(entry.DisplayName.c_str(), &moniker)) || !moniker)
                 continue;
             candidate = new CFGFilterRegistry(moniker, merit);
         }
@@ -174,24 +207,21 @@ HRESULT FilterManager::AddPreferredFilters(CFGFilterList& candidates, const std:
 
 HRESULT FilterManager::AddPreloadedFilters()
 {
-    ScopedLock guard(GraphStateLock());
-    FilterCodecPool* pool = GetFilterCodecPool();
-    FilterPriority* priority = pool ? pool->GetPriority() : nullptr;
-    if (!priority)
+    bool havePriority = false;
+    const std::vector<FilterOverride> entries = PriorityEntries(0, &havePriority);
+    if (!havePriority)
         return E_FAIL;
-    for (int i = priority->GetCount() - 1; i >= 0; --i) {
-        const FilterOverride* entry = priority->GetAt(i);
-        if (!entry || entry->Loading != 0)
-            continue;
-        if (!entry->Path.empty() && entry->CLSID != GUID_NULL) {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const FilterOverride& entry = *it;
+        if (!entry.Path.empty() && entry.CLSID != GUID_NULL) {
             CComPtr<IBaseFilter> filter;
-            if (SUCCEEDED(CreateFilterFromLibraries(entry->CLSID, &filter, entry->Path.c_str())) && filter)
-                AddFilter(filter, entry->Name.c_str());
+            if (SUCCEEDED(CreateFilterFromLibraries(entry.CLSID, &filter, entry.Path.c_str())) && filter)
+                AddFilter(filter, entry.Name.c_str());
         } else {
             CComPtr<IMoniker> moniker;
             CComPtr<IBaseFilter> filter;
-            if (SUCCEEDED(ParseMonikerName(entry->DisplayName.c_str(), &moniker)) && moniker)
-                AddSourceFilterForMoniker(moniker, nullptr, entry->Name.c_str(), &filter);
+            if (SUCCEEDED(ParseMonikerName(entry.DisplayName.c_str(), &moniker)) && moniker)
+                AddSourceFilterForMoniker(moniker, nullptr, entry.Name.c_str(), &filter);
         }
     }
     return S_OK;
@@ -218,33 +248,4 @@ HRESULT FilterManager::AddAudioRenderer()
         return E_FAIL;
     CComPtr<IBaseFilter> filter;
     return AddDeviceFilter(this, name, &filter);
-}
-
-#define VAZ_LOCKED_BUILD(call)                                                                                         \
-    ScopedLock guard(GraphStateLock());                                                                                \
-    return CFGManager::call
-
-STDMETHODIMP FilterManager::Connect(IPin* output, IPin* input)
-{
-    VAZ_LOCKED_BUILD(Connect(output, input));
-}
-STDMETHODIMP FilterManager::Render(IPin* output)
-{
-    VAZ_LOCKED_BUILD(Render(output));
-}
-STDMETHODIMP FilterManager::RenderFile(LPCWSTR path, LPCWSTR playList)
-{
-    VAZ_LOCKED_BUILD(RenderFile(path, playList));
-}
-STDMETHODIMP FilterManager::RenderEx(IPin* output, DWORD flags, DWORD* context)
-{
-    VAZ_LOCKED_BUILD(RenderEx(output, flags, context));
-}
-STDMETHODIMP FilterManager::ConnectToFilter(IPin* output, IBaseFilter* filter)
-{
-    VAZ_LOCKED_BUILD(ConnectToFilter(output, filter));
-}
-STDMETHODIMP FilterManager::ConnectFilterOutputs(IBaseFilter* filter, IPin* input)
-{
-    VAZ_LOCKED_BUILD(ConnectFilterOutputs(filter, input));
 }

@@ -14,16 +14,6 @@ public:
     HRESULT AddPreferredFilters(CFGFilterList& candidates, const std::vector<GUID>& pinTypes) override;
     HRESULT AddPreloadedFilters() override;
     HRESULT AddAudioRenderer();
-
-    // Building calls take the graph state lock before the builder's own, so
-    // the hooks can read the director and the store in the same lock order as
-    // the window thread does.
-    STDMETHODIMP Connect(IPin* output, IPin* input) override;
-    STDMETHODIMP Render(IPin* output) override;
-    STDMETHODIMP RenderFile(LPCWSTR path, LPCWSTR playList) override;
-    STDMETHODIMP RenderEx(IPin* output, DWORD flags, DWORD* context) override;
-    STDMETHODIMP ConnectToFilter(IPin* output, IBaseFilter* filter) override;
-    STDMETHODIMP ConnectFilterOutputs(IBaseFilter* filter, IPin* input) override;
 };
 
 // Creates the configured filter of a Type 0 (moniker) or Type 1 (library

@@ -63,8 +63,9 @@ struct GraphNeighbours {
 GraphNeighbours& GetGraphNeighbours();
 GraphOptions ReadGraphOptions();
 
-// The one lock of the graph director, its filter manager's building calls and
-// the filter configuration store. The loading thread and the window thread
-// both take it; a window-thread editor of the store takes it around its edits.
-// It is always taken before the builder's own lock, never after it.
+// The lock of the graph director's members and of the filter configuration
+// store's records. It is held for reading or changing that data only, never
+// across a call into a graph, a filter or another subsystem, so it may be
+// taken inside the builder's own lock and no call waits on it for long. A
+// window-thread editor of the store takes it around its edits.
 KW::System::Threading::Sync::CriticalSection& GraphStateLock();

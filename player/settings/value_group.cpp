@@ -33,7 +33,7 @@ Value* ValueGroupBase::TakeMember(int index)
 
 bool ValueGroupBase::Select(int index)
 {
-    if (index > GetCount() || index == m_selected)
+    if (index < 0 || index > GetCount() || index == m_selected)
         return false;
     m_selected = index;
     m_dirty = true;
@@ -42,7 +42,9 @@ bool ValueGroupBase::Select(int index)
 
 void ValueGroupBase::LoadRegistry(CRegistry* registry)
 {
-    LoadScalar(registry, m_selected);
+    int selected = m_selected;
+    if (LoadScalar(registry, selected) && selected >= 0)
+        m_selected = selected;
 }
 void ValueGroupBase::SaveRegistry(CRegistry* registry)
 {
@@ -53,7 +55,11 @@ bool ValueGroupBase::LoadStream(DataStream* stream)
 {
     if (!stream)
         return false;
-    m_selected = stream->ReadInt(m_key, 0);
+    // Members may still be added after this, so only a negative index is
+    // known to be wrong here; it leaves the selection as it was.
+    const int selected = stream->ReadInt(m_key, 0);
+    if (selected >= 0)
+        m_selected = selected;
     return true;
 }
 

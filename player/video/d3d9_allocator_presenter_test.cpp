@@ -121,12 +121,36 @@ TEST_F(PresenterTest, ShaderListsAndResizersOnWinesCompiler)
     EXPECT_EQ(p->SetUserPixelShader(nullptr, "ps_2_0"), E_INVALIDARG);
     EXPECT_EQ(p->SetUserPixelShader(nullptr, nullptr), S_OK);
 
+    // Whether the resizer shaders compile here, found out on our own with
+    // Wine's compiler, not asked of the presenter.
+    PixelShaderCompiler resizerCompiler(p->Device());
+    D3DCAPS9 caps = {};
+    p->Device()->GetDeviceCaps(&caps);
+    const char* profile = caps.PixelShaderVersion < D3DPS_VERSION(3, 0) ? "ps_2_0" : "ps_3_0";
+    auto resizersCompile = [&](int r) {
+        if (caps.PixelShaderVersion < D3DPS_VERSION(2, 0))
+            return false;
+        const std::string source = ResizerSourceFor(ResizerConstant(r), LoadShaderSource(kResizerShaderId));
+        for (const char* entry : {"main_bilinear", "main_bicubic1pass", "main_bicubic2pass_pass1",
+                                  "main_bicubic2pass_pass2"}) {
+            IDirect3DPixelShader9* shader = nullptr;
+            const HRESULT hr = resizerCompiler.CompileShader(source.c_str(), entry, profile, 0, &shader);
+            if (shader)
+                shader->Release();
+            if (FAILED(hr))
+                return false;
+        }
+        return true;
+    };
     // Each resizer setting: the shader scaler when its shaders compile, the
     // linear quad otherwise; the frame is drawn either way.
     for (int r = 0; r <= 5; ++r) {
         TestSettings().resizer = r;
         ASSERT_EQ(p->Paint(true), S_OK) << r;
-        const bool compiled = r >= 2 && p->HasResizer(0) && p->HasResizer(1);
+        const bool compiled = r >= 2 && resizersCompile(r);
+        if (compiled) {
+            EXPECT_TRUE(p->HasResizer(0) && p->HasResizer(1)) << r;
+        }
         const int expected = r < 2 || !compiled ? 1 : (r == 2 ? 2 : 3);
         EXPECT_EQ(p->LastScaler(), expected) << r;
         if (r >= 3 && compiled) {

@@ -249,6 +249,8 @@ void EVRCustomPresenter::PresentationLoop()
             ResetEvent(m_flushEvent);
             continue;
         }
+        if (which == WAIT_OBJECT_0 + 3)
+            timer = 0;  // fired: a one-shot timer is gone, its id may be another's now
         if (which == WAIT_OBJECT_0 + 3 && m_state != PresenterState::Running)
             continue;  // a timer armed before the pause
         if (which != WAIT_OBJECT_0 + 2 && which != WAIT_OBJECT_0 + 3)
@@ -310,17 +312,24 @@ void EVRCustomPresenter::PresentSample(IMFSample* sample, LONG* previousLateness
     MFTIME system = 0;
     m_clock->GetCorrelatedTime(0, &clockTime, &system);
     const LONGLONG delay = PresentationDelayMs(sampleTime, FrameDuration, clockTime, m_refreshRate);
+    // A timer still armed would signal later, perhaps after its event is closed.
+    if (*timer) {
+        timeKillEvent(*timer);
+        *timer = 0;
+    }
     if (delay > 0) {
         paint();
-        *timer = timeSetEvent(UINT(delay), timerPeriod, reinterpret_cast<LPTIMECALLBACK>(m_timerEvent), 0,
-                              TIME_ONESHOT | TIME_CALLBACK_EVENT_SET);
+        // A far-off time (a clock jump, a bad stamp) waits no more than this;
+        // the next sample measures again.
+        constexpr LONGLONG kLongestWaitMs = 1000;
+        *timer = timeSetEvent(UINT(std::min(delay, kLongestWaitMs)), timerPeriod,
+                              reinterpret_cast<LPTIMECALLBACK>(m_timerEvent), 0, TIME_ONESHOT | TIME_CALLBACK_EVENT_SET);
         *previousLateness = LONG(-delay);
         return;
     }
     const LONG lateness = LONG(-delay);
     if (lateness > *previousLateness)
         paint();
-    *timer = 0;
     InterlockedIncrement(&m_droppedFrames);
     SetEvent(m_goEvent);
     *previousLateness = lateness;

@@ -87,6 +87,18 @@ TEST_F(PixelShaderCompilerTest, DeliveredShaders)
         std::string disassembly, errors;
         const HRESULT hr = compiler.CompileShader(source.c_str(), "main", "ps_2_0", 0, &shader, &disassembly, &errors);
         const std::string narrow(name.begin(), name.end());
+        // The shaders we deliver are ours: each one compiles for the profile
+        // the presenter uses, or (Wine's compiler knows few intrinsics yet)
+        // fails only for an intrinsic it lacks, never for its own text.
+        if (FAILED(hr)) {
+            static const char* const kIntrinsics[] = {"tex2D", "sin", "cos", "lerp", "saturate", "dot", "frac", "abs"};
+            bool missingIntrinsic = false;
+            for (const char* name : kIntrinsics)
+                missingIntrinsic = missingIntrinsic ||
+                                   errors.find(std::string("Function \"") + name + "\" is not defined") !=
+                                       std::string::npos;
+            EXPECT_TRUE(missingIntrinsic) << narrow << ": " << errors;
+        }
         if (SUCCEEDED(hr)) {
             EXPECT_NE(shader, nullptr) << narrow;
             EXPECT_NE(disassembly.find("ps_2_0"), std::string::npos) << narrow << ": " << disassembly;

@@ -91,32 +91,44 @@ HRESULT STDMETHODCALLTYPE HookedReceive(IMemInputPin* self, IMediaSample* sample
     return hr;
 }
 
+// Saves the table's own entry and puts the hook in. A table that already
+// holds the hook (patched for a pin of the same class) keeps its saved entry;
+// a saved entry is never taken from another table.
 template <class Fn>
-bool PatchEntry(void** table, int entries, int index, Fn hook, Fn& saved)
+bool PatchEntry(void** table, int entries, int index, Fn hook, void**& patched, Fn& saved)
 {
+    if (table[index] == reinterpret_cast<void*>(hook))
+        return patched == table && saved;
     DWORD old;
     if (!VirtualProtect(table, entries * sizeof(void*), PAGE_WRITECOPY, &old))
         return false;
-    if (!saved)
-        saved = reinterpret_cast<Fn>(table[index]);
+    saved = reinterpret_cast<Fn>(table[index]);
+    patched = table;
     table[index] = reinterpret_cast<void*>(hook);
     DWORD ignored;
     VirtualProtect(table, entries * sizeof(void*), old, &ignored);
     return true;
 }
 
-// Puts the saved entry back only when the table still holds the hook.
+// Puts the saved entry back when the table still holds the hook, and forgets
+// the table. When the table cannot be written the hook stays and keeps
+// forwarding to the saved entry.
 template <class Fn>
-bool RestoreEntry(void** table, int entries, int index, Fn hook, Fn saved)
+void RestoreEntry(int entries, int index, Fn hook, void**& patched, Fn& saved)
 {
-    DWORD old;
-    if (!VirtualProtect(table, entries * sizeof(void*), PAGE_WRITECOPY, &old))
-        return false;
-    if (table[index] == reinterpret_cast<void*>(hook) && saved)
+    void** table = patched;
+    if (!table)
+        return;
+    if (table[index] == reinterpret_cast<void*>(hook) && saved) {
+        DWORD old;
+        if (!VirtualProtect(table, entries * sizeof(void*), PAGE_WRITECOPY, &old))
+            return;
         table[index] = reinterpret_cast<void*>(saved);
-    DWORD ignored;
-    VirtualProtect(table, entries * sizeof(void*), old, &ignored);
-    return true;
+        DWORD ignored;
+        VirtualProtect(table, entries * sizeof(void*), old, &ignored);
+    }
+    patched = nullptr;
+    saved = nullptr;
 }
 
 }  // namespace
@@ -124,16 +136,8 @@ bool RestoreEntry(void** table, int entries, int index, Fn hook, Fn saved)
 void UnhookRendererInputPin()
 {
     CAutoLock lock(&g_state.hookLock);
-    if (!g_state.pinTable || !g_state.receiveTable)
-        return;
-    if (!RestoreEntry(g_state.pinTable, kPinEntries, kNewSegmentEntry, &HookedNewSegment, g_state.savedNewSegment))
-        return;
-    if (!RestoreEntry(g_state.receiveTable, kMemInputEntries, kReceiveEntry, &HookedReceive, g_state.savedReceive))
-        return;
-    g_state.pinTable = nullptr;
-    g_state.receiveTable = nullptr;
-    g_state.savedNewSegment = nullptr;
-    g_state.savedReceive = nullptr;
+    RestoreEntry(kPinEntries, kNewSegmentEntry, &HookedNewSegment, g_state.pinTable, g_state.savedNewSegment);
+    RestoreEntry(kMemInputEntries, kReceiveEntry, &HookedReceive, g_state.receiveTable, g_state.savedReceive);
     g_state.pin = nullptr;
     g_state.memInput = nullptr;
 }
@@ -148,12 +152,14 @@ bool HookRendererInputPin(IPin* pin, IMemInputPin* memInputPin)
     UnhookRendererInputPin();
     void** pinTable = *reinterpret_cast<void***>(pin);
     void** receiveTable = *reinterpret_cast<void***>(memInputPin);
-    if (!PatchEntry(pinTable, kPinEntries, kNewSegmentEntry, &HookedNewSegment, g_state.savedNewSegment))
+    // Half a hook is undone at once: both entries or neither.
+    if (!PatchEntry(pinTable, kPinEntries, kNewSegmentEntry, &HookedNewSegment, g_state.pinTable,
+                    g_state.savedNewSegment) ||
+        !PatchEntry(receiveTable, kMemInputEntries, kReceiveEntry, &HookedReceive, g_state.receiveTable,
+                    g_state.savedReceive)) {
+        UnhookRendererInputPin();
         return false;
-    if (!PatchEntry(receiveTable, kMemInputEntries, kReceiveEntry, &HookedReceive, g_state.savedReceive))
-        return false;
-    g_state.pinTable = pinTable;
-    g_state.receiveTable = receiveTable;
+    }
     g_state.pin = pin;
     g_state.memInput = memInputPin;
     return true;

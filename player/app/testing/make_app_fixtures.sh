@@ -11,6 +11,9 @@ a="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=4"
 ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$out/app_clip.avi"
 ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 2 \
   "$out/app_clip_raw.avi"
+# MPEG-2 video in a program stream, for the built-in decoder's way in.
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v mpeg2video -q:v 3 -c:a mp2 -b:a 128k -shortest \
+  -f vob "$out/app_clip_mpeg2.mpg"
 # Four solid quadrants (red, green, blue, white) with sound, for reading the
 # picture back.
 q="color=c=red:s=80x64:r=25:d=2[a];color=c=lime:s=80x64:r=25:d=2[b];color=c=blue:s=80x64:r=25:d=2[c]"

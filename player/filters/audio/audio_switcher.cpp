@@ -662,7 +662,8 @@ STDMETHODIMP CAudioSwitcherFilter::GetInputChannelMask(DWORD* pMask)
     CStreamSwitcherInputPin* active = GetActiveInput();
     if (!active || !active->IsConnected())
         return E_UNEXPECTED;
-    if (const WAVEFORMATEXTENSIBLE* ex = Extensible(active->CurrentMediaType()))
+    const CMediaType type = active->MediaTypeCopy();
+    if (const WAVEFORMATEXTENSIBLE* ex = Extensible(type))
         *pMask = ex->dwChannelMask;
     return S_OK;
 }
@@ -695,7 +696,8 @@ STDMETHODIMP CAudioSwitcherFilter::SetChannelMatrix(bool custom,
 STDMETHODIMP_(int) CAudioSwitcherFilter::GetInputChannelCount()
 {
     CStreamSwitcherInputPin* active = GetActiveInput();
-    const WAVEFORMATEX* wf = active ? WaveFormat(active->CurrentMediaType()) : nullptr;
+    const CMediaType type = active ? active->MediaTypeCopy() : CMediaType();
+    const WAVEFORMATEX* wf = WaveFormat(type);
     return wf ? wf->nChannels : 0;
 }
 

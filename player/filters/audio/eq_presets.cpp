@@ -257,7 +257,9 @@ bool WinampEqLibraryFile::Load(const wchar_t* path)
 
 EqPreset EqPresetFromWinamp(const WinampEqRecord& record)
 {
-    auto convert = [](BYTE v) { return static_cast<BYTE>(100 - v * 100 / 64); };
+    // The file's values run 0..63; anything above is taken as 63, so no
+    // band leaves 0..100.
+    auto convert = [](BYTE v) { return static_cast<BYTE>(100 - std::min<int>(v, 63) * 100 / 64); };
     EqPreset preset;
     preset.name = record.name;
     preset.preamp = convert(record.preamp);

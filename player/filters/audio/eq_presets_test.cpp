@@ -145,6 +145,14 @@ TEST_F(EqPresetTest, WinampLibraryConvertsLevelsAndKeepsTheFirstOfADuplicateName
     EqPresetList again;
     ReadEqPresetFile(file.c_str(), again);
     EXPECT_EQ(0, list.AddAll(again));
+
+    // Values past 63 from a damaged file end at the lowest level, never
+    // outside 0..100.
+    Write(file, WinampFile({{"Bad", {64, 100, 200, 255, 63, 0, 0, 0, 0, 0, 255}}}));
+    ASSERT_TRUE(winamp.Load(file.c_str()));
+    const EqPreset bad = EqPresetFromWinamp(*winamp.GetAt(0));
+    EXPECT_EQ((std::vector<int>{2, 2, 2, 2, 2, 100, 100, 100, 100, 100}), Bands(&bad));
+    EXPECT_EQ(2, bad.preamp);
 }
 
 TEST_F(EqPresetTest, BrokenFilesReportFailure)

@@ -356,6 +356,18 @@ HRESULT CStreamSwitcherInputPin::PrepareOutputSample(IMediaSample* pIn, IMediaSa
     return S_OK;
 }
 
+HRESULT CStreamSwitcherInputPin::SetMediaType(const CMediaType* pmt)
+{
+    CAutoLock lock(&m_csType);
+    return CBaseInputPin::SetMediaType(pmt);
+}
+
+CMediaType CStreamSwitcherInputPin::MediaTypeCopy()
+{
+    CAutoLock lock(&m_csType);
+    return m_mt;
+}
+
 STDMETHODIMP CStreamSwitcherInputPin::Receive(IMediaSample* pSample)
 {
     CheckPointer(pSample, E_POINTER);
@@ -792,7 +804,8 @@ STDMETHODIMP CStreamSwitcherFilter::Info(long lIndex, AM_MEDIA_TYPE** ppmt, DWOR
     if (!pin)
         return E_INVALIDARG;
     if (ppmt) {
-        *ppmt = CreateMediaType(m_pOutput ? &m_pOutput->CurrentMediaType() : &pin->CurrentMediaType());
+        const CMediaType input = pin->MediaTypeCopy();
+        *ppmt = CreateMediaType(m_pOutput ? &m_pOutput->CurrentMediaType() : &input);
         if (!*ppmt)
             return E_OUTOFMEMORY;
     }

@@ -71,6 +71,11 @@ public:
     STDMETHODIMP NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, double dRate) override;
     STDMETHODIMP Receive(IMediaSample* pSample) override;
 
+    // A sample's type replaces the connection type while streaming: other
+    // threads read it through this copy.
+    HRESULT SetMediaType(const CMediaType* pmt) override;
+    CMediaType MediaTypeCopy();
+
     // The name given by CompleteConnect (source file / upstream pin).
     const wchar_t* PinName() const { return m_pName; }
     bool CanBlock() const { return m_bCanBlock; }
@@ -94,6 +99,11 @@ public:
     }
     // Waits until no Receive, EndOfStream or NewSegment runs.
     void Quiesce() { CAutoLock lock(&m_csReceive); }
+
+private:
+    CCritSec m_csType;
+
+public:
 
 private:
     HRESULT QueryDownstreamAccept(const AM_MEDIA_TYPE* pmt);

@@ -53,7 +53,7 @@ Winamp2Bridge::Winamp2Bridge()
 
 Winamp2Bridge::~Winamp2Bridge()
 {
-    Stop();
+    StopAll();
     DeleteCriticalSection(&m_lock);
 }
 
@@ -209,6 +209,14 @@ void Winamp2Bridge::Stop()
     EndThread();
 }
 
+void Winamp2Bridge::StopAll()
+{
+    Locked lock(m_lock);
+    if (m_startCount > 1)
+        m_startCount = 1;
+    Stop();
+}
+
 WinampDspLibrary::~WinampDspLibrary()
 {
     Unload();
@@ -253,8 +261,10 @@ void WinampDspLibrary::Unload()
     if (m_host && m_host->GetOwner())
         m_host->GetOwner()->StopDsp();
     bool abandoned = false;
+    // However often a module was started, its thread ends before the library
+    // goes.
     for (auto& bridge : m_modules) {
-        bridge->Stop();
+        bridge->StopAll();
         abandoned = abandoned || bridge->IsAbandoned();
     }
     m_modules.clear();

@@ -43,6 +43,8 @@ public:
     void Configure(HWND parent) override;
     int ProcessSamples(short* samples, int frames, int bits, int channels, int rate) override;
     void Stop() override;
+    // Ends the module whatever its start count: its last user goes.
+    void StopAll();
 
     const std::wstring& GetDescription() const { return m_description; }
     int GetStartCount() const { return m_startCount; }

@@ -169,6 +169,27 @@ TEST_F(WinampDspTest, ModuleRunsOnItsOwnThreadAndProcessesBlocksWhileStarted)
     EXPECT_FALSE(library->SelectModule(L"No such module"));
 }
 
+TEST_F(WinampDspTest, UnloadEndsAModuleStartedTwiceBeforeItFreesTheLibrary)
+{
+    const fs::path path = AddPlugin(L"dsp_twice.dll");
+    WinampDspHost host(&owner);
+    ASSERT_EQ(1, host.ScanFolder(folder.c_str()));
+    WinampDspLibrary* library = host.GetLibrary(0);
+    ASSERT_TRUE(library->SelectModule(L"Invert"));
+    Winamp2Bridge* bridge = library->GetCurrentModule();
+    ASSERT_TRUE(bridge->Start());
+    EXPECT_FALSE(bridge->Start());
+    const DWORD thread = bridge->GetPluginThreadId();
+    HANDLE pluginThread = OpenThread(SYNCHRONIZE, FALSE, thread);
+    ASSERT_NE(nullptr, pluginThread);
+    library->Unload();
+    // The plug-in thread ended and the library is gone: nothing runs in it.
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pluginThread, 0));
+    CloseHandle(pluginThread);
+    EXPECT_EQ(nullptr, FindWindowW(L"ov_winamp_class", nullptr));
+    EXPECT_EQ(nullptr, GetModuleHandleW(path.c_str()));
+}
+
 TEST_F(WinampDspTest, FailedInitLeavesTheBlocksAloneAndOneStopResetsIt)
 {
     const fs::path path = AddPlugin(L"dsp_fail.dll");

@@ -120,7 +120,8 @@ bool CCDXAStream::Load(const wchar_t* path)
 
 bool CCDXAStream::ProbeMediaSubtype()
 {
-    return ProbeSignatures() || ProbeRegisteredPatterns();
+    const SignatureProbe probe = ProbeSignatures();
+    return probe == SignatureProbe::Found || (probe == SignatureProbe::Unknown && ProbeRegisteredPatterns());
 }
 
 DWORD CCDXAStream::ReadAt(LONGLONG pos, BYTE* buffer, DWORD count)
@@ -132,12 +133,12 @@ DWORD CCDXAStream::ReadAt(LONGLONG pos, BYTE* buffer, DWORD count)
     return got;
 }
 
-bool CCDXAStream::ProbeSignatures()
+CCDXAStream::SignatureProbe CCDXAStream::ProbeSignatures()
 {
     BYTE b[kUserData];
     for (int i = 0; i < 1000; ++i) {
         if (ReadAt(static_cast<LONGLONG>(i) * kUserData, b, kUserData) != kUserData)
-            return false;
+            return SignatureProbe::Unknown;
         GUID found = GUID_NULL;
         if (!memcmp(b, ".RMF", 4)) {
             found = kSubtypeRealMedia;
@@ -151,7 +152,7 @@ bool CCDXAStream::ProbeSignatures()
             else if ((b[4] & 0xF1) == 0x21)
                 found = MEDIASUBTYPE_MPEG1System;
             else
-                return false;
+                return SignatureProbe::Refused;
         } else if (!memcmp(b, "RIFF", 4) && !memcmp(b + 8, "AVI ", 4)) {
             found = MEDIASUBTYPE_Avi;
         } else if ((!memcmp(b + 4, "ftyp", 4) && !memcmp(b + 8, "isom", 4) && !memcmp(b + 16, "mp41", 4)) ||
@@ -170,9 +171,9 @@ bool CCDXAStream::ProbeSignatures()
             memcpy(&riff, b + 4, 4);
             m_length = std::min<LONGLONG>(m_length, static_cast<LONGLONG>(riff) + 8);
         }
-        return true;
+        return SignatureProbe::Found;
     }
-    return false;
+    return SignatureProbe::Unknown;
 }
 
 bool CCDXAStream::MatchPattern(const std::wstring& value)

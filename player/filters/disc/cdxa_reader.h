@@ -36,7 +36,10 @@ public:
 private:
     void CloseFile();
     bool ProbeMediaSubtype();
-    bool ProbeSignatures();
+    // Found, nothing known found (the registered patterns may still know it),
+    // or refused outright (a pack start code of no MPEG kind).
+    enum class SignatureProbe { Found, Unknown, Refused };
+    SignatureProbe ProbeSignatures();
     bool ProbeRegisteredPatterns();
     bool MatchPattern(const std::wstring& value);
     DWORD ReadAt(LONGLONG pos, BYTE* buffer, DWORD count);

@@ -359,7 +359,17 @@ TEST_F(CdxaTest, RegisteredCheckBytesGiveTheSubtype)
     // A payload that fails the masked bytes is not taken.
     WriteCdxa(path, {Payload({'V', 'A', 'Z', '1', 0, 0, 0x3A, 0x2B}), Payload({})});
     HRESULT hrMasked = NewReader()->Load(path.c_str(), nullptr);
+    // A pack start code of no MPEG kind ends the probe: a pattern that
+    // matches it is never asked.
+    const wchar_t pack[] = L"0, 4, , 000001BA";
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+        RegSetValueExW(k, L"0", 0, REG_SZ, reinterpret_cast<const BYTE*>(pack), sizeof(pack));
+        RegCloseKey(k);
+    }
+    WriteCdxa(path, {Payload({0, 0, 1, 0xBA, 0x00}), Payload({})});
+    HRESULT hrPack = NewReader()->Load(path.c_str(), nullptr);
     RegDeleteKeyW(HKEY_CLASSES_ROOT, key);
+    EXPECT_EQ(hrPack, E_FAIL);
     ASSERT_EQ(hr, S_OK);
     const GUID expect = {0x7A1B2C3D, 0x0000, 0x4000, {0x80, 0x00, 0x00, 0xAA, 0x00, 0xBB, 0xCC, 0xDD}};
     EXPECT_EQ(subtype, expect);

@@ -50,8 +50,17 @@ CDxva2Allocator::~CDxva2Allocator()
     ReleaseSurfaces();
 }
 
+void CDxva2Allocator::DetachOwner()
+{
+    CAutoLock lock(this);
+    m_owner = nullptr;
+}
+
 HRESULT CDxva2Allocator::Alloc()
 {
+    CAutoLock ownerLock(this);
+    if (!m_owner)
+        return E_UNEXPECTED;
     IDirectXVideoAccelerationService* service = nullptr;
     HRESULT hr = m_owner->GetAccelerationService(&service);
     if (FAILED(hr))
@@ -92,7 +101,9 @@ HRESULT CDxva2Allocator::Alloc()
 
 void CDxva2Allocator::Free()
 {
-    m_owner->FlushPictureStore();
+    CAutoLock lock(this);
+    if (m_owner)
+        m_owner->FlushPictureStore();
     ReleaseSurfaces();
 }
 

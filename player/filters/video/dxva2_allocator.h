@@ -38,6 +38,9 @@ class CDxva2Allocator : public CBaseAllocator {
 public:
     CDxva2Allocator(Dxva2SurfaceOwner* owner, HRESULT* phr);
     ~CDxva2Allocator();
+    // The owner goes away (its filter closes or is destroyed); samples still
+    // out may free the surfaces later, without it.
+    void DetachOwner();
 
 protected:
     HRESULT Alloc() override;

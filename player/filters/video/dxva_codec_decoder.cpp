@@ -120,19 +120,23 @@ HRESULT CDxvaCodecDecoder::NegotiateDxva1Config(const GUID& mode, const AMVAUnco
     return FAILED(hr) ? hr : info;
 }
 
+// A released sample may go back to a decommitted allocator, whose Free flushes
+// the store again from inside that Release: every reference is taken out of
+// the store before it is released, so the nested flush finds it gone.
 void CDxvaCodecDecoder::Flush()
 {
     for (PictureStoreEntry& e : m_store) {
-        if (e.sample)
-            e.sample->Release();
+        IMediaSample* sample = e.sample;
         e = PictureStoreEntry();
+        if (sample)
+            sample->Release();
     }
     m_picturesInStore = 0;
     m_waitForKeyFrame = true;
     m_pendingField = -1;
-    if (m_pendingFieldSample) {
-        m_pendingFieldSample->Release();
+    if (IMediaSample* pending = m_pendingFieldSample) {
         m_pendingFieldSample = nullptr;
+        pending->Release();
     }
     m_nextAge = 1;
 }
@@ -520,10 +524,10 @@ void CDxvaCodecDecoder::ReleasePictureSlot(int index)
     e.inUse = false;
     e.displayed = false;
     e.reference = false;
-    if (e.sample) {
-        e.sample->Release();
-        e.sample = nullptr;
-    }
     e.codecValue = -1;
     m_picturesInStore--;
+    if (IMediaSample* sample = e.sample) {
+        e.sample = nullptr;
+        sample->Release();
+    }
 }

@@ -150,6 +150,8 @@ HRESULT CDecoderOutputPin::InitAllocator(IMemAllocator** allocator)
     a->NonDelegatingAddRef();
     if (SUCCEEDED(hr))
         hr = a->NonDelegatingQueryInterface(IID_IMemAllocator, reinterpret_cast<void**>(allocator));
+    if (SUCCEEDED(hr))
+        m_decoder->KeepAllocator(a);
     a->NonDelegatingRelease();
     return hr;
 }
@@ -198,6 +200,7 @@ CDXVADecoderFilter::CDXVADecoderFilter(LPUNKNOWN outer, HRESULT* phr)
 
 CDXVADecoderFilter::~CDXVADecoderFilter()
 {
+    ForgetAllocator();
     CloseCodec();
 }
 
@@ -374,6 +377,25 @@ HRESULT CDXVADecoderFilter::OpenCodec(const CMediaType* mt)
     return S_OK;
 }
 
+void CDXVADecoderFilter::KeepAllocator(CDxva2Allocator* allocator)
+{
+    if (allocator)
+        allocator->NonDelegatingAddRef();
+    ForgetAllocator();
+    m_allocator = allocator;
+}
+
+// The renderer may hold samples past this filter: their late Free must not
+// reach it.
+void CDXVADecoderFilter::ForgetAllocator()
+{
+    if (!m_allocator)
+        return;
+    m_allocator->DetachOwner();
+    m_allocator->NonDelegatingRelease();
+    m_allocator = nullptr;
+}
+
 void CDXVADecoderFilter::CloseCodec()
 {
     m_codecDecoder.reset();
@@ -419,6 +441,8 @@ HRESULT CDXVADecoderFilter::BreakConnect(PIN_DIRECTION direction)
 {
     if (direction == PINDIR_INPUT)
         CloseCodec();
+    else
+        ForgetAllocator();
     return CBaseVideoFilter::BreakConnect(direction);
 }
 

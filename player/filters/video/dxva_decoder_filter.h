@@ -10,6 +10,7 @@
 
 #include "player/filters/video/adapter_identity.h"
 #include "player/filters/video/base_video_filter.h"
+#include "player/filters/video/cpu_features.h"
 #include "player/filters/video/dxva2_allocator.h"
 #include "player/filters/video/dxva_codec_decoder.h"
 #include "player/filters/video/video_decoder_settings.h"
@@ -113,6 +114,10 @@ public:
     void FlushPictureStore() override;
 
     int CodecIndex() const { return m_codecIndex; }
+    // The processor's DSP-mask bits, read once when the filter is made. The
+    // libavcodec built here has no DSP mask to hand them to: it chooses its
+    // own kernels by the same processor checks.
+    int CpuFlags() const { return m_cpu.Flags(); }
     int DxvaMode() const { return m_dxvaMode; }
     bool DxvaAllowed() const { return m_dxvaAllowed; }
     CDxvaCodecDecoder* CodecDecoder() const { return m_codecDecoder.get(); }
@@ -125,6 +130,8 @@ public:
     const std::vector<BYTE>& Extradata() const { return m_extradata; }
 
 private:
+    void KeepAllocator(CDxva2Allocator* allocator);
+    void ForgetAllocator();
     HRESULT OpenCodec(const CMediaType* mt);
     void CloseCodec();
     bool DxvaUsable() const;
@@ -141,6 +148,7 @@ private:
     int m_threadCount = 1, m_loopFilterSkip = 0, m_errorDetection = 1, m_idct = 0, m_codecMask = 0x1800;
     int m_aspectMode = 1;
     int m_compatMode = 0;
+    const CpuFeatures m_cpu;
 
     int m_codecIndex = -1;
     AVCodecContext* m_ctx = nullptr;
@@ -157,6 +165,7 @@ private:
     IDirect3DDeviceManager9* m_deviceManager = nullptr;
     IDirectXVideoDecoderService* m_decoderService = nullptr;
     HANDLE m_device = INVALID_HANDLE_VALUE;
+    CDxva2Allocator* m_allocator = nullptr;  // the DXVA 2 allocator handed out, referenced
 
     AdapterIdentity m_adapter;
     bool m_dxvaAllowed = false;

@@ -244,6 +244,36 @@ TEST_F(FilterPagesTest, PriorityListSkipsABadEntryAndIsReplacedOnLoad)
     EXPECT_EQ(keys.end(), std::find(keys.begin(), keys.end(), L"Play\\CodecFilter\\Priority\\List"));
 }
 
+TEST_F(FilterPagesTest, CountsAndSelectionsFromSettingsAreNotTrusted)
+{
+    // A registry count of 0x7FFFFFFF reads no more entries than there are keys.
+    auto filters = RegisteredFilters(2);
+    ASSERT_EQ(2u, filters.size());
+    PageFilterPriority* priority = Priority();
+    priority->ClearEntries();
+    for (const auto& f : filters)
+        priority->AddEntry({f.second.c_str(), 1, 0x600000, L""});
+    priority->SaveRegistry();
+    CRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.SetKey(L"Software\\MORVA\\VazPlayer\\Play\\CodecFilter\\Priority\\List", false));
+    registry.WriteInt(L"", 0x7FFFFFFF);
+    priority->LoadRegistry();
+    EXPECT_EQ(2, priority->GetEntryCount());
+
+    // A selection index of -1 in a settings file leaves a valid selection,
+    // also through the sorting that follows an added entry.
+    const std::wstring path = TempFolder() + L"\\selection.xfg";
+    WriteFileText(path, "<xelo><page name=\"Play\"><page name=\"CodecFilter\"><page name=\"SourceSplitter\">"
+                        "<value name=\"AVI\" type=\"integer\" value=\"-1\"/></page></page></page></xelo>");
+    ASSERT_TRUE(ImportSettingsFile(director, path.c_str()));
+    PageSourceFilter* page = Source();
+    EXPECT_EQ(0, page->GetSelectedEntry(0));
+    ASSERT_TRUE(page->AddEntry(0, filters[0].second.c_str()));
+    EXPECT_EQ(0, page->GetSelectedEntry(0));
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(FilterPagesTest, PriorityListInTheSettingsFile)
 {
     PageFilterPriority* page = Priority();

@@ -23,6 +23,11 @@ namespace {
 
 constexpr wchar_t kPrivate[] = L"Private";
 
+bool HasValidSelection(const FilterList* list)
+{
+    return list->GetSelected() >= 0 && list->GetSelected() < list->GetCount();
+}
+
 CString FixedEntryText(const wchar_t* path)
 {
     return CString(LookupText(path).c_str()) + L" " + LookupText(L"//common/codec/use").c_str();
@@ -163,9 +168,10 @@ void PageFilter::SortEntries(int index)
     FilterList* list = GetList(index);
     if (!list)
         return;
-    if (list->GetSelected() >= list->GetCount())
+    if (!HasValidSelection(list))
         list->Select(0);
-    const CString selectedText = list->GetItem(list->GetSelected())->Get();
+    const ValueString* selected = list->GetItem(list->GetSelected());
+    const CString selectedText = selected ? selected->Get() : CString();
     std::vector<std::pair<std::wstring, ValueString*>> entries;
     while (list->GetCount() > kFixedEntries) {
         auto* entry = static_cast<ValueString*>(list->TakeMember(kFixedEntries));
@@ -305,7 +311,7 @@ void PageFilter::SettleSelection(FilterList* list, int selected, const CString& 
     SortEntries(index);
     if (!selectedText.IsEmpty())
         SelectText(list, selectedText);
-    if (list->GetSelected() >= list->GetCount())
+    if (!HasValidSelection(list))
         list->Select(0);
     list->SetDirty(false);
 }
@@ -436,7 +442,7 @@ void PageFilter::LoadStream(DataStream* stream)
         auto* list = static_cast<FilterList*>(GetValue(i));
         DataStream* node = page ? page->FindValueNode(list) : nullptr;
         if (!node) {
-            if (list->GetSelected() >= list->GetCount())
+            if (!HasValidSelection(list))
                 list->Select(0);
             continue;
         }

@@ -106,7 +106,8 @@ void PageFilterPriority::LoadRegistry()
     // entry is passed over: stopping there would lose the rest for good,
     // since the next save writes back only what was read.
     m_entries.clear();
-    const int count = registry->ReadInt(L"", 0);
+    // The count is only text from the registry: no more entries than keys.
+    const int count = std::min(registry->ReadInt(L"", 0), registry->GetSubKeyCount());
     for (int i = 0; i < count; ++i) {
         if (!registry->SetKey(EntryKey(listKey, i), false))
             continue;
