@@ -384,11 +384,31 @@ void CBaseSplitterFilter::ServeCommandsOnly()
     }
 }
 
+bool CBaseSplitterFilter::RunPass()
+{
+    // A damaged file must not end the process: an allocation its sizes ask for, or any other
+    // failure thrown out of a container's parser, ends this stream instead.
+    try {
+        do {
+            m_discontinuitySent.clear();
+        } while (!RunDemux());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 DWORD CBaseSplitterFilter::ThreadProc()
 {
     if (m_syncReader)
         m_syncReader->SetAbortEvent(GetRequestHandle());
-    if (!PrepareDemux()) {
+    bool prepared = false;
+    try {
+        prepared = PrepareDemux();
+    } catch (...) {
+        NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+    }
+    if (!prepared) {
         ServeCommandsOnly();
         StopWorker();
         return 0;
@@ -420,9 +440,14 @@ DWORD CBaseSplitterFilter::ThreadProc()
                 pin->DeliverNewSegment(m_start, m_stop, m_rate);
             }
         }
-        do {
-            m_discontinuitySent.clear();
-        } while (!RunDemux());
+        if (!RunPass()) {
+            // What was read is delivered; the rest of the file is not, and the graph hears why.
+            QueueEndOfStreamAll();
+            NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+            ServeCommandsOnly();
+            StopWorker();
+            return 0;
+        }
         QueueEndOfStreamAll();
     }
     Reply(S_OK);

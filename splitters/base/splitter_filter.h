@@ -258,6 +258,8 @@ protected:
     std::vector<DWORD_PTR> m_lastSeekers;
 
 private:
+    // One pass of RunDemux to its end; false when it threw.
+    bool RunPass();
     void SetSyncReader(IAsyncReader* reader);
     void ServeCommandsOnly();
 };

@@ -162,6 +162,10 @@ void IcyServer::Serve(SOCKET client)
         return;
     }
     reply = route.icy ? "ICY 200 OK\r\n" : "HTTP/1.0 200 OK\r\n";
+    if (!route.headerFlood.empty()) {
+        while (!m_stop && SendAll(client, route.headerFlood.data(), route.headerFlood.size())) {}
+        return;
+    }
     reply += "icy-name:Test Radio\r\n";
     if (route.announcedKbps) {
         snprintf(line, sizeof(line), "icy-br:%d\r\n", route.announcedKbps);
