@@ -1,6 +1,7 @@
 #include "splitters/base/splitter_filter.h"
 
 #include <algorithm>
+#include <new>
 
 #include "splitters/base/async_file_reader.h"
 
@@ -473,12 +474,24 @@ HRESULT CBaseSplitterFilter::CompleteInputConnection()
         return VFW_E_NOT_CONNECTED;
     HRESULT hr = ReleaseOutputPins();
     if (SUCCEEDED(hr))
-        hr = BuildOutputPins(reader);
+        hr = BuildPinsGuarded(reader);
     if (FAILED(hr))
         return hr;
     SortChapters();
     SetSyncReader(reader);
     return S_OK;
+}
+
+HRESULT CBaseSplitterFilter::BuildPinsGuarded(IAsyncReader* reader)
+{
+    // A COM call: what a container's parser throws on a damaged file refuses the file.
+    try {
+        return BuildOutputPins(reader);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
 HRESULT CBaseSplitterFilter::CreateSourceReader(LPCWSTR name, IAsyncReader** reader)
@@ -505,7 +518,7 @@ STDMETHODIMP CBaseSplitterFilter::Load(LPCOLESTR name, const AM_MEDIA_TYPE*)
     if (SUCCEEDED(hr))
         hr = ReleaseOutputPins();
     if (SUCCEEDED(hr))
-        hr = BuildOutputPins(reader);
+        hr = BuildPinsGuarded(reader);
     if (FAILED(hr)) {
         m_fileName.Empty();
         if (reader)

@@ -260,6 +260,8 @@ protected:
 private:
     // One pass of RunDemux to its end; false when it threw.
     bool RunPass();
+    // BuildOutputPins; a failure it throws is returned as an error.
+    HRESULT BuildPinsGuarded(IAsyncReader* reader);
     void SetSyncReader(IAsyncReader* reader);
     void ServeCommandsOnly();
 };

@@ -471,7 +471,13 @@ TEST(MpegWrittenStreams, APidThatNeverStartsAgainIsDeliveredInBoundedPieces)
     TsWriter ts;
     ts.Pat({{1, 0x100}});
     ts.Pmt(0x100, 1, {{0x03, 0x101}});
-    ts.Unit(0x101, Pes(0xC0, 90000, payload));
+    // A few ordinary packets first (the open measures the rate from their stamps).
+    Bytes small;
+    for (int i = 0; i < 4; i++) {
+        ts.Unit(0x101, Pes(0xC0, 90000 + i * kFrame90k, mp2[size_t(i) % mp2.size()]));
+        small.insert(small.end(), mp2[size_t(i) % mp2.size()].begin(), mp2[size_t(i) % mp2.size()].end());
+    }
+    ts.Unit(0x101, Pes(0xC0, 90000 + 4 * kFrame90k, payload));
     TempDir dir;
     Rig rig;
     ASSERT_EQ(rig.Load(dir.Write(L"endless_pes.ts", ts.Data())), S_OK);
@@ -485,8 +491,8 @@ TEST(MpegWrittenStreams, APidThatNeverStartsAgainIsDeliveredInBoundedPieces)
         total += size_t(e.size);
         largest = std::max(largest, size_t(e.size));
     }
-    EXPECT_EQ(total, payload.size());
+    EXPECT_EQ(total, small.size() + payload.size());
     EXPECT_LE(largest, size_t(4) << 20);
-    ASSERT_GE(got.size(), 2u);
-    EXPECT_TRUE(got[0].hasTime);
+    ASSERT_GE(got.size(), 6u);
+    EXPECT_TRUE(got[4].hasTime);
 }
