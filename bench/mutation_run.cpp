@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <map>
 #include <random>
@@ -246,7 +247,13 @@ std::wstring CopyPath(const Container& c)
 // Worker: the copies of seeds first..first+count-1, one line before and after each.
 int Worker(const Container& c, uint64_t first, uint64_t count, DWORD limitMs)
 {
+    // A crash ends the worker at once: Wine would start its debugger and wait.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG {
+        TerminateProcess(GetCurrentProcess(), 3);
+        return EXCEPTION_EXECUTE_HANDLER;
+    });
+    std::set_terminate([] { TerminateProcess(GetCurrentProcess(), 3); });
     const Bytes clean = ReadAll(FixturePath(c.fixture));
     if (clean.empty()) {
         printf("missing\n");
