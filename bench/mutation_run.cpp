@@ -36,6 +36,7 @@
 #include "splitters/testing/temp_dir.h"
 
 // After the splitters' headers: the SDK's dshow.h bans the string functions they use.
+#include "platform/dshow/testkit/async_sources.h"
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "platform/dshow/testkit/sink_filter.h"
@@ -136,22 +137,6 @@ const Container* FindContainer(const std::string& name)
     return nullptr;
 }
 
-Bytes ReadAll(const std::wstring& path)
-{
-    Bytes out;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return out;
-    LARGE_INTEGER size = {};
-    GetFileSizeEx(h, &size);
-    out.resize(size_t(size.QuadPart));
-    DWORD got = 0;
-    if (!out.empty() && (!ReadFile(h, out.data(), DWORD(out.size()), &got, nullptr) || got != out.size()))
-        out.clear();
-    CloseHandle(h);
-    return out;
-}
-
 // The damaged copy of one seed: a cut, one to four flipped bytes, or a burst of noise or zeros.
 Bytes Mutate(const Bytes& clean, uint64_t seed)
 {
@@ -197,7 +182,7 @@ const char* OutcomeName(Outcome o)
 Outcome RunCopy(const Container& c, const std::wstring& path, DWORD limitMs)
 {
     if (c.parse) {
-        c.parse(ReadAll(path));
+        c.parse(ReadWholeFile(path));
         return Outcome::Played;
     }
     ComScope com;
@@ -254,7 +239,7 @@ int Worker(const Container& c, uint64_t first, uint64_t count, DWORD limitMs)
         return EXCEPTION_EXECUTE_HANDLER;
     });
     std::set_terminate([] { TerminateProcess(GetCurrentProcess(), 3); });
-    const Bytes clean = ReadAll(FixturePath(c.fixture));
+    const Bytes clean = ReadWholeFile(FixturePath(c.fixture));
     if (clean.empty()) {
         printf("missing\n");
         return 2;
@@ -422,7 +407,7 @@ int main()
             if (!c)
                 return 2;
             const std::wstring path = CopyPath(*c);
-            WriteCopy(path, Mutate(ReadAll(FixturePath(c->fixture)), _wtoi64(argv[i + 2])));
+            WriteCopy(path, Mutate(ReadWholeFile(FixturePath(c->fixture)), _wtoi64(argv[i + 2])));
             printf("%ls: %s\n", path.c_str(), OutcomeName(RunCopy(*c, path, limitMs)));
             return 0;
         }

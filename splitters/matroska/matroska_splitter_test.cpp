@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "platform/dshow/testkit/async_sources.h"
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "platform/dshow/testkit/sink_filter.h"
@@ -841,13 +842,8 @@ TEST(MatroskaSplitter, CutCopiesEndTheirStream)
 {
     // An encoder clip cut at twenty points: a copy opens and plays what it holds to the end of
     // its stream, or is refused. None waits for the rest of a file that no one writes.
-    const std::wstring path = MkvFixture(L"h264_aac.mkv");
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    Bytes clip(GetFileSize(h, nullptr));
-    DWORD got = 0;
-    ReadFile(h, clip.data(), DWORD(clip.size()), &got, nullptr);
-    CloseHandle(h);
+    const Bytes clip = vaz::dshow::testkit::ReadWholeFile(MkvFixture(L"h264_aac.mkv"));
+    ASSERT_FALSE(clip.empty());
     TempDir dir;
     int played = 0;
     for (int k = 1; k <= 20; k++) {
