@@ -252,35 +252,68 @@ TEST(Mp4Kit, CountsLargerThanTheirAtomAreRefusedBeforeAllocating)
 
 TEST(Mp4Kit, DamagedFilesNeverCrash)
 {
-    MovieSpec m = TwoTracks();
-    Bytes good = WriteMovie(m);
-    // Every truncation, and a byte flip at every position of the movie header.
-    for (size_t n = 0; n < good.size(); n += 7) {
-        Opened o(Bytes(good.begin(), good.begin() + n));
-        if (o.Movie())
-            for (const auto& t : o.Movie()->GetTracks())
-                for (AP4_Ordinal i = 0; i < t->GetSampleCount(); i++) {
-                    AP4_Sample s;
-                    AP4_DataBuffer d;
-                    t->ReadSample(i, s, d);
-                }
+    // A sample that reads is one that lies inside the file, with as many bytes as it claims.
+    auto expectSamplesInside = [](const Opened& o, size_t fileSize, AP4_Ordinal most) {
+        for (const auto& t : o.Movie()->GetTracks())
+            for (AP4_Ordinal i = 0; i < t->GetSampleCount() && i < most; i++) {
+                AP4_Sample s;
+                AP4_DataBuffer d;
+                if (t->ReadSample(i, s, d) != AP4_SUCCESS)
+                    continue;
+                EXPECT_EQ(d.GetDataSize(), s.GetSize()) << i;
+                EXPECT_LE(s.GetOffset() + s.GetSize(), fileSize) << i;
+                AP4_Ordinal idx;
+                t->GetSampleIndexForTimeStampMs(i * 40, idx);
+            }
+    };
+    // Every truncation of a movie whose header comes first: once the header is whole the movie
+    // opens with both tracks, and exactly the samples written before the cut read.
+    MovieSpec first = TwoTracks();
+    first.moovFirst = true;
+    const Bytes head = WriteMovie(first);
+    {
+        Opened whole(head);
+        ASSERT_NE(whole.Movie(), nullptr);
     }
+    size_t opened = 0, truncations = 0;
+    for (size_t n = 0; n < head.size(); n += 7) {
+        truncations++;
+        Opened o(Bytes(head.begin(), head.begin() + n));
+        if (!o.Movie())
+            continue;
+        opened++;
+        ASSERT_EQ(o.Movie()->GetTracks().size(), 2u) << n;
+        size_t plan = 0;
+        for (const auto& t : o.Movie()->GetTracks()) {
+            const TrackSpec& spec = first.tracks[plan++];
+            ASSERT_EQ(t->GetSampleCount(), spec.samples.size()) << n;
+            for (AP4_Ordinal i = 0; i < t->GetSampleCount(); i++) {
+                AP4_Sample s;
+                AP4_DataBuffer d;
+                const AP4_Result r = t->ReadSample(i, s, d);
+                const bool inside = s.GetOffset() + s.GetSize() <= n;
+                EXPECT_EQ(r == AP4_SUCCESS, inside) << n << " " << i;
+                if (r == AP4_SUCCESS)
+                    EXPECT_EQ(Bytes(d.GetData(), d.GetData() + d.GetDataSize()), spec.samples[i].data) << n << " " << i;
+            }
+        }
+    }
+    // The cuts inside the header fail, the rest open.
+    EXPECT_GT(opened, 0u);
+    EXPECT_LT(opened, truncations);
+
+    // A byte flip at every position of the header of a movie whose header comes last.
+    Bytes good = WriteMovie(TwoTracks());
     size_t moovAt = good.size() - 1;
     while (moovAt > 4 && memcmp(&good[moovAt], "moov", 4) != 0)
         moovAt--;
+    ASSERT_GT(moovAt, 4u);
     for (size_t i = moovAt - 4; i < good.size(); i++) {
         Bytes bad = good;
         bad[i] ^= 0xA5;
         Opened o(bad);
         if (o.Movie())
-            for (const auto& t : o.Movie()->GetTracks())
-                for (AP4_Ordinal k = 0; k < t->GetSampleCount() && k < 64; k++) {
-                    AP4_Sample s;
-                    AP4_DataBuffer d;
-                    t->ReadSample(k, s, d);
-                    AP4_Ordinal idx;
-                    t->GetSampleIndexForTimeStampMs(k * 40, idx);
-                }
+            expectSamplesInside(o, bad.size(), 64);
     }
 }
 

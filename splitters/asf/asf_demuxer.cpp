@@ -94,11 +94,20 @@ void AsfDemuxer::Close()
     m_file = INVALID_HANDLE_VALUE;
     m_indexResume = 0;
     m_prevKey.clear();
+    m_finished = false;
+    m_growth.Reset();
 }
 
 int64_t AsfDemuxer::Margin() const
 {
-    return kMarginPackets * std::max(m_context->packet_size, 1u);
+    return m_finished ? 0 : kMarginPackets * std::max(m_context->packet_size, 1u);
+}
+
+bool AsfDemuxer::StoppedGrowing()
+{
+    if (!m_finished && m_file != INVALID_HANDLE_VALUE && m_growth.Finished(m_file))
+        m_finished = true;
+    return m_finished;
 }
 
 int AsfDemuxer::ReadPacket(AVPacket* pkt)

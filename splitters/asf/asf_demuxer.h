@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "splitters/base/growth_watch.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 
@@ -36,6 +38,11 @@ public:
     bool SeekBytes(int64_t pos);  // also resets the packet state
     // 1 when the whole data is indexed, 0 when more may come, < 0 on error.
     int IndexPass(int timeLimitMs);
+    // At kReadMore: true once the file has stopped growing. From then on reads go to the
+    // end of what is there (a cut file) instead of waiting for more.
+    bool StoppedGrowing();
+    // Reading went on: a later wait at the end is timed afresh.
+    void Grew() { m_growth.Reset(); }
 
 private:
     static int Read(void* opaque, uint8_t* buf, int size);
@@ -47,4 +54,6 @@ private:
     AVFormatContext* m_context = nullptr;
     int64_t m_indexResume = 0;
     std::vector<int64_t> m_prevKey;
+    GrowthWatch m_growth;
+    bool m_finished = false;
 };

@@ -244,6 +244,15 @@ void CASFSplitterFilter::ScanLoop()
     while (!complete && WaitForSingleObject(m_scanWorker.GetRequestHandle(), 10) == WAIT_TIMEOUT) {
         CAutoLock lock(&m_scanLock);
         const int pass = m_scan.IndexPass(30);
+        if (pass < 0) {
+            // The end of a cut file (or a read error): all there is was indexed.
+            m_stop = m_newStop = duration > 0 ? duration : std::max(IndexedEnd(), m_stop);
+            break;
+        }
+        // A cut file never completes its data object: once it stops growing the next pass
+        // indexes to its end.
+        if (pass == 0)
+            m_scan.StoppedGrowing();
         const REFERENCE_TIME indexed = IndexedEnd();
         if (pass == 1) {
             m_stop = m_newStop = duration > 0 ? duration : std::max(indexed, m_stop);
@@ -342,12 +351,15 @@ bool CASFSplitterFilter::RunDemux()
         }
         const int r = m_demux.ReadPacket(pkt);
         if (r == AsfDemuxer::kReadMore) {
-            // Nothing was consumed: wait for the file to grow.
-            Sleep(5);
+            // Nothing was consumed: wait for the file to grow, unless it has stopped growing
+            // (a cut file): then the rest is read to its end.
+            if (!m_demux.StoppedGrowing())
+                Sleep(5);
             continue;
         }
         if (r < 0)
             break;
+        m_demux.Grew();
         const REFERENCE_TIME start = pkt->dts == AV_NOPTS_VALUE ? kNoTime : pkt->dts * 10000;
         if (!(m_drop && start != kNoTime && start < m_start)) {
             auto p = std::make_unique<Packet>();

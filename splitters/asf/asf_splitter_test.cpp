@@ -4,6 +4,8 @@
 #include "splitters/asf/asf_splitter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <dvdmedia.h>
 #include <mmreg.h>
 
@@ -236,6 +238,27 @@ TEST(AsfSource, DamagedFilesFailOrEndCleanly)
     ASSERT_EQ(rig.graph.Run(), S_OK);
     for (RecordingSink* sink : rig.sinks)
         EXPECT_TRUE(sink->WaitForEndOfStream(20000));
+}
+
+TEST(AsfSource, CutCopiesEndTheirStream)
+{
+    // Cut at twenty points, a copy no one writes any more plays what it holds and ends (it
+    // waited for the rest of a growing file that never grew). The last one was written a
+    // moment ago: its end is waited for a few seconds.
+    const std::vector<BYTE> whole = ReadWholeFile(FixturePath(L"asf_wmv2.wmv"));
+    TempDir dir;
+    for (int k = 1; k <= 21; k++) {
+        const std::vector<BYTE> cut(whole.begin(), whole.begin() + long(whole.size() * size_t(std::min(k, 20)) / 21));
+        SCOPED_TRACE(k);
+        AsfRig rig;
+        const std::wstring path = k <= 20 ? dir.WriteOld(L"cut.wmv", cut) : dir.Write(L"fresh.wmv", cut);
+        if (FAILED(rig.Load(path)))
+            continue;
+        rig.Connect(L"asf");
+        long code = 0;
+        EXPECT_EQ(rig.graph.RunToCompletion(15000, &code), S_OK);
+        EXPECT_EQ(code, EC_COMPLETE);
+    }
 }
 
 TEST(AsfSource, WineMp3DecoderPlaysTheAudioToTheEnd)

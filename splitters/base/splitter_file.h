@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "splitters/base/growth_watch.h"
+
 class CBaseSplitterFile {
 public:
     CBaseSplitterFile(IAsyncReader* reader, HRESULT* phr, int cacheSize = 2048, bool requireRandomAccess = true,
@@ -27,6 +29,9 @@ public:
     int64_t GetPos() const { return m_pos - (m_bitCount >> 3); }
     int64_t GetRemaining();
     bool IsStreaming() const { return m_streaming; }
+    // For a parser waiting at the end for more: true once the source has not grown for a few
+    // seconds (a cut file is finished, one being written is not).
+    bool StoppedGrowing() { return m_growth.Finished(m_reader); }
     bool IsRandomAccess() const { return m_randomAccess; }
 
     // Inline while the bits are held: parsers read their headers field by field.
@@ -67,6 +72,7 @@ protected:
     int64_t m_startOffset = 0;
     uint64_t m_bitBuffer = 0;
     int m_bitCount = 0;
+    GrowthWatch m_growth;
 
 private:
     // A reader that was growing and is complete now: the subclass hears of it once.

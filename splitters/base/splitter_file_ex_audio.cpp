@@ -6,6 +6,7 @@
 #include <uuids.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "splitters/util/dshow_utils.h"
 
@@ -182,7 +183,8 @@ bool CBaseSplitterFileEx::ReadAc3Header(Ac3Header& h, int len, CMediaType* mt)
     if (h.acmod == 2)
         h.dsurmod = BYTE(ReadBitField(2));
     h.lfeon = ReadBitField(1) != 0;
-    if (h.bsid > 16 || h.fscod == 3 || h.frmsizecod >= 48)
+    // Frame size codes run to 37: 38 to 63 would index past the bit-rate table.
+    if (h.bsid > 16 || h.fscod == 3 || h.frmsizecod >= 2 * std::size(kAc3Bitrates))
         return false;
     if (!mt)
         return true;

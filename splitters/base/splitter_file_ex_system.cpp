@@ -252,8 +252,13 @@ int CBaseSplitterFileEx::ParseTsHeader(const BYTE* b, TsHeader& h)
     if (!h.adapfield)
         return 4;
     h.length = b[4];
-    if (h.length >= 184)
+    // At most 183: a longer field would leave a payload that starts inside it and runs into
+    // the next packet. The packet carries nothing.
+    if (h.length >= 184) {
+        h.bytes = 0;
+        h.payload = 0;
         return 5;
+    }
     int used = 0;  // of the adaptation field, past its length byte
     if (h.length > 0) {
         used = 1;

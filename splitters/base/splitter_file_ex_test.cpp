@@ -140,7 +140,8 @@ TEST(HeaderReaders, TransportPackets)
         EXPECT_EQ(h.counter, 1);
         EXPECT_EQ(f->m_tsPacketSize, 192);
     }
-    // Adaptation field with a PCR, and one whose length is 200.
+    // Adaptation field with a PCR, and one whose length is 200: no payload, not 184 bytes
+    // starting inside the field and running into the next packet.
     std::vector<BYTE> pcr(188 * 3, 0xFF);
     for (int i = 0; i < 3; i++)
         pcr[188 * i] = 0x47;
@@ -157,8 +158,9 @@ TEST(HeaderReaders, TransportPackets)
     EXPECT_EQ(f->GetPos(), 12);
     f->Seek(h.next);
     ASSERT_TRUE(f->ReadTsHeader(h));
-    EXPECT_EQ(h.bytes, 184);
-    EXPECT_EQ(f->GetPos(), 188 + 5);
+    EXPECT_EQ(h.bytes, 0);
+    EXPECT_FALSE(h.payload);
+    EXPECT_EQ(h.next, 2 * 188);
 
     // A stretch without sync is passed one packet size per failed look (a byte at a time
     // would take minutes over a recording's zeroed gigabytes), and the packet after it is found.
@@ -335,5 +337,31 @@ TEST(HeaderReaders, Vc1FrameRates)
         EXPECT_EQ(h.AvgTimePerFrame, c.period);
         // The sequence bytes run to the frame, past the entry-point header.
         EXPECT_EQ(mt.cbFormat, sizeof(VIDEOINFOHEADER2) + 1 + w.bytes.size() - 8);
+    }
+}
+
+TEST(HeaderReaders, AdaptationFieldLengthsPastThePacket)
+{
+    // 183 fills the packet legally; 184 and more leave no room for the field itself.
+    for (int length : {183, 184, 200, 255}) {
+        BYTE b[12] = {0x47, 0x01, 0x00, 0x30, BYTE(length), 0x00};
+        CBaseSplitterFileEx::TsHeader h;
+        const int used = CBaseSplitterFileEx::ParseTsHeader(b, h);
+        EXPECT_EQ(h.bytes, 0) << length;
+        EXPECT_GE(used, 5) << length;
+        EXPECT_LE(used + h.bytes, 188) << length;
+        if (length > 183)
+            EXPECT_FALSE(h.payload) << length;
+    }
+}
+
+TEST(HeaderReaders, Ac3FrameSizeCodesPastTheTable)
+{
+    // 48 kHz, bsid 8: codes 0-37 are frame sizes, 38-63 are not.
+    for (int code = 30; code < 64; code++) {
+        Fixture f({0x0B, 0x77, 0, 0, BYTE(code), 0x40, 0x40, 0, 0, 0});
+        CBaseSplitterFileEx::Ac3Header h;
+        CMediaType mt;
+        EXPECT_EQ(f->ReadAc3Header(h, 10, &mt), code < 38) << code;
     }
 }

@@ -1,6 +1,7 @@
 #include "splitters/base/splitter_filter.h"
 
 #include <algorithm>
+#include <new>
 
 #include "splitters/base/async_file_reader.h"
 
@@ -384,11 +385,31 @@ void CBaseSplitterFilter::ServeCommandsOnly()
     }
 }
 
+bool CBaseSplitterFilter::RunPass()
+{
+    // A damaged file must not end the process: an allocation its sizes ask for, or any other
+    // failure thrown out of a container's parser, ends this stream instead.
+    try {
+        do {
+            m_discontinuitySent.clear();
+        } while (!RunDemux());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 DWORD CBaseSplitterFilter::ThreadProc()
 {
     if (m_syncReader)
         m_syncReader->SetAbortEvent(GetRequestHandle());
-    if (!PrepareDemux()) {
+    bool prepared = false;
+    try {
+        prepared = PrepareDemux();
+    } catch (...) {
+        NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+    }
+    if (!prepared) {
         ServeCommandsOnly();
         StopWorker();
         return 0;
@@ -420,9 +441,14 @@ DWORD CBaseSplitterFilter::ThreadProc()
                 pin->DeliverNewSegment(m_start, m_stop, m_rate);
             }
         }
-        do {
-            m_discontinuitySent.clear();
-        } while (!RunDemux());
+        if (!RunPass()) {
+            // What was read is delivered; the rest of the file is not, and the graph hears why.
+            QueueEndOfStreamAll();
+            NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+            ServeCommandsOnly();
+            StopWorker();
+            return 0;
+        }
         QueueEndOfStreamAll();
     }
     Reply(S_OK);
@@ -448,12 +474,24 @@ HRESULT CBaseSplitterFilter::CompleteInputConnection()
         return VFW_E_NOT_CONNECTED;
     HRESULT hr = ReleaseOutputPins();
     if (SUCCEEDED(hr))
-        hr = BuildOutputPins(reader);
+        hr = BuildPinsGuarded(reader);
     if (FAILED(hr))
         return hr;
     SortChapters();
     SetSyncReader(reader);
     return S_OK;
+}
+
+HRESULT CBaseSplitterFilter::BuildPinsGuarded(IAsyncReader* reader)
+{
+    // A COM call: what a container's parser throws on a damaged file refuses the file.
+    try {
+        return BuildOutputPins(reader);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
 HRESULT CBaseSplitterFilter::CreateSourceReader(LPCWSTR name, IAsyncReader** reader)
@@ -480,7 +518,7 @@ STDMETHODIMP CBaseSplitterFilter::Load(LPCOLESTR name, const AM_MEDIA_TYPE*)
     if (SUCCEEDED(hr))
         hr = ReleaseOutputPins();
     if (SUCCEEDED(hr))
-        hr = BuildOutputPins(reader);
+        hr = BuildPinsGuarded(reader);
     if (FAILED(hr)) {
         m_fileName.Empty();
         if (reader)

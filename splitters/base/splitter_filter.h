@@ -258,6 +258,10 @@ protected:
     std::vector<DWORD_PTR> m_lastSeekers;
 
 private:
+    // One pass of RunDemux to its end; false when it threw.
+    bool RunPass();
+    // BuildOutputPins; a failure it throws is returned as an error.
+    HRESULT BuildPinsGuarded(IAsyncReader* reader);
     void SetSyncReader(IAsyncReader* reader);
     void ServeCommandsOnly();
 };

@@ -320,7 +320,7 @@ DWORD CBaseSplitterOutputPin::ThreadProc()
             filter->NotifyQueueSpace();
             if (m_hrDeliver != S_OK)
                 continue;  // dropped: a flush or an earlier failure
-            HRESULT hr = p ? SendPacket(std::move(p)) : DeliverEndOfStream();
+            HRESULT hr = p ? SendPacketGuarded(std::move(p)) : DeliverEndOfStream();
             // A failure seen during a flush came from the flush.
             if (hr != S_OK && !m_flushing)
                 m_hrDeliver = hr;
@@ -334,6 +334,19 @@ DWORD CBaseSplitterOutputPin::ThreadProc()
             return 0;
         }
     }
+}
+
+HRESULT CBaseSplitterOutputPin::SendPacketGuarded(PacketPtr p)
+{
+    // A container's packet handling (joining, splitting, rewriting frames) must not end the
+    // process on a damaged stream: this pin ends with an error and the others play on.
+    try {
+        return SendPacket(std::move(p));
+    } catch (...) {
+    }
+    DeliverEndOfStream();
+    m_pFilter->NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+    return E_OUTOFMEMORY;
 }
 
 void CBaseSplitterOutputPin::UpdateBitRate(const Packet& p)

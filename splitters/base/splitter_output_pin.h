@@ -87,6 +87,8 @@ protected:
     void StopDeliveryThread();
     void WakeDeliveryThread();
     void UpdateBitRate(const Packet& p);
+    // SendPacket on the delivery thread; what it throws ends this stream with an error.
+    HRESULT SendPacketGuarded(PacketPtr p);
 
     CCritSec m_typesLock;  // the offered types; changed by a format change on the delivery thread
     std::vector<CMediaType> m_mts;

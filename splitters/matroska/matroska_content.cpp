@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
 
 #include "splitters/matroska/matroska_file.h"
 
@@ -9,6 +10,9 @@ namespace MatroskaReader {
 
 namespace {
 constexpr size_t kInflateStep = 1000;
+// A frame or codec private inflated at most: a few kilobytes of zlib stream can ask for
+// gigabytes. Far above any real frame.
+constexpr size_t kMaxInflated = 256u << 20;
 
 bool Inflate(Bytes& data)
 {
@@ -21,23 +25,37 @@ bool Inflate(Bytes& data)
     zs.avail_in = uInt(data.size());
     Bytes out;
     int ret = Z_OK;
-    for (;;) {
-        size_t had = out.size();
-        out.resize(had + kInflateStep);
-        zs.next_out = out.data() + had;
-        zs.avail_out = uInt(kInflateStep);
-        ret = inflate(&zs, Z_NO_FLUSH);
-        if (ret != Z_OK && ret != Z_STREAM_END) {
-            inflateEnd(&zs);
-            return false;
+    bool ok = true;
+    size_t step = kInflateStep;
+    try {
+        for (;;) {
+            size_t had = out.size();
+            if (had + step > kMaxInflated) {
+                ok = false;
+                break;
+            }
+            out.resize(had + step);
+            zs.next_out = out.data() + had;
+            zs.avail_out = uInt(step);
+            ret = inflate(&zs, Z_NO_FLUSH);
+            if (ret != Z_OK && ret != Z_STREAM_END) {
+                ok = false;
+                break;
+            }
+            if (zs.avail_out != 0 || zs.avail_in == 0 || ret == Z_STREAM_END)
+                break;
+            // Grows geometrically: a step of fixed size copies a large frame over and over.
+            step = std::min<size_t>(step * 2, 16u << 20);
         }
-        if (zs.avail_out != 0 || zs.avail_in == 0 || ret == Z_STREAM_END)
-            break;
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
-    out.resize(zs.total_out);
+    if (ok) {
+        out.resize(zs.total_out);
+        data.swap(out);
+    }
     inflateEnd(&zs);
-    data.swap(out);
-    return true;
+    return ok;
 }
 }  // namespace
 

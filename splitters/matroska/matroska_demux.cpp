@@ -96,6 +96,8 @@ bool CMatroskaSplitterFilter::IndexClusters(DWORD budgetMs)
     };
 
     bool result = false;
+    const int64_t slicePos = m_indexCluster->HeaderPos();
+    const size_t sliceCues = cues.points.size();
     for (;;) {
         bool hasTimecode = false;
         const uint64_t tc = ClusterTimecode(*m_indexCluster, *m_file, &hasTimecode);
@@ -148,6 +150,11 @@ bool CMatroskaSplitterFilter::IndexClusters(DWORD budgetMs)
         if (GetTickCount() - start >= budgetMs)
             break;
     }
+    // Nothing more at the end of a file that has stopped growing (a cut one): the index is
+    // all there will be.
+    if (m_indexing && m_indexCluster->HeaderPos() == slicePos && cues.points.size() == sliceCues &&
+        m_file->StoppedGrowing())
+        m_indexing = false;
     m_file->Seek(saved);
     return result;
 }
@@ -304,14 +311,28 @@ bool CMatroskaSplitterFilter::RunDemux()
         CAutoLock lock(&m_indexLock);
         SendVorbisHeaders();
     }
-    m_indexLock.Lock();
-    if (!m_cluster || !m_file) {
-        m_indexLock.Unlock();
+    // Held but for deliveries, and given back also when a damaged block throws.
+    struct HeldLock {
+        CCritSec& lock;
+        bool held = true;
+        explicit HeldLock(CCritSec& c) : lock(c) { lock.Lock(); }
+        ~HeldLock()
+        {
+            if (held)
+                lock.Unlock();
+        }
+        void Unlock() { lock.Unlock(), held = false; }
+        void Lock() { lock.Lock(), held = true; }
+    } indexLock(m_indexLock);
+    if (!m_cluster || !m_file)
         return true;
-    }
     const Segment& seg = m_file->m_segment;
     const ElementCursor::AbortTest abort = [this] { return CommandPending(); };
     HRESULT hr = S_OK;
+    // The index time waited for, and since when: kept over the blocks, so an index that has
+    // stalled is waited for once, not once per block.
+    REFERENCE_TIME waitedFor = kNoTime;
+    DWORD waitStart = 0;
     for (;;) {
         const uint64_t ct = ClusterTimecode(*m_cluster, *m_file);
         if (!m_block)
@@ -322,8 +343,6 @@ bool CMatroskaSplitterFilter::RunDemux()
                 m_file->ReadBlockGroup(*m_block, g);
                 // Keeps what is queued within the indexed time, as long as the index still grows:
                 // in a cut file it never reaches the duration the header promises.
-                REFERENCE_TIME waitedFor = kNoTime;
-                DWORD waitStart = 0;
                 while (m_indexing && !CommandPending()) {
                     REFERENCE_TIME duration, stop;
                     {
@@ -363,10 +382,10 @@ bool CMatroskaSplitterFilter::RunDemux()
                 p->group = std::move(g);
                 // The lock is given back for every delivery, which may wait for room in a full queue
                 // for as long as the graph stays paused; the index and key-frame calls must not.
-                m_indexLock.Unlock();
+                indexLock.Unlock();
                 bool noOutput = false;
                 hr = RoutePacket(std::move(p), noOutput, true);
-                m_indexLock.Lock();
+                indexLock.Lock();
             } while (SUCCEEDED(hr) && !CommandPending() && m_block->NextBlock());
         }
         m_block.reset();
@@ -376,6 +395,5 @@ bool CMatroskaSplitterFilter::RunDemux()
             break;
     }
     m_cluster.reset();
-    m_indexLock.Unlock();
     return true;
 }

@@ -796,7 +796,6 @@ struct HeadReader {
 
     void Atom(ElementCursor& e, ChapterAtom& atom, int depth)
     {
-        atom.uid = uint64_t(rand());
         WalkChildren(f, e, [&](ElementCursor& c) {
             switch (c.Id()) {
             case kChapterUID: ReadVar(f, c, atom.uid); break;
@@ -1032,6 +1031,10 @@ HRESULT CMatroskaFile::ReadBlock(const ElementCursor& c, Block& b)
             CLength first;
             if (FAILED(first.ReadValue(*this, 0)))
                 return E_FAIL;
+            // Every size, and so every sum, stays within the block: no sum can overflow.
+            const int64_t room = end - GetPos();
+            if (first.Value() > uint64_t(room))
+                return E_FAIL;
             int64_t size = int64_t(first.Value());
             sizes.push_back(size);
             sum = size;
@@ -1039,7 +1042,12 @@ HRESULT CMatroskaFile::ReadBlock(const ElementCursor& c, Block& b)
                 CSignedLength diff;
                 if (GetPos() >= end || FAILED(diff.ReadValue(*this, 0)))
                     return E_FAIL;
-                size += diff.Value();
+                const int64_t d = diff.Value();
+                if (d > room || d < -room)
+                    return E_FAIL;
+                size += d;
+                if (size < 0 || size > room || sum + size > room)
+                    return E_FAIL;
                 sizes.push_back(size);
                 sum += size;
             }

@@ -4,6 +4,7 @@
 // demand with element cursors.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -292,9 +293,15 @@ public:
     CMatroskaFile(IAsyncReader* reader, HRESULT* phr);
     ~CMatroskaFile() override;
 
+    // Saturates instead of overflowing: a damaged time code or scale gives a far time, not a
+    // negative one.
     REFERENCE_TIME ToReferenceTime(int64_t t) const
     {
-        return REFERENCE_TIME(t * int64_t(m_segment.info.timecodeScale.Value()) / 100);
+        const int64_t scale = int64_t(std::min<uint64_t>(m_segment.info.timecodeScale.Value(), INT64_MAX));
+        int64_t product = 0;
+        if (__builtin_mul_overflow(t, scale, &product))
+            return (t < 0) != (scale < 0) ? INT64_MIN / 2 : INT64_MAX / 2;
+        return REFERENCE_TIME(product / 100);
     }
     uint64_t MasterTrackNumber() const;
     const ChapterAtom* FindChapterAtomByUid(uint64_t uid) const;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "splitters/matroska/testing/counting_reader.h"
 #include "splitters/matroska/testing/ebml_writer.h"
 #include "splitters/testing/temp_dir.h"
@@ -55,6 +57,33 @@ Bytes Deflate(const Bytes& in)
     Bytes out(n);
     compress(out.data(), &n, in.data(), uLong(in.size()));
     out.resize(n);
+    return out;
+}
+
+// A zlib stream of count zero bytes, made without holding them.
+Bytes DeflateZeros(size_t count)
+{
+    z_stream z = {};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const Bytes zeros(1 << 20, 0);
+    Bytes out;
+    BYTE chunk[1 << 16];
+    for (size_t left = count;;) {
+        const size_t take = std::min(left, zeros.size());
+        z.next_in = const_cast<BYTE*>(zeros.data());
+        z.avail_in = uInt(take);
+        left -= take;
+        const int flush = left ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            z.next_out = chunk;
+            z.avail_out = sizeof(chunk);
+            deflate(&z, flush);
+            out.insert(out.end(), chunk, chunk + (sizeof(chunk) - z.avail_out));
+        } while (z.avail_out == 0);
+        if (!left)
+            break;
+    }
+    deflateEnd(&z);
     return out;
 }
 
@@ -305,6 +334,7 @@ TEST(MatroskaFile, ContentDecoding)
             b[i] = BYTE(i * 7 % 13);
         return b;
     }();
+    const Bytes bomb = DeflateZeros(300u << 20);
     struct Case {
         const char* name;
         Bytes encodings;
@@ -317,6 +347,8 @@ TEST(MatroskaFile, ContentDecoding)
         {"header stripping", CompressionEncoding(3, Bytes{0xAB, 0xCD}), Bytes{1, 2}, 1, true, Bytes{0xAB, 0xCD, 1, 2}},
         {"other scope untouched", CompressionEncoding(0, {}, 2), Bytes{1, 2}, 1, true, Bytes{1, 2}},
         {"broken zlib", CompressionEncoding(0), Bytes{1, 2, 3}, 1, false, Bytes{1, 2, 3}},
+        // 300 KB that would inflate to 300 MB: refused, the stored bytes kept.
+        {"zlib past the cap", CompressionEncoding(0), bomb, 1, false, bomb},
         {"unknown algorithm", CompressionEncoding(1), Bytes{1, 2}, 1, false, Bytes{1, 2}},
         {"encryption", El(0x6D80, El(0x6240, Cat({UInt(0x5033, 1), El(0x5035, UInt(0x47E1, 5))}))), Bytes{1}, 1, false,
          Bytes{1}},

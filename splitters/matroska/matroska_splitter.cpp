@@ -104,8 +104,20 @@ void CMatroskaSplitterFilter::InstallFonts()
         }
 }
 
+namespace {
+// Preorder, so the first atom of a UID is the one a search from the edition finds first.
+void IndexChapterUids(const ChapterAtom& atom, std::unordered_map<uint64_t, const ChapterAtom*>& byUid)
+{
+    for (const ChapterAtom& child : atom.atoms) {
+        if (child.uid.IsSet())
+            byUid.emplace(child.uid.Value(), &child);
+        IndexChapterUids(child, byUid);
+    }
+}
+}  // namespace
+
 void CMatroskaSplitterFilter::AddChapters(const ChapterAtom& atom, int depth, const std::string& language,
-                                          std::vector<const ChapterAtom*>& visited)
+                                          ChapterWalk& walk)
 {
     CStringW prefix;
     for (int i = 0; i < depth; i++)
@@ -113,12 +125,16 @@ void CMatroskaSplitterFilter::AddChapters(const ChapterAtom& atom, int depth, co
     if (depth > 0)
         prefix += L" ";
     for (const ChapterAtom& child : atom.atoms) {
-        const ChapterAtom* found = m_file->FindChapterAtomByUid(child.uid.Value());
-        // UIDs that repeat or name the edition would walk the same atoms again without end.
-        if (!found || found == &m_file->m_segment.chapters.front().editions.front() ||
-            std::find(visited.begin(), visited.end(), found) != visited.end())
+        // An atom without a UID stands for itself; a UID names the first atom that has it
+        // (0 names the edition, which is not listed).
+        const ChapterAtom* found = &child;
+        if (child.uid.IsSet()) {
+            auto it = walk.byUid.find(child.uid.Value());
+            found = child.uid.Value() == 0 || it == walk.byUid.end() ? nullptr : it->second;
+        }
+        // UIDs that repeat would walk the same atoms again without end.
+        if (!found || !walk.visited.insert(found).second)
             continue;
-        visited.push_back(found);
         const ChapterDisplay* display = nullptr;
         for (const ChapterDisplay& d : found->displays)
             if (d.language == language)
@@ -130,7 +146,7 @@ void CMatroskaSplitterFilter::AddChapters(const ChapterAtom& atom, int depth, co
             name += display->string;
         AppendChapter(REFERENCE_TIME(found->timeStart.Value() / 100) - m_file->m_rtOffset, name);
         if (!found->atoms.empty())
-            AddChapters(*found, depth + 1, language, visited);
+            AddChapters(*found, depth + 1, language, walk);
     }
 }
 
@@ -217,7 +233,8 @@ HRESULT CMatroskaSplitterFilter::BuildOutputPins(IAsyncReader* reader)
         }
 
     const Info& info = m_file->m_segment.info;
-    REFERENCE_TIME duration = REFERENCE_TIME(info.duration.Value() * double(info.timecodeScale.Value()) / 100.0);
+    REFERENCE_TIME duration =
+        MatroskaTypes::FieldOf<REFERENCE_TIME>(info.duration.Value() * double(info.timecodeScale.Value()) / 100.0);
     {
         CAutoLock dlock(&m_durationLock);
         m_duration = m_stop = m_newStop = duration;
@@ -235,8 +252,10 @@ HRESULT CMatroskaSplitterFilter::BuildOutputPins(IAsyncReader* reader)
         }
 
     if (!m_file->m_segment.chapters.empty() && !m_file->m_segment.chapters.front().editions.empty()) {
-        std::vector<const ChapterAtom*> visited;
-        AddChapters(m_file->m_segment.chapters.front().editions.front(), 0, ChapterLanguage(), visited);
+        ChapterWalk walk;
+        const ChapterAtom& edition = m_file->m_segment.chapters.front().editions.front();
+        IndexChapterUids(edition, walk.byUid);
+        AddChapters(edition, 0, ChapterLanguage(), walk);
     }
     return OutputPinCount() > 0 ? S_OK : E_FAIL;
 }

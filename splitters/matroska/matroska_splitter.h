@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "splitters/base/interfaces.h"
@@ -87,8 +88,14 @@ public:
 
 private:
     void StopIndexBuilder();
+    // The first atom of each chapter UID, in the order a walk of the tree meets them, and the
+    // atoms already listed.
+    struct ChapterWalk {
+        std::unordered_map<uint64_t, const MatroskaReader::ChapterAtom*> byUid;
+        std::unordered_set<const MatroskaReader::ChapterAtom*> visited;
+    };
     void AddChapters(const MatroskaReader::ChapterAtom& atom, int depth, const std::string& language,
-                     std::vector<const MatroskaReader::ChapterAtom*>& visited);
+                     ChapterWalk& walk);
     void InstallFonts();
     const MatroskaReader::TrackEntry* TrackAt(UINT index) const;
     bool SendVorbisHeaders();

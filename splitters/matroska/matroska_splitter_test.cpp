@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "platform/dshow/testkit/async_sources.h"
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "platform/dshow/testkit/sink_filter.h"
@@ -553,10 +554,11 @@ TEST(MatroskaSplitter, SeeksDuringIndexingStayInsideTheIndex)
     ASSERT_EQ(rig.Seeking()->SetPositions(&pos, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning), S_OK);
     UINT after = 0;
     kfi->CountKeyFrames(&after);
-    if (before < UINT(kClusters)) {
-        EXPECT_LE(pos, REFERENCE_TIME(after) * 10000000);
-        EXPECT_EQ(pos % 10000000, 0);
-    }
+    // Checked whether or not the first index slice covered the file: the start lies inside
+    // what is indexed either way.
+    EXPECT_GT(after, 0u);
+    EXPECT_LE(pos, REFERENCE_TIME(after) * 10000000);
+    EXPECT_EQ(pos % 10000000, 0);
     kfi->Release();
     setting->Release();
 }
@@ -833,5 +835,131 @@ TEST(MatroskaSplitter, PlaysThroughWineDecodersToTheEnd)
         sink->Release();
         source->NonDelegatingRelease();
         decoder->Release();
+    }
+}
+
+TEST(MatroskaSplitter, CutCopiesEndTheirStream)
+{
+    // An encoder clip cut at twenty points: a copy opens and plays what it holds to the end of
+    // its stream, or is refused. None waits for the rest of a file that no one writes.
+    const Bytes clip = vaz::dshow::testkit::ReadWholeFile(MkvFixture(L"h264_aac.mkv"));
+    ASSERT_FALSE(clip.empty());
+    TempDir dir;
+    int played = 0;
+    for (int k = 1; k <= 20; k++) {
+        const size_t cut = clip.size() * size_t(k) / 21;
+        SCOPED_TRACE(cut);
+        Rig rig;
+        if (FAILED(rig.Load(dir.WriteOld(L"cut.mkv", Bytes(clip.begin(), clip.begin() + ptrdiff_t(cut))))))
+            continue;
+        rig.Connect();
+        long code = 0;
+        EXPECT_EQ(rig.graph.RunToCompletion(15000, &code), S_OK);
+        EXPECT_EQ(code, EC_COMPLETE);
+        played++;
+    }
+    EXPECT_GE(played, 15);
+    // Written a moment ago: it might still grow, so its end is waited for a few seconds only.
+    Rig fresh;
+    ASSERT_EQ(fresh.Load(dir.Write(L"fresh.mkv", Bytes(clip.begin(), clip.begin() + ptrdiff_t(clip.size() / 2)))), S_OK);
+    fresh.Connect();
+    long code = 0;
+    EXPECT_EQ(fresh.graph.RunToCompletion(15000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+}
+
+namespace {
+// A small file made for tag reading: a Tags element of nested simple tags before one cluster
+// of MP3 frames, under 700 bytes.
+Bytes TagHeavyFile()
+{
+    Bytes tags;
+    for (int i = 0; i < 6; i++) {
+        Bytes nested = Cat({Str(0x45A3, "PART"), Str(0x4487, std::string(3 + i, 'p'))});
+        Bytes simple = Cat({Str(0x45A3, i % 2 ? "TITLE" : "ARTIST"), Str(0x447A, "und"), Str(0x4487, "tag value"),
+                            El(0x67C8, nested)});
+        tags = Cat({tags, El(0x7373, Cat({El(0x63C0, UInt(0x68CA, 50 - 10 * (i % 3))), El(0x67C8, simple)}))});
+    }
+    Bytes frame = {0xFF, 0xFB, 0x90, 0x64};
+    frame.resize(60, 0x55);
+    Bytes cluster = UInt(0xE7, 0);
+    for (int k = 0; k < 3; k++) {
+        BlockSpec b;
+        b.time = int16_t(k * 26);
+        b.frames = {frame};
+        cluster = Cat({cluster, BlockElement(b)});
+    }
+    const Bytes ebml = El(0x1A45DFA3, Cat({UInt(0x4286, 1), UInt(0x42F7, 1), UInt(0x42F2, 4), UInt(0x42F3, 8),
+                                           Str(0x4282, "matroska"), UInt(0x4287, 4), UInt(0x4285, 2)}));
+    const Bytes info = El(0x1549A966, Cat({UInt(0x2AD7B1, 1000000), Float(0x4489, 78.0)}));
+    const Bytes track = El(0x1654AE6B, El(0xAE, Cat({UInt(0xD7, 1), UInt(0x73C5, 1), UInt(0x83, 2),
+                                                      Str(0x86, "A_MPEG/L3"),
+                                                      El(0xE1, Cat({Float(0xB5, 44100.0), UInt(0x9F, 2)}))})));
+    return Cat({ebml, El(0x18538067, Cat({info, track, El(0x1254C367, tags), El(0x1F43B675, cluster)}))});
+}
+
+// Opens the file on a thread of its own; false when that does not return within the limit
+// (the thread is left behind rather than the test hanging).
+bool LoadReturns(const std::wstring& path, DWORD limitMs, HRESULT* hr)
+{
+    struct Job {
+        std::wstring path;
+        HRESULT hr = E_PENDING;
+    };
+    auto* job = new Job{path};
+    HANDLE t = CreateThread(
+        nullptr, 0,
+        [](void* arg) -> DWORD {
+            auto* j = static_cast<Job*>(arg);
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            HRESULT made = S_OK;
+            auto* filter = new CMatroskaSourceFilter(nullptr, &made);
+            filter->NonDelegatingAddRef();
+            IFileSourceFilter* fs = nullptr;
+            filter->NonDelegatingQueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&fs));
+            j->hr = fs ? fs->Load(j->path.c_str(), nullptr) : E_NOINTERFACE;
+            if (fs)
+                fs->Release();
+            filter->NonDelegatingRelease();
+            CoUninitialize();
+            return 0;
+        },
+        job, 0, nullptr);
+    const bool returned = WaitForSingleObject(t, limitMs) == WAIT_OBJECT_0;
+    CloseHandle(t);
+    if (!returned)
+        return false;
+    *hr = job->hr;
+    delete job;
+    return true;
+}
+}  // namespace
+
+TEST(MatroskaSplitter, TagHeavyFilesOpenAndEnd)
+{
+    const Bytes file = TagHeavyFile();
+    ASSERT_LT(file.size(), 700u);
+    TempDir dir;
+    {
+        Rig rig;
+        ASSERT_EQ(rig.Load(dir.WriteOld(L"tags.mkv", file)), S_OK);
+        rig.Connect();
+        long code = 0;
+        EXPECT_EQ(rig.graph.RunToCompletion(10000, &code), S_OK);
+        EXPECT_EQ(code, EC_COMPLETE);
+    }
+    // Every cut, and every third byte changed to values that break sizes (all ones, the
+    // first byte of an eight-byte size): each open returns.
+    for (size_t n = 0; n <= file.size(); n++) {
+        std::vector<Bytes> copies = {Bytes(file.begin(), file.begin() + ptrdiff_t(n))};
+        if (n < file.size() && n % 3 == 0)
+            for (BYTE v : {BYTE(0xFF), BYTE(0x01)}) {
+                copies.push_back(file);
+                copies.back()[n] = v;
+            }
+        for (const Bytes& copy : copies) {
+            HRESULT hr = S_OK;
+            ASSERT_TRUE(LoadReturns(dir.WriteOld(L"tags_damaged.mkv", copy), 10000, &hr)) << n;
+        }
     }
 }

@@ -201,7 +201,7 @@ bool BuildVideo(const TrackEntry& t, const Bytes& cp, std::vector<CMediaType>& o
 
     REFERENCE_TIME atpf = 0;
     if (t.video.frameRate.Value() > 0)
-        atpf = REFERENCE_TIME(10000000.0 / t.video.frameRate.Value());
+        atpf = FieldOf<REFERENCE_TIME>(10000000.0 / t.video.frameRate.Value());
     else if (t.defaultDuration.Value())
         atpf = REFERENCE_TIME(t.defaultDuration.Value() / 100);
     if (atpf)
@@ -266,7 +266,7 @@ WAVEFORMATEX CommonWave(const TrackEntry& t, WORD tag)
     WAVEFORMATEX w = {};
     w.wFormatTag = tag;
     w.nChannels = WORD(t.audio.channels.Value());
-    w.nSamplesPerSec = DWORD(t.audio.samplingFrequency.Value());
+    w.nSamplesPerSec = FieldOf<DWORD>(t.audio.samplingFrequency.Value());
     w.wBitsPerSample = WORD(t.audio.bitDepth.Value());
     w.nBlockAlign = WORD(w.nChannels * w.wBitsPerSample / 8);
     w.nAvgBytesPerSec = w.nSamplesPerSec * w.nBlockAlign;

@@ -12,6 +12,9 @@
 #include "splitters/base/subtitle_types.h"
 
 namespace {
+// Codec data beside a video format at most (far above any real decoder configuration).
+constexpr size_t kMaxFormatExtra = 16u << 20;
+
 DWORD FourccOf(AP4_Atom_Type t)
 {
     return MAKEFOURCC(BYTE(t >> 24), BYTE(t >> 16), BYTE(t >> 8), BYTE(t));
@@ -32,8 +35,13 @@ CMediaType VideoInfoType(const GUID& subtype, DWORD compression, LONG width, LON
     mt.majortype = MEDIATYPE_Video;
     mt.subtype = subtype;
     mt.formattype = FORMAT_VideoInfo;
+    // Sizes come from the file: one that does not fit, or an allocation that fails, leaves no format.
+    if (extra.size() > kMaxFormatExtra)
+        return mt;
     ULONG size = ULONG(sizeof(VIDEOINFOHEADER) + extra.size());
     auto* vih = reinterpret_cast<VIDEOINFOHEADER*>(mt.AllocFormatBuffer(size));
+    if (!vih)
+        return mt;
     memset(vih, 0, size);
     vih->dwBitRate = bitrate;
     vih->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -51,8 +59,12 @@ CMediaType Mpeg2InfoType(DWORD fourcc, LONG width, LONG height, const BYTE* head
     mt.majortype = MEDIATYPE_Video;
     mt.subtype = FOURCCMap(fourcc);
     mt.formattype = FORMAT_MPEG2Video;
+    if (headerSize > kMaxFormatExtra)
+        return mt;
     ULONG size = ULONG(FIELD_OFFSET(MPEG2VIDEOINFO, dwSequenceHeader) + headerSize);
     auto* vi = reinterpret_cast<MPEG2VIDEOINFO*>(mt.AllocFormatBuffer(size));
+    if (!vi)
+        return mt;
     memset(vi, 0, size);
     vi->hdr.rcSource = {0, 0, width, height};
     vi->hdr.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -77,6 +89,8 @@ CMediaType WaveType(const GUID& subtype, WORD tag, WORD channels, DWORD rate, WO
     size_t extraSize = std::min<size_t>(extra.size(), 0xFFFF);
     ULONG size = ULONG(sizeof(WAVEFORMATEX) + extraSize);
     auto* wfe = reinterpret_cast<WAVEFORMATEX*>(mt.AllocFormatBuffer(size));
+    if (!wfe)
+        return mt;
     memset(wfe, 0, size);
     wfe->wFormatTag = tag;
     wfe->nChannels = channels;
@@ -97,6 +111,8 @@ CMediaType SubtitleType(const GUID& subtype, const std::wstring& name, const std
     mt.subtype = subtype;
     mt.formattype = SubtitleInfoFormat;
     auto* si = reinterpret_cast<SubtitleInfoBlock*>(mt.AllocFormatBuffer(sizeof(SubtitleInfoBlock)));
+    if (!si)
+        return mt;
     memset(si, 0, sizeof(*si));
     si->headerOffset = sizeof(SubtitleInfoBlock);
     strncpy(si->isoLanguage, language.c_str(), 3);

@@ -2,6 +2,7 @@
 
 #include <uuids.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/dshow/mtype.h"
@@ -282,8 +283,10 @@ HRESULT CMpegSplitterOutputPin::DeliverEndOfStream()
     return CBaseSplitterOutputPin::DeliverEndOfStream();
 }
 
-HRESULT CMpegSplitterOutputPin::SendAvc(PacketPtr p)
+HRESULT CMpegSplitterOutputPin::HoldPending(PacketPtr& p)
 {
+    if (m_pending && m_pending->GetCount() + p->GetCount() > kMaxPending)
+        m_pending.reset();
     if (!m_pending) {
         m_pending = std::make_unique<Packet>();
         m_pending->TrackNumber = p->TrackNumber;
@@ -293,16 +296,29 @@ HRESULT CMpegSplitterOutputPin::SendAvc(PacketPtr p)
         m_pending->rtStop = p->rtStop;
         p->bDiscontinuity = p->bSyncPoint = FALSE;
         p->rtStart = p->rtStop = kNoTime;
+        m_scanFrom = 0;
+        m_scanSawFrame = false;
     }
     m_pending->Append(p->GetData(), p->GetCount());
+    return S_OK;
+}
 
+HRESULT CMpegSplitterOutputPin::SendAvc(PacketPtr p)
+{
+    HoldPending(p);
     const BYTE* d = m_pending->GetData();
     size_t n = m_pending->GetCount();
-    size_t cur = FindLongStartCode(d, n, 0);
-    if (cur == SIZE_MAX)
+    const size_t unchecked = n >= 4 ? n - 4 : 0;  // a start code there may still be completed
+    // The pending bytes begin with the start code of the group being gathered, or hold none.
+    const bool atCode = n > 4 && d[0] == 0 && d[1] == 0 && d[2] == 0 && d[3] == 1;
+    size_t cur = atCode ? 0 : FindLongStartCode(d, n, m_scanFrom);
+    if (cur == SIZE_MAX) {
+        m_scanFrom = unchecked;
         return S_OK;
+    }
+    size_t from = atCode ? std::max<size_t>(m_scanFrom, 4) : cur + 4;
     for (;;) {
-        size_t next = FindLongStartCode(d, n, cur + 4);
+        size_t next = FindLongStartCode(d, n, from);
         if (next == SIZE_MAX)
             break;
         Bytes units = LengthPrefixed(d + cur, next - cur);
@@ -311,8 +327,18 @@ HRESULT CMpegSplitterOutputPin::SendAvc(PacketPtr p)
         m_units.push_back(std::move(group));
         TakeStamps(*m_pending, *p);
         cur = next;
+        from = cur + 4;
     }
+    m_scanFrom = std::max(from, unchecked) - cur;
     DropFront(*m_pending, cur);
+    if (m_units.size() > kMaxUnits) {
+        // No delimiter and no stamp for this long: what is held goes on as one sample.
+        PacketPtr unit = std::move(m_units.front());
+        m_units.pop_front();
+        for (; !m_units.empty(); m_units.pop_front())
+            unit->Append(m_units.front()->GetData(), m_units.front()->GetCount());
+        return CBaseSplitterOutputPin::SendPacket(std::move(unit));
+    }
 
     for (auto it = m_units.begin(); it != m_units.end();) {
         if (it == m_units.begin()) {
@@ -341,33 +367,32 @@ HRESULT CMpegSplitterOutputPin::SendAvc(PacketPtr p)
 
 HRESULT CMpegSplitterOutputPin::SendVc1(PacketPtr p)
 {
-    if (!m_pending) {
-        m_pending = std::make_unique<Packet>();
-        m_pending->TrackNumber = p->TrackNumber;
-        m_pending->bDiscontinuity = p->bDiscontinuity;
-        m_pending->bSyncPoint = p->bSyncPoint;
-        m_pending->rtStart = p->rtStart;
-        m_pending->rtStop = p->rtStop;
-        p->bDiscontinuity = p->bSyncPoint = FALSE;
-        p->rtStart = p->rtStop = kNoTime;
-    }
-    m_pending->Append(p->GetData(), p->GetCount());
-
+    HoldPending(p);
     const BYTE* d = m_pending->GetData();
     size_t n = m_pending->GetCount();
-    size_t cur = FindVc1Code(d, n, 0, true);
-    if (cur == SIZE_MAX)
+    const size_t unchecked = n >= 4 ? n - 4 : 0;
+    // The pending bytes begin with the code of the chunk being gathered, or hold none.
+    const bool atCode = n > 4 && d[0] == 0 && d[1] == 0 && d[2] == 1 && (d[3] == 0x0F || d[3] == 0x0D);
+    size_t cur = atCode ? 0 : FindVc1Code(d, n, m_scanFrom, true);
+    if (cur == SIZE_MAX) {
+        m_scanFrom = unchecked;
         return S_OK;
+    }
     bool sawFrame = d[cur + 3] == 0x0D;
+    size_t from = cur + 4;
+    if (atCode && m_scanFrom > from) {
+        from = m_scanFrom;
+        sawFrame = m_scanSawFrame;
+    }
     for (;;) {
         // A frame start code ends the chunk only once the chunk has its own frame.
-        size_t next = cur + 4;
+        size_t next;
         for (;;) {
-            next = FindVc1Code(d, n, next, true);
+            next = FindVc1Code(d, n, from, true);
             if (next == SIZE_MAX || d[next + 3] == 0x0F || sawFrame)
                 break;
             sawFrame = true;
-            next += 4;
+            from = next + 4;
         }
         if (next == SIZE_MAX)
             break;
@@ -376,11 +401,15 @@ HRESULT CMpegSplitterOutputPin::SendVc1(PacketPtr p)
         HRESULT hr = CBaseSplitterOutputPin::SendPacket(std::move(frame));
         if (hr != S_OK) {
             DropFront(*m_pending, next);
+            m_scanFrom = 0;
             return hr;
         }
         cur = next;
         sawFrame = d[cur + 3] == 0x0D;
+        from = cur + 4;
     }
+    m_scanFrom = std::max(from, unchecked) - cur;
+    m_scanSawFrame = sawFrame;
     DropFront(*m_pending, cur);
     return S_OK;
 }

@@ -44,8 +44,19 @@ private:
         REFERENCE_TIME start, stop;
     };
 
+    // Bytes held back without a frame or access unit found in them, at most: a stream without
+    // start codes is dropped instead of gathered.
+    static constexpr size_t kMaxPending = 16u << 20;
+    // Access units held back waiting for a delimiter or a stamp, at most.
+    static constexpr size_t kMaxUnits = 1024;
+    // Where to search the pending bytes again (AVC, VC-1): the bytes before it were searched.
+    // The next search goes on from there instead of from the start (quadratic on long runs).
+    HRESULT HoldPending(PacketPtr& p);
+
     CCritSec m_pinLock;
     PacketPtr m_pending;
+    size_t m_scanFrom = 0;
+    bool m_scanSawFrame = false;
     std::deque<AdtsStamp> m_adtsStamps;
     std::list<PacketPtr> m_units;
     REFERENCE_TIME m_prevStart = kNoTime;

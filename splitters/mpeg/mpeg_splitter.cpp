@@ -12,6 +12,9 @@ const CLSID kWmAsfReader = {0x187463A0, 0x5BB7, 0x11D3, {0xAC, 0xBE, 0x00, 0x80,
 constexpr REFERENCE_TIME kSecond = 10000000;
 // Untimed PES packets gathered onto one sample at most (a stream without stamps is not one sample).
 constexpr size_t kGatherLimit = 1 << 20;
+// The pieces of one transport PES packet gathered at most: a pid that never starts a packet
+// again would gather the rest of the file. Beyond it the pieces go on as a new, untimed sample.
+constexpr size_t kTsGatherLimit = 4 << 20;
 
 // "X:\BDMV\STREAM\00012.m2ts" gives "X:\BDMV\STREAM\..\CLIPINF\00012.clpi".
 CStringW ClipInfoPath(const CStringW& part)
@@ -37,6 +40,8 @@ CMpegSourceFilter::CMpegSourceFilter(LPUNKNOWN outer, HRESULT* phr) : CMpegSplit
 
 CMpegSplitterFilter::~CMpegSplitterFilter()
 {
+    // The demultiplexing thread reads through the file: it must be gone first.
+    StopDemuxThread();
     StopWorker();
     CAutoLock lock(&m_fileLock);
     m_file.reset();
@@ -306,7 +311,7 @@ HRESULT CMpegSplitterFilter::DeliverPes(DWORD track, const CBaseSplitterFileEx::
     bytes = std::min(bytes, m_file->GetRemaining());
     if (bytes <= 0)
         return S_OK;
-    if (it != m_gathering.end() && (transport || it->second->GetCount() + size_t(bytes) <= kGatherLimit)) {
+    if (it != m_gathering.end() && it->second->GetCount() + size_t(bytes) <= (transport ? kTsGatherLimit : kGatherLimit)) {
         Packet& g = *it->second;
         size_t at = g.GetCount();
         g.SetCount(at + size_t(bytes));
@@ -364,6 +369,8 @@ bool CMpegSplitterFilter::GatherTsContinuations()
             }
             if (h.bytes > 0) {
                 const size_t old = g->GetCount();
+                if (old + size_t(h.bytes) > kTsGatherLimit)
+                    break;  // the general step hands the full packet on
                 g->SetCount(old + size_t(h.bytes));
                 // Most payloads fill their packet: a copy of known size is inlined, where the
                 // runtime's memcpy spends about as long on the call as on the 184 bytes.

@@ -154,7 +154,7 @@ HRESULT CMpegSplitterFile::Initialise()
                 PackHeader h;
                 if (ReadPackHeader(h)) {
                     m_kind = MpegFileKind::ProgramStream;
-                    m_rate = int(h.bitrate / 8);
+                    m_rate = int64_t(h.bitrate / 8);
                     break;
                 }
             } else if ((code >= 0xC0 && code <= 0xEF) || code == 0xBD) {
@@ -212,13 +212,13 @@ HRESULT CMpegSplitterFile::Initialise()
     return S_OK;
 }
 
-void CMpegSplitterFile::ComputeRate(int packRate)
+void CMpegSplitterFile::ComputeRate(int64_t packRate)
 {
     if (m_rtMax <= m_rtMin || m_posMax <= m_posMin)
         return;
     int64_t detected = 10000000 * (m_posMax - m_posMin) / (m_rtMax - m_rtMin);
     if (packRate == 0 || double(detected) / packRate < 1.1 || std::abs(detected - packRate) < 51200)
-        m_rate = int(detected);
+        m_rate = detected;
 }
 
 void CMpegSplitterFile::UpdateBounds(REFERENCE_TIME t)
@@ -447,8 +447,10 @@ DWORD CMpegSplitterFile::RegisterStream(WORD pid, BYTE pesid, DWORD len)
         bool anywhere = false;
         for (int i = 0; i < kGroupCount; i++)
             anywhere = anywhere || lists[i].Contains(s);
-        if (!(s.pid && anywhere))
+        if (!(s.pid && anywhere)) {
+            CAutoLock lock(&m_streamLock);
             lists[type].Insert(s);
+        }
     }
     // The payload the demultiplexer hands on starts after any sub-stream header.
     Seek(dataPos);
@@ -461,6 +463,7 @@ void CMpegSplitterFile::RegisterGraphicsSubtitle(WORD pid, const char* language)
     s.owner = this;
     s.pid = pid;
     s.pesid = 0xBD;
+    CAutoLock lock(&m_streamLock);
     if (!m_streams[kSubpicGroup].Contains(s) && BuildHdmvSubtitleType(&s.mt, language))
         m_streams[kSubpicGroup].Insert(s);
 }
@@ -517,6 +520,15 @@ void CMpegSplitterFile::ParseProgramTables(const TsHeader& h)
     }
 }
 
+bool CMpegSplitterFile::CopyProgramOfPid(WORD pid, TsProgram& program)
+{
+    CAutoLock lock(&m_programLock);
+    const TsProgram* found = FindProgramOfPid(pid);
+    if (found)
+        program = *found;
+    return found != nullptr;
+}
+
 const TsProgram* CMpegSplitterFile::FindProgramOfPid(WORD pid, int* index, const ClipStream** clip)
 {
     if (index)
@@ -542,6 +554,7 @@ DWORD CMpegSplitterFile::StreamTypeOfPid(WORD pid)
 {
     int index = -1;
     const ClipStream* clip = nullptr;
+    CAutoLock lock(&m_programLock);  // stream selection asks from the graph thread
     const TsProgram* program = FindProgramOfPid(pid, &index, &clip);
     if (clip)
         return clip->codingType;

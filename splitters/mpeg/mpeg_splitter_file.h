@@ -54,13 +54,17 @@ public:
     // Looks at most `limit` bytes past the position (the seek search must not read a whole damaged file).
     REFERENCE_TIME NextTimestamp(DWORD track, int64_t limit = INT64_MAX);
     void ParseProgramTables(const TsHeader& h);
+    // The pointer is the demultiplexing thread's: a later program table may erase the program.
     const TsProgram* FindProgramOfPid(WORD pid, int* index = nullptr, const ClipStream** clip = nullptr);
+    // A copy of the program of a pid, for other threads; false when no program holds it.
+    bool CopyProgramOfPid(WORD pid, TsProgram& program);
     MpegStreamList* PrimaryStreamList();
     // The stream type of a pid: the clip information's, else the program map's, else 0.
     DWORD StreamTypeOfPid(WORD pid);
 
     MpegFileKind m_kind = MpegFileKind::Unknown;
-    int m_rate = 0;
+    // Bytes per second; 64 bits, as a tiny time span over a few bytes is a very large rate.
+    int64_t m_rate = 0;
     REFERENCE_TIME m_rtMin = INT64_MAX, m_rtMax = 0;
     int64_t m_posMin = INT64_MAX, m_posMax = 0;
     bool m_graphicsSubtitles = false;
@@ -68,6 +72,9 @@ public:
     std::map<WORD, BYTE> m_pesIdOfPid;
     std::map<WORD, TsProgram> m_programs;
     CCritSec m_programLock;
+    // Guards m_streams: the demultiplexing thread adds the streams it meets, stream selection
+    // (graph thread) walks the lists.
+    CCritSec m_streamLock;
     MpegStreamList m_streams[kGroupCount];
     AvcHeader m_avc = {};
 
@@ -75,7 +82,7 @@ private:
     HRESULT Initialise();
     HRESULT ScanForStreams(int64_t start, int64_t end);
     void UpdateBounds(REFERENCE_TIME t);
-    void ComputeRate(int packRate);
+    void ComputeRate(int64_t packRate);
     // Comes a before b in a stream list?
     bool ComesFirst(const MpegStreamEntry& a, const MpegStreamEntry& b);
     friend class MpegStreamList;

@@ -29,8 +29,10 @@ HRESULT CMpegSplitterFilter::StreamCount(DWORD* count)
 {
     CheckPointer(count, E_POINTER);
     *count = 0;
+    CAutoLock fileLock(&m_fileLock);
     if (!m_file)
         return E_FAIL;
+    CAutoLock lock(&m_file->m_streamLock);
     for (const MpegStreamList& list : m_file->m_streams)
         *count += DWORD(list.size());
     return S_OK;
@@ -39,8 +41,10 @@ HRESULT CMpegSplitterFilter::StreamCount(DWORD* count)
 HRESULT CMpegSplitterFilter::StreamInfo(long index, AM_MEDIA_TYPE** mt, DWORD* flags, LCID* lcid, DWORD* group,
                                         WCHAR** name, IUnknown** object, IUnknown** unknown)
 {
+    CAutoLock fileLock(&m_fileLock);
     if (!m_file)
         return E_FAIL;
+    CAutoLock lock(&m_file->m_streamLock);
     int g = 0;
     bool unreachable = false;
     const MpegStreamEntry* s = LocateStream(index, &g, &unreachable);
@@ -90,8 +94,10 @@ HRESULT CMpegSplitterFilter::StreamEnable(long index, DWORD flags)
 {
     if (!(flags & AMSTREAMSELECTENABLE_ENABLE))
         return E_NOTIMPL;
+    CAutoLock fileLock(&m_fileLock);
     if (!m_file)
         return E_FAIL;
+    CAutoLock lock(&m_file->m_streamLock);
     int g = 0;
     bool unreachable = false;
     const MpegStreamEntry* to = LocateStream(index, &g, &unreachable);
@@ -110,8 +116,8 @@ HRESULT CMpegSplitterFilter::StreamEnable(long index, DWORD flags)
         if (FAILED(hr))
             return hr;
     }
-    const TsProgram* program = m_file->FindProgramOfPid(to->pid);
-    if (!program || m_clipInfo.IsDiscClip() || m_file->m_graphicsSubtitles)
+    TsProgram program;
+    if (!m_file->CopyProgramOfPid(to->pid, program) || m_clipInfo.IsDiscClip() || m_file->m_graphicsSubtitles)
         return S_OK;
     // The other pins follow the program of the chosen stream.
     for (int other = 0; other < kGroupCount; other++) {
@@ -121,7 +127,7 @@ HRESULT CMpegSplitterFilter::StreamEnable(long index, DWORD flags)
         for (const MpegStreamEntry& pinned : list) {
             if (!FindOutputPin(pinned.TrackNumber()))
                 continue;
-            for (const TsProgram::Stream& ps : program->streams) {
+            for (const TsProgram::Stream& ps : program.streams) {
                 const MpegStreamEntry* match = ps.pid ? list.Find(ps.pid) : nullptr;
                 if (!match)
                     continue;

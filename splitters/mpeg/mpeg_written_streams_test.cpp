@@ -457,3 +457,42 @@ TEST(MpegWrittenStreams, CrossesALongZeroedStretchWithoutStalling)
         EXPECT_EQ(got, want) << i;
     }
 }
+
+TEST(MpegWrittenStreams, APidThatNeverStartsAgainIsDeliveredInBoundedPieces)
+{
+    // One PES packet of unbounded length whose pid never sets payload_unit_start again: 6 MB of
+    // continuation packets. It goes on in pieces of at most 4 MB, every byte once, instead of
+    // one sample growing to the rest of the file.
+    const std::vector<Bytes> mp2 = Mp2Frames(ReadFileBytes(Clip(L"es.mp2")));
+    ASSERT_FALSE(mp2.empty());
+    Bytes payload;
+    for (size_t i = 0; payload.size() < (6u << 20); i++)
+        payload.insert(payload.end(), mp2[i % mp2.size()].begin(), mp2[i % mp2.size()].end());
+    TsWriter ts;
+    ts.Pat({{1, 0x100}});
+    ts.Pmt(0x100, 1, {{0x03, 0x101}});
+    // A few ordinary packets first (the open measures the rate from their stamps).
+    Bytes small;
+    for (int i = 0; i < 4; i++) {
+        ts.Unit(0x101, Pes(0xC0, 90000 + i * kFrame90k, mp2[size_t(i) % mp2.size()]));
+        small.insert(small.end(), mp2[size_t(i) % mp2.size()].begin(), mp2[size_t(i) % mp2.size()].end());
+    }
+    ts.Unit(0x101, Pes(0xC0, 90000 + 4 * kFrame90k, payload));
+    TempDir dir;
+    Rig rig;
+    ASSERT_EQ(rig.Load(dir.Write(L"endless_pes.ts", ts.Data())), S_OK);
+    rig.Connect();
+    RecordingSink* audio = rig.SinkOf(0x101);
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(rig.Play());
+    size_t total = 0, largest = 0;
+    const std::vector<SinkEvent> got = audio->Samples();
+    for (const SinkEvent& e : got) {
+        total += size_t(e.size);
+        largest = std::max(largest, size_t(e.size));
+    }
+    EXPECT_EQ(total, small.size() + payload.size());
+    EXPECT_LE(largest, size_t(4) << 20);
+    ASSERT_GE(got.size(), 6u);
+    EXPECT_TRUE(got[4].hasTime);
+}

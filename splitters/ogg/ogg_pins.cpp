@@ -154,6 +154,9 @@ HRESULT COggOutPin::ParsePage(const OggPage& page)
 
         if (i == first && page.Continues()) {
             CAutoLock lock(&m_packetLock);
+            // A packet continued page after page without end is dropped, not gathered.
+            if (m_partial && m_partial->GetCount() + size > kMaxPartialPacket)
+                m_partial.reset();
             if (m_partial) {
                 m_partial->Append(piece, size);
                 if (complete)
@@ -338,12 +341,17 @@ HRESULT CVorbisOutPin::ParseHeaderPage(const OggPage& page)
             int64_t e = bits.Size() - 1;
             while (e >= 0 && !bits.Bit(e))
                 e--;
-            while (e - 47 >= 0) {
+            // The modes, read backwards from the end; a setup header has at most 64.
+            std::vector<bool> flags;
+            while (e - 47 >= 0 && flags.size() < kMaxVorbisModes) {
                 if (bits.GetBackward(e - 8, 16) != 0 || bits.GetBackward(e - 24, 16) != 0)
                     break;
-                m_blockFlags.insert(m_blockFlags.begin(), bits.GetBackward(e - 40, 1) != 0);
+                flags.push_back(bits.GetBackward(e - 40, 1) != 0);
                 e -= 41;
             }
+            m_blockFlags.insert(m_blockFlags.begin(), flags.rbegin(), flags.rend());
+            if (m_blockFlags.size() > kMaxVorbisModes)
+                m_blockFlags.resize(kMaxVorbisModes);
         }
         if (m_headers.size() < 3 && !m_mts.empty()) {
             CMediaType& mt = m_mts[0];

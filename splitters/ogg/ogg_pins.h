@@ -40,6 +40,8 @@ public:
     CStringW LookupComment(LPCWSTR key) const;
 
 protected:
+    // A packet continued over pages grows to this at most (far above any real packet).
+    static constexpr size_t kMaxPartialPacket = 16u << 20;
     std::vector<std::pair<CStringW, CStringW>> m_comments;  // keys upper case
     CCritSec m_packetLock;                                  // queue, partial packet, timing
     std::deque<OggPacketPtr> m_packets;
@@ -63,6 +65,7 @@ public:
     const std::vector<bool>& BlockFlags() const { return m_blockFlags; }
 
 private:
+    static constexpr size_t kMaxVorbisModes = 64;
     std::vector<OggPacketPtr> m_headers;
     uint32_t m_sampleRate = 0;
     int m_shortBlock = 0, m_longBlock = 0;

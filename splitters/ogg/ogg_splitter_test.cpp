@@ -560,32 +560,47 @@ TEST(OggSplitter, DamagedCopiesOpenOrFailCleanly)
 {
     const Bytes good = OgmVideoFile(200, 10, 150);
     TempDir dir;
-    int opened = 0, failed = 0;
-    for (int variant = 0; variant < 24; variant++) {
+    // What a copy delivers in all, or -1 when it does not open.
+    auto play = [&](const Bytes& copy) -> long {
+        Rig rig;
+        if (FAILED(rig.Load(dir.Write(L"damaged.ogg", copy))))
+            return -1;
+        rig.Connect();
+        EXPECT_EQ(rig.graph.Run(), S_OK);
+        long samples = 0;
+        for (RecordingSink* s : rig.sinks) {
+            EXPECT_TRUE(s->WaitForEndOfStream(10000));
+            samples += long(s->Samples().size());
+        }
+        rig.graph.Stop();
+        return samples;
+    };
+    const long whole = play(good);
+    ASSERT_GT(whole, 0);
+    // Every truncation keeps the identification page: it opens, and delivers no more than a
+    // longer cut.
+    long previous = 0;
+    for (int ninth = 1; ninth <= 8; ninth++) {
+        SCOPED_TRACE(ninth);
+        const long got = play(Bytes(good.begin(), good.begin() + long(good.size() * size_t(ninth) / 9)));
+        ASSERT_GE(got, 0);
+        EXPECT_GE(got, previous);
+        EXPECT_LE(got, whole);
+        previous = got;
+    }
+    EXPECT_GT(previous, 0);
+    // Flipped bytes: the copy opens and ends, or is refused; flips mostly hit packet data.
+    int opened = 0;
+    for (int variant = 8; variant < 24; variant++) {
         SCOPED_TRACE(variant);
         Bytes copy = good;
-        if (variant < 8) {
-            copy.resize(copy.size() * size_t(variant + 1) / 9);  // truncated
-        } else {
-            unsigned seed = unsigned(variant) * 2654435761u;
-            for (int k = 0; k < 40; k++) {  // bytes flipped
-                seed = seed * 1103515245u + 12345u;
-                copy[seed % copy.size()] ^= BYTE(seed >> 16);
-            }
+        unsigned seed = unsigned(variant) * 2654435761u;
+        for (int k = 0; k < 40; k++) {
+            seed = seed * 1103515245u + 12345u;
+            copy[seed % copy.size()] ^= BYTE(seed >> 16);
         }
-        Rig rig;
-        const HRESULT hr = rig.Load(dir.Write(L"damaged.ogg", copy));
-        if (FAILED(hr)) {
-            failed++;
-            continue;
-        }
-        opened++;
-        rig.Connect();
-        ASSERT_EQ(rig.graph.Run(), S_OK);
-        for (RecordingSink* s : rig.sinks)
-            EXPECT_TRUE(s->WaitForEndOfStream(10000));
+        if (play(copy) >= 0)
+            opened++;
     }
-    // Every truncation keeps the identification page; flips mostly hit packet data.
-    EXPECT_GE(opened, 12);
-    EXPECT_EQ(opened + failed, 24);
+    EXPECT_GE(opened, 4);
 }

@@ -246,6 +246,7 @@ int CShoutcastSocket::ReadResponse()
     std::string line;
     bool lastWasFeed = false;
     bool answered = false;
+    size_t headerBytes = 0;
     for (;;) {
         char c = 0;
         const int n = CSocket::Receive(&c, 1);
@@ -257,10 +258,14 @@ int CShoutcastSocket::ReadResponse()
             return -1;
         }
         answered = true;
+        // A server that never ends its header, or a line, is not followed on.
+        if (++headerBytes > kMaxHeaderBytes)
+            return 0;
         if (c == '\r')
             continue;
         if (c != '\n') {
-            line += c;
+            if (line.size() < kMaxHeaderLine)
+                line += c;
             lastWasFeed = false;
             continue;
         }

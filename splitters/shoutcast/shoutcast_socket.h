@@ -25,6 +25,9 @@ class CShoutcastSocket : public CSocket {
 public:
     static constexpr int kMaxMetadata = 255 * 16;
     static constexpr int kSyncSpan = 5761;
+    // The response header at most, and the part of a line kept.
+    static constexpr size_t kMaxHeaderBytes = 8 * 1024;
+    static constexpr size_t kMaxHeaderLine = 1024;
 
     // Peeking reads go straight to the socket; every other read ends at the
     // next metadata block, which is read and parsed on the way.

@@ -200,7 +200,8 @@ void CShoutcastStream::ReceiveLoop()
     AfxSocketInit();
     CStringW redirected;
     if (m_socket->Create() && m_socket->ConnectTo(m_url, redirected)) {
-        std::vector<BYTE> buffer(size_t(std::max(m_socket->m_metaInterval, kBufferSize)));
+        // Reads take at most kBufferSize, whatever interval the server names for its metadata.
+        std::vector<BYTE> buffer(static_cast<size_t>(kBufferSize));
         REFERENCE_TIME t = 0;
         while (!m_exit) {
             bool full = false;

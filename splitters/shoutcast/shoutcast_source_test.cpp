@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <mmreg.h>
+#include <psapi.h>
 #include <uuids.h>
 
 #include "platform/dshow/testkit/async_sources.h"
@@ -224,9 +225,17 @@ TEST(ShoutcastSource, RefusesStreamsItCannotPlay)
     IcyServer::Route cut = Radio();
     cut.body.resize(3);
     server.Add("/cut", cut);
+    // A header without end, and one endless line: both are given up on.
+    IcyServer::Route flood = Radio();
+    flood.headerFlood = "icy-notice:" + std::string(100, 'x') + "\r\n";
+    server.Add("/flood", flood);
+    IcyServer::Route longLine = Radio();
+    longLine.headerFlood = std::string(1000, 'y');
+    server.Add("/longline", longLine);
     const std::wstring cases[] = {server.Url("/rate"),      server.Url("/norate"),       server.Url("/plain"),
                                   server.Url("/noise"),     server.Url("/cut"),          server.Url("/missing"),
-                                  L"ftp://127.0.0.1/radio", L"http://127.0.0.1:1/closed"};
+                                  L"ftp://127.0.0.1/radio", L"http://127.0.0.1:1/closed", server.Url("/flood"),
+                                  server.Url("/longline")};
     for (const std::wstring& url : cases) {
         Source source;
         EXPECT_EQ(source.Load(url), E_FAIL) << testing::PrintToString(std::string(url.begin(), url.end()));
@@ -234,6 +243,30 @@ TEST(ShoutcastSource, RefusesStreamsItCannotPlay)
         LONGLONG total = 0, current = 0;
         EXPECT_EQ(source.filter->QueryProgress(&total, &current), E_UNEXPECTED);
     }
+}
+
+TEST(ShoutcastSource, AHugeMetadataIntervalTakesNoHugeBuffer)
+{
+    // Almost 2 GiB between blocks: the stream plays with the source's own read buffer.
+    IcyServer server;
+    server.Add("/huge", Radio(2000000000));
+    Source source;
+    ASSERT_EQ(source.Load(server.Url("/huge")), S_OK);
+    Graph graph;
+    ASSERT_EQ(graph.Create(), S_OK);
+    ASSERT_EQ(graph.Add(source.filter, L"radio"), S_OK);
+    RecordingSink* sink = RecordingSink::Create();
+    ASSERT_EQ(graph.Add(sink, L"sink"), S_OK);
+    ASSERT_EQ(graph.ConnectDirect(source.filter, sink), S_OK);
+    PROCESS_MEMORY_COUNTERS before = {sizeof(before)}, after = {sizeof(after)};
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
+    ASSERT_EQ(graph.Run(), S_OK);
+    ASSERT_TRUE(sink->WaitForEndOfStream(20000));
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after));
+    EXPECT_EQ(TotalBytes(sink->Samples()), long(Mp3Frames().size()));
+    EXPECT_LT(after.PeakPagefileUsage - before.PeakPagefileUsage, SIZE_T(256) << 20);
+    graph.Stop();
+    sink->Release();
 }
 
 TEST(ShoutcastSource, StopsReadingWhileNothingIsTakenOff)

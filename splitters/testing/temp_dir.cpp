@@ -37,6 +37,29 @@ std::wstring TempDir::Write(const wchar_t* name, const std::vector<BYTE>& bytes)
     return path;
 }
 
+std::wstring TempDir::WriteOld(const wchar_t* name, const std::vector<BYTE>& bytes) const
+{
+    std::wstring path = Write(name, bytes);
+    Backdate(path);
+    return path;
+}
+
+bool Backdate(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t = {{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 36000000000ull;  // an hour
+    const FILETIME old = {t.LowPart, t.HighPart};
+    const BOOL ok = SetFileTime(h, &old, &old, &old);
+    CloseHandle(h);
+    return ok != FALSE;
+}
+
 bool WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes)
 {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -41,8 +41,16 @@ ChannelResampler::ChannelResampler(int bytesPerSample, int inputRate, int output
         return;
     m_kind = bytesPerSample == 1 ? Kind::Bits8 : Kind::Bits16;
     m_step = MulDiv(inputRate, kOne, outputRate);
+    // A declared rate far beyond any real one: the position would overflow its 32 bits.
+    if (m_step <= 0 || m_step > kMaxStep) {
+        m_kind = Kind::None;
+        m_step = 0;
+        return;
+    }
     if (filtered && m_step > kOne) {
-        const int width = 4 * ((m_step + kOne - 1) / kOne);
+        // Four taps per input sample an output spans, and no more than the history can feed:
+        // beyond that the low-pass is narrower than ideal instead of reading past the history.
+        const int width = std::min<int>(4 * ((m_step + kOne - 1) / kOne), kMaxWidth);
         m_taps.reset(new (std::nothrow) int[width * 256]);
         if (m_taps) {
             m_width = width;

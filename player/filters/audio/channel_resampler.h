@@ -31,6 +31,10 @@ private:
     static constexpr int kHistoryBytes = 2048;
     static constexpr LONG kOne = 0x80000;
     static constexpr int kHistorySamples = 512;
+    // Taps at most: with the holdover of half of them an input block still yields outputs.
+    static constexpr int kMaxWidth = kHistorySamples / 4;
+    // 256 input samples per output at most (a 12 MHz stream into 48 kHz).
+    static constexpr LONG kMaxStep = 256 * kOne;
     void RunKernel(BYTE* output, int count);
     void PrepareNarrowTaps();
     // The 16-bit filtered kernel with the taps as 16-bit values, eight at a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -280,6 +281,32 @@ TEST(ChannelResamplerTest, Construction)
     EXPECT_FALSE(none.IsUsable());
     BYTE b[4] = {};
     EXPECT_EQ(none.Convert(b, 2, b, 2), 0);
+}
+
+TEST(ChannelResamplerTest, DeclaredRatesFarAboveAnyRealOne)
+{
+    // The filter's width follows the rate ratio: it stays within the 512-sample history,
+    // and a rate whose step would overflow the position is refused.
+    struct Case {
+        int rate;
+        bool usable;
+    } cases[] = {{384000, true}, {12000000, true}, {20000000, false}, {INT_MAX, false}};
+    for (const Case& c : cases) {
+        ChannelResampler r(2, c.rate, 48000, true);
+        ASSERT_EQ(r.IsUsable(), c.usable) << c.rate;
+        EXPECT_LE(r.Width(), 128) << c.rate;
+        std::vector<int16_t> in(4096, 1200), out(64, 0);
+        long total = 0;
+        for (int block = 0; block < 20; ++block) {
+            const int got = r.Convert(reinterpret_cast<BYTE*>(in.data()), int(in.size()),
+                                      reinterpret_cast<BYTE*>(out.data()), int(out.size()));
+            ASSERT_LE(got, int(out.size()));
+            total += got;
+            for (int i = 0; i < got && block > 2; ++i)
+                ASSERT_NEAR(out[i], 1200, 2) << c.rate << " " << block << ":" << i;
+        }
+        EXPECT_EQ(total > 0, c.usable) << c.rate;
+    }
 }
 
 TEST(ChannelResamplerTest, CountsLevelsAndSaturation)

@@ -778,6 +778,14 @@ void CDXVADecoderFilter::FollowStreamAspect()
 HRESULT CDXVADecoderFilter::DecodeMpeg2(const BYTE* data, size_t size, bool hasTimes, REFERENCE_TIME start,
                                         REFERENCE_TIME stop)
 {
+    // A stream that never completes a picture (no picture start code, or none after it) is
+    // not assembled without end: what was gathered is dropped, and assembly starts again.
+    if (m_mpeg2Buffer.size() + size > kMaxMpeg2Assembly) {
+        m_mpeg2Buffer.clear();
+        m_mpeg2FrameStart = -1;
+        for (TimeEntry& t : m_times)
+            t = {0, 0, -1};
+    }
     const size_t used = m_mpeg2Buffer.size();
     m_mpeg2Buffer.reserve(used + size + 8);
     m_mpeg2Buffer.insert(m_mpeg2Buffer.end(), data, data + size);

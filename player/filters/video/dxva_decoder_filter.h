@@ -179,6 +179,8 @@ private:
     bool m_formatHasDuration = false;
     int m_vc1Interlaced = 0;
 
+    // A coded MPEG-2 picture is far below this (the largest level allows some 10 MB per second).
+    static constexpr size_t kMaxMpeg2Assembly = 16u << 20;
     std::vector<BYTE> m_mpeg2Buffer;
     int64_t m_mpeg2FrameStart = -1;  // the picture start code of the frame being assembled
     struct TimeEntry {

@@ -154,7 +154,9 @@ Mpeg2ParseResult ParseMpeg2Picture(const uint8_t* buf, size_t size, Mpeg2Sequenc
     bool sawPicture = false;
     size_t pos = FindStartCode(buf, size, 0);
     while (pos + 4 <= size) {
-        const size_t next = FindStartCode(buf, size, pos + 3);
+        // The next start code begins after this one's code byte: "00 00 01 00 00 01" is one
+        // picture start code and the start of the next one, not two overlapping ones.
+        const size_t next = FindStartCode(buf, size, pos + 4);
         const int code = buf[pos + 3];
         BitstreamReader r(buf + pos + 4, next - pos - 4);
         if (code == 0xB3) {

@@ -24,7 +24,8 @@ int CVc1DxvaDecoder::MacroblockCount() const
 void CVc1DxvaDecoder::ReadHeaders(const BYTE* data, size_t size)
 {
     for (size_t p = FindStartCode(data, size, 0); p + 4 <= size;) {
-        const size_t next = FindStartCode(data, size, p + 3);
+        // Past the code byte: a code byte 00 followed by "00 01" would give a length of -1.
+        const size_t next = FindStartCode(data, size, p + 4);
         if (data[p + 3] == 0x0F)
             ParseVc1SequenceHeader(data + p + 4, next - p - 4, m_seq);
         else if (data[p + 3] == 0x0E)

@@ -162,6 +162,12 @@ void IcyServer::Serve(SOCKET client)
         return;
     }
     reply = route.icy ? "ICY 200 OK\r\n" : "HTTP/1.0 200 OK\r\n";
+    // Only to the source's own request: the probe before it goes through WinINet, which
+    // reads an endless header as long as it comes (Wine's does).
+    if (!route.headerFlood.empty() && head.find(" HTTP/1.0\r\n") != std::string::npos) {
+        while (!m_stop && SendAll(client, route.headerFlood.data(), route.headerFlood.size())) {}
+        return;
+    }
     reply += "icy-name:Test Radio\r\n";
     if (route.announcedKbps) {
         snprintf(line, sizeof(line), "icy-br:%d\r\n", route.announcedKbps);

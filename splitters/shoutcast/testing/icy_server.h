@@ -26,6 +26,7 @@ public:
         bool resetAgents = false;         // reset a request with a User-Agent
         int slipEvery = 0;                // insert blocks every N bytes instead of metaInterval
         std::vector<std::string> titles;  // one per block, in turn; "" sends a zero length byte
+        std::string headerFlood;          // sent without end as the header of the source's own request
     };
 
     IcyServer();
