@@ -171,6 +171,12 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
     CFrameWnd::OnSize(type, cx, cy);
     UpdateWindowRegion();
+    // The panels the view would hide and show again are not part of the
+    // program yet; minimising may pause the video.
+    if (m_view.m_hWnd && type == SIZE_MINIMIZED) {
+        auto* pause = static_cast<ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kPauseWhenMinimize));
+        m_view.GetPlayerHandler()->Minimize(pause && pause->Get());
+    }
 }
 
 void CMainFrame::OnClose()
@@ -226,10 +232,11 @@ void CMainFrame::OnTimer(UINT_PTR id)
         KillTimer(0);
 }
 
-LRESULT CMainFrame::OnSetTitle(WPARAM text, LPARAM)
+LRESULT CMainFrame::OnSetTitle(WPARAM, LPARAM)
 {
-    const auto* title = reinterpret_cast<const wchar_t*>(text);
-    SetWindowText(title && *title ? title : DefaultTitle().GetString());
+    // The parameters are never read: the message is a wake-up any process can send.
+    const CString title = GetFrameCaption();
+    SetWindowText(title.IsEmpty() ? DefaultTitle().GetString() : title.GetString());
     return 0;
 }
 
@@ -239,12 +246,34 @@ LRESULT CMainFrame::OnCheckForUpdate(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnUpdateCheckResult(WPARAM, LPARAM text)
+LRESULT CMainFrame::OnUpdateCheckResult(WPARAM, LPARAM)
 {
-    // The answer's text object is the receiver's; no update thread sends one yet.
-    delete reinterpret_cast<CString*>(text);
-    m_forcedCheckPending = false;
+    // The answer waits in the frame's own queue; the message only wakes the
+    // frame (any process can post it, so its parameters are never read).
+    UpdateCheckAnswer answer;
+    while (TakeUpdateCheckAnswer(answer))
+        m_forcedCheckPending = false;
     return 0;
+}
+
+void CMainFrame::PostUpdateCheckAnswer(UpdateCheckAnswer answer)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_answersLock);
+        m_answers.push_back(std::move(answer));
+    }
+    if (m_hWnd)
+        PostMessage(kMsgUpdateChecked);
+}
+
+bool CMainFrame::TakeUpdateCheckAnswer(UpdateCheckAnswer& answer)
+{
+    std::lock_guard<std::mutex> guard(m_answersLock);
+    if (m_answers.empty())
+        return false;
+    answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return true;
 }
 
 LRESULT CMainFrame::OnSkinRegionChanged(WPARAM, LPARAM)

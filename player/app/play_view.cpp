@@ -169,6 +169,11 @@ void CPlayView::SetCaption(const wchar_t* text)
 
 void CPlayView::ShowOSD(const wchar_t*) {}
 
+bool CPlayView::IsOverlayRunning() const
+{
+    return IsOverlayServerRunning();
+}
+
 void CPlayView::CallResetButtons()
 {
     CallSkinScript(L"ResetButtons");
@@ -238,7 +243,7 @@ void CPlayView::StopLoadingThread()
 {
     if (!m_loadingThread)
         return;
-    m_loadingThread->StopAndWait(5000);
+    m_loadingThread->StopAndWait();
     delete m_loadingThread;
     m_loadingThread = nullptr;
 }

@@ -2,9 +2,10 @@
 
 #include <atomic>
 
+#include "player/playback/player_neighbours.h"
+
 namespace {
 std::atomic<SkinService*> g_skins{nullptr};
-std::atomic<SkinScript*> g_script{nullptr};
 }  // namespace
 
 void SetSkinService(SkinService* service)
@@ -17,11 +18,6 @@ SkinService* GetSkinService()
     return g_skins.load();
 }
 
-void SetSkinScript(SkinScript* script)
-{
-    g_script.store(script);
-}
-
 bool ApplySkin(CPlayView* view, const wchar_t* name)
 {
     SkinService* skins = g_skins.load();
@@ -30,6 +26,11 @@ bool ApplySkin(CPlayView* view, const wchar_t* name)
 
 bool CallSkinScript(const wchar_t* name)
 {
-    SkinScript* script = g_script.load();
-    return script ? script->CallFunction(name) : false;
+    auto& call = OvMMPlayer::Player::GetPlayerNeighbours().callScript;
+    return call && call(name);
+}
+
+bool IsOverlayServerRunning()
+{
+    return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Skins and the skin script are not part of the program yet. The view reaches
-// each through one registration point; with nothing registered a skin change
-// succeeds without drawing anything and script calls do nothing.
+// skins through one registration point here; with nothing registered a skin
+// change succeeds without drawing anything. The script's one registration
+// point is the players' neighbours (player/playback/player_neighbours.h).
 class CPlayView;
 
 class SkinService {
@@ -13,13 +14,11 @@ public:
 void SetSkinService(SkinService* service);
 SkinService* GetSkinService();
 
-class SkinScript {
-public:
-    virtual ~SkinScript() = default;
-    virtual bool CallFunction(const wchar_t* name) = 0;
-};
-void SetSkinScript(SkinScript* script);
 
 // What the view calls: the registered service or the plain behaviour.
 bool ApplySkin(CPlayView* view, const wchar_t* name);
 bool CallSkinScript(const wchar_t* name);
+
+// The in-game overlay's server is not part of the program yet: this one
+// place answers for it that it does not run and has no server.
+bool IsOverlayServerRunning();
