@@ -235,7 +235,7 @@ TEST_P(ProgramPicture, ShowsAManyColouredPictureThatKeepsChanging)
 
 INSTANTIATE_TEST_SUITE_P(Clips, ProgramPicture,
                          ::testing::Values(L"", L"long_mpeg4_mp3.avi", L"long_mpeg4_pcm.avi", L"long_mjpeg_pcm.avi",
-                                           L"long_raw_pcm.avi", L"long_mjpeg_pcm.mov", L"long_mjpeg_pcm.mkv"),
+                                           L"long_raw_pcm.avi", L"long_mjpeg_pcm.mov", L"long_h264_aac.mkv"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                              std::string n;
                              for (const wchar_t* c = info.param; *c; ++c)
