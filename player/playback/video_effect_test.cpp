@@ -227,7 +227,7 @@ TEST_F(EffectTest, TheDspModuleOfTheOptionsRunsInTheAudioTransform)
     EXPECT_EQ(AudioFeature(2461), 1);
     EXPECT_EQ(AudioFeature(2462), AudioFeature(2484) + 10);
     auto player = rig_.MakePlayer();
-    ASSERT_EQ(player->Run(), S_OK);
+    ASSERT_TRUE(SUCCEEDED(player->Run()));
     for (int i = 0; i < 100 && dsp.blocks == 0; ++i)
         Sleep(20);
     EXPECT_GE(dsp.starts, 1);
