@@ -18,6 +18,7 @@
 #include "player/app/testing/app_test_support.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
+#include "player/settings/page.h"
 #include "player/settings/values.h"
 #include "player/subtitles/subtitle_interfaces.h"
 #include "player/video/image_osd.h"
@@ -488,6 +489,7 @@ TEST_F(PlayViewTest, TheVolumeReachesTheRendererAndTheOsdScaleFollowsTheWindow)
     ASSERT_TRUE(audio);
     for (int percent : {50, 10, 100}) {
         volume->Set(percent);
+        view->GetDirector()->GetPage(16)->ApplyValue(volume);
         long level = 1;
         ASSERT_EQ(audio->get_Volume(&level), S_OK);
         EXPECT_NEAR(level, (std::log10(double(percent)) - 2.0) * 5000.0, 2.0) << percent;
