@@ -65,10 +65,11 @@ CreateSyncReaderFn SyncReaderEntry()
 // Wine's system AVI splitter is a GStreamer demuxer that hands out only what
 // GStreamer itself decodes: without its decoders an MPEG-4, MJPEG or H.264
 // picture gets no pin (black video), and raw video stops after its first
-// frame. There a choice of it plays through our own source.
+// frame. There the built-in choice of it (the default for files with key
+// frames) plays through our own source.
 bool IsUsableEntry(const FilterOverride* entry)
 {
-    return !(entry && entry->CLSID == kClsidSystemAviSplitter &&
+    return !(entry && entry->DisplayName == L"##MS_AVI_SPLITTER##" &&
              ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"));
 }
 
