@@ -15,6 +15,9 @@ constexpr UINT kSetFrameCaptionMessage = 0x5690;
 
 std::atomic<CaptionWidgetFinder> g_finder{nullptr};
 
+SRWLOCK g_frameCaptionLock = SRWLOCK_INIT;
+CString g_frameCaption;
+
 CString FormatV(const wchar_t* format, va_list args)
 {
     CString text;
@@ -42,6 +45,23 @@ CString GetDefaultCaption()
     CString text;
     text.Format(IsPortableMode() ? L"%s(stand-alone) - %s" : L"%s - %s", L"VazPlayer",
                 FormatBuildNumber(GetBuildNumber()).GetString());
+    return text;
+}
+
+void SetFrameCaption(HWND frame, const wchar_t* text)
+{
+    AcquireSRWLockExclusive(&g_frameCaptionLock);
+    g_frameCaption = text ? text : L"";
+    ReleaseSRWLockExclusive(&g_frameCaptionLock);
+    if (frame)
+        SendMessageW(frame, kSetFrameCaptionMessage, 0, 0);
+}
+
+CString GetFrameCaption()
+{
+    AcquireSRWLockShared(&g_frameCaptionLock);
+    CString text = g_frameCaption;
+    ReleaseSRWLockShared(&g_frameCaptionLock);
     return text;
 }
 
@@ -78,8 +98,7 @@ bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* cap
         view->SetCaptionText(text);
         CWnd* main = AfxGetMainWnd();
         HWND target = main ? main->GetSafeHwnd() : GetParent(window);
-        if (target)
-            SendMessageW(target, kSetFrameCaptionMessage, reinterpret_cast<WPARAM>(text.GetString()), 0);
+        SetFrameCaption(target, text);
         if (view->IsOverlayRunning()) {
             // An apostrophe would end the attribute and let a title add elements.
             CString title(text);

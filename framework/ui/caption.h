@@ -41,6 +41,11 @@ inline constexpr UINT kCaptionTextFormat = 0x835;
 // Always true.
 bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* caption, COLORREF shadow, COLORREF color,
                       UINT format);
+// The main frame's title: the text is held here and message 0x5690 only
+// tells the frame to read it, since any process may post that message.
+// An empty text gives the frame its default title.
+void SetFrameCaption(HWND frame, const wchar_t* text);
+CString GetFrameCaption();
 void ShowOsdText(const wchar_t* format, ...);
 // Broadcasts the UTF-8 text to every connected client; the caller checks
 // that the overlay runs.

@@ -75,7 +75,7 @@ std::wstring g_frameCaption;
 LRESULT CALLBACK FrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
     if (m == 0x5690) {
-        g_frameCaption = wp ? reinterpret_cast<const wchar_t*>(wp) : L"<null>";
+        g_frameCaption = wp || lp ? L"<address>" : GetFrameCaption().GetString();
         return 0;
     }
     return DefWindowProcW(w, m, wp, lp);

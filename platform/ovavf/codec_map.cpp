@@ -37,6 +37,7 @@ constexpr TagRow kTags[] = {
     {Tag("FLV4"), AV_CODEC_ID_VP6F},       {Tag("VP6A"), AV_CODEC_ID_VP6A},       {Tag("VP80"), AV_CODEC_ID_VP8},
     {Tag("VP90"), AV_CODEC_ID_VP9},        {Tag("THEO"), AV_CODEC_ID_THEORA},     {Tag("THRA"), AV_CODEC_ID_THEORA},
     {Tag("MJPG"), AV_CODEC_ID_MJPEG},      {Tag("AVRN"), AV_CODEC_ID_MJPEG},      {Tag("LJPG"), AV_CODEC_ID_MJPEG},
+    {Tag("JPEG"), AV_CODEC_ID_MJPEG},      {Tag("MJPA"), AV_CODEC_ID_MJPEG},
     {Tag("H263"), AV_CODEC_ID_H263},       {Tag("S263"), AV_CODEC_ID_H263},       {Tag("U263"), AV_CODEC_ID_H263P},
     {Tag("H263"), AV_CODEC_ID_H263},       {Tag("I263"), AV_CODEC_ID_H263I},      {Tag("FLV1"), AV_CODEC_ID_FLV1},
     {Tag("MPG1"), AV_CODEC_ID_MPEG1VIDEO}, {Tag("MPG2"), AV_CODEC_ID_MPEG2VIDEO}, {Tag("MPEG"), AV_CODEC_ID_MPEG1VIDEO},

@@ -39,7 +39,7 @@ void ReadOptions(GraphOptions& options)
 {
     CPlayView* view = GetPlayView();
     options.havePlayView = view != nullptr;
-    options.overlayRunning = false;
+    options.overlayRunning = view && view->IsOverlayRunning();
     options.haveDirector = GetOptionDirector() != nullptr;
     if (auto* sound = static_cast<OvMMPlayer::Option::ValueString*>(GetOptionValue(16, 0)))
         options.soundRenderer = sound->Get().GetString();

@@ -33,49 +33,62 @@ int CLoadingThread::ExitInstance()
     return CWinThread::ExitInstance();
 }
 
-bool CLoadingThread::Post(LoadRequest* request)
+bool CLoadingThread::Post(std::unique_ptr<LoadRequest> request)
 {
-    if (PostThreadMessage(kMsgLoadRequest, reinterpret_cast<WPARAM>(request), 0))
+    if (!request || m_cancelled.load())
+        return false;
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        m_queue.push_back(std::move(request));
+    }
+    if (PostThreadMessage(kMsgLoadRequest, 0, 0))
         return true;
-    delete request;
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    if (!m_queue.empty())
+        m_queue.pop_back();
     return false;
 }
 
-void CLoadingThread::OnLoadRequest(WPARAM wParam, LPARAM)
+std::unique_ptr<LoadRequest> CLoadingThread::TakeRequest()
 {
-    auto* request = reinterpret_cast<LoadRequest*>(wParam);
-    if (!request)
-        return;
-    if (CPlayView* view = GetPlayView()) {
-        view->SetDisplayState(kDisplayLoading);
-        if (CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr)
-            ::SetWindowPos(main->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-    {
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    if (m_queue.empty() || m_cancelled.load())
+        return nullptr;
+    std::unique_ptr<LoadRequest> request = std::move(m_queue.front());
+    m_queue.pop_front();
+    return request;
+}
+
+void CLoadingThread::OnLoadRequest(WPARAM, LPARAM)
+{
+    // The message's parameters are never read: it is only a wake-up.
+    while (std::unique_ptr<LoadRequest> request = TakeRequest()) {
+        if (CPlayView* view = GetPlayView()) {
+            view->SetDisplayState(kDisplayLoading);
+            if (CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr)
+                ::SetWindowPos(main->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
         KW::System::Threading::Sync::ScopedLock guard(static_cast<CriticalSection&>(*this));
         CPlayView* view = GetPlayView();
         if (view && request->kind == 1)
             view->DoOpenFile(request->path.c_str(), request->openFlag != 0);
     }
-    delete request;
 }
 
-void CLoadingThread::StopAndWait(DWORD timeoutMs)
+void CLoadingThread::StopAndWait()
 {
     HANDLE thread = m_hThread;
+    m_cancelled.store(true);
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        m_queue.clear();
+    }
     if (!thread)
         return;
     PostThreadMessage(WM_QUIT, 0, 0);
-    const DWORD start = ::GetTickCount();
     for (;;) {
-        const DWORD elapsed = ::GetTickCount() - start;
-        if (elapsed >= timeoutMs) {
-            ::TerminateThread(thread, 0xDEAD);
-            ::WaitForSingleObject(thread, 1000);
-            return;
-        }
-        const DWORD r = ::MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
-        if (r == WAIT_OBJECT_0)
+        const DWORD r = ::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (r != WAIT_OBJECT_0 + 1)
             return;
         // Answers the graph-ready and media-opened messages of a running open.
         MSG msg;

@@ -3,6 +3,10 @@
 // user-interface thread, one at a time, in posting order.
 #include "platform/mfcwin/afxwin.h"
 
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "framework/threading/sync.h"
@@ -28,19 +32,27 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
-    // Hands the request to the thread, which frees it; false (and freed
-    // here) when it cannot be posted.
-    bool Post(LoadRequest* request);
-    // Ends the thread: WM_QUIT, then up to timeoutMs of waiting while
-    // messages the thread sends to this one are answered; terminated with
-    // 0xDEAD after that.
-    void StopAndWait(DWORD timeoutMs);
+    // Queues the request for the thread; false when the thread cannot be
+    // woken or is stopping (the request is then dropped).
+    bool Post(std::unique_ptr<LoadRequest> request);
+    // Ends the thread by cancelling its work: queued requests are dropped, a
+    // running open gives up at its next step, and the wait answers the
+    // messages the thread sends to this one until it has ended.
+    void StopAndWait();
+    bool IsCancelled() const { return m_cancelled.load(); }
 
 protected:
-    afx_msg void OnLoadRequest(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLoadRequest(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
+    std::unique_ptr<LoadRequest> TakeRequest();
+
     HRESULT m_comResult = E_FAIL;
     CPlayView* m_view = nullptr;
+    // The requests stay here; the thread message only wakes the thread, as
+    // any process may post one to it.
+    std::mutex m_queueLock;
+    std::deque<std::unique_ptr<LoadRequest>> m_queue;
+    std::atomic<bool> m_cancelled{false};
 };

@@ -130,7 +130,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     FitWindowToMonitor(m_hWnd, 1);
     SendMessage(kMsgSetTitle, 0, 0);
     // Self-deleting; Stop at destruction ends it.
-    m_updateThread = new OvMMPlayer::Web::CUpdateThread(m_hWnd);
+    m_updateThread = new OvMMPlayer::Web::CUpdateThread(
+        [this](int build, const std::wstring& url) { PostUpdateCheckAnswer({build, url.c_str()}); });
     if (!m_updateThread->CreateThread()) {
         delete m_updateThread;
         m_updateThread = nullptr;
@@ -179,6 +180,12 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
     CFrameWnd::OnSize(type, cx, cy);
     UpdateWindowRegion();
+    // The panels the view would hide and show again are not part of the
+    // program yet; minimising may pause the video.
+    if (m_view.m_hWnd && type == SIZE_MINIMIZED) {
+        auto* pause = static_cast<ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kPauseWhenMinimize));
+        m_view.GetPlayerHandler()->Minimize(pause && pause->Get());
+    }
 }
 
 void CMainFrame::OnClose()
@@ -240,10 +247,11 @@ void CMainFrame::OnTimer(UINT_PTR id)
     }
 }
 
-LRESULT CMainFrame::OnSetTitle(WPARAM text, LPARAM)
+LRESULT CMainFrame::OnSetTitle(WPARAM, LPARAM)
 {
-    const auto* title = reinterpret_cast<const wchar_t*>(text);
-    SetWindowText(title && *title ? title : DefaultTitle().GetString());
+    // The parameters are never read: the message is a wake-up any process can send.
+    const CString title = GetFrameCaption();
+    SetWindowText(title.IsEmpty() ? DefaultTitle().GetString() : title.GetString());
     return 0;
 }
 
@@ -255,8 +263,10 @@ LRESULT CMainFrame::OnCheckForUpdate(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnUpdateCheckResult(WPARAM build, LPARAM text)
+LRESULT CMainFrame::OnUpdateCheckResult(WPARAM, LPARAM)
 {
+    // The answer waits in the frame's own queue; the message only wakes the
+    // frame (any process can post it, so its parameters are never read).
     OvMMPlayer::Web::UpdateFrameHooks hooks;
     hooks.pausePlayback = [this] {
         if (m_view.m_hWnd)
@@ -270,9 +280,33 @@ LRESULT CMainFrame::OnUpdateCheckResult(WPARAM build, LPARAM text)
         AfxGetApp()->WriteProfileInt(L"playing_media", L"pos", static_cast<int>(player->GetPosition()));
     };
     hooks.showNoNewerBuild = [this] { m_view.ShowResultMessage(2); };
-    OvMMPlayer::Web::OnBuildChecked(m_hWnd, build, reinterpret_cast<CString*>(text), m_forcedCheckPending, hooks);
-    m_forcedCheckPending = false;
+    UpdateCheckAnswer answer;
+    while (TakeUpdateCheckAnswer(answer)) {
+        const bool manual = m_forcedCheckPending;
+        m_forcedCheckPending = false;
+        OvMMPlayer::Web::OnBuildChecked(m_hWnd, answer.build, answer.text.GetString(), manual, hooks);
+    }
     return 0;
+}
+
+void CMainFrame::PostUpdateCheckAnswer(UpdateCheckAnswer answer)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_answersLock);
+        m_answers.push_back(std::move(answer));
+    }
+    if (m_hWnd)
+        PostMessage(kMsgUpdateChecked);
+}
+
+bool CMainFrame::TakeUpdateCheckAnswer(UpdateCheckAnswer& answer)
+{
+    std::lock_guard<std::mutex> guard(m_answersLock);
+    if (m_answers.empty())
+        return false;
+    answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return true;
 }
 
 LRESULT CMainFrame::OnSkinRegionChanged(WPARAM, LPARAM)

@@ -4,6 +4,9 @@
 // title and its size limits.
 #include "platform/mfcwin/afxwin.h"
 
+#include <deque>
+#include <mutex>
+
 #include "player/app/play_view.h"
 #include "player/web/update/update_thread.h"
 
@@ -26,6 +29,13 @@ public:
     // The title without a text of its own: "VazPlayer - 1125", with
     // "(stand-alone)" after the name in portable mode.
     static CString DefaultTitle();
+    // The update check's answer, from any thread of the program: queued in the
+    // frame, which the message 0x2D93 then wakes to read it.
+    struct UpdateCheckAnswer {
+        int build = 0;
+        CString text;
+    };
+    void PostUpdateCheckAnswer(UpdateCheckAnswer answer);
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -39,18 +49,21 @@ protected:
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnTimer(UINT_PTR id);
-    afx_msg LRESULT OnSetTitle(WPARAM text, LPARAM);
+    afx_msg LRESULT OnSetTitle(WPARAM, LPARAM);
     afx_msg LRESULT OnCheckForUpdate(WPARAM, LPARAM);
-    afx_msg LRESULT OnUpdateCheckResult(WPARAM build, LPARAM text);
+    afx_msg LRESULT OnUpdateCheckResult(WPARAM, LPARAM);
     afx_msg LRESULT OnSkinRegionChanged(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     void UpdateWindowRegion();
+    bool TakeUpdateCheckAnswer(UpdateCheckAnswer& answer);
 
     CPlayView m_view;
     bool m_regionCaptured = false;
     HRGN m_capturedRegion = nullptr;
     bool m_forcedCheckPending = false;
     OvMMPlayer::Web::CUpdateThread* m_updateThread = nullptr;
+    std::mutex m_answersLock;
+    std::deque<UpdateCheckAnswer> m_answers;
 };

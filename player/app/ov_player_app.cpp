@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "framework/dshow/media_queries.h"
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
@@ -16,6 +17,7 @@
 #include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/play_view.h"
+#include "player/app/player_binding.h"
 #include "player/app/ui_bindings.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -123,7 +125,8 @@ bool COvPlayerApp::CheckPrerequisites()
             OpenAddress(kDirectXInstallerAddress);
         return false;
     }
-    // The pixel-shader version is read by the presenters' own start-up.
+    // The user shaders and the output-level shader are chosen by this version.
+    DetectPixelShaderVersion(d3d);
     reinterpret_cast<IUnknown*>(d3d)->Release();
     PublishDirect3DCreate9(create);
 
@@ -223,6 +226,7 @@ BOOL COvPlayerApp::InitInstance()
     AfxEnableControlContainer();
 
     BindGraphToPlayer();
+    BindPlayerToView();
     auto* frame = new (std::nothrow) CMainFrame;
     if (!frame)
         return FALSE;

@@ -170,6 +170,11 @@ void CPlayView::SetCaption(const wchar_t* text)
 
 void CPlayView::ShowOSD(const wchar_t*) {}
 
+bool CPlayView::IsOverlayRunning() const
+{
+    return IsOverlayServerRunning();
+}
+
 void CPlayView::CallResetButtons()
 {
     Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
@@ -239,7 +244,7 @@ void CPlayView::StopLoadingThread()
 {
     if (!m_loadingThread)
         return;
-    m_loadingThread->StopAndWait(5000);
+    m_loadingThread->StopAndWait();
     delete m_loadingThread;
     m_loadingThread = nullptr;
 }

@@ -5,6 +5,7 @@
 // thread, and registers itself as the current play view for its lifetime.
 #include "platform/mfcwin/afxwin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/neighbours/settings_frame.h"
+#include "player/settings/ui_thread_poster.h"
 #include "player/video/osd_host.h"
 
 class CLoadingThread;
@@ -145,7 +147,7 @@ public:
     HWND GetMainWindow() const override { return m_parentWindow ? m_parentWindow->m_hWnd : nullptr; }
     int GetScreenMode() const override { return m_screenMode; }
     int GetPreviousScreenMode() const override { return m_previousWindowMode; }
-    bool IsOverlayRunning() const override { return false; }
+    bool IsOverlayRunning() const override;
     // Lays the video out over the whole view.
     void LayoutVideo() override;
 
@@ -191,6 +193,11 @@ private:
     void ShowOSD(const wchar_t* text) override;
 
     class LoadingScope;
+    // Runs the work on the view's thread and waits for it: the current
+    // player is replaced or dropped only there, under the view lock, so
+    // the view's callbacks never see it go. False when the program is
+    // ending (an open on the loading thread then stops).
+    bool OnViewThread(const std::function<void()>& work);
     // Drops the current player under the view lock.
     void DropPlayer();
     // What every open does first: the old player stopped, hidden and gone.
@@ -240,4 +247,5 @@ private:
     int m_displayState = kDisplayLogo;
     HANDLE m_mediaFile = INVALID_HANDLE_VALUE;
     bool m_optionsLoaded = false;
+    OvMMPlayer::Option::UiThreadPoster m_viewThread;
 };

@@ -94,6 +94,10 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
 
 LRESULT CPlayView::OnMediaEnded(WPARAM ended, LPARAM)
 {
+    // An end that arrives while the next medium opens belongs to the old
+    // graph; the open has closed it already, and its player must stay.
+    if (IsLoading())
+        return 0;
     Close(ended == 1);
     m_pendingScreenMode = 0;
     if (OvMMPlayer::PlaylistPeer* playlist = m_playerHandler.GetPlaylist())

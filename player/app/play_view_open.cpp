@@ -82,11 +82,11 @@ bool CPlayView::OpenFile(const wchar_t* path, bool webCheck)
     ScopedLock guard(m_lock);
     ClosePlayerForOpen();
     if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
-        auto* request = new LoadRequest;
+        auto request = std::make_unique<LoadRequest>();
         request->kind = 1;
         request->path = path;
         request->openFlag = webCheck ? 1 : 0;
-        return m_loadingThread->Post(request);
+        return m_loadingThread->Post(std::move(request));
     }
     return DoOpenFile(path, webCheck);
 }
@@ -129,6 +129,22 @@ void CPlayView::ResetForOpen()
     Close(false);
 }
 
+bool CPlayView::OnViewThread(const std::function<void()>& work)
+{
+    if (m_viewThread.IsOwnThread()) {
+        work();
+        return true;
+    }
+    bool ran = false;
+    m_viewThread.Send([&] {
+        if (m_loadingThread && m_loadingThread->IsCancelled())
+            return;
+        work();
+        ran = true;
+    });
+    return ran;
+}
+
 bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
 {
     if (!path || GetPlayView() != this)
@@ -136,19 +152,21 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     LoadingScope loading(m_loading);
     if (!loading.Owned())
         return false;
-    ResetForOpen();
-
-    if (m_mediaFile != INVALID_HANDLE_VALUE)
-        ::CloseHandle(m_mediaFile);
-    m_mediaFile = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-
-    {
+    // The old media closes and the new player comes in as one step of the
+    // view's thread.
+    const bool handedOver = OnViewThread([&] {
+        ResetForOpen();
+        if (m_mediaFile != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_mediaFile);
+        m_mediaFile = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
         ScopedLock guard(m_lock);
         DropPlayer();
         m_player = new Player;
         m_openType = 1;
-    }
+    });
+    if (!handedOver)
+        return false;
 
     CSourceMedia source(path, this);
     HRESULT hr = source.OpenFile(false);
@@ -163,12 +181,17 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         if (filter && SUCCEEDED(filter->GetClassID(&clsid)) && clsid != CLSID_MorvaAviSource)
             m_player->LoadKeyFrames(filter, false);
     }
+    // The program is ending: an open on the loading thread stops here.
+    if (m_loadingThread && m_loadingThread->IsCancelled() && ::GetCurrentThreadId() == m_loadingThread->m_nThreadID)
+        hr = E_ABORT;
     const std::wstring name = FileNameOf(path);
     if (FAILED(hr)) {
-        Director()->RemoveUnconnectedFilters(false);
-        SetCaption((L"Error: " + name).c_str());
-        SetDisplayState(kDisplayLogo);
-        DropPlayer();
+        OnViewThread([&] {
+            Director()->RemoveUnconnectedFilters(false);
+            SetCaption((L"Error: " + name).c_str());
+            SetDisplayState(kDisplayLogo);
+            DropPlayer();
+        });
         return false;
     }
 
@@ -176,9 +199,11 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     m_player->SetNotifyMessage(kMsgGraphEvent);
     Director()->RemoveUnconnectedFilters(false);
     if (FAILED(m_player->Setup(false))) {
-        Director()->Reset();
-        SetCaption(L"");
-        DropPlayer();
+        OnViewThread([&] {
+            Director()->Reset();
+            SetCaption(L"");
+            DropPlayer();
+        });
         return false;
     }
 

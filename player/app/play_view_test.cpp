@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/media_queries.h"
 #include "framework/threading/singleton.h"
+#include "framework/ui/caption.h"
 #include "player/app/graph_binding.h"
+#include "player/app/player_binding.h"
+#include "player/app/loading_thread.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/filters/video/dxva_decoder_filter.h"
@@ -18,6 +22,7 @@
 #include "player/graph/filter_director.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player.h"
+#include "player/settings/page.h"
 #include "player/settings/values.h"
 #include "player/subtitles/subtitle_interfaces.h"
 #include "player/video/image_osd.h"
@@ -58,6 +63,7 @@ protected:
     void SetUp() override
     {
         BindGraphToPlayer();
+        BindPlayerToView();
         frame = new CMainFrame;
         ASSERT_TRUE(
             frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr));
@@ -110,11 +116,18 @@ TEST_F(PlayViewTest, FrameAndViewHaveTheirClassesTextsAndTheirOneRegistration)
     EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);  // no start-up command
     EXPECT_NE(view->GetLoadingThread(), nullptr);
 
-    // The title message: a text of its own, else the default.
-    frame->SendMessage(kMsgSetTitle, reinterpret_cast<WPARAM>(L"clip.avi"), 0);
+    // The title: the held text, else the default. The message only wakes the
+    // frame; an address in it (from any process) is never read.
+    SetFrameCaption(hwnd, L"clip.avi");
     EXPECT_EQ(TextOf(hwnd), L"clip.avi");
-    frame->SendMessage(kMsgSetTitle, reinterpret_cast<WPARAM>(L""), 0);
+    frame->SendMessage(kMsgSetTitle, WPARAM(0xDEADBEEF), LPARAM(0xDEADBEEF));
+    EXPECT_EQ(TextOf(hwnd), L"clip.avi");
+    SetFrameCaption(hwnd, L"");
     EXPECT_EQ(TextOf(hwnd), std::wstring(CMainFrame::DefaultTitle().GetString()));
+    // The update check's answer waits in the frame; its message carries nothing.
+    frame->SendMessage(kMsgUpdateChecked, WPARAM(1), LPARAM(0xDEADBEEF));
+    frame->PostUpdateCheckAnswer({1200, L"new build"});
+    PumpUntil([] { return false; }, 100);
 }
 
 TEST_F(PlayViewTest, OpenedFileRunsPausesSeeksAndStopsThroughTheView)
@@ -449,4 +462,91 @@ TEST_F(PlayViewTest, Mpeg2WithDxvaOnPlaysThroughTheBuiltInDecoderWayIn)
     EXPECT_TRUE(view->Stop());
     dxva->Set(was);
     neighbours.createVideoDecoder = bound;
+}
+
+// "LoadWorkThread" is on by default, so with the option tree loaded opens go
+// to the loading thread. Its thread message carries nothing: anyone may post
+// one, with any address.
+TEST_F(PlayViewTest, TheLoadingThreadOpensFromItsOwnQueueAndTakesItsMessageOnlyAsAWakeUp)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    CLoadingThread* thread = view->GetLoadingThread();
+    ASSERT_NE(thread, nullptr);
+    for (WPARAM bogus : {WPARAM(1), WPARAM(0xDEADBEEF)})
+        ASSERT_TRUE(PostThreadMessageW(thread->m_nThreadID, kMsgLoadRequest, bogus, LPARAM(bogus)));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(view->GetPlayer(), nullptr);
+    EXPECT_FALSE(view->IsLoading());
+
+    const std::wstring clip = Clip(L"app_clip.avi");
+    ASSERT_TRUE(view->OpenFile(clip.c_str(), true));
+    ASSERT_TRUE(WaitForState(State_Running));
+    EXPECT_TRUE(view->IsPlaying());
+    EXPECT_EQ(TextOf(hwnd), L"app_clip.avi");
+    // The next open replaces the player on this thread while the old one plays.
+    ASSERT_TRUE(view->OpenFile(clip.c_str(), true));
+    ASSERT_TRUE(PumpUntil([&] { return !view->IsLoading() && GraphState() == State_Running; }, 20000));
+    EXPECT_NE(view->GetPlayer(), nullptr);
+}
+
+// Closing the program while an open runs on the loading thread ends that
+// thread by cancelling the open, never by killing it.
+TEST_F(PlayViewTest, ClosingDuringAThreadedOpenCancelsItAndEnds)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    const std::wstring clip = Clip(L"app_clip.avi");
+    ASSERT_TRUE(view->OpenFile(clip.c_str(), true));
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), view->GetLoadingThread()->m_hThread, GetCurrentProcess(), &thread,
+                                0, FALSE, DUPLICATE_SAME_ACCESS));
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, 20000));
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeThread(thread, &code);
+    EXPECT_NE(code, 0xDEADu);  // not terminated
+    CloseHandle(thread);
+}
+
+// What the program binds for the players at start-up, seen through the view:
+// the Volume option reaches the graph's renderer, and the OSD objects get the
+// scale of the video's width when the window is resized.
+TEST_F(PlayViewTest, TheVolumeReachesTheRendererAndTheOsdScaleFollowsTheWindow)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    auto* output = OptionAt<OvMMPlayer::Option::ValueInt>(14, 8);
+    ASSERT_NE(output, nullptr);
+    output->Set(6);  // our presenter, whose OSD takes slot 1
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    OsdSlotTable& slots = view->GetOsdSlots();
+    ASSERT_TRUE(PumpUntil([&] { return slots.GetOsd(1) != nullptr && slots.GetOsd(2) != nullptr; }, 5000));
+
+    auto* volume = OptionAt<OvMMPlayer::Option::ValuePercent>(16, 23);
+    ASSERT_NE(volume, nullptr);
+    CComQIPtr<IBasicAudio, &IID_IBasicAudio> audio =
+        Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph().p;
+    ASSERT_TRUE(audio);
+    for (int percent : {50, 10, 100}) {
+        volume->Set(percent);
+        view->GetDirector()->GetPage(16)->ApplyValue(volume);
+        long level = 1;
+        ASSERT_EQ(audio->get_Volume(&level), S_OK);
+        EXPECT_NEAR(level, (std::log10(double(percent)) - 2.0) * 5000.0, 2.0) << percent;
+    }
+
+    for (int width : {1000, 500}) {
+        frame->SetWindowPos(nullptr, 0, 0, width, width * 3 / 4, SWP_NOMOVE | SWP_NOZORDER);
+        PumpUntil([] { return false; }, 100);
+        RECT video = view->GetPlayer()->GetFittedVideoRect();
+        RECT client;
+        view->GetClientRect(&client);
+        const float expected = static_cast<float>(client.right / 800.0);
+        OsdLock lock(&slots);
+        for (int slot : {1, 2})
+            EXPECT_FLOAT_EQ(slots.GetOsd(slot)->Scale(), expected) << width << " slot " << slot << " video "
+                                                                     << video.right - video.left;
+    }
+    ASSERT_TRUE(view->Stop());
+    output->Set(8);
 }

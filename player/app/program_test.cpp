@@ -1,8 +1,12 @@
 // The program itself, started as its own process under the same display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "player/app/testing/app_test_support.h"
 
@@ -167,3 +171,74 @@ TEST(Program, AFileFromTheCommandLineIsFollowedByTheFilesNamedLikeIt)
     EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 30000)) << TextOf(main).c_str();
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
+
+namespace {
+
+// What a user sees of the view over a while: the most colours of one
+// capture and the number of different many-coloured pictures.
+struct ViewSeen {
+    int mostColours = 0;
+    size_t pictures = 0;
+};
+
+ViewSeen WatchView(Program& program, HWND main, DWORD ms, size_t enough)
+{
+    ViewSeen seen;
+    std::set<size_t> pictures;
+    program.WaitFor(
+        [&] {
+            RECT area;
+            HWND view = GetDlgItem(main, kPlayViewId);
+            if (view && GetWindowRect(view, &area)) {
+                const std::vector<DWORD> pixels = AppTest::CaptureScreen(area);
+                const int colours = AppTest::CountColours(pixels, area.right - area.left);
+                seen.mostColours = std::max(seen.mostColours, colours);
+                if (colours > 8)
+                    pictures.insert(std::hash<std::string_view>{}(std::string_view(
+                        reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(DWORD))));
+            }
+            seen.pictures = pictures.size();
+            return seen.pictures >= enough;
+        },
+        ms);
+    return seen;
+}
+
+std::wstring BundledSample()
+{
+    const std::wstring program = ProgramPath();
+    return program.substr(0, program.find_last_of(L'\\') + 1) + L"sample\\vazplayer_sample.avi";
+}
+
+class ProgramPicture : public ::testing::TestWithParam<const wchar_t*> {};
+
+}  // namespace
+
+// The program as the run command starts it: its own process under the same
+// prefix and display, one file on its command line, and no help from the test
+// (nothing brought to the front). The picture must show and move: the test
+// clips change with every frame.
+TEST_P(ProgramPicture, ShowsAManyColouredPictureThatKeepsChanging)
+{
+    const std::wstring name = GetParam();
+    const std::wstring clip = name.empty() ? BundledSample() : ClipAlone(name.c_str());
+    ASSERT_FALSE(clip.empty());
+    ASSERT_TRUE(std::filesystem::exists(clip)) << std::filesystem::path(clip).string();
+    Program program(clip);
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    const ViewSeen seen = WatchView(program, main, 20000, 4);
+    EXPECT_GE(seen.pictures, 4u) << "most colours in one capture: " << seen.mostColours;
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, ProgramPicture,
+                         ::testing::Values(L"", L"long_mpeg4_mp3.avi", L"long_mpeg4_pcm.avi", L"long_mjpeg_pcm.avi",
+                                           L"long_raw_pcm.avi", L"long_mjpeg_pcm.mov", L"long_h264_aac.mkv"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             std::string n;
+                             for (const wchar_t* c = info.param; *c; ++c)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(*c) : '_';
+                             return n.empty() ? std::string("BundledSample") : n;
+                         });

@@ -21,3 +21,8 @@ bool ApplySkin(CPlayView* view, const wchar_t* name)
     SkinService* skins = g_skins.load();
     return skins ? skins->SetSkin(view, name) : true;
 }
+
+bool IsOverlayServerRunning()
+{
+    return false;
+}

@@ -15,3 +15,7 @@ SkinService* GetSkinService();
 
 // What the view calls: the registered service or the plain behaviour.
 bool ApplySkin(CPlayView* view, const wchar_t* name);
+
+// The in-game overlay's server is not part of the program yet: this one
+// place answers for it that it does not run and has no server.
+bool IsOverlayServerRunning();

@@ -62,6 +62,17 @@ CreateSyncReaderFn SyncReaderEntry()
     return runtime.create;
 }
 
+// Wine's system AVI splitter is a GStreamer demuxer that hands out only what
+// GStreamer itself decodes: without its decoders an MPEG-4, MJPEG or H.264
+// picture gets no pin (black video), and raw video stops after its first
+// frame. There the built-in choice of it (the default for files with key
+// frames) plays through our own source.
+bool IsUsableEntry(const FilterOverride* entry)
+{
+    return !(entry && entry->DisplayName == L"##MS_AVI_SPLITTER##" &&
+             ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"));
+}
+
 void ClearPlayerKeyFrames()
 {
     if (const auto& clear = GetGraphNeighbours().clearKeyFrames)
@@ -102,6 +113,8 @@ HRESULT AviFilterBuilder::Build(IGraphBuilder* graph)
         keyFrames->CountKeyFrames(&count);
         // A file without key frames is looked up with the alternate choice.
         const FilterOverride* entry = FindCountingEntry(MEDIASUBTYPE_Avi, count == 0);
+        if (!IsUsableEntry(entry))
+            return AddOwnSource(graph, own, L"MORVA Avi Source");
         if (entry && entry->DisplayName == kAviOwnKey)
             return AddOwnSource(graph, own, entry->Name);
         if (entry) {
@@ -116,6 +129,8 @@ HRESULT AviFilterBuilder::Build(IGraphBuilder* graph)
     }
 
     const FilterOverride* entry = FindCountingEntry(MEDIASUBTYPE_Avi, false);
+    if (!IsUsableEntry(entry))
+        return AddOwnSource(graph, own, L"MORVA Avi Source");
     if (entry && entry->DisplayName == kAviOwnKey)
         return AddOwnSource(graph, own, entry->Name);
     if (entry) {

@@ -261,10 +261,11 @@ TEST_F(SourceMediaTest, EachMediaKindAddsItsSourceUnderItsName)
         CLSID clsid;
         bool loaded;  // the builder loaded the path itself
     } const cases[] = {
-        // The pool's default AVI choices: the system splitter behind the file
-        // source, and for a file our source finds too few key frames in, our
-        // own source under its entry's name.
-        {FixturePath(L"clip_gop2.avi"), kMediaKindAvi, true, L"File Source", CLSID_AsyncReader, true},
+        // The pool's default AVI choices: the system splitter (which under
+        // Wine, a GStreamer demuxer without compressed pictures, gives way to
+        // our source), and for a file our source finds too few key frames in,
+        // our own source under its entry's name.
+        {FixturePath(L"clip_gop2.avi"), kMediaKindAvi, true, L"MORVA Avi Source", CLSID_MorvaAviSource, false},
         {FixturePath(L"clip.avi"), kMediaKindAvi, true, L"MORVA AVI Source", CLSID_MorvaAviSource, false},
         {FixturePath(L"clip.mkv"), kMediaKindMatroska, true, L"MORVA Matroska Source", CLSID_MorvaMkvSource, false},
         {FixturePath(L"clip.mp4"), kMediaKindMov, true, L"MORVA MP4 Source", CLSID_MorvaMp4Source, false},
@@ -393,6 +394,18 @@ TEST_F(SourceMediaTest, ConfiguredContainerFiltersAndTheirFallbacks)
     EXPECT_TRUE(InGraph(L"System AVI Splitter") || InGraph(L"AVI Splitter"));
     EXPECT_EQ(SourcePins().connectedOutputs, 0);  // connected again when rendered
     EXPECT_EQ(keyFramesCleared_, 0);
+
+    // The built-in choice of the system AVI splitter, the default for files
+    // with key frames: under Wine (a GStreamer demuxer that gives no
+    // compressed picture) our source plays the file.
+    Configure(MEDIASUBTYPE_Avi, false, L"##MS_AVI_SPLITTER##");
+    ASSERT_EQ(Director()->CreateGraph(), S_OK);
+    ASSERT_EQ(Director()->BuildSource(FixturePath(L"clip_gop2.avi"), kMediaKindAvi), S_OK);
+    EXPECT_EQ(SourceName(), L"MORVA Avi Source");
+    EXPECT_EQ(keyFramesLoaded_, 1);  // from before: our source reads its own
+    EXPECT_EQ(keyFramesCleared_, 1);
+    keyFramesCleared_ = 0;
+    Configure(MEDIASUBTYPE_Avi, false, L"##TEST_SYSTEM_AVI##");
 
     ASSERT_EQ(Director()->CreateGraph(), S_OK);
     ASSERT_EQ(Director()->BuildSource(FixturePath(L"clip.avi"), kMediaKindAvi), S_OK);

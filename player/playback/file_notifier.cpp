@@ -32,6 +32,7 @@ bool FileNotifier::Start(const std::wstring& folder, IFileNotifier* listener, DW
     }
     folder_ = handle;
     if (!BindIoCompletionCallback(handle, &FileNotifier::OnCompletion, 0)) {
+        Stop();
         delete request;
         return false;
     }
@@ -44,9 +45,14 @@ bool FileNotifier::Start(const std::wstring& folder, IFileNotifier* listener, DW
 
 void FileNotifier::Stop()
 {
-    HANDLE handle = folder_.exchange(INVALID_HANDLE_VALUE);
-    if (handle != INVALID_HANDLE_VALUE)
-        CloseHandle(handle);
+    {
+        // A completion issues its next read under the same lock, so it never
+        // reads a handle that is being closed (or, once closed, reused).
+        KW::System::Threading::Sync::ScopedLock guard(this);
+        HANDLE handle = folder_.exchange(INVALID_HANDLE_VALUE);
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
     // Closing aborts the outstanding read; its completion still reads this
     // object, and the last thing it does is the decrement.
     while (InterlockedCompareExchange(&pending_, 0, 0) > 0)
@@ -55,8 +61,12 @@ void FileNotifier::Stop()
 
 bool FileNotifier::IssueRead(ReadRequest* request)
 {
+    KW::System::Threading::Sync::ScopedLock guard(this);
+    const HANDLE folder = folder_.load();
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
     InterlockedIncrement(&pending_);
-    if (ReadDirectoryChangesW(folder_.load(), request->buffer, kBufferSize, subtree_, filter_, nullptr,
+    if (ReadDirectoryChangesW(folder, request->buffer, kBufferSize, subtree_, filter_, nullptr,
                               &request->overlapped, nullptr))
         return true;
     InterlockedDecrement(&pending_);

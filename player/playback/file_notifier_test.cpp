@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -118,11 +119,20 @@ TEST_F(FileNotifierTest, CreateRenameDeleteAreReportedWithTheirFullPaths)
     EXPECT_FALSE(watcher.IsWatching());
 }
 
-// The player watches without subtrees. (Wine 8 delivers no records from
-// sub-folders even with the subtree flag, so that side is not tested here.)
+// The player watches without subtrees. Whether the system reports sub-folder
+// changes at all is probed first: where it never does (Wine 8, even with the
+// subtree flag) the case could not fail, so it does not count as passed.
 TEST_F(FileNotifierTest, SubFolderChangesAreNotReportedWithoutTheSubtreeFlag)
 {
     fs::create_directories(dir_ / L"sub");
+    {
+        FileNotifier probe;
+        Recorder seen;
+        ASSERT_TRUE(probe.Start(Folder(), &seen, FILE_NOTIFY_CHANGE_FILE_NAME, true));
+        Touch(dir_ / L"sub" / L"probe.avi");
+        if (!seen.WaitFor(1, 1500))
+            GTEST_SKIP() << "this system reports no sub-folder changes, even with the subtree flag";
+    }
     FileNotifier watcher;
     Recorder recorder;
     ASSERT_TRUE(watcher.Start(Folder(), &recorder, FILE_NOTIFY_CHANGE_FILE_NAME, false));
@@ -131,6 +141,33 @@ TEST_F(FileNotifierTest, SubFolderChangesAreNotReportedWithoutTheSubtreeFlag)
     ASSERT_TRUE(recorder.WaitFor(1));
     Sleep(300);
     EXPECT_EQ(recorder.Events(), std::vector<std::wstring>{L"added " + In(L"top.avi")});
+}
+
+// Stops racing completions that are about to issue their next read: the
+// read never goes to a closed handle (the next one opened may reuse its
+// value), and every stop leaves nothing pending.
+TEST_F(FileNotifierTest, StopsRacingCompletionsLeaveNothingPending)
+{
+    Recorder recorder;
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        std::error_code ec;
+        for (int i = 0; writing; ++i) {
+            Touch(dir_ / (L"f" + std::to_wstring(i % 8) + L".avi"));
+            fs::remove(dir_ / (L"f" + std::to_wstring((i + 4) % 8) + L".avi"), ec);
+        }
+    });
+    FileNotifier watcher;
+    for (int round = 0; round < 100; ++round) {
+        ASSERT_TRUE(watcher.Start(Folder(), &recorder, kNameFilter, false)) << round;
+        Sleep(round % 3);
+        watcher.Stop();
+        ASSERT_EQ(watcher.PendingReads(), 0) << round;
+        ASSERT_FALSE(watcher.IsWatching());
+    }
+    writing = false;
+    writer.join();
+    EXPECT_FALSE(recorder.Events().empty());
 }
 
 // Stop returns only after the completion that is still reporting has ended,

@@ -45,6 +45,8 @@ public:
     virtual bool PlayNext() { return false; }
     // A playlist file (".asx", ".xpl", ".pls"); false when path is none.
     virtual bool LoadPlaylistFile(const std::wstring& /*path*/) { return false; }
+    // A remote playlist (an ASX address, a PLS text from a server): entries
+    // that are no address ("://") are refused.
     virtual bool LoadAsx(const std::wstring& /*address*/) { return false; }
     virtual void LoadPls(const std::wstring& /*text*/, bool /*clear*/) {}
 };

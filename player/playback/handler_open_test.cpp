@@ -186,7 +186,9 @@ TEST_F(OpenMediaTest, AddressesAreOpenedByTheirEnding)
     {
         LocalHttpServer http(serve(200, "<ASX version=\"3.0\"><Entry><Ref HREF=\"http://127.0.0.1:9/one.wmv\"/>"
                                         "</Entry>\r\n<entry><ref href='http://127.0.0.1:9/two.wmv?a=1&amp;b=2'/>"
-                                        "</entry><Param name=\"x\"/><refx href=\"http://127.0.0.1:9/no\"/></ASX>"));
+                                        "</entry><Param name=\"x\"/><refx href=\"http://127.0.0.1:9/no\"/>"
+                                        "<entry><ref href=\"\\\\127.0.0.1\\share\\x.wmv\"/></entry>"
+                                        "<entry><ref href=\"C:\\clip.wmv\"/></entry></ASX>"));
         EXPECT_TRUE(handler_.OpenAddress(http.Url(L"/list.ASX"), L"Radio"));
         EXPECT_EQ(Rows(),
                   (std::vector<std::wstring>{L"http://127.0.0.1:9/one.wmv", L"http://127.0.0.1:9/two.wmv?a=1&b=2"}));
@@ -211,7 +213,8 @@ TEST_F(OpenMediaTest, AddressesAreOpenedByTheirEnding)
     }
     {
         LocalHttpServer http(serve(200, "[playlist]\r\nFile2=http://127.0.0.1:9/b\r\nTitle2=B\r\n"
-                                        "File1=http://127.0.0.1:9/a\r\nNumberOfEntries=2\r\n"));
+                                        "File1=http://127.0.0.1:9/a\r\nFile3=\\\\127.0.0.1\\share\\c.mp3\r\n"
+                                        "File4=C:\\d.mp3\r\nNumberOfEntries=4\r\n"));
         EXPECT_TRUE(handler_.OpenAddress(http.Url(L"/radio.pls"), L""));
         EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"http://127.0.0.1:9/a", L"http://127.0.0.1:9/b"}));
         EXPECT_EQ(Opened(), L"url http://127.0.0.1:9/a");

@@ -245,6 +245,15 @@ HRESULT Player::Seek(double seconds)
 {
     if (GetState() == kStateStopped)
         return E_FAIL;
+    // Scripts and the overlay hand any number over: it is bounded before any
+    // conversion to whole units.
+    if (!std::isfinite(seconds))
+        return E_INVALIDARG;
+    const double duration = GetDuration();
+    if (duration > 0 && seconds > duration)
+        seconds = duration;
+    if (seconds < 0)
+        seconds = 0;
     int moveKeyFrameUnit = 0;
     ReadOptionNumber(kPageSeekTime, kMoveKeyFrameUnit, &moveKeyFrameUnit);
     const bool snap = moveKeyFrameUnit != 0;

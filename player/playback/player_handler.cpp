@@ -9,6 +9,7 @@
 #include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/text/ui_text.h"
+#include "framework/ui/caption.h"
 #include "framework/text/xml_escape.h"
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
@@ -46,7 +47,6 @@ constexpr int kAudio = 16;
 constexpr int kVolume = 23;
 
 constexpr UINT kPlaylistNotify = 0x3601;
-constexpr UINT kMinimizeNotice = 0x5690;
 constexpr int kRestoreCommand = 6148;
 constexpr int kFullScreenKeepAspect = 5650;
 constexpr int kFullScreenFill = 5651;
@@ -93,10 +93,14 @@ PlayerHandler::PlayerHandler(HandlerView* view)
     m_commandHandler.RegisterCommands();
     m_commandHandler.RegisterOSDTexts();
     m_commandHandler.RegisterHandlers();
+    SetAudioSink(&m_transformSink);
 }
 
 PlayerHandler::~PlayerHandler()
 {
+    // The sink is a member: the module is detached while it still exists.
+    StopDsp();
+    SetAudioSink(nullptr);
     m_history.reset();
     DeleteVolumeAndEffect();
     // The watcher reports to this object; it stops before anything goes.
@@ -381,11 +385,12 @@ bool PlayerHandler::SetPlaySpeed(double factor)
     Player::Player* player = CurrentPlayer();
     if (!player)
         return false;
-    int step = static_cast<int>(factor * 10 + 0.05);
-    if (step < 5)
-        step = 5;
-    if (step > 20)
-        step = 20;
+    // Bounded as a double: a script's NaN or huge factor never reaches the
+    // conversion to int.
+    if (std::isnan(factor))
+        return false;
+    const double scaled = factor * 10 + 0.05;
+    const int step = scaled < 5 ? 5 : scaled > 20 ? 20 : static_cast<int>(scaled);
     const double speed = kSpeeds[step];
     // A refused rate keeps the stored speed.
     if (FAILED(player->SetRate(speed)) || player->GetRate() != speed)
@@ -448,7 +453,7 @@ void PlayerHandler::Minimize(bool pauseWhenMinimized)
     if (!m_playView->IsOverlayRunning() && pauseWhenMinimized && m_playView->IsPlaying() && player &&
         !player->IsAudioOnly()) {
         if (main)
-            SendMessageW(main, kMinimizeNotice, 0, 0);
+            SetFrameCaption(main, L"");
         Pause();
     }
     if (HWND view = m_playView->GetViewWindow())
@@ -544,6 +549,7 @@ bool PlayerHandler::CreateVolumeControl()
     m_volume = nullptr;
     TransformFeatureSet* features = GraphDirector()->GetAudioTransformFeatures();
     if (features && features->IsBound()) {
+        SetAudioTransformDspDelay();
         CComPtr<IBaseFilter> transform = GraphDirector()->GetAudioTransform();
         CComPtr<IUnknown> audio;
         if (transform &&

@@ -14,6 +14,7 @@
 
 #include "player/commands/command_handler.h"
 #include "player/commands/key_mapper.h"
+#include "player/playback/audio_transform_sink.h"
 #include "player/playback/file_notifier.h"
 #include "player/playback/handler_neighbours.h"
 #include "player/playback/handler_view.h"
@@ -448,6 +449,8 @@ private:
     std::function<void()> m_closer;
     std::function<bool(const std::wstring&, int)> m_opener;
     std::unique_ptr<Option::UiThreadPoster> m_poster;
+    // The DSP plug-in reaches the current graph's audio transform here.
+    GraphAudioTransformSink m_transformSink;
 };
 
 }  // namespace OvMMPlayer

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -422,6 +424,7 @@ TEST_F(PlayerHandlerTest, SpeedStepsAreExactTenthsBetweenHalfAndDouble)
     const std::pair<double, double> cases[] = {
         {1.04, 1.0}, {1.05, 1.0}, {1.096, 1.1}, {0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.1 + 0.2, 1.2},
         {0.1, 0.5},  {5.0, 2.0},  {0.55, 0.5},  {0.6, 0.6},
+        {1e300, 2.0}, {-1e300, 0.5}, {HUGE_VAL, 2.0}, {-HUGE_VAL, 0.5},
         {1.0, 1.0},
     };
     for (const auto& [asked, chosen] : cases) {
@@ -429,6 +432,9 @@ TEST_F(PlayerHandlerTest, SpeedStepsAreExactTenthsBetweenHalfAndDouble)
         EXPECT_EQ(handler.GetPlaySpeed(), chosen) << asked;  // exactly the table's double
         EXPECT_EQ(view.GetPlayer()->GetRate(), chosen) << asked;
     }
+    // Not a number: refused, the speed stays.
+    EXPECT_FALSE(handler.SetPlaySpeed(std::nan("")));
+    EXPECT_EQ(handler.GetPlaySpeed(), 1.0);
     // Once running again, a speed other than 1 is applied and shown.
     handler.SetPlaySpeed(1.5);
     view.osd.clear();

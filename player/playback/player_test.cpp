@@ -215,6 +215,20 @@ TEST_F(PlayerTest, DurationAndStopTimeOfTheClip)
     EXPECT_EQ(player->Pause(), S_OK);
     EXPECT_EQ(player->Seek(3.3), S_OK);
     EXPECT_NEAR(player->GetPosition(), 3.3, 0.05);
+    // Numbers from scripts: not a number is refused, huge ones are bounded
+    // by the clip, with key-frame snapping on and off.
+    for (int snap : {0, 1}) {
+        rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, snap);
+        EXPECT_EQ(player->Seek(std::nan("")), E_INVALIDARG);
+        EXPECT_EQ(player->Seek(HUGE_VAL), E_INVALIDARG);
+        EXPECT_NEAR(player->GetPosition(), 3.3, 0.05) << snap;
+        EXPECT_TRUE(SUCCEEDED(player->Seek(1e300))) << snap;
+        EXPECT_GE(player->GetPosition(), 8.9) << snap;  // the end, or its last key frame
+        EXPECT_TRUE(SUCCEEDED(player->Seek(-1e300))) << snap;
+        EXPECT_NEAR(player->GetPosition(), 0.0, 0.05) << snap;
+        EXPECT_EQ(player->Seek(3.3), S_OK);
+    }
+    rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, 0);
 
     // A stop time further than a year away counts as none (or is cut to the
     // end by the graph): the duration either way.

@@ -260,7 +260,8 @@ bool StandInPlaylist::LoadPlaylistFile(const std::wstring& path)
     if (!ReadSmallFile(path, text))
         return false;
     if (ext == L".pls") {
-        LoadPls(text, false);
+        for (const auto& [entry, title] : ParsePlsEntries(text))
+            AddFile(entry, title);
         return true;
     }
     for (const std::wstring& entry : ParseAsxEntries(text))
@@ -274,7 +275,8 @@ bool StandInPlaylist::LoadAsx(const std::wstring& address)
     if (!WebGetText(address.c_str(), text, kAsxTimeout))
         return false;
     for (const std::wstring& entry : ParseAsxEntries(text))
-        AddFile(entry, std::wstring());
+        if (IsAddress(entry))
+            AddFile(entry, std::wstring());
     return true;
 }
 
@@ -282,8 +284,11 @@ void StandInPlaylist::LoadPls(const std::wstring& text, bool clear)
 {
     if (clear)
         Clear();
+    // The text came from a server: only addresses are entries. A bare path
+    // such as "\\host\share\x" would make this machine connect to a share.
     for (const auto& [path, title] : ParsePlsEntries(text))
-        AddFile(path, title);
+        if (IsAddress(path))
+            AddFile(path, title);
 }
 
 void PlayerHandler::UseStandInPlaylist()

@@ -4,6 +4,7 @@
 
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/audio_transform_sink.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/testing/playback_rig.h"
 #include "player/settings/values.h"
@@ -12,6 +13,7 @@
 
 #include <dshow.h>
 
+#include <atomic>
 #include <vector>
 
 using OvMMPlayer::VideoEffect;
@@ -200,4 +202,38 @@ TEST_F(EffectTest, VolumeGoesToTheViewAndToTheAmplifierWhenTheViewRefuses)
     n = {};
     EXPECT_FALSE(VolumeBasic().SetVolume(50));
     EXPECT_EQ(VolumeBasic().GetVolume(), 0);
+}
+
+namespace {
+
+// Counts what the audio transform asks of a DSP module.
+class CountingDsp : public OvMMPlayer::IWinamp2dspBridge {
+public:
+    bool Start() override { return ++starts, true; }
+    void Configure(HWND) override {}
+    int ProcessSamples(short*, int frames, int, int, int) override { return ++blocks, frames; }
+    void Stop() override { ++stops; }
+    std::atomic<int> starts{0}, blocks{0}, stops{0};
+};
+
+}  // namespace
+
+TEST_F(EffectTest, TheDspModuleOfTheOptionsRunsInTheAudioTransform)
+{
+    ASSERT_NE(Director()->GetAudioTransformFeatures(), nullptr);
+    CountingDsp dsp;
+    OvMMPlayer::GraphAudioTransformSink sink;
+    sink.SetDspBridge(&dsp);
+    EXPECT_EQ(AudioFeature(2461), 1);
+    EXPECT_EQ(AudioFeature(2462), AudioFeature(2484) + 10);
+    auto player = rig_.MakePlayer();
+    ASSERT_TRUE(SUCCEEDED(player->Run()));
+    for (int i = 0; i < 100 && dsp.blocks == 0; ++i)
+        Sleep(20);
+    EXPECT_GE(dsp.starts, 1);
+    EXPECT_GT(dsp.blocks, 0);
+    sink.SetDspBridge(nullptr);
+    EXPECT_EQ(AudioFeature(2461), 0);
+    EXPECT_EQ(dsp.stops, dsp.starts);
+    player->Stop();
 }

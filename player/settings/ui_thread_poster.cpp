@@ -7,8 +7,6 @@ namespace {
 constexpr UINT kRunMessage = WM_APP + 0x31;
 constexpr wchar_t kClassName[] = L"VazOptionUiPoster";
 
-using Work = std::function<void()>;
-
 }  // namespace
 
 UiThreadPoster::UiThreadPoster() : m_threadId(::GetCurrentThreadId())
@@ -19,16 +17,18 @@ UiThreadPoster::UiThreadPoster() : m_threadId(::GetCurrentThreadId())
     wc.lpszClassName = kClassName;
     ::RegisterClassExW(&wc);  // fails harmlessly when already registered
     m_hwnd = ::CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    if (m_hwnd)
+        ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 UiThreadPoster::~UiThreadPoster()
 {
+    std::deque<std::function<void()>> dropped;
     std::lock_guard<std::mutex> guard(m_lock);
+    dropped.swap(m_work);
     if (!m_hwnd)
         return;
-    MSG msg;
-    while (::PeekMessageW(&msg, m_hwnd, kRunMessage, kRunMessage, PM_REMOVE))
-        delete reinterpret_cast<Work*>(msg.lParam);
+    ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     ::DestroyWindow(m_hwnd);
     m_hwnd = nullptr;
 }
@@ -38,19 +38,55 @@ bool UiThreadPoster::Post(std::function<void()> work)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_hwnd)
         return false;
-    auto* item = new Work(std::move(work));
-    if (::PostMessageW(m_hwnd, kRunMessage, 0, reinterpret_cast<LPARAM>(item)))
+    m_work.push_back(std::move(work));
+    // One wake-up is enough for all queued work; a lost one is caught by the next.
+    if (m_work.size() == 1 && !::PostMessageW(m_hwnd, kRunMessage, 0, 0)) {
+        m_work.pop_back();
+        return false;
+    }
+    return true;
+}
+
+bool UiThreadPoster::Send(std::function<void()> work)
+{
+    if (IsOwnThread()) {
+        if (work)
+            work();
         return true;
-    delete item;
-    return false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_hwnd)
+            return false;
+        m_work.push_back(std::move(work));
+    }
+    // The owner runs the queue up to its end, this work included, before
+    // the send returns.
+    return ::SendMessageW(m_hwnd, kRunMessage, 0, 0) == 0;
+}
+
+void UiThreadPoster::RunQueued()
+{
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_work.empty())
+                return;
+            work = std::move(m_work.front());
+            m_work.pop_front();
+        }
+        if (work)
+            work();
+    }
 }
 
 LRESULT CALLBACK UiThreadPoster::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == kRunMessage) {
-        Work* item = reinterpret_cast<Work*>(lParam);
-        (*item)();
-        delete item;
+        // The message's parameters are ignored: they may come from anywhere.
+        if (auto* self = reinterpret_cast<UiThreadPoster*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            self->RunQueued();
         return 0;
     }
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dshow/testkit/fixtures.h"
 
@@ -48,12 +49,12 @@ inline std::wstring TextOf(HWND w)
     return text;
 }
 
-// Number of distinct colours among the pixels of a screen rectangle.
-inline int CountScreenColours(const RECT& area, int step = 4)
+// The pixels of a screen rectangle, top-down, 0x00RRGGBB.
+inline std::vector<DWORD> CaptureScreen(const RECT& area)
 {
     const int w = area.right - area.left, h = area.bottom - area.top;
     if (w <= 0 || h <= 0)
-        return 0;
+        return {};
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi{};
@@ -67,23 +68,41 @@ inline int CountScreenColours(const RECT& area, int step = 4)
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + size_t(w) * h);
+    for (DWORD& p : pixels)
+        p &= 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Number of distinct colours (up to 64) among every step-th pixel of a
+// picture w pixels wide.
+inline int CountColours(const std::vector<DWORD>& pixels, int w, int step = 4)
+{
+    if (w <= 0)
+        return 0;
+    const int h = static_cast<int>(pixels.size() / w);
     int colours = 0;
     DWORD seen[64];
-    const auto* px = static_cast<const DWORD*>(bits);
     for (int y = 0; y < h && colours < 64; y += step)
         for (int x = 0; x < w && colours < 64; x += step) {
-            const DWORD c = px[y * w + x] & 0xFFFFFF;
+            const DWORD c = pixels[size_t(y) * w + x];
             bool known = false;
             for (int i = 0; i < colours; ++i)
                 known = known || seen[i] == c;
             if (!known)
                 seen[colours++] = c;
         }
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     return colours;
+}
+
+// Number of distinct colours among the pixels of a screen rectangle.
+inline int CountScreenColours(const RECT& area, int step = 4)
+{
+    return CountColours(CaptureScreen(area), area.right - area.left, step);
 }
 
 }  // namespace AppTest

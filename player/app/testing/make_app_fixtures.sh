@@ -22,4 +22,16 @@ ff -f lavfi -i "$q" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 
   -c:a pcm_s16le -ac 2 "$out/app_quadrants.avi"
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=6 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
   -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$sample"
+# Clips of 20 s of the families a user opens, for the tests that watch the
+# program's window as a user does.
+v="-f lavfi -i testsrc=size=320x240:rate=25:duration=20"
+a20="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=20"
+ff $v $a20 -c:v mpeg4 -q:v 3 -c:a libmp3lame -ac 2 "$out/long_mpeg4_mp3.avi"
+ff $v $a20 -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$out/long_mpeg4_pcm.avi"
+# MJPEG as cameras write it (4:2:0; the encoder would pick 4:4:4 for this source).
+ff $v $a20 -c:v mjpeg -pix_fmt yuvj420p -q:v 5 -c:a pcm_s16le -ac 2 "$out/long_mjpeg_pcm.avi"
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=20 $a20 -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ac 2 \
+  "$out/long_raw_pcm.avi"
+ff $v $a20 -c:v mjpeg -pix_fmt yuvj420p -q:v 5 -c:a pcm_s16le -ac 2 "$out/long_mjpeg_pcm.mov"
+ff $v $a20 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 "$out/long_h264_aac.mkv"
 touch "$out/.stamp"

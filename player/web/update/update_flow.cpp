@@ -20,15 +20,13 @@ std::wstring OwnProgramPath()
 
 }  // namespace
 
-void OnBuildChecked(HWND frame, WPARAM build, CString* urlText, bool manualCheck, const UpdateFrameHooks& hooks)
+void OnBuildChecked(HWND frame, int build, const std::wstring& url, bool manualCheck, const UpdateFrameHooks& hooks)
 {
-    std::unique_ptr<CString> owned(urlText);
     if (build == 0) {
         if (manualCheck && hooks.showNoNewerBuild)
             hooks.showNoNewerBuild();
         return;
     }
-    const std::wstring url = owned ? std::wstring(owned->GetString()) : std::wstring();
     if (url.empty())
         return;
     if (CUpdateDialog().DoModal(frame) != IDOK)

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/mfc/afxstr.h"
 
@@ -21,6 +22,6 @@ struct UpdateFrameHooks {
 
 // build and url as posted by CUpdateThread; url is deleted here. manualCheck
 // is the frame's flag, which the caller clears afterwards.
-void OnBuildChecked(HWND frame, WPARAM build, CString* url, bool manualCheck, const UpdateFrameHooks& hooks);
+void OnBuildChecked(HWND frame, int build, const std::wstring& url, bool manualCheck, const UpdateFrameHooks& hooks);
 
 }  // namespace OvMMPlayer::Web

@@ -96,7 +96,7 @@ TEST_F(UpdateFlowTest, SignedInstallerIsDownloadedAndStartedAfterTheFrameCloses)
     ServeInstaller(L"installer-a.exe");
     std::wstring history;
     std::thread user = Answer(IDOK, history);
-    OnBuildChecked(frame, 1126, new CString((server.Base() + L"/setup.exe").c_str()), false, Hooks());
+    OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks());
     user.join();
     EXPECT_EQ(L"1126: \uC0C8 build", history);
     EXPECT_EQ(L"pause;remember;", calls);
@@ -115,7 +115,7 @@ TEST_F(UpdateFlowTest, InstallerOfAnotherSignerIsDeletedAndNotStarted)
     ServeInstaller(L"installer-b.exe");
     std::wstring history;
     std::thread user = Answer(IDOK, history);
-    OnBuildChecked(frame, 1126, new CString((server.Base() + L"/setup.exe").c_str()), false, Hooks());
+    OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks());
     user.join();
     EXPECT_EQ(L"Loading failed..", history);  // no history on the host
     EXPECT_EQ(L"pause;remember;", calls);
@@ -129,14 +129,14 @@ TEST_F(UpdateFlowTest, CancelOrNoNewerBuildChangesNothing)
 {
     std::wstring history;
     std::thread user = Answer(IDCANCEL, history);
-    OnBuildChecked(frame, 1126, new CString(L"http://127.0.0.1/x.exe"), false, Hooks());
+    OnBuildChecked(frame, 1126, L"http://127.0.0.1/x.exe", false, Hooks());
     user.join();
     EXPECT_EQ(L"", calls);
-    OnBuildChecked(frame, 0, new CString(L"u"), false, Hooks());
+    OnBuildChecked(frame, 0, L"u", false, Hooks());
     EXPECT_EQ(L"", calls);
-    OnBuildChecked(frame, 0, new CString(L"u"), true, Hooks());
+    OnBuildChecked(frame, 0, L"u", true, Hooks());
     EXPECT_EQ(L"none;", calls);
-    OnBuildChecked(frame, 1126, new CString(L""), true, Hooks());
+    OnBuildChecked(frame, 1126, L"", true, Hooks());
     EXPECT_EQ(L"none;", calls);
     EXPECT_TRUE(::IsWindow(frame));
     EXPECT_EQ(1u, server.Requests().size());  // the history only

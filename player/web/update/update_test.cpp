@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 #include "framework/system/current_objects.h"
 #include "framework/system/registry.h"
@@ -53,40 +55,42 @@ void SetUpdateHost(const std::wstring& host)
     reg.WriteString(kUpdateHostValue, host.c_str());
 }
 
-// The frame's side: the one message the check posts.
+// The frame's side: the answers the check hands over.
 struct Posted {
     bool arrived = false;
     WPARAM build = 0;
     std::wstring url;
 };
 
-Posted TakePosted(HWND frame)
-{
-    Posted posted;
-    MSG msg;
-    if (::PeekMessageW(&msg, frame, kMsgBuildChecked, kMsgBuildChecked, PM_REMOVE)) {
-        posted.arrived = true;
-        posted.build = msg.wParam;
-        auto* url = reinterpret_cast<CString*>(msg.lParam);
-        posted.url = url->GetString();
-        delete url;
+class Answers {
+public:
+    CUpdateThread::Deliver Sink()
+    {
+        return [this](int build, const std::wstring& url) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_items.push_back({true, static_cast<WPARAM>(build), url});
+        };
     }
-    return posted;
-}
+    Posted Take()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_items.empty())
+            return {};
+        Posted first = m_items.front();
+        m_items.pop_front();
+        return first;
+    }
+
+private:
+    std::mutex m_lock;
+    std::deque<Posted> m_items;
+};
 
 class UpdateCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        frame = ::CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        SetUpdateHost(server.Base());
-    }
-    void TearDown() override
-    {
-        SetUpdateHost(L"");
-        ::DestroyWindow(frame);
-    }
-    HWND frame = nullptr;
+    void SetUp() override { SetUpdateHost(server.Base()); }
+    void TearDown() override { SetUpdateHost(L""); }
+    Answers answers;
     LocalHttpServer server;
 };
 
@@ -94,9 +98,9 @@ TEST_F(UpdateCheckTest, NewerBuildIsPostedWithItsUrl)
 {
     server.Set("/vaz_check_build.htm",
                {200, "", "  <result code=\"ok\" build=\"1126\" setup_url=\"http://127.0.0.1/s.exe?a=1&b=2\"/>\r\n"});
-    CUpdateThread thread(frame);
+    CUpdateThread thread(answers.Sink());
     thread.OnCheckBuild();
-    Posted posted = TakePosted(frame);
+    Posted posted = answers.Take();
     ASSERT_TRUE(posted.arrived);
     EXPECT_EQ(1126u, posted.build);
     EXPECT_EQ(L"http://127.0.0.1/s.exe?a=1&b=2", posted.url);
@@ -106,9 +110,9 @@ TEST_F(UpdateCheckTest, NewerBuildIsPostedWithItsUrl)
 TEST_F(UpdateCheckTest, SameBuildPostsZeroAndFailuresNothing)
 {
     server.Set("/vaz_check_build.htm", {200, "", "<result code=\"ok\" build=\"1125\" setup_url=\"u\"/>"});
-    CUpdateThread thread(frame);
+    CUpdateThread thread(answers.Sink());
     thread.OnCheckBuild();
-    Posted posted = TakePosted(frame);
+    Posted posted = answers.Take();
     ASSERT_TRUE(posted.arrived);
     EXPECT_EQ(0u, posted.build);
 
@@ -117,14 +121,14 @@ TEST_F(UpdateCheckTest, SameBuildPostsZeroAndFailuresNothing)
           LocalHttpServer::Answer{503, "", "<result code=\"ok\" build=\"2000\"/>"}}) {
         server.Set("/vaz_check_build.htm", answer);
         thread.OnCheckBuild();
-        EXPECT_FALSE(TakePosted(frame).arrived);
+        EXPECT_FALSE(answers.Take().arrived);
     }
 }
 
 TEST_F(UpdateCheckTest, RequestCheckFollowsTheClockWithoutOptions)
 {
     long long now = 10'000;
-    CUpdateThread thread(frame, [&] { return now; });
+    CUpdateThread thread(answers.Sink(), [&] { return now; });
     thread.m_bAutoDelete = FALSE;
     ASSERT_TRUE(thread.CreateThread());
     // No General page: AutoUpdate is missing, so at most every 600 s since "0".
@@ -142,7 +146,7 @@ TEST_F(UpdateCheckTest, StopAbortsTheCheckInFlight)
     LocalHttpServer::Answer stalled{200, "", "<result code=\"ok\" build=\"2000\" setup_url=\"u\"/>"};
     stalled.stallMs = 1500;
     server.Set("/vaz_check_build.htm", stalled);
-    auto thread = std::make_unique<CUpdateThread>(frame);
+    auto thread = std::make_unique<CUpdateThread>(answers.Sink());
     thread->m_bAutoDelete = FALSE;
     ASSERT_TRUE(thread->CreateThread());
     ASSERT_TRUE(thread->RequestCheck(true));
@@ -151,13 +155,13 @@ TEST_F(UpdateCheckTest, StopAbortsTheCheckInFlight)
     ASSERT_TRUE(thread->m_session.IsBusy());
     thread->Stop();
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread->m_hThread, 5000));
-    EXPECT_FALSE(TakePosted(frame).arrived);
+    EXPECT_FALSE(answers.Take().arrived);
 
     // The same answer without the abort is posted.
     server.Set("/vaz_check_build.htm", {200, "", "<result code=\"ok\" build=\"2000\" setup_url=\"u\"/>"});
-    CUpdateThread again(frame);
+    CUpdateThread again(answers.Sink());
     again.OnCheckBuild();
-    EXPECT_EQ(2000u, TakePosted(frame).build);
+    EXPECT_EQ(2000u, answers.Take().build);
 }
 
 TEST_F(UpdateCheckTest, RequestCheckFollowsTheGeneralPage)
@@ -174,7 +178,7 @@ TEST_F(UpdateCheckTest, RequestCheckFollowsTheGeneralPage)
     ASSERT_TRUE(autoUpdate && last);
 
     long long now = 1'700'000'000;
-    CUpdateThread thread(frame, [&] { return now; });
+    CUpdateThread thread(answers.Sink(), [&] { return now; });
     thread.m_bAutoDelete = FALSE;
     ASSERT_TRUE(thread.CreateThread());
     autoUpdate->Set(2);

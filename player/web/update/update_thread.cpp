@@ -10,7 +10,7 @@ namespace OvMMPlayer::Web {
 
 using Option::PageGeneral;
 
-CUpdateThread::CUpdateThread(HWND frame, Clock clock) : m_frame(frame), m_clock(std::move(clock))
+CUpdateThread::CUpdateThread(Deliver deliver, Clock clock) : m_deliver(std::move(deliver)), m_clock(std::move(clock))
 {
     if (!m_clock)
         m_clock = [] { return static_cast<long long>(::time(nullptr)); };
@@ -66,9 +66,8 @@ void CUpdateThread::OnCheckBuild()
     if (!result.IsOk())
         return;
     const int build = _wtoi(result.GetAttribute(L"build").c_str());
-    auto* url = new CString(result.GetAttribute(L"setup_url").c_str());
-    if (!::PostMessageW(m_frame, kMsgBuildChecked, GetKnownBuild() < build ? build : 0, reinterpret_cast<LPARAM>(url)))
-        delete url;
+    if (m_deliver)
+        m_deliver(GetKnownBuild() < build ? build : 0, result.GetAttribute(L"setup_url"));
 }
 
 void CUpdateThread::Stop()

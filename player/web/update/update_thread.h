@@ -3,26 +3,27 @@
 // newest build and tells the main frame when it is newer than the user's.
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include "framework/net/internet_session_slot.h"
 #include "platform/mfcwin/afxwin.h"
 
 namespace OvMMPlayer::Web {
 
-// Thread messages of the update thread, and its answer to the main frame:
-// wParam the newer build or 0, lParam a new CString* with setup_url that
-// the frame deletes.
+// Thread messages of the update thread.
 inline constexpr UINT kMsgCheckBuild = 0x2D93;
 inline constexpr UINT kMsgAbortCheck = 0x2D94;
-inline constexpr UINT kMsgBuildChecked = 0x2D93;
 inline constexpr int kProgramBuild = 1125;
 
 class CUpdateThread : public CWinThread {
 public:
     using Clock = std::function<long long()>;  // seconds since 1970
+    // The answer, called on the update thread: the newer build or 0, and the
+    // setup address. The frame queues it and wakes itself.
+    using Deliver = std::function<void(int build, const std::wstring& url)>;
 
-    // frame receives kMsgBuildChecked; clock defaults to time().
-    explicit CUpdateThread(HWND frame, Clock clock = {});
+    // clock defaults to time().
+    explicit CUpdateThread(Deliver deliver, Clock clock = {});
 
     // UI thread: follows AutoUpdate and AutoUpdateLastCheckTime of the
     // General page; forced checks skip the interval, not a "never". True
@@ -43,7 +44,7 @@ public:
     InternetSessionSlot m_session;
 
 private:
-    HWND m_frame;
+    Deliver m_deliver;
     Clock m_clock;
 };
 

@@ -1,0 +1,88 @@
+#include "player/app/player_binding.h"
+
+#include "player/app/play_view.h"
+#include "player/playback/graph_streams.h"
+#include "player/playback/player.h"
+#include "player/playback/player_neighbours.h"
+#include "player/settings/pages/page_audio.h"
+#include "player/video/osd.h"
+#include "player/video/osd_host.h"
+
+namespace {
+
+using KW::System::Threading::Sync::ScopedLock;
+using OvMMPlayer::Player::Player;
+
+constexpr int kAudioPage = 16;
+
+// The name of the enabled subtitle stream of the view's graph.
+std::wstring CurrentSubtitleName()
+{
+    CPlayView* view = GetPlayView();
+    if (!view)
+        return {};
+    ScopedLock guard(view->GetLock());
+    Player* player = view->GetPlayer();
+    std::wstring result;
+    if (player && player->GetGraph())
+        OvMMPlayer::ForEachGraphStream(player->GetGraph(), OvMMPlayer::StreamKind::kSubtitle,
+                                       [&](int, const std::wstring& name, bool enabled) {
+                                           if (enabled)
+                                               result = name;
+                                           return enabled;
+                                       });
+    return result;
+}
+
+void ScaleOsds(float scale)
+{
+    OsdHost* host = GetOsdHost();
+    OsdLock lock(host);
+    if (!host)
+        return;
+    for (int slot : {1, 2})
+        if (OvMMPlayer::OSD* osd = host->GetOsd(slot))
+            osd->SetScale(scale);
+}
+
+bool SetViewVolume(int percent)
+{
+    CPlayView* view = GetPlayView();
+    if (!view)
+        return false;
+    ScopedLock guard(view->GetLock());
+    Player* player = view->GetPlayer();
+    return player && SUCCEEDED(player->SetVolume(percent));
+}
+
+int GetViewVolume()
+{
+    int percent = 0;
+    if (OvMMPlayer::Player::ReadOptionNumber(kAudioPage, OvMMPlayer::Option::PageAudio::kVolume, &percent))
+        return percent;
+    CPlayView* view = GetPlayView();
+    if (!view)
+        return 0;
+    ScopedLock guard(view->GetLock());
+    Player* player = view->GetPlayer();
+    return player ? player->GetVolume() : 0;
+}
+
+}  // namespace
+
+void BindPlayerToView()
+{
+    auto& n = OvMMPlayer::Player::GetPlayerNeighbours();
+    n.screenMode = [] {
+        CPlayView* view = GetPlayView();
+        return view ? view->GetScreenMode() : 0;
+    };
+    n.viewWindow = []() -> HWND {
+        CPlayView* view = GetPlayView();
+        return view ? view->m_hWnd : nullptr;
+    };
+    n.currentSubtitleName = CurrentSubtitleName;
+    n.scaleOsds = ScaleOsds;
+    n.setViewVolume = SetViewVolume;
+    n.getViewVolume = GetViewVolume;
+}
