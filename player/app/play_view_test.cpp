@@ -126,7 +126,9 @@ TEST_F(PlayViewTest, FrameAndViewHaveTheirClassesTextsAndTheirOneRegistration)
     EXPECT_EQ(TextOf(hwnd), std::wstring(CMainFrame::DefaultTitle().GetString()));
     // The update check's answer waits in the frame; its message carries nothing.
     frame->SendMessage(kMsgUpdateChecked, WPARAM(1), LPARAM(0xDEADBEEF));
-    frame->PostUpdateCheckAnswer({1200, L"new build"});
+    // An answer of no newer build asks nothing of the user (a newer one opens
+    // the update dialogs, which the update flow's own tests answer).
+    frame->PostUpdateCheckAnswer({0, L""});
     PumpUntil([] { return false; }, 100);
 }
 

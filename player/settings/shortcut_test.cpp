@@ -223,21 +223,22 @@ TEST_F(ShortcutTest, TwoBindingsOfOneKeyUnbindInEitherOrder)
 {
     PageShortcut* page = Build();
     KeyMapper& main = handler.GetKeyMap();
+    // Two commands without default keys.
     for (int first : {0, 1}) {
         SCOPED_TRACE(first);
-        page->AddKeyBinding(VK_F2, 0x1005);
-        page->AddKeyBinding(VK_F2, 0x1006);
-        EXPECT_EQ(0x1006, main.GetCommand(VK_F2));
+        page->AddKeyBinding(VK_F2, 0x1601);
+        page->AddKeyBinding(VK_F2, 0x1208);
+        EXPECT_EQ(0x1208, main.GetCommand(VK_F2));
         page->RemoveKeyBinding(first);
-        EXPECT_EQ(first == 0 ? 0x1006 : 0x1005, main.GetCommand(VK_F2));
+        EXPECT_EQ(first == 0 ? 0x1208 : 0x1601, main.GetCommand(VK_F2));
         page->RemoveKeyBinding(0);
         EXPECT_TRUE(page->GetKeyBindings().empty());
         // The default is back and nothing else holds the key.
         EXPECT_EQ(0x1001, main.GetCommand(VK_F2));
         std::vector<DWORD> keys;
         EXPECT_EQ(1, main.GetKeys(0x1001, keys));
-        EXPECT_FALSE(main.HasCommand(0x1005));
-        EXPECT_FALSE(main.HasCommand(0x1006));
+        EXPECT_FALSE(main.HasCommand(0x1601));
+        EXPECT_FALSE(main.HasCommand(0x1208));
     }
 }
 
