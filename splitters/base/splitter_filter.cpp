@@ -404,12 +404,16 @@ DWORD CBaseSplitterFilter::ThreadProc()
     if (m_syncReader)
         m_syncReader->SetAbortEvent(GetRequestHandle());
     bool prepared = false;
+    HRESULT failure = VFW_E_INVALID_FILE_FORMAT;
     try {
         prepared = PrepareDemux();
     } catch (...) {
-        NotifyEvent(EC_ERRORABORT, E_OUTOFMEMORY, 0);
+        failure = E_OUTOFMEMORY;
     }
     if (!prepared) {
+        // Nothing will be delivered (a damaged file that opened but has no data where the
+        // demultiplexer starts): the graph must hear it, or it runs on without an end.
+        NotifyEvent(EC_ERRORABORT, failure, 0);
         ServeCommandsOnly();
         StopWorker();
         return 0;

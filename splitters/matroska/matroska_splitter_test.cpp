@@ -868,6 +868,22 @@ TEST(MatroskaSplitter, CutCopiesEndTheirStream)
     EXPECT_EQ(code, EC_COMPLETE);
 }
 
+TEST(MatroskaSplitter, FilesWithoutClustersEndTheirRun)
+{
+    // Tracks but no cluster (what a burst over the first cluster's header leaves): it opens,
+    // and the run must still end, not wait for blocks that never come.
+    FileSpec f;
+    f.cues = false;
+    f.tracks.push_back(Video());
+    TempDir dir;
+    Rig rig;
+    ASSERT_EQ(rig.Load(dir.WriteOld(L"noclusters.mkv", Write(f).bytes)), S_OK);
+    rig.Connect();
+    long code = 0;
+    EXPECT_EQ(rig.graph.RunToCompletion(10000, &code), VFW_E_INVALID_FILE_FORMAT);
+    EXPECT_EQ(code, EC_ERRORABORT);
+}
+
 namespace {
 // A small file made for tag reading: a Tags element of nested simple tags before one cluster
 // of MP3 frames, under 700 bytes.
