@@ -156,6 +156,10 @@ TEST_F(UpdateCheckTest, StopAbortsTheCheckInFlight)
     thread->Stop();
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread->m_hThread, 5000));
     EXPECT_FALSE(answers.Take().arrived);
+    // The stalled answer goes out before the next request: under Wine a call
+    // made while an aborted one is still blocked on the same host can fail.
+    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    ::Sleep(stalled.stallMs + 500);
 
     // The same answer without the abort is posted.
     server.Set("/vaz_check_build.htm", {200, "", "<result code=\"ok\" build=\"2000\" setup_url=\"u\"/>"});
