@@ -285,8 +285,8 @@ TEST(Mp4Kit, DamagedFilesNeverCrash)
         ASSERT_EQ(o.Movie()->GetTracks().size(), 2u) << n;
         size_t plan = 0;
         for (const auto& t : o.Movie()->GetTracks()) {
-            const TrackSpec& spec = first.tracks[plan++];
-            ASSERT_EQ(t->GetSampleCount(), spec.samples.size()) << n;
+            const TrackSpec& written = first.tracks[plan++];
+            ASSERT_EQ(t->GetSampleCount(), written.samples.size()) << n;
             for (AP4_Ordinal i = 0; i < t->GetSampleCount(); i++) {
                 AP4_Sample s;
                 AP4_DataBuffer d;
@@ -294,7 +294,7 @@ TEST(Mp4Kit, DamagedFilesNeverCrash)
                 const bool inside = s.GetOffset() + s.GetSize() <= n;
                 EXPECT_EQ(r == AP4_SUCCESS, inside) << n << " " << i;
                 if (r == AP4_SUCCESS)
-                    EXPECT_EQ(Bytes(d.GetData(), d.GetData() + d.GetDataSize()), spec.samples[i].data) << n << " " << i;
+                    EXPECT_EQ(Bytes(d.GetData(), d.GetData() + d.GetDataSize()), written.samples[i].data) << n << " " << i;
             }
         }
     }
