@@ -6,14 +6,18 @@
 
 #include <string>
 
+#include "framework/files/files.h"
 #include "framework/system/folders.h"
+#include "player/app/ov_player_app.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    // The language files are looked up in the program folder.
+    // The language files are looked up in the program folder, where the
+    // program puts its built-in one (a fresh build has none yet).
     InitProgramFolder();
+    ExtractResourceToFile(kLanguageResourceId, L"LANGUAGE", GetProgramFilePath(L"lang\\korean.xml").c_str());
     // Options the tests set and the view saves stay in a key of this
     // process; the program the tests start reads the real one.
     const std::wstring own = L"Software\\VazTests\\player_app_tests_" + std::to_wstring(GetCurrentProcessId());

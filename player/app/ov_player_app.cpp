@@ -36,7 +36,6 @@ namespace {
 constexpr UINT kD3DSdkVersion = 32;
 constexpr UINT kD3DSdkVersionOld = 31;
 constexpr int kMainIconId = 128;
-constexpr int kLanguageResourceId = 196;
 constexpr int kFontResourceId = 274;
 
 // Installers of the prerequisites; empty here, so nothing leaves the machine.

@@ -12,6 +12,9 @@ namespace OvMMPlayer::Option {
 class PageGeneral;
 }
 
+// The built-in language document, extracted beside the program when missing.
+inline constexpr int kLanguageResourceId = 196;
+
 class COvPlayerApp : public CWinApp {
 public:
     COvPlayerApp();
