@@ -10,6 +10,7 @@ namespace vaz_afx {
 struct ThreadState {
     MSG lastSentMsg{};         // message AfxWndProc is handling, for Default()
     CWnd* pWndInit = nullptr;  // object waiting for its window (creation hook)
+    CWnd* pWndHooked = nullptr;  // object the hook is attaching, during its PreSubclassWindow
     HHOOK hCbtHook = nullptr;
     int hookDepth = 0;
     CWinThread* pThread = nullptr;  // class-library thread running here

@@ -59,7 +59,10 @@ LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
             CWnd* pWnd = st.pWndInit;
             st.pWndInit = nullptr;
             if (pWnd->Attach(hWnd)) {
+                CWnd* pOuter = st.pWndHooked;
+                st.pWndHooked = pWnd;
                 pWnd->PreSubclassWindow();
+                st.pWndHooked = pOuter;
                 pWnd->HookProcedure();
             }
         }

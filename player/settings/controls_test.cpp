@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mfcwin/wnd.h"
-#include "player/settings/neighbours/color_button.h"
+#include "player/ui/color_button.h"
 #include "player/app/play_view.h"
 #include "player/settings/neighbours/skin_widgets.h"
 #include "player/settings/test_support.h"

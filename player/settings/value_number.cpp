@@ -5,7 +5,7 @@
 #include "framework/system/registry.h"
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/data_stream.h"
-#include "player/settings/neighbours/color_button.h"
+#include "player/ui/color_button.h"
 #include "player/settings/neighbours/skin_widgets.h"
 #include "player/settings/page.h"
 #include "player/settings/page_handler.h"

@@ -29,7 +29,6 @@ BEGIN_MESSAGE_MAP(CPixelShaderDialog, CDialog)
     ON_COMMAND(IDC_PS_UNCHECK_ALL, OnUncheckAll)
     ON_COMMAND(IDC_PS_OPEN_FOLDER, OnOpenFolder)
     ON_MESSAGE(kShaderCheckToggled, OnCheckToggled)
-    ON_NOTIFY(LVN_ITEMCHANGED, IDC_PS_SHADERS, OnShaderItemChanged)
 END_MESSAGE_MAP()
 
 CPixelShaderDialog::CPixelShaderDialog(PixelShaderList::Store store, Load load)
@@ -84,7 +83,7 @@ BOOL CPixelShaderDialog::OnInitDialog()
     }
     m_shaders.SubclassDlgItem(IDC_PS_SHADERS, this);
     m_active.SubclassDlgItem(IDC_PS_ACTIVE, this);
-    m_shaders.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+    m_shaders.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     m_active.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     m_shaders.InsertColumn(0, L"Use", LVCFMT_LEFT, 20);
     m_shaders.InsertColumn(1, L"Name", LVCFMT_LEFT, 190);
@@ -103,25 +102,21 @@ void CPixelShaderDialog::OnCancel()
 void CPixelShaderDialog::Scan()
 {
     m_list.Scan(PixelShaderList::ShaderFolder());
-    m_syncing = true;
     m_shaders.DeleteAllItems();
     for (size_t i = 0; i < m_list.Files().size(); ++i) {
-        const int row = m_shaders.InsertItem(int(i), L"");
+        const int row = m_shaders.InsertItem(int(i), L"", 0);  // an unchecked box
         m_shaders.SetItemText(row, 1, m_list.Files()[i].c_str());
     }
-    m_syncing = false;
 }
 
 // The check boxes mirror the active list, which the right-hand list shows.
 void CPixelShaderDialog::Refresh()
 {
-    m_syncing = true;
     for (size_t i = 0; i < m_list.Files().size(); ++i)
-        ListView_SetCheckState(m_shaders.m_hWnd, int(i), m_list.IsChecked(i));
+        m_shaders.SetCheck(int(i), m_list.IsChecked(i));
     m_active.DeleteAllItems();
     for (size_t i = 0; i < m_list.Active().size(); ++i)
         m_active.InsertItem(int(i), m_list.Active()[i].c_str());
-    m_syncing = false;
 }
 
 std::vector<int> CPixelShaderDialog::SelectedActiveRows() const
@@ -181,22 +176,12 @@ void CPixelShaderDialog::OnOpenFolder()
     ShellExecuteW(m_hWnd, L"open", PixelShaderList::ShaderFolder().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CPixelShaderDialog::OnShaderItemChanged(NMHDR* header, LRESULT* result)
-{
-    const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-    *result = 0;
-    // A toggled box changes the state image; our own synchronising does not count.
-    if (!m_syncing && (change->uChanged & LVIF_STATE) &&
-        ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) && change->uOldState & LVIS_STATEIMAGEMASK)
-        PostMessage(kShaderCheckToggled, 0, change->iItem);
-}
-
 LRESULT CPixelShaderDialog::OnCheckToggled(WPARAM, LPARAM row)
 {
     const size_t i = size_t(row);
     if (i >= m_list.Files().size())
         return 0;
-    if (ListView_GetCheckState(m_shaders.m_hWnd, int(i)))
+    if (m_shaders.GetCheck(int(i)))
         m_list.Add(m_list.Files()[i]);
     else
         m_list.Remove(m_list.Files()[i]);

@@ -7,13 +7,14 @@
 
 #include "platform/mfcwin/afxcmn.h"
 #include "platform/mfcwin/dialog.h"
+#include "player/ui/check_list_ctrl.h"
 
 #include "player/video/pixel_shader_dialog_res.h"
 #include "player/video/pixel_shader_list.h"
 
-// Posted to the dialog after a row's check box of the shader list was
-// toggled; the row index in lParam.
-constexpr UINT kShaderCheckToggled = 0x7789;
+// Sent by the shader list after a row's check box was toggled; the row
+// index in lParam.
+constexpr UINT kShaderCheckToggled = kMsgListCheckFlipped;
 
 class CPixelShaderDialog : public CDialog {
 public:
@@ -40,7 +41,6 @@ protected:
     afx_msg void OnUncheckAll();
     afx_msg void OnOpenFolder();
     afx_msg LRESULT OnCheckToggled(WPARAM, LPARAM row);
-    afx_msg void OnShaderItemChanged(NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -51,8 +51,7 @@ private:
     static std::wstring LoadOption();
 
     Load m_load;
-    CListCtrl m_shaders;
-    CListCtrl m_active;
+    CCheckListCtrl m_shaders;
+    CYarListCtrl m_active;
     PixelShaderList m_list;
-    bool m_syncing = false;
 };

@@ -58,6 +58,25 @@ protected:
             ListView_SetItemState(m_active, r, LVIS_SELECTED, LVIS_SELECTED);
     }
     void Command(int id) { m_dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The check state is the row's column-0 image.
+    bool Checked(int row)
+    {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        return ListView_GetItem(m_shaders, &item) && item.iImage == 1;
+    }
+    // The user clicks the row's box in column 0; the list view sees a press
+    // and a release, as from the mouse.
+    void ClickBox(int row)
+    {
+        RECT r{};
+        ListView_GetItemRect(m_shaders, row, &r, LVIR_BOUNDS);
+        const LPARAM at = MAKELPARAM(r.left + 8, (r.top + r.bottom) / 2);
+        PostMessageW(m_shaders, WM_LBUTTONUP, 0, at);
+        SendMessageW(m_shaders, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        Pump();
+    }
 
     CPixelShaderDialog* m_dialog = nullptr;
     HWND m_shaders = nullptr, m_active = nullptr;
@@ -70,15 +89,15 @@ TEST_F(PixelShaderDialogTest, ChecksMirrorTheActiveListAndButtonsReorderIt)
     const int invert = ShaderRow(L"invert.hlsl"), blur = ShaderRow(L"blur.hlsl"), sharpen = ShaderRow(L"sharpen.hlsl");
     ASSERT_GE(invert, 0);
     ASSERT_GE(sharpen, 0);
-    EXPECT_TRUE(ListView_GetCheckState(m_shaders, invert));
-    EXPECT_TRUE(ListView_GetCheckState(m_shaders, blur));
-    EXPECT_FALSE(ListView_GetCheckState(m_shaders, sharpen));
+    EXPECT_TRUE(Checked(invert));
+    EXPECT_TRUE(Checked(blur));
+    EXPECT_FALSE(Checked(sharpen));
     // The option's spelling and order, a missing file included.
     EXPECT_EQ(ActiveRows(), (std::vector<std::wstring>{L"INVERT.hlsl", L"blur.hlsl", L"gone.hlsl"}));
 
     // The user ticks a box.
-    ListView_SetCheckState(m_shaders, sharpen, TRUE);
-    Pump();
+    ClickBox(sharpen);
+    EXPECT_TRUE(Checked(sharpen));
     EXPECT_EQ(ActiveRows().back(), L"sharpen.hlsl");
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored.back(), L"INVERT.hlsl|blur.hlsl|gone.hlsl|sharpen.hlsl");
@@ -97,15 +116,14 @@ TEST_F(PixelShaderDialogTest, ChecksMirrorTheActiveListAndButtonsReorderIt)
     EXPECT_EQ(ActiveRows(), (std::vector<std::wstring>{L"blur.hlsl", L"INVERT.hlsl", L"sharpen.hlsl"}));
 
     // Unticking removes it; the box of a removed row follows.
-    ListView_SetCheckState(m_shaders, invert, FALSE);
-    Pump();
+    ClickBox(invert);
     EXPECT_EQ(stored.back(), L"blur.hlsl|sharpen.hlsl");
     SelectActive({1});
     Command(IDC_PS_DELETE);
-    EXPECT_FALSE(ListView_GetCheckState(m_shaders, sharpen));
+    EXPECT_FALSE(Checked(sharpen));
     Command(IDC_PS_UNCHECK_ALL);
     EXPECT_EQ(stored.back(), L"");
-    EXPECT_FALSE(ListView_GetCheckState(m_shaders, blur));
+    EXPECT_FALSE(Checked(blur));
     EXPECT_EQ(m_dialog->ActiveRowCount(), 0);
     Command(IDC_PS_RELOAD);
     EXPECT_GE(ListView_GetItemCount(m_shaders), 8);
