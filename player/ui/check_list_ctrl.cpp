@@ -1,31 +1,14 @@
 #include "player/ui/check_list_ctrl.h"
 
-#include "platform/mfcwin/createhook.h"
-
 IMPLEMENT_DYNAMIC(CCheckListCtrl, CYarListCtrl)
 
 BEGIN_MESSAGE_MAP(CCheckListCtrl, CYarListCtrl)
-    ON_WM_CREATE()
     ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 END_MESSAGE_MAP()
 
-void CCheckListCtrl::PreSubclassWindow()
+void CCheckListCtrl::AttachOwnerDraw()
 {
-    CYarListCtrl::PreSubclassWindow();
-    if (!AfxIsAttachingInCreate(this))
-        AttachCheckImages();
-}
-
-int CCheckListCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    if (CYarListCtrl::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    AttachCheckImages();
-    return 0;
-}
-
-void CCheckListCtrl::AttachCheckImages()
-{
+    CYarListCtrl::AttachOwnerDraw();
     m_checks.DeleteImageList();
     if (!m_checks.Create(13, 13, ILC_COLOR32 | ILC_MASK, 1, 0))
         return;  // the row-height list stays

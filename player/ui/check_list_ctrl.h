@@ -16,12 +16,11 @@ public:
     bool SetCheck(int row, bool checked);
 
 protected:
-    void PreSubclassWindow() override;
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The base attach, then the check boxes as the small image list.
+    void AttachOwnerDraw() override;
     afx_msg void OnClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void AttachCheckImages();
     CImageList m_checks;
 };

@@ -37,8 +37,9 @@ public:
 
 protected:
     void PreSubclassWindow() override;
-    // Owner-drawn style and the row-height image list; again on every attach.
-    void AttachOwnerDraw();
+    // Owner-drawn style and the row-height image list, on creation or when a
+    // dialog's control is subclassed; again on every attach.
+    virtual void AttachOwnerDraw();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
