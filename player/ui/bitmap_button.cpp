@@ -29,8 +29,8 @@ CXButton::~CXButton()
 
 void CXButton::PreSubclassWindow()
 {
-    const DWORD style = GetStyle();
-    if (style & 0x4)  // the check box styles among others
+    // The check box styles (BS_CHECKBOX, BS_AUTOCHECKBOX, BS_AUTO3STATE) have this bit.
+    if (GetStyle() & BS_CHECKBOX)
         m_checkStyle = true;
     // Inside the creation hook the frame is not applied yet: no frame change.
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW, AfxIsAttachingInCreate(this) ? 0 : SWP_FRAMECHANGED);

@@ -2,6 +2,8 @@
 // row's size first, so a row never flickers while it is redrawn.
 #include "player/ui/yar_list_ctrl.h"
 
+#include <algorithm>
+
 namespace {
 
 // A memory picture over one row in the target's co-ordinates, filled first
@@ -57,7 +59,15 @@ void CYarListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     CTempDC target(lpDrawItemStruct->hDC);
     const int row = static_cast<int>(lpDrawItemStruct->itemID);
-    const CRect rowRect(lpDrawItemStruct->rcItem);
+    CRect bounds, label, icon;
+    GetItemRect(row, &bounds, LVIR_BOUNDS);
+    GetItemRect(row, &label, LVIR_LABEL);
+    GetItemRect(row, &icon, LVIR_ICON);
+    CRect rowRect(lpDrawItemStruct->rcItem);
+    // Wine's list view hands over the row from its report margin, 2 pixels
+    // right of the row's bounds, and erases nothing there: the buffer covers
+    // the bounds' left edge as well.
+    rowRect.left = std::min(rowRect.left, bounds.left);
     if (rowRect.IsRectEmpty())
         return;
     target.SetBkColor(m_crBackground);
@@ -74,10 +84,6 @@ void CYarListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const bool highlighted = selected || (item.state & LVIS_DROPHILITED);
     const bool focused = ::GetFocus() == m_hWnd || (GetStyle() & LVS_SHOWSELALWAYS);
 
-    CRect bounds, label, icon;
-    GetItemRect(row, &bounds, LVIR_BOUNDS);
-    GetItemRect(row, &label, LVIR_LABEL);
-    GetItemRect(row, &icon, LVIR_ICON);
     if (item.iImage < 0)
         label.left = icon.left;
     CRect highlight(bounds);
