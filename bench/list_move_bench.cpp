@@ -47,22 +47,29 @@ int main()
                          nullptr))
         return bench::CannotRun("no parent window");
     const DWORD style = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
-    std::vector<double> moves, inserts;
+    // A block of rows picked with Shift, and rows picked one by one with Ctrl.
+    const struct {
+        const char* name;
+        int spacing;
+    } selections[] = {{"a block", 1}, {"every third row", 3}};
+    std::vector<double> moves[2], inserts;
     for (int run = 0; run < kRuns; ++run) {
-        CYarListCtrl owner;
-        owner.Create(style, CRect(0, 0, 400, 600), &parent, 1);
-        AddColumns(owner);
-        owner.SetRedraw(FALSE);
-        Fill(owner, 0, kRows);
-        owner.SetRedraw(TRUE);
-        for (int i = 0; i < kMoved; ++i)
-            owner.SetItemState(4000 + i * 3, LVIS_SELECTED, LVIS_SELECTED);  // spread out, as picked by hand
-        bench::Stopwatch move;
-        owner.MoveSelectedItems(100);
-        moves.push_back(move.Ms());
-        if (owner.GetItemText(100, 0) != Text(4000, 0).c_str())
-            return bench::CannotRun("the rows did not move");
-        owner.DestroyWindow();
+        for (int s = 0; s < 2; ++s) {
+            CYarListCtrl owner;
+            owner.Create(style, CRect(0, 0, 400, 600), &parent, 1);
+            AddColumns(owner);
+            owner.SetRedraw(FALSE);
+            Fill(owner, 0, kRows);
+            owner.SetRedraw(TRUE);
+            for (int i = 0; i < kMoved; ++i)
+                owner.SetItemState(4000 + i * selections[s].spacing, LVIS_SELECTED, LVIS_SELECTED);
+            bench::Stopwatch move;
+            owner.MoveSelectedItems(100);
+            moves[s].push_back(move.Ms());
+            if (owner.GetItemText(100, 0) != Text(4000, 0).c_str())
+                return bench::CannotRun("the rows did not move");
+            owner.DestroyWindow();
+        }
 
         CListCtrl plain;
         plain.Create(style, CRect(0, 0, 400, 600), &parent, 2);
@@ -74,14 +81,16 @@ int main()
         inserts.push_back(insert.Ms());
         plain.DestroyWindow();
     }
-    const double best = *std::min_element(moves.begin(), moves.end());
     const double reference = *std::min_element(inserts.begin(), inserts.end());
-    const double ratio = reference > 0 ? best / reference : 0;
     bench::Table table("Moving 1000 selected rows of 10,000 (owner-drawn list)");
-    table.Row("move 1000 of 10,000 rows", bench::Spread(moves));
     table.Row("insert 1000 rows into an empty plain list", bench::Spread(inserts));
-    table.Row("best move / best insert", bench::Format("%.2f x", ratio), bench::Format("<= %.1f x", kGoal),
-              bench::Verdict(ratio <= kGoal));
+    for (int s = 0; s < 2; ++s) {
+        const double best = *std::min_element(moves[s].begin(), moves[s].end());
+        const double ratio = reference > 0 ? best / reference : 0;
+        table.Row(bench::Format("move %s of 1000 rows", selections[s].name), bench::Spread(moves[s]));
+        table.Row("  best move / best insert", bench::Format("%.2f x", ratio), bench::Format("<= %.1f x", kGoal),
+                  bench::Verdict(ratio <= kGoal));
+    }
     table.Print();
     parent.DestroyWindow();
     return 0;

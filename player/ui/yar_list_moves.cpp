@@ -3,6 +3,8 @@
 #include "player/ui/yar_list_ctrl.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -24,14 +26,21 @@ StoredRow ReadRow(const CListCtrl& list, int row, int columns)
 {
     StoredRow stored;
     stored.cells.resize(static_cast<size_t>(columns));
+    wchar_t text[512];
     for (int column = 0; column < columns; ++column) {
         LVITEMW item{};
-        item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE | LVIF_INDENT;
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE | LVIF_INDENT;
         item.iItem = row;
         item.iSubItem = column;
         item.stateMask = LVIS_STATEIMAGEMASK;
+        item.pszText = text;
+        item.cchTextMax = int(std::size(text));
+        text[0] = 0;
         list.GetItem(&item);
-        stored.cells[size_t(column)].text = list.GetItemText(row, column);
+        // One read for the usual texts; a longer one is read again whole.
+        const size_t length = item.pszText ? wcslen(item.pszText) : 0;
+        stored.cells[size_t(column)].text =
+            length + 1 < std::size(text) ? CString(item.pszText ? item.pszText : L"") : list.GetItemText(row, column);
         stored.cells[size_t(column)].image = item.iImage;
         if (column == 0) {
             stored.data = item.lParam;
