@@ -5,8 +5,8 @@
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/overlay_text_ids.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/msxml2ptr.h"
 
-#include <msxml2.h>
 #include <windows.h>
 
 #include <unordered_map>
@@ -47,7 +47,7 @@ std::wstring DocumentText(IXMLDOMDocument* document, const wchar_t* path)
 bool TitleOf(IXMLDOMNode* node, std::wstring* title)
 {
     DOMNodeType type = NODE_INVALID;
-    CComQIPtr<IXMLDOMElement, &IID_IXMLDOMElement> element(node);
+    CComQIPtr<IXMLDOMElement> element(node);
     if (FAILED(node->get_nodeType(&type)) || type != NODE_ELEMENT || !element)
         return false;
     CComVariant value;
@@ -60,7 +60,7 @@ bool TitleOf(IXMLDOMNode* node, std::wstring* title)
 // Fills the table from the parsed document; false on an MSXML failure.
 bool ReadTexts(IXMLDOMDocument* document)
 {
-    CComQIPtr<IXMLDOMDocument2, &IID_IXMLDOMDocument2> document2(document);
+    CComQIPtr<IXMLDOMDocument2> document2(document);
     if (document2)
         document2->setProperty(CComBSTR(L"SelectionLanguage"), CComVariant(L"XPath"));
     int count = 0;
@@ -87,7 +87,7 @@ bool ReadTexts(IXMLDOMDocument* document)
 bool ParseInto(const wchar_t* path)
 {
     CComPtr<IXMLDOMDocument> document;
-    if (FAILED(CoCreateInstance(kDomDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+    if (FAILED(CoCreateInstance(kDomDocument, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IXMLDOMDocument),
                                 reinterpret_cast<void**>(&document))) ||
         !document)
         return false;
