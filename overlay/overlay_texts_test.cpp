@@ -30,14 +30,6 @@ protected:
     }
 };
 
-std::string Utf8(const std::wstring& text)
-{
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n - 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 std::string InCodePage(const std::wstring& text, UINT codePage)
 {
     int n = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -61,7 +53,7 @@ TEST_F(OverlayTextsTest, WithoutADocumentEveryTextIsBuiltIn)
 
 TEST_F(OverlayTextsTest, ADocumentGivesItsTitlesInAnyLetterCase)
 {
-    std::wstring path = Write(L"english.xml", Utf8(
+    std::wstring path = Write(L"english.xml", ProgramCopy::Utf8(
         L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         L"<Configuration><RAVELO>"
         L"<Option><Title TITLE=\"Preferences\"/></Option>"
