@@ -1,6 +1,7 @@
 #include "overlay/toolkit_neighbours.h"
 
 #include "overlay/d3dui/d3dui_neighbours.h"
+#include "overlay/overlay_texts.h"
 
 namespace {
 
@@ -24,5 +25,6 @@ void BindToolkitNeighbours(HMODULE overlayModule)
     D3DUiNeighbours neighbours;
     neighbours.moduleFilePath = ModuleFilePath;
     neighbours.resourceModule = overlayModule;
+    neighbours.overlayText = GetOverlayText;
     BindD3DUiNeighbours(neighbours);
 }

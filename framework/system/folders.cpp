@@ -315,10 +315,15 @@ std::wstring GetFullPath(const wchar_t* path, bool folderOnly)
 
 std::wstring ReadTextFileAnsi(const wchar_t* path, std::wstring* fullPath)
 {
+    return ReadTextFileInCodePage(path, CP_ACP, fullPath);
+}
+
+std::wstring ReadTextFileInCodePage(const wchar_t* path, UINT codePage, std::wstring* fullPath)
+{
     std::vector<char> bytes;
     if (!ReadWholeFile(path, 1, bytes, fullPath))
         return {};
-    return Decode(bytes, CP_ACP);
+    return Decode(bytes, codePage);
 }
 
 std::wstring ReadTextFileUtf8(const wchar_t* path, std::wstring* fullPath)

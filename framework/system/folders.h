@@ -39,6 +39,8 @@ std::wstring GetFullPath(const wchar_t* path, bool folderOnly);
 // Whole file as text; empty (and fullPath untouched) when it cannot be opened.
 std::wstring ReadTextFileAnsi(const wchar_t* path, std::wstring* fullPath = nullptr);
 std::wstring ReadTextFileUtf8(const wchar_t* path, std::wstring* fullPath = nullptr);
+// The same in any code page (CP_THREAD_ACP: the calling thread's locale).
+std::wstring ReadTextFileInCodePage(const wchar_t* path, UINT codePage, std::wstring* fullPath = nullptr);
 bool OpenFolderInExplorer(const wchar_t* path, bool explore);
 
 namespace ProgramFolders {

@@ -19,6 +19,14 @@ public:
     virtual HDC GetDC() = 0;
 };
 
+// Cell height in pixels of a font, from the device context it measures with;
+// 0 without a font.
+inline int FontHeight(D3DFont* font)
+{
+    TEXTMETRICW metrics = {};
+    return font && GetTextMetricsW(font->GetDC(), &metrics) ? metrics.tmHeight : 0;
+}
+
 class D3DSprite : public D3DElement {
 public:
     virtual HRESULT Begin(DWORD flags) = 0;

@@ -90,6 +90,7 @@ public:
     void SetOpenMenu(D3DWindow* menu) { openMenu_ = menu; }
     D3DWindow* OpenMenu() const { return openMenu_; }
     void SetPlayerWindow(D3DWindow* window) { playerWindow_ = window; }
+    D3DWindow* PlayerWindow() const { return playerWindow_; }
     POINT CurrentPoint() const { return current_; }
 
 protected:

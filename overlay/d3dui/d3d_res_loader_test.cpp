@@ -3,6 +3,7 @@
 #include "overlay/d3dui/d3d_framework9.h"
 #include "overlay/d3dui/d3d_sys_image_list.h"
 #include "overlay/d3dui/d3d_window_renderer.h"
+#include "overlay/d3dui/testing/bitmaps.h"
 #include "overlay/d3dui/testing/d3d9_device.h"
 #include "platform/unzip/zip_fixture.h"
 
@@ -13,29 +14,10 @@
 
 namespace {
 
-// A 24-bit picture: the left half magenta (the colour key), the right half green.
+// The left half magenta (the colour key), the right half green.
 std::string KeyedBitmap(int width, int height)
 {
-    int stride = (width * 3 + 3) & ~3;
-    std::string rows;
-    for (int y = 0; y < height; ++y) {
-        std::string row;
-        for (int x = 0; x < width; ++x)
-            row += x < width / 2 ? std::string("\xff\x00\xff", 3) : std::string("\x00\xff\x00", 3);
-        rows += row + std::string(stride - row.size(), '\0');
-    }
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    file.bfType = 0x4d42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(rows.size());
-    return std::string(reinterpret_cast<char*>(&file), sizeof(file)) +
-           std::string(reinterpret_cast<char*>(&info), sizeof(info)) + rows;
+    return ColumnBitmap(width, height, [width](int x) -> DWORD { return x < width / 2 ? 0xff00ff : 0x00ff00; });
 }
 
 std::string Narrow(const std::wstring& w)

@@ -4,6 +4,7 @@
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_res_loader.h"
 #include "overlay/d3dui/d3d_script_string.h"
+#include "overlay/d3dui/d3d_tick_clock.h"
 #include "overlay/d3dui/d3d_window_renderer.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
 #include "overlay/d3dui/layout_expression.h"
@@ -229,7 +230,7 @@ HRESULT D3DWindow::Paint(D3DWindowRenderer* renderer)
     if (style_ & kCaption) {
         if (blinkCount_ != 0) {
             active = blinkCount_ % 2 == 0;
-            DWORD now = GetTickCount();
+            DWORD now = D3DTickCount();
             if (now - lastBlinkTime_ >= 100) {
                 --blinkCount_;
                 lastBlinkTime_ = now;

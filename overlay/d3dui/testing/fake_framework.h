@@ -25,7 +25,13 @@ public:
         DeleteDC(dc_);
         DeleteObject(font_);
     }
-    HRESULT DrawText(const wchar_t*, RECT*, DWORD, DWORD) override { return 0; }
+    // Measures like a real font; draws nothing.
+    HRESULT DrawText(const wchar_t* text, RECT* rect, DWORD format, DWORD) override
+    {
+        if (format & DT_CALCRECT)
+            ::DrawTextW(dc_, text, -1, rect, format);
+        return 0;
+    }
     HDC GetDC() override { return dc_; }
 
 private:
@@ -62,6 +68,9 @@ struct DrawCall {
     RECT rect;
     DWORD colour;
     std::wstring text;
+    DWORD format = 0;     // of a text
+    RECT source = {};     // of a texture
+    bool stretch = false;
 };
 
 class RecordingRenderer : public D3DWindowRenderer {
@@ -74,16 +83,29 @@ public:
         calls.push_back({"fill", rect, colour, {}});
         return failAfter-- == 0 ? E_FAIL : S_OK;
     }
-    HRESULT DrawText(D3DFont*, const wchar_t* text, RECT* rect, DWORD, DWORD colour) override
+    HRESULT DrawText(D3DFont*, const wchar_t* text, RECT* rect, DWORD format, DWORD colour) override
     {
-        calls.push_back({"text", *rect, colour, text});
+        calls.push_back({"text", *rect, colour, text, format});
         return 0;
     }
-    HRESULT DrawTexture(D3DTexture*, const RECT& dest, RECT* source, bool) override
+    HRESULT DrawTexture(D3DTexture*, const RECT& dest, RECT* source, bool stretch) override
     {
-        calls.push_back({"texture", dest, 0, {}});
+        calls.push_back({"texture", dest, 0, {}, 0, *source, stretch});
         lastSource = *source;
         return 0;
+    }
+    HRESULT FillTriangle(int x1, int y1, int, int y2, int x3, int, DWORD colour) override
+    {
+        calls.push_back({"triangle", RECT{x1, y1, x3, y2}, colour, {}});
+        return 0;
+    }
+    std::vector<DrawCall> CallsOf(const std::string& what) const
+    {
+        std::vector<DrawCall> found;
+        for (const DrawCall& c : calls)
+            if (c.what == what)
+                found.push_back(c);
+        return found;
     }
     D3DTexture* CreateTexture(UINT width, UINT height, const void*, DWORD, bool, DWORD) override
     {
