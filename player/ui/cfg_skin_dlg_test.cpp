@@ -85,7 +85,7 @@ TEST(SkinDialogs, APressOnTheBackgroundDragsTheDialog)
     Dialog dialog;
     ASSERT_TRUE(dialog.Create(180, nullptr));
     MSG msg;
-    while (::PeekMessageW(&msg, dialog.m_hWnd, 0, 0, PM_REMOVE)) {}
+    while (::PeekMessageW(&msg, dialog.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) {}
     dialog.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(7, 9));
     ASSERT_TRUE(::PeekMessageW(&msg, dialog.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
     EXPECT_EQ(static_cast<WPARAM>(HTCAPTION), msg.wParam);

@@ -117,7 +117,7 @@ TEST_F(SkinSectionTest, APressOnTheBackgroundDragsThePopupButNotOnAButton)
     LayoutSkinSections(rig.Frame());
     HWND frame = rig.Frame()->m_hWnd;
     MSG msg;
-    while (::PeekMessageW(&msg, frame, 0, 0, PM_REMOVE)) {}
+    while (::PeekMessageW(&msg, frame, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) {}
 
     section->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ASSERT_TRUE(::PeekMessageW(&msg, frame, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));

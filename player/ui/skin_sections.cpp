@@ -122,7 +122,9 @@ void LayoutSkinSections(CWnd* host)
 {
     ForEachSection(host, [host](CSkinWnd* s) {
         RECT rect = s->ComputeRect(host);
-        if (!::GetParent(s->m_hWnd)) {
+        // A child without a parent answers the desktop as its parent.
+        HWND parent = ::GetParent(s->m_hWnd);
+        if (!parent || parent == ::GetDesktopWindow()) {
             KW::Window::UI::SkinPlayView* skinView = KW::Window::UI::GetSkinPlayView();
             CWnd* view = skinView ? skinView->GetSkinViewWnd() : nullptr;
             if (view && view->m_hWnd)
