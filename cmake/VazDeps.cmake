@@ -14,6 +14,9 @@ endfunction()
 vaz_import(deps::zlib     LIBS z)
 vaz_import(deps::sqlite   LIBS sqlite3)
 vaz_import(deps::minizip  LIBS minizip DEPS deps::zlib)
+# CMake links the shared zlib item once, where its first user wants it, which
+# may be before minizip; the archive is named again after minizip.
+set_property(TARGET deps::minizip APPEND PROPERTY INTERFACE_LINK_LIBRARIES "-Wl,${VAZ_DEPS}/lib/libz.a")
 vaz_import(deps::mpg123   LIBS mpg123 DEPS shlwapi)
 vaz_import(deps::amrnb    LIBS opencore-amrnb)
 vaz_import(deps::squirrel LIBS squirrel sqstdlib)

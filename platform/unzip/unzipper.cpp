@@ -66,3 +66,33 @@ bool CUnzipper::UnzipCurrent(const char* folder, const char* fileName)
     }
     return ok;
 }
+
+bool CUnzipper::ReadCurrent(std::string& bytes, size_t maxBytes)
+{
+    bytes.clear();
+    unz_file_info info;
+    if (!zip_ || unzGetCurrentFileInfo(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > maxBytes || unzOpenCurrentFile(zip_) != UNZ_OK)
+        return false;
+    bytes.reserve(info.uncompressed_size);
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const int read = unzReadCurrentFile(zip_, buffer, sizeof(buffer));
+        if (read < 0)
+            ok = false;
+        if (read <= 0)
+            break;
+        // The stored size may lie; the cap holds for what is really inflated.
+        if (bytes.size() + static_cast<size_t>(read) > maxBytes) {
+            ok = false;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(read));
+    }
+    if (unzCloseCurrentFile(zip_) != UNZ_OK)
+        ok = false;
+    if (!ok)
+        bytes.clear();
+    return ok;
+}

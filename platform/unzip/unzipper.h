@@ -20,6 +20,9 @@ public:
     std::string CurrentName();
     // Writes the current entry to folder + fileName; no partial file is left.
     bool UnzipCurrent(const char* folder, const char* fileName);
+    // Reads the current entry into memory; false for an entry larger than
+    // maxBytes (nothing is read) or a damaged one.
+    bool ReadCurrent(std::string& bytes, size_t maxBytes);
 
 private:
     void* zip_ = nullptr;

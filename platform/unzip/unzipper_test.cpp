@@ -53,6 +53,30 @@ TEST(Unzipper, FindsAndExtractsEntries)
     RemoveDirectoryA(folder.c_str());
 }
 
+TEST(Unzipper, ReadsAnEntryIntoMemoryWithinItsCap)
+{
+    std::string folder = TempFolder();
+    std::string archive = folder + "memory.zip";
+    std::string big(100000, 'y');
+    ASSERT_TRUE(WriteZipFixture(archive, {{"skin.xml", big}, {"empty", ""}}));
+
+    CUnzipper zip;
+    std::string bytes = "old";
+    EXPECT_FALSE(zip.ReadCurrent(bytes, 1000));
+    ASSERT_TRUE(zip.OpenZip(archive.c_str()));
+    ASSERT_TRUE(zip.GotoFile("skin.xml"));
+    EXPECT_FALSE(zip.ReadCurrent(bytes, big.size() - 1));
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(zip.ReadCurrent(bytes, big.size()));
+    EXPECT_EQ(bytes, big);
+    ASSERT_TRUE(zip.GotoFile("empty"));
+    ASSERT_TRUE(zip.ReadCurrent(bytes, 0));
+    EXPECT_TRUE(bytes.empty());
+    zip.CloseZip();
+    DeleteFileA(archive.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
 TEST(Unzipper, RefusesWhatIsNoArchive)
 {
     std::string folder = TempFolder();

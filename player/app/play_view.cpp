@@ -14,6 +14,7 @@
 #include "player/app/ov_player_app.h"
 #include "player/app/runtime_bindings.h"
 #include "player/app/shell_standins.h"
+#include "player/ui/skin_sections.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/settings/option_lifecycle.h"
@@ -65,6 +66,7 @@ END_MESSAGE_MAP()
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
 {
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
+    KW::Window::UI::SetSkinPlayView(this);
     SetOsdHost(&m_osdSlots);
 }
 
@@ -80,6 +82,8 @@ CPlayView::~CPlayView()
     Singleton<FilterDirector>::Instance()->Reset();
     if (GetPlayView() == this)
         SetPlayView(nullptr);
+    if (KW::Window::UI::GetSkinPlayView() == this)
+        KW::Window::UI::SetSkinPlayView(nullptr);
     DropPlayer();
     if (GetOsdHost() == &m_osdSlots)
         SetOsdHost(nullptr);
@@ -153,8 +157,7 @@ void CPlayView::SetDisplayState(int state)
     if (m_renderWnd.m_hWnd) {
         const bool video = state == kDisplayVideo && m_player && m_player->HasAllocatorPresenter();
         if (video) {
-            CRect rc;
-            GetClientRect(&rc);
+            CRect rc(GetVideoArea());
             m_renderWnd.MoveWindow(&rc);
         }
         m_renderWnd.ShowWindow(video ? SW_SHOW : SW_HIDE);
@@ -186,6 +189,7 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
         return -1;
     ModifyStyleEx(0, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES);
     m_parentWindow = GetParent();
+    BindFrameWindow(m_parentWindow ? m_parentWindow->m_hWnd : nullptr);
     m_renderWnd.CreateIn(this);
     // The playlist window is not part of the program yet.
     m_playerHandler.UseStandInPlaylist();
@@ -194,7 +198,10 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     if (auto* value = static_cast<ValueString*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kSkin));
         value && !value->Get().IsEmpty())
         skin = value->Get().GetString();
-    if (!ApplySkin(this, skin.c_str()) && !ApplySkin(this, L"default"))
+    // The question whether to close or wear the default skin waits for the
+    // result-code boxes; the default is worn when it loads.
+    if (!m_skinManager.SetSkin(skin.c_str()) && m_skinManager.GetCurrentSkinName().empty() &&
+        !m_skinManager.SetSkin(L"default"))
         GetParent()->PostMessage(WM_CLOSE);
 
     const int kind = COvPlayerApp::GetCommandKindOf(AfxGetApp());
@@ -237,6 +244,9 @@ void CPlayView::OnDestroy()
         m_parentWindow->PostMessage(WM_CLOSE);
     for (UINT_PTR id : {5, 0, 1, 2, 3, 4})
         KillTimer(id);
+    ResetSkinWidgets();
+    m_skinWindow = nullptr;
+    DestroyAllSkinSections();
     CWnd::OnDestroy();
 }
 
@@ -262,8 +272,11 @@ BOOL CPlayView::OnEraseBkgnd(CDC* dc)
 void CPlayView::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    if (m_renderWnd.m_hWnd && m_displayState == kDisplayVideo)
-        m_renderWnd.MoveWindow(0, 0, cx, cy);
+    LayoutSkinSections(this);
+    if (m_renderWnd.m_hWnd && m_displayState == kDisplayVideo) {
+        CRect rc(GetVideoArea());
+        m_renderWnd.MoveWindow(&rc);
+    }
     LayoutVideo();
 }
 

@@ -18,6 +18,9 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/neighbours/settings_frame.h"
 #include "player/settings/ui_thread_poster.h"
+#include "player/ui/skin_manager.h"
+#include "player/ui/skin_play_view.h"
+#include "player/ui/window_frame.h"
 #include "player/video/osd_host.h"
 
 class CLoadingThread;
@@ -47,8 +50,6 @@ public:
     BYTE m_skipOpening = 0;
     BYTE m_skipClosing = 0;
 };
-// Marker shared with the playlist and the control box.
-class WindowFrame {};
 
 // Messages of the opening road and the graph.
 inline constexpr UINT kMsgBeforeRender = 0x2C34;
@@ -79,6 +80,8 @@ class CPlayView : public CWnd,
                   public PlaySkipSection,
                   public WindowFrame,
                   public OvMMPlayer::HandlerView,
+                  public KW::Window::UI::SkinPlayView,
+                  private SkinManagerOwner,
                   private PlayViewHooks {
 public:
     CPlayView();
@@ -95,6 +98,24 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+    // Skins: the main document of a skin folder or archive dresses the view
+    // (the logo window, control box and playlist are not part of the
+    // program yet); false when it does not load.
+    bool LoadSkinFolder(const wchar_t* folder, const wchar_t* fallback) override;
+    bool LoadSkinArchive(const wchar_t* archive, const wchar_t* fallback) override;
+    SkinManager* GetSkinManager() { return &m_skinManager; }
+    // SkinPlayView: what the skin loader binds to the view.
+    CWnd* GetSkinViewWnd() override { return this; }
+    void SetVideoAreaExpressions(const wchar_t* x, const wchar_t* y, const wchar_t* w, const wchar_t* h) override;
+    void SetSeekSlider(KW::Window::UI::XProgress* slider) override { m_seekSlider = slider; }
+    void SetVolumeSlider(KW::Window::UI::XProgress* slider) override { m_volumeSlider = slider; }
+    void SetTimeStatusWidget(KW::Window::UI::XDigit* digit) override { m_timeStatus = digit; }
+    void SetClockWidget(KW::Window::UI::XDigit* digit) override { m_clock = digit; }
+    void SetCenterTextWidget(KW::Window::UI::XStatic* text) override { m_centerText = text; }
+    BOOL FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The video's place in the client area: the skin's "player_view", else all of it.
+    RECT GetVideoArea() const;
+
     // The options window (pages whose dialogs live there call it first).
     virtual CDlgSettingFrame* GetSettingFrame() { return &m_settingFrame; }
 
@@ -187,6 +208,13 @@ protected:
     std::vector<std::wstring> m_skins;
 
 private:
+    // SkinManagerOwner.
+    void StoreSkinName(const wchar_t* name) override;
+    bool SetOptionsWindowSkin(const wchar_t*) override { return true; }
+    void ResetSkinWidgets();
+    // What both loaders do once the main document is on.
+    void FinishSkinLoad(bool sendRegion);
+
     // PlayViewHooks: what the framework's caption and OSD helpers need.
     void SetCaptionText(const wchar_t* text) override { m_captionText = text; }
     KW::System::Net::SocketProcessor* GetOverlayServer() const override { return nullptr; }
@@ -248,4 +276,11 @@ private:
     HANDLE m_mediaFile = INVALID_HANDLE_VALUE;
     bool m_optionsLoaded = false;
     OvMMPlayer::Option::UiThreadPoster m_viewThread;
+    SkinManager m_skinManager{this};
+    std::wstring m_videoArea[4];
+    KW::Window::UI::XProgress* m_seekSlider = nullptr;
+    KW::Window::UI::XProgress* m_volumeSlider = nullptr;
+    KW::Window::UI::XDigit* m_timeStatus = nullptr;
+    KW::Window::UI::XDigit* m_clock = nullptr;
+    KW::Window::UI::XStatic* m_centerText = nullptr;
 };

@@ -152,7 +152,6 @@ void CPlayView::LayoutVideo()
 {
     if (!m_player || !m_hWnd)
         return;
-    CRect rc;
-    GetClientRect(&rc);
+    CRect rc(GetVideoArea());
     m_player->UpdateVideoPosition(rc);
 }

@@ -121,6 +121,73 @@ TEST(Program, StartsWithItsFrameAndViewAndEndsCleanly)
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
+namespace {
+
+bool RegionHolds(HWND window, int x, int y)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool inside = GetWindowRgn(window, region) != ERROR && PtInRegion(region, x, y);
+    DeleteObject(region);
+    return inside;
+}
+
+bool Near(DWORD pixel, COLORREF expected)
+{
+    // Captures are 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return std::abs(r - GetRValue(expected)) <= 3 && std::abs(g - GetGValue(expected)) <= 3 &&
+           std::abs(b - GetBValue(expected)) <= 3;
+}
+
+}  // namespace
+
+// The default skin beside the program: sections over the view, the main
+// window cut to the skin's rounded corners, its pictures on the screen.
+TEST(Program, WearsItsDefaultSkin)
+{
+    Program program(L"");
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    HWND view = GetDlgItem(main, kPlayViewId);
+    ASSERT_NE(view, nullptr);
+    HWND top = nullptr, control = nullptr;
+    ASSERT_TRUE(program.WaitFor(
+        [&] {
+            top = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"top");
+            control = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"control");
+            return top && control && RegionHolds(main, 100, 100);
+        },
+        20000));
+    RECT frame;
+    GetWindowRect(main, &frame);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    EXPECT_FALSE(RegionHolds(main, 0, 0));
+    EXPECT_FALSE(RegionHolds(main, w - 1, 0));
+    EXPECT_FALSE(RegionHolds(main, 0, h - 1));
+    EXPECT_FALSE(RegionHolds(main, w - 1, h - 1));
+    EXPECT_TRUE(RegionHolds(main, w / 2, 12));
+    RECT placed;
+    GetWindowRect(top, &placed);
+    EXPECT_EQ(placed.bottom - placed.top, 24);
+    EXPECT_EQ(placed.right - placed.left, w);
+    GetWindowRect(control, &placed);
+    EXPECT_EQ(placed.bottom, frame.bottom);
+    EXPECT_EQ(placed.bottom - placed.top, 52);
+
+    // The top bar's gradient and the play button's face, read back from the screen.
+    SetForegroundWindow(main);
+    EXPECT_TRUE(program.WaitFor(
+        [&] {
+            const RECT bar{frame.left + w / 2, frame.top + 12, frame.left + w / 2 + 1, frame.top + 13};
+            const RECT button{frame.left + 48, frame.bottom - 52 + 26, frame.left + 49, frame.bottom - 52 + 27};
+            const std::vector<DWORD> a = AppTest::CaptureScreen(bar), b = AppTest::CaptureScreen(button);
+            return a.size() == 1 && b.size() == 1 && Near(a[0], RGB(35, 38, 44)) && Near(b[0], RGB(52, 57, 66));
+        },
+        10000));
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
 // The clip alone in a folder of its own: files named like it would follow it
 // in the playlist.
 static std::wstring ClipAlone(const wchar_t* name)

@@ -1,5 +1,8 @@
 #include "player/app/ui_bindings.h"
 
+// Winsock first, as the caption helpers want it.
+#include "framework/ui/caption.h"
+
 #include "framework/system/current_objects.h"
 #include "framework/threading/singleton.h"
 #include "player/app/play_view.h"
@@ -7,6 +10,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/ui/script_manager.h"
+#include "player/ui/skin_caption.h"
 #include "player/ui/widget_neighbours.h"
 
 namespace {
@@ -34,5 +38,6 @@ void BindSkinWidgetsAndScripts()
 {
     KW::Window::UI::SetTooltipOptionReader(ReadShowTooltip);
     KW::Window::UI::SetCommandKeysText(MainKeysText);
+    SetCaptionWidgetFinder(FindSkinCaptionWidget);
     Singleton<ScriptManager>::Instance()->Initialize();
 }

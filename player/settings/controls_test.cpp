@@ -7,7 +7,11 @@
 #include "platform/mfcwin/wnd.h"
 #include "player/ui/color_button.h"
 #include "player/app/play_view.h"
-#include "player/settings/neighbours/skin_widgets.h"
+#include "player/ui/skin_section.h"
+#include "player/ui/skin_sections.h"
+#include "player/ui/xbutton.h"
+#include "player/ui/xprogress.h"
+#include "player/ui/xstatic.h"
 #include "player/settings/test_support.h"
 
 using namespace OptionTest;
@@ -32,21 +36,29 @@ enum : int {
     kEnd,
 };
 
-class SkinHost : public CWnd, public KW::Window::UI::XWidgetHost {
+// A window wearing one skin section with the mirrored widgets.
+class SkinHost {
 public:
-    KW::Window::UI::XWindow* FindWidget(const wchar_t* name) override
+    SkinHost()
     {
-        if (std::wcscmp(name, L"combo_text") == 0)
-            return &comboText;
-        if (std::wcscmp(name, L"check") == 0)
-            return &check;
-        if (std::wcscmp(name, L"volume") == 0)
-            return &volume;
-        return nullptr;
+        host.CreateEx(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr);
+        CSkinWnd* section = CreateSkinSection(L"0", L"0", L"#", L"#", &host, L"control");
+        using KW::Window::UI::kSkinKeyColour;
+        comboText = section->AddStatic(L"0", L"0", L"10", L"10", L"", L"combo_text", L"", kSkinKeyColour, nullptr);
+        check = section->AddCheckButton(L"0", L"0", L"10", L"10", L"", L"check", L"", 0x0C89, 0, kSkinKeyColour,
+                                        nullptr);
+        volume = section->AddVSlider(L"0", L"0", L"10", L"10", L"", L"", L"", L"", L"volume", L"", 0x0C89, 0,
+                                     kSkinKeyColour, nullptr);
     }
-    KW::Window::UI::XStatic comboText;
-    KW::Window::UI::XCheckButton check;
-    KW::Window::UI::XVProgress volume;
+    ~SkinHost()
+    {
+        DestroySkinSections(&host);
+        host.DestroyWindow();
+    }
+    CWnd host;
+    KW::Window::UI::XStatic* comboText = nullptr;
+    KW::Window::UI::XCheckButton* check = nullptr;
+    KW::Window::UI::XVProgress* volume = nullptr;
 };
 
 class View : public CPlayView {
@@ -234,7 +246,7 @@ TEST_F(ControlsTest, DependentControlsFollowTheValue)
 TEST_F(ControlsTest, SkinWidgetsMirrorTheValues)
 {
     SkinHost skin, controlBox;
-    View view(&skin, &controlBox);
+    View view(&skin.host, &controlBox.host);
     RecordingHandler player(&view);
     director.SetPlayerHandler(&player);
     Get<ValueInt>(2)->Set(5);  // beyond the three combo items
@@ -243,10 +255,10 @@ TEST_F(ControlsTest, SkinWidgetsMirrorTheValues)
     page->RefreshControls();
     EXPECT_EQ(0, Get<ValueInt>(2)->Get());
     EXPECT_FALSE(Get<ValueInt>(2)->IsDirty());
-    EXPECT_STREQ(L"zero", skin.comboText.GetText());
-    EXPECT_TRUE(skin.check.GetCheck());
-    EXPECT_TRUE(controlBox.check.GetCheck());
-    EXPECT_EQ(45, skin.volume.GetPos());
+    EXPECT_STREQ(L"zero", skin.comboText->GetText());
+    EXPECT_TRUE(skin.check->GetCheck());
+    EXPECT_TRUE(controlBox.check->GetCheck());
+    EXPECT_EQ(45, skin.volume->GetPos());
     director.SetPlayerHandler(nullptr);
 }
 

@@ -3,7 +3,10 @@
 #include "framework/system/registry.h"
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/data_stream.h"
-#include "player/settings/neighbours/skin_widgets.h"
+#include "player/ui/skin_sections.h"
+#include "player/ui/xbutton.h"
+#include "player/ui/xprogress.h"
+#include "player/ui/xstatic.h"
 #include "player/settings/value_mirror.h"
 #include "player/settings/values.h"
 

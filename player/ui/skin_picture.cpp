@@ -2,19 +2,10 @@
 
 #include <olectl.h>
 
-#include <atomic>
 #include <cstring>
 
+#include "platform/unzip/unzipper.h"
 #include "player/ui/widget_draw.h"
-
-namespace {
-std::atomic<SkinArchiveReader> g_reader{nullptr};
-}
-
-void SetSkinArchiveReader(SkinArchiveReader reader)
-{
-    g_reader.store(reader);
-}
 
 std::string SkinArchiveEntryName(const wchar_t* path)
 {
@@ -34,8 +25,8 @@ std::string SkinArchiveEntryName(const wchar_t* path)
 
 bool ReadSkinArchiveEntry(CUnzipper* archive, const wchar_t* path, std::string& bytes)
 {
-    SkinArchiveReader reader = g_reader.load();
-    return archive && reader && reader(archive, SkinArchiveEntryName(path), bytes);
+    return archive && archive->GotoFile(SkinArchiveEntryName(path).c_str(), true) &&
+           archive->ReadCurrent(bytes, kMaxSkinArchiveEntry);
 }
 
 bool LoadSkinBitmap(HBITMAP& bitmap, const wchar_t* path, COLORREF background, CUnzipper* archive)

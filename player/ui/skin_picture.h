@@ -8,13 +8,13 @@
 
 class CUnzipper;
 
-// Reads one archive entry into memory; false when there is no such entry.
-using SkinArchiveReader = bool (*)(CUnzipper* archive, const std::string& entry, std::string& bytes);
-// The zip reader registers itself here; without it archive pictures fail.
-void SetSkinArchiveReader(SkinArchiveReader reader);
+// Entries larger than this are not read, pictures and documents alike.
+inline constexpr size_t kMaxSkinArchiveEntry = 0xA00000;
 // The entry name of a path inside an archive: system code page, leading
 // backslashes gone, backslashes made slashes.
 std::string SkinArchiveEntryName(const wchar_t* path);
+// One entry into memory, found by its name without regard to case; false
+// when there is none, it is damaged or it is over the size cap.
 bool ReadSkinArchiveEntry(CUnzipper* archive, const wchar_t* path, std::string& bytes);
 
 inline constexpr COLORREF kNoBackground = 0xFFFFFFFF;

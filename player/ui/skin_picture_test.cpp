@@ -6,21 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/unzip/unzipper.h"
+#include "platform/unzip/zip_fixture.h"
 #include "player/ui/testing/widget_rig.h"
 #include "player/ui/widget_draw.h"
 
 namespace {
-
-std::string g_entry;
-std::string g_bytes;
-
-bool FakeReader(CUnzipper*, const std::string& entry, std::string& bytes)
-{
-    if (entry != g_entry)
-        return false;
-    bytes = g_bytes;
-    return true;
-}
 
 std::string ReadAll(const std::wstring& path)
 {
@@ -52,14 +43,22 @@ protected:
     {
         path = UiTest::TempPath(L"picture.bmp");
         UiTest::WriteBmp(path, 40, 10, [](int x, int) { return x < 20 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
-        g_entry = "skin/img/picture.bmp";
-        g_bytes = ReadAll(path);
-        SetSkinArchiveReader(FakeReader);
+        zipPath = UiTest::TempPath(L"pictures.zip");
+        const std::string narrow(zipPath.begin(), zipPath.end());
+        ASSERT_TRUE(WriteZipFixture(narrow, {{"skin/img/picture.bmp", ReadAll(path)},
+                                             {"skin/img/junk.bmp", "not a picture at all"}}));
+        ASSERT_TRUE(zip.OpenZip(narrow.c_str()));
     }
-    void TearDown() override { SetSkinArchiveReader(nullptr); }
+    void TearDown() override
+    {
+        zip.CloseZip();
+        ::DeleteFileW(zipPath.c_str());
+    }
 
-    CUnzipper* archive = reinterpret_cast<CUnzipper*>(&g_entry);
+    CUnzipper zip;
+    CUnzipper* archive = &zip;
     std::wstring path;
+    std::wstring zipPath;
 };
 
 }  // namespace
@@ -90,11 +89,8 @@ TEST_F(SkinPictureTest, MissingEntriesReadersAndBytesFail)
     HBITMAP b = nullptr;
     EXPECT_FALSE(LoadSkinBitmap(b, L"skin\\img\\other.bmp", 0xFF00FF, archive));
     EXPECT_FALSE(LoadSkinBitmap(b, UiTest::TempPath(L"nothing.bmp").c_str(), kNoBackground, nullptr));
-    g_bytes = "not a picture at all";
-    EXPECT_FALSE(LoadSkinBitmap(b, L"skin\\img\\picture.bmp", 0xFF00FF, archive));
+    EXPECT_FALSE(LoadSkinBitmap(b, L"skin\\img\\junk.bmp", 0xFF00FF, archive));
     EXPECT_EQ(nullptr, LoadPictureFromMemory(nullptr, 0));
-    SetSkinArchiveReader(nullptr);
-    EXPECT_FALSE(LoadSkinBitmap(b, L"skin\\img\\picture.bmp", 0xFF00FF, archive));
     EXPECT_EQ(nullptr, b);
 }
 

@@ -61,7 +61,15 @@ public:
     void SetTextColor(COLORREF colour) { m_textColour = colour; }
     void SetTextShadowColors(bool on, COLORREF shadow, COLORREF face);
     void SetControlPanelStyle(bool on) { m_drawText = on; }
+    void SetTextFormat(UINT format) { m_textFormat = format; }
+    bool HasTextShadowColors() const { return m_text3D; }
     void SetHost(HWND target) { m_notifyTarget = target; }
+    // What a click reports (a static reports nothing until given a message).
+    void SetNotification(UINT message, WPARAM wParam)
+    {
+        m_notifyMessage = message;
+        m_notifyWParam = wParam;
+    }
     void SetEnabled(bool on);
     void SetVisible(bool on);
     void SetScriptFunction(const wchar_t* name) { m_scriptFunction = name; }

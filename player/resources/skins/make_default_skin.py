@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the player's default skin and puts them, with the
+skin document, into the given folder. Magenta (255, 0, 255) is the skin's key
+colour: those pixels are cut out of the window or left transparent."""
+import os
+import shutil
+import struct
+import sys
+
+KEY = (255, 0, 255)
+TOP = (43, 47, 54)
+BOTTOM = (28, 31, 36)
+LINE = (60, 66, 76)
+ICON = (216, 221, 227)
+ACCENT = (60, 141, 222)
+CORNER = 6
+
+
+def write_bmp(path, width, height, pixel):
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += b"\0" * (stride - width * 3)
+        rows.append(bytes(row))
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def mix(a, b, t):
+    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def outside_corner(x, y, cx, cy, r=CORNER):
+    """True for a pixel outside the quarter circle of radius r centred at (cx, cy)."""
+    return (x - cx) ** 2 + (y - cy) ** 2 > r * r
+
+
+def bar(width, height, corners):
+    """A gradient bar; corners names which of its corners are rounded (tl, tr, bl, br)."""
+    def pixel(x, y):
+        r = CORNER
+        if "tl" in corners and x < r and y < r and outside_corner(x, y, r, r):
+            return KEY
+        if "bl" in corners and x < r and y >= height - r and outside_corner(x, y, r, height - 1 - r):
+            return KEY
+        if y == 0 or y == height - 1:
+            return LINE
+        return mix(TOP, BOTTOM, y / max(1, height - 1))
+    return pixel
+
+
+def corner(kind):
+    """The right-hand corners, a static laid at the window's right edge."""
+    def pixel(x, y):
+        cx = -1
+        cy = CORNER if kind == "tr" else -1
+        if outside_corner(x, y, cx, cy):
+            return KEY
+        return mix(TOP, BOTTOM, 0.2 if kind == "tr" else 0.8)
+    return pixel
+
+
+def button_strip(size, icon):
+    """Four frames: normal, hover, pressed, disabled."""
+    faces = [(52, 57, 66), (70, 77, 89), (34, 37, 43), (44, 47, 53)]
+    inks = [ICON, (255, 255, 255), ACCENT, (110, 114, 120)]
+
+    def pixel(x, y):
+        frame, fx = divmod(x, size)
+        r = 4
+        for cx, cy in ((r, r), (size - 1 - r, r), (r, size - 1 - r), (size - 1 - r, size - 1 - r)):
+            if (fx < r or fx > size - 1 - r) and (y < r or y > size - 1 - r):
+                if abs(fx - cx) <= r and abs(y - cy) <= r and outside_corner(fx, y, cx, cy, r):
+                    return KEY
+        shift = 1 if frame == 2 else 0
+        if icon(fx - shift, y - shift, size):
+            return inks[frame]
+        return faces[frame]
+    return pixel
+
+
+def play_icon(x, y, s):
+    c = s / 2
+    return s * 0.33 <= x <= s * 0.72 and abs(y - c) <= (x - s * 0.33) * -0.75 + s * 0.3
+
+
+def stop_icon(x, y, s):
+    return s * 0.3 <= x < s * 0.7 and s * 0.3 <= y < s * 0.7
+
+
+def pause_icon(x, y, s):
+    return s * 0.3 <= y < s * 0.7 and (s * 0.3 <= x < s * 0.43 or s * 0.57 <= x < s * 0.7)
+
+
+def prev_icon(x, y, s):
+    c = s / 2
+    return (s * 0.28 <= x < s * 0.36 and abs(y - c) < s * 0.22) or (
+        s * 0.36 <= x <= s * 0.7 and abs(y - c) <= (x - s * 0.36) * 0.65)
+
+
+def next_icon(x, y, s):
+    return prev_icon(s - 1 - x, y, s)
+
+
+def open_icon(x, y, s):
+    c = s / 2
+    return (s * 0.28 <= x < s * 0.72 and s * 0.62 <= y < s * 0.7) or (
+        s * 0.3 <= y < s * 0.56 and abs(x - c) <= (y - s * 0.3) * 0.9)
+
+
+def minimize_icon(x, y, s):
+    return s * 0.3 <= x < s * 0.7 and s * 0.62 <= y < s * 0.72
+
+
+def maximize_icon(x, y, s):
+    inside = s * 0.3 <= x < s * 0.7 and s * 0.3 <= y < s * 0.7
+    hollow = s * 0.38 <= x < s * 0.62 and s * 0.42 <= y < s * 0.62
+    return inside and not hollow
+
+
+def close_icon(x, y, s):
+    inside = s * 0.3 <= x < s * 0.7 and s * 0.3 <= y < s * 0.7
+    return inside and (abs(x - y) < 1.5 or abs(x + y - (s - 1)) < 1.5)
+
+
+def speaker_icon(x, y, s):
+    c = s / 2
+    return (s * 0.25 <= x < s * 0.4 and abs(y - c) < s * 0.12) or (
+        s * 0.4 <= x < s * 0.62 and abs(y - c) <= (x - s * 0.4) * 0.9 + s * 0.12)
+
+
+def mute_strip(size):
+    """A check button: normal, hover, pressed and checked (muted) frames."""
+    plain = button_strip(size, speaker_icon)
+
+    def pixel(x, y):
+        frame, fx = divmod(x, size)
+        colour = plain(x if frame < 3 else fx, y)
+        if frame == 3 and colour != KEY and abs(fx - y) < 1.5 and size * 0.2 < fx < size * 0.8:
+            return (222, 80, 70)
+        return colour
+    return pixel
+
+
+def track(width, height, colour):
+    def pixel(x, y):
+        if y in (0, height - 1):
+            return mix(colour, BOTTOM, 0.5)
+        return colour
+    return pixel
+
+
+def thumb_strip(width, height):
+    def pixel(x, y):
+        frame, fx = divmod(x, width)
+        cx, cy, r = (width - 1) / 2, (height - 1) / 2, min(width, height) / 2
+        if (fx - cx) ** 2 + (y - cy) ** 2 > r * r:
+            return KEY
+        return (235, 238, 242) if frame == 0 else (255, 255, 255)
+    return pixel
+
+
+# Seven-segment cells for "0123456789:".
+SEGMENTS = {
+    "0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg",
+    "5": "acdfg", "6": "acdefg", "7": "abc", "8": "abcdefg", "9": "abcdfg",
+}
+
+
+def digit_strip(cell, height):
+    units = "0123456789:"
+
+    def lit(ch, x, y):
+        if ch == ":":
+            return x in (3, 4) and y in (4, 5, 9, 10)
+        seg = SEGMENTS[ch]
+        w, m, b = cell - 2, height // 2, height - 2
+        on = False
+        on |= "a" in seg and y == 1 and 2 <= x <= w - 1
+        on |= "g" in seg and y == m and 2 <= x <= w - 1
+        on |= "d" in seg and y == b and 2 <= x <= w - 1
+        on |= "f" in seg and x == 1 and 2 <= y <= m - 1
+        on |= "b" in seg and x == w and 2 <= y <= m - 1
+        on |= "e" in seg and x == 1 and m + 1 <= y <= b - 1
+        on |= "c" in seg and x == w and m + 1 <= y <= b - 1
+        return on
+
+    def pixel(x, y):
+        index, fx = divmod(x, cell)
+        return (170, 210, 250) if lit(units[index], fx, y) else KEY
+    return pixel
+
+
+def main(out, document):
+    os.makedirs(out, exist_ok=True)
+    pictures = {
+        "top.bmp": (1920, 24, bar(1920, 24, "tl")),
+        "corner_tr.bmp": (CORNER, CORNER, corner("tr")),
+        "control.bmp": (1920, 52, bar(1920, 52, "bl")),
+        "corner_br.bmp": (CORNER, CORNER, corner("br")),
+        "btn_play.bmp": (96, 24, button_strip(24, play_icon)),
+        "btn_pause.bmp": (96, 24, button_strip(24, pause_icon)),
+        "btn_stop.bmp": (96, 24, button_strip(24, stop_icon)),
+        "btn_prev.bmp": (96, 24, button_strip(24, prev_icon)),
+        "btn_next.bmp": (96, 24, button_strip(24, next_icon)),
+        "btn_open.bmp": (96, 24, button_strip(24, open_icon)),
+        "btn_min.bmp": (72, 18, button_strip(18, minimize_icon)),
+        "btn_max.bmp": (72, 18, button_strip(18, maximize_icon)),
+        "btn_close.bmp": (72, 18, button_strip(18, close_icon)),
+        "mute.bmp": (96, 24, mute_strip(24)),
+        "seek_back.bmp": (600, 8, track(600, 8, (62, 68, 78))),
+        "seek_active.bmp": (600, 8, track(600, 8, ACCENT)),
+        "thumb.bmp": (24, 12, thumb_strip(12, 12)),
+        "volume_back.bmp": (80, 6, track(80, 6, (62, 68, 78))),
+        "volume_active.bmp": (80, 6, track(80, 6, ACCENT)),
+        "level_back.bmp": (6, 40, track(6, 40, (62, 68, 78))),
+        "level_active.bmp": (6, 40, track(6, 40, ACCENT)),
+        "level_thumb.bmp": (20, 6, thumb_strip(10, 6)),
+        "digits.bmp": (88, 14, digit_strip(8, 14)),
+    }
+    for name, (w, h, pixel) in pictures.items():
+        write_bmp(os.path.join(out, name), w, h, pixel)
+    shutil.copyfile(document, os.path.join(out, "skin.xml"))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

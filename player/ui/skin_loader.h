@@ -1,0 +1,17 @@
+#pragma once
+// Dresses one window with one skin document: its sections and widgets, its
+// size, frame and shape, and for the main skin the play view's bound widgets
+// and the skin script.
+#include <string>
+
+class CUnzipper;
+class CWnd;
+
+// Without an archive, path is the document file; with one, the folder inside
+// the archive ("" for the root, "cp", "pl"). True when the document was read
+// and held at least one section element.
+bool LoadSkinXml(const wchar_t* path, const wchar_t* windowName, CWnd* target, CUnzipper* archive);
+
+// An image attribute made a path in the document's folder; empty for a value
+// that is absolute or climbs out of it ("..").
+std::wstring SkinImagePath(const std::wstring& folder, const wchar_t* value);
