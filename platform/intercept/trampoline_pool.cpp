@@ -83,18 +83,21 @@ uint8_t* AllocateNear(const void* target)
 uint8_t* TakeTrampolineBlock(const void* place, bool farOk)
 {
     AcquireSRWLockExclusive(&g_lock);
+    // A near region first, then a new near one; far memory only as a last resort.
     uint8_t* block = nullptr;
-    for (int i = 0; i < g_regionCount && !block; ++i)
-        if (g_regions[i].used < kBlocksPerRegion && (farOk || Near(g_regions[i].base, place)))
-            block = g_regions[i].base + kTrampolineBlock * g_regions[i].used++;
-    if (!block && g_regionCount < kMaxRegions) {
-        uint8_t* region = AllocateNear(place);
-        if (!region && farOk)
-            region = AllocateAt(0);
-        if (region) {
-            g_regions[g_regionCount++] = Region{region, 1};
-            block = region;
+    for (int pass = 0; pass < 2 && !block; ++pass) {
+        for (int i = 0; i < g_regionCount && !block; ++i)
+            if (g_regions[i].used < kBlocksPerRegion && (pass == 1 || Near(g_regions[i].base, place)))
+                block = g_regions[i].base + kTrampolineBlock * g_regions[i].used++;
+        if (!block && g_regionCount < kMaxRegions) {
+            uint8_t* region = pass == 0 ? AllocateNear(place) : AllocateAt(0);
+            if (region) {
+                g_regions[g_regionCount++] = Region{region, 1};
+                block = region;
+            }
         }
+        if (!farOk)
+            break;
     }
     ReleaseSRWLockExclusive(&g_lock);
     return block;
