@@ -19,6 +19,7 @@ FILE* g_out = nullptr;
 bool g_translate = true;
 bool g_quit = false;
 bool g_fault = false;
+bool g_freeing = false;
 HWND g_window = nullptr;
 void** g_deviceTable = nullptr;
 
@@ -54,18 +55,26 @@ bool Hooked(void* function)
     return code[0] == 0xE9 || (code[0] == 0xFF && code[1] == 0x25);
 }
 
-// Wine keeps a global hook's library loaded after the hook is removed, with a
-// reference of its own: the first FreeLibrary reaches the overlay's detour,
-// which unloads it; once its hooks are gone, a later one drops Wine's.
-void FreeOverlay()
+// Runs inside the window procedure, so inside the overlay's DispatchMessage
+// detour: the library must wait until that call has returned.
+void BeginFreeOverlay()
 {
     HMODULE overlay = GetModuleHandleW(L"VazRV.dll");
     Record("free=%d", overlay ? FreeLibrary(overlay) : -1);
-    for (int i = 0; i < 100 && overlay && Hooked(g_deviceTable[17]); ++i)
+    g_freeing = overlay != nullptr;
+}
+
+// Wine keeps a global hook's library loaded after the hook is removed, with
+// references of its own: once the overlay's hooks are gone, later calls drop
+// those.
+void FinishFreeOverlay()
+{
+    g_freeing = false;
+    for (int i = 0; i < 100 && Hooked(g_deviceTable[17]); ++i)
         Sleep(50);
     for (int i = 0; i < 100 && GetModuleHandleW(L"VazRV.dll"); ++i) {
         Sleep(50);
-        if (i % 20 == 19 && GetModuleHandleW(L"VazRV.dll"))
+        if (HMODULE overlay = GetModuleHandleW(L"VazRV.dll"); overlay && i % 20 == 19)
             FreeLibrary(overlay);
     }
     Record("unloaded=%d", GetModuleHandleW(L"VazRV.dll") ? 0 : 1);
@@ -78,7 +87,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_KEYDOWN: Record("keydown=%u", static_cast<unsigned>(wParam)); return 0;
     case WM_CHAR: Record("char=%u", static_cast<unsigned>(wParam)); return 0;
-    case WM_APP + 1: FreeOverlay(); return 0;
+    case WM_APP + 1: BeginFreeOverlay(); return 0;
     case WM_APP + 2: g_fault = true; return 0;  // outside the window procedure: user32 may catch faults there
     case WM_APP + 3: g_quit = true; return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
@@ -186,6 +195,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         }
         if (g_fault)
             Fault();
+        if (g_freeing)
+            FinishFreeOverlay();
         device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 64), 1.0f, 0);
         device->BeginScene();
         device->EndScene();
