@@ -166,6 +166,19 @@ TEST_F(OverlayInGame, HooksRunLinkConnectsToggleKeyIsTakenAndUnloadRestores)
     EXPECT_TRUE(game.WaitForLine("end", 1000));
 }
 
+// A game that presents only through swap chains, one of them a second window's:
+// the overlay comes up from the implicit chain's Present.
+TEST_F(OverlayInGame, SwapChainPresentBringsTheOverlayUp)
+{
+    GameRun game(L"--swapchain --second-chain");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+}
+
 TEST_F(OverlayInGame, AFaultInTheGameReachesTheGamesOwnFilter)
 {
     GameRun game(L"");

@@ -146,60 +146,11 @@ HRESULT STDMETHODCALLTYPE CreateDevice(IDirect3D9* d3d, UINT adapter, D3DDEVTYPE
                                                                 device);
 }
 
-}  // namespace
-
-bool DXHookD3D8Dev::hook()
-{
-    const uint32_t* offsets = SharedBlock().d3d8Device;
-    if (!offsets[KW::kDeviceReset] || !offsets[KW::kDevicePresent])
-        return true;
-    if (!moduleBase_)
-        return false;
-    DetourEntry entries[5];
-    int count = D3D8::Entries(moduleBase_, offsets, entries);
-    if (!AttachGroup(entries, count))
-        return false;
-    installed_ = true;
-    return true;
-}
-
-bool DXHookD3D8Dev::unhook()
-{
-    if (!installed_)
-        return false;
-    DetourEntry entries[5];
-    void* detours[5] = {reinterpret_cast<void*>(&D3D8::Reset), reinterpret_cast<void*>(&D3D8::Present),
-                        reinterpret_cast<void*>(&D3D8::BeginScene), reinterpret_cast<void*>(&D3D8::EndScene),
-                        reinterpret_cast<void*>(&D3D8::Clear)};
-    int count = 0;
-    for (int i = 0; i < 5; ++i)
-        if (SharedBlock().d3d8Device[i])
-            entries[count++] = DetourEntry{&D3D8::real[i], detours[i]};
-    if (!DetachGroup(entries, count))
-        return false;
-    installed_ = false;
-    return true;
-}
-
-namespace {
-
-int D3D9Entries(HMODULE base, DetourEntry* out, bool attach)
-{
-    const KW::OverlayDataBlock& block = SharedBlock();
-    int count = 0;
-    if (attach) {
-        count = D3D9::Entries(base, block.d3d9Device, out);
-        g_realSwapChainPresent = BlockFunction(base, block.d3d9SwapChainPresent);
-    } else {
-        void* detours[5] = {reinterpret_cast<void*>(&D3D9::Reset), reinterpret_cast<void*>(&D3D9::Present),
-                            reinterpret_cast<void*>(&D3D9::BeginScene), reinterpret_cast<void*>(&D3D9::EndScene),
-                            reinterpret_cast<void*>(&D3D9::Clear)};
-        for (int i = 0; i < 5; ++i)
-            out[count++] = DetourEntry{&D3D9::real[i], detours[i]};
-    }
-    out[count++] = DetourEntry{&g_realSwapChainPresent, reinterpret_cast<void*>(&SwapChainPresent)};
-    return count;
-}
+// What each device hook attached, detached the same way.
+DetourEntry g_d3d8Attached[5];
+int g_d3d8Count = 0;
+DetourEntry g_d3d9Attached[6];
+int g_d3d9Count = 0;
 
 bool D3D9OffsetsComplete()
 {
@@ -212,30 +163,38 @@ bool D3D9OffsetsComplete()
 
 }  // namespace
 
+bool DXHookD3D8Dev::hook()
+{
+    const uint32_t* offsets = SharedBlock().d3d8Device;
+    if (!offsets[KW::kDeviceReset] || !offsets[KW::kDevicePresent])
+        return true;
+    if (!moduleBase_)
+        return false;
+    g_d3d8Count = D3D8::Entries(moduleBase_, offsets, g_d3d8Attached);
+    return Install(g_d3d8Attached, g_d3d8Count);
+}
+
+bool DXHookD3D8Dev::unhook()
+{
+    return installed_ && Uninstall(g_d3d8Attached, g_d3d8Count);
+}
+
 bool DXHookD3D9Dev::hook()
 {
     if (!D3D9OffsetsComplete())
         return true;
     if (!moduleBase_)
         return false;
-    DetourEntry entries[6];
-    int count = D3D9Entries(moduleBase_, entries, true);
-    if (!AttachGroup(entries, count))
-        return false;
-    installed_ = true;
-    return true;
+    const KW::OverlayDataBlock& block = SharedBlock();
+    g_d3d9Count = D3D9::Entries(moduleBase_, block.d3d9Device, g_d3d9Attached);
+    g_realSwapChainPresent = BlockFunction(moduleBase_, block.d3d9SwapChainPresent);
+    g_d3d9Attached[g_d3d9Count++] = DetourEntry{&g_realSwapChainPresent, reinterpret_cast<void*>(&SwapChainPresent)};
+    return Install(g_d3d9Attached, g_d3d9Count);
 }
 
 bool DXHookD3D9Dev::unhook()
 {
-    if (!installed_)
-        return false;
-    DetourEntry entries[6];
-    int count = D3D9Entries(moduleBase_, entries, false);
-    if (!DetachGroup(entries, count))
-        return false;
-    installed_ = false;
-    return true;
+    return installed_ && Uninstall(g_d3d9Attached, g_d3d9Count);
 }
 
 bool DXHookD3D9::hook()
@@ -247,10 +206,7 @@ bool DXHookD3D9::hook()
         return false;
     g_realCreateDevice = BlockFunction(moduleBase_, offset);
     DetourEntry entry{&g_realCreateDevice, reinterpret_cast<void*>(&CreateDevice)};
-    if (!AttachGroup(&entry, 1))
-        return false;
-    installed_ = true;
-    return true;
+    return Install(&entry, 1);
 }
 
 bool DXHookD3D9::unhook()
@@ -258,8 +214,5 @@ bool DXHookD3D9::unhook()
     if (!installed_)
         return false;
     DetourEntry entry{&g_realCreateDevice, reinterpret_cast<void*>(&CreateDevice)};
-    if (!DetachGroup(&entry, 1))
-        return false;
-    installed_ = false;
-    return true;
+    return Uninstall(&entry, 1);
 }

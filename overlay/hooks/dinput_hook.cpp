@@ -64,10 +64,7 @@ bool DXHookDInput8::hook()
     g_realData = BlockFunction(moduleBase_, offsets[1]);
     DetourEntry entries[] = {{&g_realState, reinterpret_cast<void*>(&GetDeviceState)},
                              {&g_realData, reinterpret_cast<void*>(&GetDeviceData)}};
-    if (!AttachGroup(entries, 2))
-        return false;
-    installed_ = true;
-    return true;
+    return Install(entries, 2);
 }
 
 bool DXHookDInput8::unhook()
@@ -76,8 +73,5 @@ bool DXHookDInput8::unhook()
         return false;
     DetourEntry entries[] = {{&g_realState, reinterpret_cast<void*>(&GetDeviceState)},
                              {&g_realData, reinterpret_cast<void*>(&GetDeviceData)}};
-    if (!DetachGroup(entries, 2))
-        return false;
-    installed_ = false;
-    return true;
+    return Uninstall(entries, 2);
 }

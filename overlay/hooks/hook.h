@@ -5,6 +5,7 @@
 #include <windows.h>
 
 class Redirector;
+struct DetourEntry;
 
 class Hook {
 public:
@@ -14,6 +15,10 @@ public:
     bool IsInstalled() const { return installed_; }
 
 protected:
+    // One transaction over the group; the installed flag follows success.
+    bool Install(const DetourEntry* entries, int count);
+    bool Uninstall(const DetourEntry* entries, int count);
+
     bool installed_ = false;
 };
 

@@ -98,18 +98,12 @@ const DetourEntry kEntries[] = {
 
 bool HookLibLoader::hook()
 {
-    if (!AttachGroup(kEntries, 6))
-        return false;
-    installed_ = true;
-    return true;
+    return Install(kEntries, 6);
 }
 
 bool HookLibLoader::unhook()
 {
     if (!installed_)
         return true;
-    if (!DetachGroup(kEntries, 6))
-        return false;
-    installed_ = false;
-    return true;
+    return Uninstall(kEntries, 6);
 }

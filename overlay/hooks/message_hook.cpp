@@ -112,18 +112,12 @@ const DetourEntry kEntries[] = {
 
 bool HookMsgRel::hook()
 {
-    if (!AttachGroup(kEntries, 7))
-        return false;
-    installed_ = true;
-    return true;
+    return Install(kEntries, 7);
 }
 
 bool HookMsgRel::unhook()
 {
     if (!installed_)
         return false;
-    if (!DetachGroup(kEntries, 7))
-        return false;
-    installed_ = false;
-    return true;
+    return Uninstall(kEntries, 7);
 }
