@@ -166,6 +166,19 @@ TEST_F(OverlayInGame, HooksRunLinkConnectsToggleKeyIsTakenAndUnloadRestores)
     EXPECT_TRUE(game.WaitForLine("end", 1000));
 }
 
+// Direct3D 8, loaded late by name: its device hook and the overlay come up.
+TEST_F(OverlayInGame, Direct3D8GameGetsItsDeviceHook)
+{
+    GameRun game(L"--d3d8");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    EXPECT_TRUE(game.WaitForLine("hooked-present8=1", 5000)) << game.Lines();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+}
+
 // A game that presents only through swap chains, one of them a second window's:
 // the overlay comes up from the implicit chain's Present.
 TEST_F(OverlayInGame, SwapChainPresentBringsTheOverlayUp)

@@ -2,9 +2,9 @@
 // full path written in capitals, presents every frame, reads the mouse
 // through DirectInput, can skip TranslateMessage and open a second swap
 // chain, and writes what reaches it, a line each, to the file after "--out".
-// Posted commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the
+// With "--d3d8" it draws through Direct3D 8 instead. Posted commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the
 // game's own code, WM_APP+3 quits.
-#include <windows.h>
+#include "overlay/testgame/game_common.h"
 
 #include <d3d9.h>
 #define DIRECTINPUT_VERSION 0x0800
@@ -23,6 +23,8 @@ bool g_freeing = false;
 HWND g_window = nullptr;
 void** g_deviceTable = nullptr;
 
+}  // namespace
+
 void Record(const char* format, ...)
 {
     if (!g_out)
@@ -34,6 +36,8 @@ void Record(const char* format, ...)
     fputc('\n', g_out);
     fflush(g_out);
 }
+
+namespace {
 
 LONG WINAPI OwnFilter(EXCEPTION_POINTERS*)
 {
@@ -49,11 +53,15 @@ __attribute__((noinline)) void Fault()
     *g_nowhere = 1;
 }
 
+}  // namespace
+
 bool Hooked(void* function)
 {
     auto* code = static_cast<const BYTE*>(function);
     return code[0] == 0xE9 || (code[0] == 0xFF && code[1] == 0x25);
 }
+
+namespace {
 
 // Runs inside the window procedure, so inside the overlay's DispatchMessage
 // detour: the library must wait until that call has returned.
@@ -137,10 +145,26 @@ IDirectInputDevice8W* CreateMouse(HWND window)
 
 }  // namespace
 
+bool PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (g_translate)
+            TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (g_fault)
+        Fault();
+    if (g_freeing)
+        FinishFreeOverlay();
+    return !g_quit;
+}
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     bool secondChain = false;
     bool swapChainPresent = false;
+    bool d3d8 = false;
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     for (int i = 1; i < argc; ++i) {
@@ -152,6 +176,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             swapChainPresent = true;
         else if (!wcscmp(argv[i], L"--second-chain"))
             secondChain = true;
+        else if (!wcscmp(argv[i], L"--d3d8"))
+            d3d8 = true;
     }
     SetUnhandledExceptionFilter(OwnFilter);
 
@@ -166,6 +192,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&pending);
     Record("overlay-before-d3d9=%d", GetModuleHandleW(L"VazRV.dll") ? 1 : 0);
+    if (d3d8)
+        return RunD3D8(g_window);
 
     IDirect3DDevice9* device = CreateDevice(g_window);
     if (!device)
@@ -186,17 +214,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     void** mouseTable = mouse ? *reinterpret_cast<void***>(mouse) : nullptr;
 
     bool reported = false;
-    for (int frame = 0; !g_quit && frame < 3000; ++frame) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (g_translate)
-                TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (g_fault)
-            Fault();
-        if (g_freeing)
-            FinishFreeOverlay();
+    for (int frame = 0; PumpMessages() && frame < 3000; ++frame) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 64), 1.0f, 0);
         device->BeginScene();
         device->EndScene();

@@ -80,7 +80,7 @@ bool FakePlayer::MeasureOffsets()
         }
         input->Release();
     }
-    return SUCCEEDED(hr) && block_.d3d9SwapChainPresent && block_.dinput8W[0];
+    return SUCCEEDED(hr) && block_.d3d9SwapChainPresent && block_.dinput8W[0] && MeasureD3D8Offsets(view_, block_);
 }
 
 bool FakePlayer::Start()

@@ -10,6 +10,8 @@
 
 #include <string>
 
+bool MeasureD3D8Offsets(HWND window, KW::OverlayDataBlock& block);
+
 class FakePlayer {
 public:
     FakePlayer();
