@@ -1,15 +1,36 @@
-// DLL entry of VazRV.
+// DLL entry of VazRV: the process's hook client and application object, and
+// the neighbours the library binds before either runs.
+#include "overlay/content_stand_ins.h"
+#include "overlay/player_app.h"
 #include "overlay/toolkit_neighbours.h"
+#include "overlay/xelo_os_app.h"
 
 #include <windows.h>
 
 HINSTANCE g_overlayModule = nullptr;
+
+namespace {
+
+// Built before the application object, in this order.
+struct ClientRegistration {
+    PlayerApp client;
+    ClientRegistration() { SetTheHookClient(&client); }
+    ~ClientRegistration() { SetTheHookClient(nullptr); }
+} g_client;
+
+CXeloOSApp theApp;
+
+}  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         g_overlayModule = instance;
         BindToolkitNeighbours(instance);
+        BindOverlayContent(StandInOverlayContent());
+        return AfxDllProcessAttach(instance);
     }
+    if (reason == DLL_PROCESS_DETACH)
+        AfxDllProcessDetach();
     return TRUE;
 }

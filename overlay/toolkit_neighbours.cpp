@@ -1,30 +1,54 @@
 #include "overlay/toolkit_neighbours.h"
 
+#include "overlay/d3dui/d3d_script_calls.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
+#include "overlay/hook_client.h"
 #include "overlay/overlay_texts.h"
+#include "overlay/overlay_paths.h"
+#include "overlay/player_app.h"
+#include "overlay/xos_script_manager.h"
 
 namespace {
 
-HMODULE g_module = nullptr;
-
-// Stands in for the hook client's module-folder path until the hook client
-// exists: a file beside the overlay library.
 std::wstring ModuleFilePath(const wchar_t* fileName)
 {
-    wchar_t path[MAX_PATH];
-    DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
-    std::wstring folder(path, length < MAX_PATH ? length : 0);
-    return folder.substr(0, folder.find_last_of(L'\\') + 1) + fileName;
+    return GetOverlayFilePath(fileName);
+}
+
+bool ToggleKey(WPARAM key)
+{
+    MSG message = {nullptr, WM_KEYDOWN, key, 0, 0, {}};
+    return IsOverlayToggleKey(message);
+}
+
+// Widgets call the process's one script manager, which the hook client owns.
+XOSScriptManager* Scripts()
+{
+    HookClient* client = TheHookClient();
+    return client ? client->ScriptManager() : nullptr;
+}
+
+bool CallFunction(const std::wstring& name)
+{
+    XOSScriptManager* scripts = Scripts();
+    return scripts && scripts->CallFunction(name.c_str());
+}
+
+bool CallFunctionInt(const std::wstring& name, int value)
+{
+    XOSScriptManager* scripts = Scripts();
+    return scripts && scripts->CallFunctionInt(name.c_str(), value);
 }
 
 }  // namespace
 
 void BindToolkitNeighbours(HMODULE overlayModule)
 {
-    g_module = overlayModule;
     D3DUiNeighbours neighbours;
     neighbours.moduleFilePath = ModuleFilePath;
     neighbours.resourceModule = overlayModule;
     neighbours.overlayText = GetOverlayText;
+    neighbours.isOverlayToggleKey = ToggleKey;
     BindD3DUiNeighbours(neighbours);
+    BindD3DScriptCalls({CallFunction, CallFunctionInt});
 }

@@ -1,0 +1,65 @@
+// What the hook client asks of the overlay's content (the redirectors that
+// draw on the game's device, the in-game player window and its input
+// devices). The library binds its implementation at start-up; until the
+// content exists, small stand-ins are bound (content_stand_ins.h).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/net/xml_parser.h"
+
+class D3DFramework;
+class PlayerApp;
+
+// Calls around the game's device functions; one per Direct3D device hook.
+class Redirector {
+public:
+    virtual ~Redirector() = default;
+    virtual bool Initialize() { return true; }
+    virtual void Uninitialize() {}
+    virtual void OnPresent(void* device) = 0;
+    virtual void AfterPresent(void* device) {}
+    virtual void BeforeBeginScene(void* device) {}
+    virtual void AfterBeginScene(void* device) {}
+    virtual void BeforeEndScene(void* device) {}
+    virtual void AfterEndScene(void* device) {}
+    virtual void BeforeClear(void* device) {}
+    virtual void AfterClear(void* device) {}
+    // Non-zero: the overlay's widgets used the message.
+    virtual int OnWindowMessage(const MSG& message) = 0;
+    // The redirector's widget framework, or null.
+    virtual D3DFramework* Framework() = 0;
+};
+
+// The in-game player window as the hook client and the link use it.
+class OverlayPlayerWindow {
+public:
+    virtual ~OverlayPlayerWindow() = default;
+    // Makes the window in the widget root's tree; false when it cannot.
+    virtual bool Create() = 0;
+    // Adds window style bits (the movable frame).
+    virtual void AddStyle(DWORD style) = 0;
+    virtual bool HasSettings() const = 0;
+    // The ToggleKey and PassEventToHost settings, read under the settings lock.
+    virtual UINT ToggleKey() const = 0;
+    virtual bool PassEventToHost() const = 0;
+    virtual std::wstring SkinName() const = 0;
+    // 0 unknown, 1 opening, 2 running, 3 paused, 4 stopped.
+    virtual int PlayState() const = 0;
+    virtual void OnPlayerElement(const KW::System::Net::XMLElement& element) = 0;
+};
+
+struct OverlayContent {
+    Redirector* (*createRedirectorD3D8)() = nullptr;
+    Redirector* (*createRedirectorD3D9)() = nullptr;
+    OverlayPlayerWindow* (*createPlayerWindow)(PlayerApp* owner) = nullptr;
+    // DirectInput reads of the game after they succeeded (records at their
+    // native size), while the player window exists.
+    void (*onDeviceState)(void* device, DWORD size, void* data) = nullptr;
+    void (*onDeviceData)(void* device, DWORD recordSize, void* records, DWORD count, DWORD flags) = nullptr;
+};
+
+void BindOverlayContent(const OverlayContent& content);
+const OverlayContent& GetOverlayContent();
