@@ -3,10 +3,9 @@
 #include <string>
 
 #include "framework/files/files.h"
-#include "framework/language/language_document.h"
-#include "framework/threading/singleton.h"
 #include "platform/mfcwin/menu.h"
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/dialog_texts.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/settings_file_import.h"
 #include "player/dialogs/settings/settings_frame_pages.h"
@@ -29,10 +28,6 @@ constexpr int kButtons[CDlgSettingFrame::kTreeItemCount] = {IDC_FRAME_GENERAL, I
                                                             IDC_FRAME_ASSOCIATE};
 const wchar_t kSettingsFilter[] = L"VazPlayer Save Files(*.xfg)|*.xfg|All Files(*.*)|*.*||";
 
-std::wstring Text(const wchar_t* path)
-{
-    return Singleton<LanguageText>::Instance()->GetText(path);
-}
 
 bool ExportTo(void* frame, const wchar_t* path)
 {
@@ -214,7 +209,7 @@ void CDlgSettingFrame::ApplyTexts()
             continue;
         CString name = page->GetName();
         name.MakeLower();
-        const std::wstring text = Text((L"//option/" + std::wstring(name.GetString())).c_str());
+        const std::wstring text = DialogText((L"//option/" + std::wstring(name.GetString())).c_str());
         if (!text.empty())
             SetDlgItemText(kButtons[item], text.c_str());
     }
@@ -227,7 +222,7 @@ void CDlgSettingFrame::ApplyTexts()
         {IDC_FRAME_WIZARD, L"//common/setting_wiz"},
     };
     for (const auto& c : commands) {
-        const std::wstring text = Text(c.path);
+        const std::wstring text = DialogText(c.path);
         if (::GetDlgItem(m_hWnd, c.control) && !text.empty())
             SetDlgItemText(c.control, text.c_str());
     }
@@ -236,7 +231,7 @@ void CDlgSettingFrame::ApplyTexts()
 void CDlgSettingFrame::OnTextsApplied()
 {
     if (m_hWnd)
-        SetWindowText(Text(L"//option").c_str());
+        SetWindowText(DialogText(L"//option").c_str());
     ApplyTexts();
 }
 
@@ -250,7 +245,7 @@ BOOL CDlgSettingFrame::ApplySkin(const wchar_t* skinPath)
 {
     CfgSkinDlg::ApplySkin(skinPath);
     if (m_hWnd)
-        SetWindowText(Text(L"//option").c_str());
+        SetWindowText(DialogText(L"//option").c_str());
     return TRUE;
 }
 
@@ -309,8 +304,8 @@ void CDlgSettingFrame::OnToDefault()
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
-    menu.AppendMenu(MF_STRING, kRestorePage, Text(L"//contextmenu/general/option/restore/page").c_str());
-    menu.AppendMenu(MF_STRING, kRestoreAll, Text(L"//contextmenu/general/option/restore/all").c_str());
+    menu.AppendMenu(MF_STRING, kRestorePage, DialogText(L"//contextmenu/general/option/restore/page").c_str());
+    menu.AppendMenu(MF_STRING, kRestoreAll, DialogText(L"//contextmenu/general/option/restore/all").c_str());
     POINT at;
     ::GetCursorPos(&at);
     const int command = static_cast<int>(

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "framework/language/language_document.h"
 #include "framework/system/current_objects.h"
 #include "framework/system/system_queries.h"
-#include "framework/threading/singleton.h"
+#include "player/dialogs/settings/dialog_texts.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
@@ -24,10 +23,6 @@ constexpr int kSubtitleFolderPage = 13;
 constexpr int kSetAudioPage = 17;
 constexpr int kExtendVideo = 4;
 
-std::wstring Text(const wchar_t* path)
-{
-    return Singleton<LanguageText>::Instance()->GetText(path);
-}
 
 // Sets a value through its typed setter; a change is committed and applied.
 template <class V, class T>
@@ -57,8 +52,8 @@ CWizPage::CWizPage(UINT templateId, const wchar_t* headerPath, const wchar_t* su
                    std::vector<Label> labels)
     : CPropertyPage(templateId), m_groups(std::move(groups)), m_labels(std::move(labels))
 {
-    SetHeaderTitle(Text(headerPath).c_str());
-    SetHeaderSubTitle(Text(subtitlePath).c_str());
+    SetHeaderTitle(DialogText(headerPath).c_str());
+    SetHeaderSubTitle(DialogText(subtitlePath).c_str());
 }
 
 CWizPropSheet* CWizPage::GetWizard() const
@@ -70,7 +65,7 @@ BOOL CWizPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     for (const Label& label : m_labels) {
-        const std::wstring text = Text(label.path);
+        const std::wstring text = DialogText(label.path);
         if (!text.empty())
             SetDlgItemText(label.control, text.c_str());
     }
@@ -87,7 +82,7 @@ BOOL CWizPage::OnSetActive()
 {
     OnEnter();
     if (CWizPropSheet* sheet = GetWizard())
-        sheet->SetTitle(Text(L"//xelo_wizard").c_str());
+        sheet->SetTitle(DialogText(L"//xelo_wizard").c_str());
     return CPropertyPage::OnSetActive();
 }
 
@@ -95,6 +90,13 @@ LRESULT CWizPage::OnWizardNext()
 {
     CWizPropSheet* sheet = GetWizard();
     return sheet ? sheet->Navigate(sheet->GetPageIndex(this), true) : -1;
+}
+
+BOOL CWizPage::OnWizardFinish()
+{
+    // The sheet does not ask the last page to give up its data first.
+    UpdateData(TRUE);
+    return TRUE;
 }
 
 LRESULT CWizPage::OnWizardBack()
@@ -225,7 +227,7 @@ BOOL CWizPropSheet::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
     ::PostMessageW(m_hWnd, PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
-    SetTitle(Text(L"//xelo_wizard").c_str());
+    SetTitle(DialogText(L"//xelo_wizard").c_str());
     return TRUE;
 }
 
@@ -235,6 +237,7 @@ LRESULT CWizPropSheet::Navigate(int index, bool next)
     DWORD buttons = 0;
     switch (index * 2 + (next ? 1 : 0)) {
     case 1:  // entry, Next
+        entry.UpdateData(TRUE);
         m_mode = entry.GetChoice();
         buttons = PSWIZB_BACK | PSWIZB_NEXT;
         target = m_mode == 1 ? 1 : 2;

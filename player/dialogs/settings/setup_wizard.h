@@ -47,6 +47,7 @@ protected:
     BOOL OnSetActive() override;
     LRESULT OnWizardNext() override;
     LRESULT OnWizardBack() override;
+    BOOL OnWizardFinish() override;
 
     std::vector<Group> m_groups;
 

@@ -3,9 +3,8 @@
 #include <cwchar>
 #include <string>
 
-#include "framework/language/language_document.h"
-#include "framework/threading/singleton.h"
 #include "player/dialogs/settings/message_box.h"
+#include "player/dialogs/settings/dialog_texts.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/pages/page_skip.h"
 #include "player/settings/values.h"
@@ -14,17 +13,7 @@ using OvMMPlayer::Option::PageSkip;
 
 namespace {
 
-std::wstring Text(const wchar_t* path)
-{
-    return Singleton<LanguageText>::Instance()->GetText(path);
-}
 
-void SetTextFrom(CWnd* dialog, int control, const wchar_t* path)
-{
-    const std::wstring text = Text(path);
-    if (!text.empty())
-        dialog->SetDlgItemText(control, text.c_str());
-}
 
 // "hh:mm:ss"; empty for a negative number.
 std::wstring Clock(int seconds)
@@ -66,14 +55,14 @@ BOOL CSkipAddDlg::OnInitDialog()
         SendDlgItemMessage(kStartSpins[i], UDM_SETPOS32, 0, split[i]);
         SendDlgItemMessage(kEndSpins[i], UDM_SETPOS32, 0, split[i + 3]);
     }
-    const std::wstring title = Text(L"//option/play/skip/add");
+    const std::wstring title = DialogText(L"//option/play/skip/add");
     if (!title.empty())
         SetWindowText(title.c_str());
-    SetTextFrom(this, IDC_ADD_GROUP, L"//option/play/skip/add/setting");
-    SetTextFrom(this, IDC_ADD_START_LABEL, L"//option/play/skip/add/setting/start");
-    SetTextFrom(this, IDC_ADD_END_LABEL, L"//option/play/skip/add/setting/end");
-    SetTextFrom(this, IDOK, L"//common/ok");
-    SetTextFrom(this, IDCANCEL, L"//common/cancel");
+    SetDialogText(this, IDC_ADD_GROUP, L"//option/play/skip/add/setting");
+    SetDialogText(this, IDC_ADD_START_LABEL, L"//option/play/skip/add/setting/start");
+    SetDialogText(this, IDC_ADD_END_LABEL, L"//option/play/skip/add/setting/end");
+    SetDialogText(this, IDOK, L"//common/ok");
+    SetDialogText(this, IDCANCEL, L"//common/cancel");
     return TRUE;
 }
 
@@ -93,7 +82,7 @@ void CSkipAddDlg::OnOK()
     const int end = m_fields[3] * 3600 + m_fields[4] * 60 + m_fields[5];
     if (end <= first) {
         // A section must end after it starts; the editor stays open.
-        ShowMessageBox(1, Text(L"//defcodes/fail").c_str(), L"The end of a skip section must lie after its start.");
+        ShowMessageBox(1, DialogText(L"//defcodes/fail").c_str(), L"The end of a skip section must lie after its start.");
         return;
     }
     start = first;
@@ -148,9 +137,9 @@ BOOL CDlgSettingSkip::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     RECT client;
     m_list.GetClientRect(&client);
-    m_list.InsertColumn(0, Text(L"//common/skip/start_pos").c_str(), LVCFMT_LEFT, 60);
-    m_list.InsertColumn(1, Text(L"//common/skip/duration").c_str(), LVCFMT_LEFT, 60);
-    m_list.InsertColumn(2, Text(L"//common/skip/range").c_str(), LVCFMT_LEFT, client.right - 120);
+    m_list.InsertColumn(0, DialogText(L"//common/skip/start_pos").c_str(), LVCFMT_LEFT, 60);
+    m_list.InsertColumn(1, DialogText(L"//common/skip/duration").c_str(), LVCFMT_LEFT, 60);
+    m_list.InsertColumn(2, DialogText(L"//common/skip/range").c_str(), LVCFMT_LEFT, client.right - 120);
     ApplySkin(nullptr);
     if (m_page) {
         m_page->ApplyTexts();

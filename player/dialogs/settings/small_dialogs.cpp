@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-#include "framework/language/language_document.h"
 #include "framework/text/similar_name.h"
-#include "framework/threading/singleton.h"
+#include "player/dialogs/settings/dialog_texts.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/pages/page_seek_time.h"
 #include "player/settings/pages/page_set_osd.h"
@@ -21,17 +20,7 @@ using OvMMPlayer::Option::ValueString;
 
 namespace {
 
-std::wstring Text(const wchar_t* path)
-{
-    return Singleton<LanguageText>::Instance()->GetText(path);
-}
 
-void SetTextFrom(CWnd* dialog, int control, const wchar_t* path)
-{
-    const std::wstring text = Text(path);
-    if (!text.empty())
-        dialog->SetDlgItemText(control, text.c_str());
-}
 
 int SpinPos(CWnd* dialog, int spin)
 {
@@ -283,7 +272,7 @@ CDlgSetSimilarFile::CDlgSetSimilarFile(int accuracyPercent, bool useSpaces, bool
 BOOL CDlgSetSimilarFile::OnInitDialog()
 {
     CfgSkinDlg::OnInitDialog();
-    const std::wstring title = Text(L"//option/general/basic/option_similar");
+    const std::wstring title = DialogText(L"//option/general/basic/option_similar");
     if (!title.empty())
         SetWindowText(title.c_str());
     const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
@@ -298,12 +287,12 @@ BOOL CDlgSetSimilarFile::OnInitDialog()
         m_samples.InsertItem(i, kSamples[i]);
     CheckDlgButton(IDC_SIMILAR_USE_SPACE, useSpace ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_SIMILAR_SAME_LETTER, exactLetter ? BST_CHECKED : BST_UNCHECKED);
-    SetTextFrom(this, IDC_SIMILAR_LIST_LABEL, L"//option/general/fileaccuracy/filelist");
-    SetTextFrom(this, IDC_SIMILAR_SET, L"//option/general/fileaccuracy/set");
-    SetTextFrom(this, IDC_SIMILAR_DESC, L"//option/general/fileaccuracy/desc");
-    SetTextFrom(this, IDC_SIMILAR_USE_SPACE, L"//option/general/fileaccuracy/usespace");
-    SetTextFrom(this, IDC_SIMILAR_SAME_LETTER, L"//option/general/fileaccuracy/sameletter");
-    m_selected = Text(L"//common/none");
+    SetDialogText(this, IDC_SIMILAR_LIST_LABEL, L"//option/general/fileaccuracy/filelist");
+    SetDialogText(this, IDC_SIMILAR_SET, L"//option/general/fileaccuracy/set");
+    SetDialogText(this, IDC_SIMILAR_DESC, L"//option/general/fileaccuracy/desc");
+    SetDialogText(this, IDC_SIMILAR_USE_SPACE, L"//option/general/fileaccuracy/usespace");
+    SetDialogText(this, IDC_SIMILAR_SAME_LETTER, L"//option/general/fileaccuracy/sameletter");
+    m_selected = DialogText(L"//common/none");
     ShowSelected();
     Preview();
     SendDlgItemMessage(IDC_SIMILAR_SPIN, UDM_SETRANGE32, 0, 100);
@@ -314,7 +303,7 @@ BOOL CDlgSetSimilarFile::OnInitDialog()
 void CDlgSetSimilarFile::ShowSelected()
 {
     SetDlgItemText(IDC_SIMILAR_SELECTED,
-                   (Text(L"//option/general/fileaccuracy/selected") + L" : " + m_selected).c_str());
+                   (DialogText(L"//option/general/fileaccuracy/selected") + L" : " + m_selected).c_str());
 }
 
 void CDlgSetSimilarFile::Preview()
@@ -369,15 +358,15 @@ CDlgTimeFormat::CDlgTimeFormat(const wchar_t* text, CWnd* parent) : CDialog(IDD_
 BOOL CDlgTimeFormat::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const std::wstring title = Text(L"//option/general/show_clock_time_format");
+    const std::wstring title = DialogText(L"//option/general/show_clock_time_format");
     if (!title.empty())
         SetWindowText(title.c_str());
-    CString help(Text(L"//option/general/show_clock_time_format/format").c_str());
+    CString help(DialogText(L"//option/general/show_clock_time_format/format").c_str());
     help.Replace(L"\r\n", L"\n");
     help.Replace(L"\n", L"\r\n");
     SetDlgItemText(IDC_TIME_FORMAT_HELP, help);
-    SetTextFrom(this, IDOK, L"//common/ok");
-    SetTextFrom(this, IDCANCEL, L"//common/cancel");
+    SetDialogText(this, IDOK, L"//common/ok");
+    SetDialogText(this, IDCANCEL, L"//common/cancel");
     return TRUE;
 }
 
