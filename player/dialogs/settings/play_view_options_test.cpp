@@ -2,7 +2,9 @@
 // the play history cleared by "Close" only when none is kept.
 #include <gtest/gtest.h>
 
+#include "player/app/command_record.h"
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/testing/dialog_rig.h"
 #include "player/settings/pages/page_play.h"
@@ -66,4 +68,34 @@ TEST(PlayViewOptions, CloseClearsTheHistoryWhenNoneIsKeptAndEscapeDoesNot)
     EXPECT_EQ(frame->GetCurrentTreeItem(), 4);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CLOSE, BN_CLICKED), 0);
     EXPECT_EQ(cleared, 1);
+}
+
+TEST(PlayViewOptions, ASettingsFileHandedInIsImportedOnlyWhenTheUserAgrees)
+{
+    OptionTest::ClearOptionKeys();
+    CPlayView view;
+    ASSERT_TRUE(view.GetDirector()->BuildPages());
+    auto* kept = dynamic_cast<OvMMPlayer::Option::ValueInt*>(
+        view.GetDirector()->GetValue(4, OvMMPlayer::Option::PagePlay::kHistoryNum));
+    const std::wstring path = OptionTest::TempFolder() + L"\\handed_in.xfg";
+    kept->Set(7);
+    ASSERT_TRUE(view.GetSettingFrame()->ExportSettings(path.c_str()));
+
+    std::vector<std::wstring> asked;
+    for (int answer : {IDCANCEL, IDOK}) {
+        SetMessageBoxHandler([&](int kind, const wchar_t*, const wchar_t* message) {
+            EXPECT_EQ(kind, 2);
+            asked.push_back(message);
+            return answer;
+        });
+        kept->Set(3);
+        CommandRecord record;
+        ASSERT_TRUE(record.MatchWord(L"-lc"));
+        record.SetArgument(path.c_str());
+        EXPECT_TRUE(record.Execute(&view));
+        EXPECT_EQ(kept->Get(), answer == IDOK ? 7 : 3);
+    }
+    SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find(path), std::wstring::npos);  // the box names the file
 }
