@@ -41,3 +41,7 @@ protected:
     wchar_t m_szFileName[MAX_PATH] = {};
     wchar_t m_szFileTitle[MAX_PATH] = {};
 };
+
+// Font and colour dialogs; property sheets and pages.
+#include "platform/mfcwin/fontdlg.h"
+#include "platform/mfcwin/propsheet.h"

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "player/app/play_view.h"
-#include "player/settings/neighbours/settings_frame.h"
+#include "player/dialogs/settings/settings_file_import.h"
+#include "player/dialogs/settings/settings_frame.h"
 
 namespace {
 
@@ -126,7 +127,9 @@ bool CommandRecord::Execute(CPlayView* view)
         // Television players are not part of this program yet.
         return true;
     case kCommandLoadConfig:
-        if (CDlgSettingFrame* frame = view->GetSettingFrame())
+        // A settings file handed in from outside replaces every option: only
+        // when the user agrees.
+        if (CDlgSettingFrame* frame = view->GetSettingFrame(); frame && ConfirmSettingsImport(arg))
             frame->ImportSettings(arg);
         return true;
     case kCommandLoadPlayList: return view->OpenPlayListFile(arg, true);

@@ -11,12 +11,11 @@
 
 #include "framework/system/current_objects.h"
 #include "framework/threading/sync.h"
-#include "player/app/options_window_standin.h"
 #include "player/app/render_wnd.h"
 #include "player/settings/director.h"
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
-#include "player/settings/neighbours/settings_frame.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/settings/ui_thread_poster.h"
 #include "player/ui/skin_manager.h"
 #include "player/ui/skin_play_view.h"
@@ -118,6 +117,9 @@ public:
 
     // The options window (pages whose dialogs live there call it first).
     virtual CDlgSettingFrame* GetSettingFrame() { return &m_settingFrame; }
+    // Shows the options window on the item (-1 keeps the current one),
+    // creating it hidden first when it has no window yet.
+    void ShowSettingFrame(int item) override;
 
     OvMMPlayer::PlayerHandler* GetPlayerHandler() { return &m_playerHandler; }
     // Keys, menu picks and skin widgets run their commands here.
@@ -259,7 +261,7 @@ private:
     int m_runningMode = 0;
     int m_savedAspect = -1;
     BYTE m_dragEnabled = 1;
-    OptionsWindowStandIn m_settingFrame;
+    CDlgSettingFrame m_settingFrame{this};
     int m_openType = 0;
     OvMMPlayer::Player::Player* m_player = nullptr;
     BYTE m_runningNotice = 0;

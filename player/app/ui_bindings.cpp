@@ -6,6 +6,8 @@
 #include "framework/system/current_objects.h"
 #include "framework/threading/singleton.h"
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/confirm_box.h"
+#include "player/dialogs/settings/message_box.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -40,4 +42,5 @@ void BindSkinWidgetsAndScripts()
     KW::Window::UI::SetCommandKeysText(MainKeysText);
     SetCaptionWidgetFinder(FindSkinCaptionWidget);
     Singleton<ScriptManager>::Instance()->Initialize();
+    SetMessageBoxHandler(ShowConfirmBox);
 }

@@ -4,7 +4,7 @@
 
 #include "player/graph/filter_codec_pool.h"
 #include "player/playback/player_handler.h"
-#include "player/settings/neighbours/settings_frame.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/settings/page_factory.h"
 #include "player/settings/value.h"
 

@@ -13,13 +13,19 @@ namespace OvMMPlayer::Option {
 
 namespace {
 
-CComPtr<IXMLDOMDocument> CreateDocument()
+// An outside file's document fetches nothing it names and takes no DTD.
+CComPtr<IXMLDOMDocument> CreateDocument(bool outside = false)
 {
     MSXML2::IXMLDOMDocument2Ptr document;
     CheckXml(document.CreateInstance(__uuidof(MSXML2::DOMDocument)));
     document->Putasync(VARIANT_FALSE);
     // Page and value lookups use XPath predicates.
     document->setProperty(L"SelectionLanguage", L"XPath");
+    if (outside) {
+        document->put_resolveExternals(VARIANT_FALSE);
+        document->put_validateOnParse(VARIANT_FALSE);
+        document->setProperty(L"ProhibitDTD", true);
+    }
     return CComPtr<IXMLDOMDocument>(static_cast<::IXMLDOMDocument*>(document.GetInterfacePtr()));
 }
 
@@ -52,10 +58,14 @@ bool ExportSettingsFile(Director& director, const wchar_t* path)
 bool ImportSettingsFile(Director& director, const wchar_t* path)
 {
     try {
-        CComPtr<IXMLDOMDocument> document = CreateDocument();
+        CComPtr<IXMLDOMDocument> document = CreateDocument(true);
         VARIANT_BOOL loaded = VARIANT_FALSE;
         CheckXml(document->load(CComVariant(path), &loaded));
         if (loaded != VARIANT_TRUE)
+            return false;
+        // Wine's msxml3 takes ProhibitDTD but still reads a DTD: such a file is refused here.
+        CComPtr<IXMLDOMDocumentType> doctype;
+        if (SUCCEEDED(document->get_doctype(&doctype)) && doctype)
             return false;
         CComPtr<IXMLDOMElement> root;
         if (FAILED(document->get_documentElement(&root)) || !root)

@@ -47,15 +47,18 @@ protected:
 TEST_F(SkipTest, AddAndRemoveRules)
 {
     PageSkip* page = Skip();
-    page->AddRange(0, 10);
     page->AddRange(5, 0);
+    page->AddRange(30, -10);
+    page->AddRange(-1, 10);
     EXPECT_EQ(0, page->GetRangeCount());
+    // A section from the very start counts once it lasts.
+    page->AddRange(0, 10);
     page->AddRange(60, 10);
     page->AddRange(600, 90);
-    page->RemoveRange(2);
+    page->RemoveRange(3);
     page->RemoveRange(-1);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{60, 10}, {600, 90}}), Ranges(page));
-    EXPECT_EQ(nullptr, page->GetSkipRange(2));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 10}, {60, 10}, {600, 90}}), Ranges(page));
+    EXPECT_EQ(nullptr, page->GetSkipRange(3));
 }
 
 TEST_F(SkipTest, RegistryRoundTripUsesListSubKeys)

@@ -10,7 +10,7 @@
 
 #include "player/settings/director.h"
 #include "player/playback/player_handler.h"
-#include "player/settings/neighbours/settings_frame.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/settings/page.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/values.h"

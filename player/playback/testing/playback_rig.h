@@ -9,7 +9,7 @@
 #include "platform/dshow/testkit/graph_runner.h"
 #include "player/settings/director.h"
 #include "player/settings/neighbours/play_view.h"
-#include "player/settings/neighbours/settings_frame.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/settings/page_handler.h"
 
 #include <memory>

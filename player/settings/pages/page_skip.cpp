@@ -124,8 +124,14 @@ void PageSkip::RefreshValue(Value* value)
 
 void PageSkip::AddRange(int start, int duration)
 {
-    if (start != 0 && duration != 0)
+    if (start >= 0 && duration > 0)
         m_ranges.push_back({start, duration});
+}
+
+void PageSkip::SetRange(int position, int start, int duration)
+{
+    if (position >= 0 && position < GetRangeCount())
+        m_ranges[position] = {start, duration};
 }
 
 void PageSkip::RemoveRange(int position)

@@ -24,8 +24,10 @@ public:
     void LoadValues(DataStream* stream) override;
     void SaveValues(DataStream* stream) override;
 
-    // Appends the range when start and duration are both non-zero.
+    // Appends the range when it starts at 0 or later and lasts at least a second.
     void AddRange(int start, int duration);
+    // Replaces the range at the position; nothing for a position not in the list.
+    void SetRange(int position, int start, int duration);
     void RemoveRange(int position);
     // Null when the position is not in the list.
     const SkipRange* GetSkipRange(int position) const;

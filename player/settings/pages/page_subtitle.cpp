@@ -4,7 +4,7 @@
 #include "player/settings/director.h"
 #include "player/settings/language_lookup.h"
 #include "player/app/play_view.h"
-#include "player/settings/neighbours/settings_frame.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/pages/default_font.h"
 #include "player/settings/pages/page_video.h"

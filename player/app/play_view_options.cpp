@@ -1,0 +1,27 @@
+// The play view's options window: made hidden on first need, then only
+// shown and hidden.
+#include <string>
+
+#include "framework/system/folders.h"
+#include "player/app/play_view.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
+
+void CPlayView::ShowSettingFrame(int item)
+{
+    if (!m_settingFrame.GetSafeHwnd()) {
+        if (!m_settingFrame.Create(this))
+            return;
+        auto* skin = dynamic_cast<OvMMPlayer::Option::ValueString*>(
+            m_director.GetValue(0, OvMMPlayer::Option::PageGeneral::kSkin));
+        const std::wstring name = skin ? std::wstring(skin->Get().GetString()) : std::wstring(L"default");
+        m_settingFrame.SetSkin(GetProgramFilePath((L"skins\\" + name + L"\\cfg\\skin.xml").c_str()).c_str());
+    }
+    if (!m_settingFrame.IsWindowVisible()) {
+        m_settingFrame.CenterWindow(this);
+        m_settingFrame.ShowWindow(SW_SHOW);
+    }
+    if (item >= 0)
+        m_settingFrame.SelectPage(item);
+    m_settingFrame.ShowCurrentPage();
+}

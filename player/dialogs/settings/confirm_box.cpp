@@ -1,0 +1,172 @@
+#include "player/dialogs/settings/confirm_box.h"
+
+#include <algorithm>
+
+#include "player/dialogs/settings/settings_dialogs_res.h"
+
+namespace {
+
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+
+HBITMAP LoadPiece(int id)
+{
+    return static_cast<HBITMAP>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0));
+}
+
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info))
+        return {0, 0};
+    return {info.bmWidth, info.bmHeight};
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgConfirmBox, OvMMPlayer::CfgSkinDlg)
+    ON_BN_CLICKED(IDC_BOX_CLOSE, OnCloseButton)
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+CDlgConfirmBox::CDlgConfirmBox(int kind, CWnd* owner)
+    : CfgSkinDlg(IDD_CONFIRM_BOX, owner, L"confirmbox"), m_kind(kind)
+{}
+
+CDlgConfirmBox::~CDlgConfirmBox()
+{
+    for (HBITMAP bitmap : {m_title, m_close[0], m_close[1], m_close[2]})
+        if (bitmap)
+            ::DeleteObject(bitmap);
+}
+
+BOOL CDlgConfirmBox::OnInitDialog()
+{
+    CfgSkinDlg::OnInitDialog();
+    m_close[0] = LoadPiece(IDB_BOX_CLOSE);
+    m_close[1] = LoadPiece(IDB_BOX_CLOSE_HOVER);
+    m_close[2] = LoadPiece(IDB_BOX_CLOSE_DOWN);
+    m_title = LoadPiece(IDB_BOX_TITLE);
+    SetWindowText(m_caption.c_str());
+    SetDlgItemText(IDC_BOX_MESSAGE, m_message.c_str());
+    // Without the program's icon the box shows the system's information icon.
+    if (HWND icon = ::GetDlgItem(m_hWnd, IDC_BOX_ICON); icon && !::SendMessageW(icon, STM_GETICON, 0, 0))
+        ::SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_INFORMATION)), 0);
+    Layout();
+    return TRUE;
+}
+
+void CDlgConfirmBox::Place(int id, int x, int y, int cx, int cy)
+{
+    if (HWND control = ::GetDlgItem(m_hWnd, id))
+        ::SetWindowPos(control, nullptr, x, y, std::max(cx, 0), std::max(cy, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDlgConfirmBox::Layout()
+{
+    // The message's size, measured in the dialog's font inside the screen.
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    RECT text = {0, 0, screenWidth, ::GetSystemMetrics(SM_CYSCREEN)};
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+    if (!m_message.empty())
+        ::DrawTextW(dc, m_message.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    else
+        text.right = text.bottom = 0;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    const int w = text.right - text.left;
+    const int h = text.bottom - text.top;
+    const int width = std::min(std::max(w + 87, 200), std::max(screenWidth, 200));
+    SetWindowPos(nullptr, 0, 0, width, std::max(h + 96, 140), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    RECT client;
+    GetClientRect(&client);
+    const int cw = client.right;
+    const int ch = client.bottom;
+    Place(IDC_BOX_CLOSE, cw - 20, 6, 13, 13);
+    Place(IDC_BOX_TITLE_LEFT, 0, 0, 7, 27);
+    Place(IDC_BOX_TITLE_RIGHT, cw - 8, 0, 8, 27);
+    Place(IDC_BOX_TITLE, 7, 0, cw - 15, 27);
+    Place(IDC_BOX_LEFT, 0, 27, 7, ch - 35);
+    Place(IDC_BOX_RIGHT, cw - 8, 27, 8, ch - 35);
+    Place(IDC_BOX_BOTTOM_LEFT, 0, ch - 8, 8, 8);
+    Place(IDC_BOX_BOTTOM_RIGHT, cw - 8, ch - 8, 8, 8);
+    Place(IDC_BOX_BOTTOM, 7, ch - 8, cw - 8, 8);
+
+    RECT ok;
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDOK), &ok);
+    const int bw = ok.right - ok.left;
+    const int bh = ok.bottom - ok.top;
+    const int buttonTop = ch - 8 - 13 - bh;
+    const int groupBottom = buttonTop - 18;
+    Place(IDC_BOX_GROUP, 12, 29, cw - 13 - 12, groupBottom - 29);
+    RECT icon;
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_BOX_ICON), &icon);
+    const int iconLeft = 12 + 10;
+    const int iconTop = 29 + 13;
+    const int iconWidth = std::max<int>(icon.right - icon.left, 32);
+    Place(IDC_BOX_ICON, iconLeft, iconTop, iconWidth, std::max<int>(icon.bottom - icon.top, 32));
+    const int messageLeft = iconLeft + iconWidth + 10;
+    Place(IDC_BOX_MESSAGE, messageLeft, 29 + 10, cw - 13 - 10 - messageLeft, groupBottom - 10 - (29 + 10));
+
+    const int centre = cw / 2;
+    if (m_kind == 0 || m_kind == 1) {
+        Place(IDOK, centre - bw / 2, buttonTop, bw, bh);
+        ::ShowWindow(::GetDlgItem(m_hWnd, IDCANCEL), SW_HIDE);
+    } else {
+        Place(IDOK, centre - 5 - bw, buttonTop, bw, bh);
+        Place(IDCANCEL, centre + 5, buttonTop, bw, bh);
+    }
+}
+
+void CDlgConfirmBox::OnCloseButton()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDlgConfirmBox::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
+{
+    const RECT& r = item->rcItem;
+    HDC memory = ::CreateCompatibleDC(item->hDC);
+    if (id == IDC_BOX_CLOSE) {
+        HBITMAP bitmap = m_close[(item->itemState & ODS_SELECTED) ? 2 : 0];
+        const SIZE size = BitmapSize(bitmap);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::TransparentBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, size.cx, size.cy,
+                         kTransparent);
+        ::SelectObject(memory, old);
+    } else if (id == IDC_BOX_TITLE) {
+        const SIZE size = BitmapSize(m_title);
+        HGDIOBJ old = ::SelectObject(memory, m_title);
+        ::StretchBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, size.cx, size.cy,
+                     SRCCOPY);
+        ::SelectObject(memory, old);
+        RECT text = r;
+        text.left += 4;
+        ::SetBkMode(item->hDC, TRANSPARENT);
+        ::SetTextColor(item->hDC, RGB(255, 255, 255));
+        HGDIOBJ font = ::SelectObject(item->hDC, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+        ::DrawTextW(item->hDC, m_caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        ::SelectObject(item->hDC, font);
+    }
+    ::DeleteDC(memory);
+}
+
+CDlgWarnBox::CDlgWarnBox(CWnd* owner) : CfgSkinDlg(IDD_WARN_BOX, owner, L"confirmbox") {}
+
+BOOL CDlgWarnBox::OnInitDialog()
+{
+    CfgSkinDlg::OnInitDialog();
+    SetDlgItemText(IDC_BOX_WARN_CAPTION, m_caption.c_str());
+    SetDlgItemText(IDC_BOX_WARN_MESSAGE, m_message.c_str());
+    ApplySkin(nullptr);
+    return TRUE;
+}
+
+int ShowConfirmBox(int kind, const wchar_t* caption, const wchar_t* message)
+{
+    CDlgConfirmBox box(kind);
+    box.SetCaption(caption);
+    box.SetMessage(message);
+    return box.DoModal() == IDOK ? IDOK : IDCANCEL;
+}

@@ -1,0 +1,17 @@
+#include "player/dialogs/settings/dialog_texts.h"
+
+#include "framework/language/language_document.h"
+#include "framework/threading/singleton.h"
+#include "platform/mfcwin/wnd.h"
+
+std::wstring DialogText(const wchar_t* path)
+{
+    return Singleton<LanguageText>::Instance()->GetText(path);
+}
+
+void SetDialogText(CWnd* dialog, int control, const wchar_t* path)
+{
+    const std::wstring text = DialogText(path);
+    if (!text.empty())
+        dialog->SetDlgItemText(control, text.c_str());
+}

@@ -1,0 +1,101 @@
+// The play view's options window: made on first need, shown on a page, and
+// the play history cleared by "Close" only when none is kept.
+#include <gtest/gtest.h>
+
+#include "player/app/command_record.h"
+#include "player/app/play_view.h"
+#include "player/dialogs/settings/message_box.h"
+#include "player/dialogs/settings/settings_dialogs_res.h"
+#include "player/dialogs/settings/testing/dialog_rig.h"
+#include "player/settings/pages/page_play.h"
+
+using namespace DialogTest;
+
+namespace {
+
+class CountingHistory : public OvMMPlayer::MediaHistoryPeer {
+public:
+    explicit CountingHistory(int* cleared) : m_cleared(cleared) {}
+    bool Open() override { return true; }
+    void SetCurrentMedia(const std::wstring&, const std::wstring&) override {}
+    void ForgetCurrentMedia() override {}
+    void TouchHistory(const std::wstring&, int) override {}
+    void ClearHistory() override { ++*m_cleared; }
+    bool GetCurrentBookmarks(std::wstring&, std::wstring&) override { return false; }
+    void SeekToBookmark(int) override {}
+
+private:
+    int* m_cleared;
+};
+
+}  // namespace
+
+TEST(PlayViewOptions, CloseClearsTheHistoryWhenNoneIsKeptAndEscapeDoesNot)
+{
+    OptionTest::ClearOptionKeys();
+    int cleared = 0;
+    CPlayView view;
+    view.GetPlayerHandler()->SetMediaHistoryFactory([&] { return std::make_unique<CountingHistory>(&cleared); });
+    view.GetPlayerHandler()->OnStartup();
+    ASSERT_TRUE(view.GetDirector()->BuildPages());
+    CDlgSettingFrame* frame = view.GetSettingFrame();
+    EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
+
+    view.ShowSettingFrame(2);
+    ASSERT_NE(frame->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->GetCurrentTreeItem(), 2);
+    auto* kept = dynamic_cast<OvMMPlayer::Option::ValueInt*>(
+        view.GetDirector()->GetValue(4, OvMMPlayer::Option::PagePlay::kHistoryNum));
+    ASSERT_NE(kept, nullptr);
+    kept->Set(0);
+
+    // Escape in the page hides the window and keeps the history.
+    ::SendMessageW(frame->GetPageDialog(2)->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    Pump();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(cleared, 0);
+
+    view.ShowSettingFrame(-1);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->GetCurrentTreeItem(), 2);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CLOSE, BN_CLICKED), 0);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(cleared, 1);
+
+    kept->Set(5);
+    view.ShowSettingFrame(4);
+    EXPECT_EQ(frame->GetCurrentTreeItem(), 4);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CLOSE, BN_CLICKED), 0);
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST(PlayViewOptions, ASettingsFileHandedInIsImportedOnlyWhenTheUserAgrees)
+{
+    OptionTest::ClearOptionKeys();
+    CPlayView view;
+    ASSERT_TRUE(view.GetDirector()->BuildPages());
+    auto* kept = dynamic_cast<OvMMPlayer::Option::ValueInt*>(
+        view.GetDirector()->GetValue(4, OvMMPlayer::Option::PagePlay::kHistoryNum));
+    const std::wstring path = OptionTest::TempFolder() + L"\\handed_in.xfg";
+    kept->Set(7);
+    ASSERT_TRUE(view.GetSettingFrame()->ExportSettings(path.c_str()));
+
+    std::vector<std::wstring> asked;
+    for (int answer : {IDCANCEL, IDOK}) {
+        SetMessageBoxHandler([&](int kind, const wchar_t*, const wchar_t* message) {
+            EXPECT_EQ(kind, 2);
+            asked.push_back(message);
+            return answer;
+        });
+        kept->Set(3);
+        CommandRecord record;
+        ASSERT_TRUE(record.MatchWord(L"-lc"));
+        record.SetArgument(path.c_str());
+        EXPECT_TRUE(record.Execute(&view));
+        EXPECT_EQ(kept->Get(), answer == IDOK ? 7 : 3);
+    }
+    SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find(path), std::wstring::npos);  // the box names the file
+}

@@ -1,0 +1,49 @@
+#include "player/dialogs/settings/settings_file_import.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/language/language_document.h"
+#include "framework/threading/singleton.h"
+#include "player/dialogs/settings/message_box.h"
+#include "player/settings/director.h"
+#include "player/settings/page.h"
+#include "player/settings/pages/page_dsp_plugin.h"
+#include "player/settings/settings_file.h"
+#include "player/settings/values.h"
+
+namespace {
+constexpr int kDspPluginPage = 18;
+}
+
+bool IsExistingLocalFolder(const wchar_t* path)
+{
+    if (!path || !iswalpha(path[0]) || path[1] != L':' || (path[2] != L'\\' && path[2] != L'/'))
+        return false;
+    const wchar_t root[] = {path[0], L':', L'\\', 0};
+    const UINT drive = ::GetDriveTypeW(root);
+    if (drive == DRIVE_REMOTE || drive == DRIVE_NO_ROOT_DIR || drive == DRIVE_UNKNOWN)
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ImportSettingsChecked(OvMMPlayer::Option::Director& director, const wchar_t* path)
+{
+    using namespace OvMMPlayer::Option;
+    if (!ImportSettingsFile(director, path))
+        return false;
+    Page* page = director.GetPage(kDspPluginPage);
+    auto* folder = page ? dynamic_cast<ValueString*>(page->GetValue(PageDspPlugin::kFolderName)) : nullptr;
+    if (folder && !folder->Get().IsEmpty() && !IsExistingLocalFolder(folder->Get()) && folder->FromString(L""))
+        page->CommitValue(folder);
+    return true;
+}
+
+bool ConfirmSettingsImport(const wchar_t* path)
+{
+    LanguageText* texts = Singleton<LanguageText>::Instance();
+    const std::wstring message = texts->GetText(L"//defcodes/confirm/restore") + L"\r\n\r\n" + (path ? path : L"");
+    return ShowMessageBox(2, texts->GetText(L"//defcodes/confirm").c_str(), message.c_str()) == IDOK;
+}
