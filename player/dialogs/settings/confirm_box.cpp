@@ -29,7 +29,7 @@ BEGIN_MESSAGE_MAP(CDlgConfirmBox, OvMMPlayer::CfgSkinDlg)
 END_MESSAGE_MAP()
 
 CDlgConfirmBox::CDlgConfirmBox(int kind, CWnd* owner)
-    : CfgSkinDlg(IDD_CONFIRM_BOX, owner, L"confirmbox"), m_kind(kind)
+    : CfgSkinDlg(L"confirmbox", IDD_CONFIRM_BOX, owner), m_kind(kind)
 {}
 
 CDlgConfirmBox::~CDlgConfirmBox()
@@ -152,7 +152,7 @@ void CDlgConfirmBox::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
     ::DeleteDC(memory);
 }
 
-CDlgWarnBox::CDlgWarnBox(CWnd* owner) : CfgSkinDlg(IDD_WARN_BOX, owner, L"confirmbox") {}
+CDlgWarnBox::CDlgWarnBox(CWnd* owner) : CfgSkinDlg(L"confirmbox", IDD_WARN_BOX, owner) {}
 
 BOOL CDlgWarnBox::OnInitDialog()
 {

@@ -3,7 +3,7 @@
 // and a message, sized to the message, with OK alone or OK and Cancel.
 #include <string>
 
-#include "player/dialogs/settings/skinned_dialog_standin.h"
+#include "player/ui/cfg_skin_dlg.h"
 
 class CDlgConfirmBox : public OvMMPlayer::CfgSkinDlg {
 public:

@@ -26,6 +26,7 @@
 #define IDB_BOX_RIGHT 203
 #define IDB_BOX_TITLE 204
 #define IDB_BOX_TITLE_LEFT 205
+// The close button pictures are the common controls' 206 to 208.
 #define IDB_BOX_CLOSE_DOWN 206
 #define IDB_BOX_CLOSE 207
 #define IDB_BOX_CLOSE_HOVER 208

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/files/files.h"
+#include "framework/threading/singleton.h"
 #include "platform/mfcwin/menu.h"
 #include "player/app/play_view.h"
 #include "player/dialogs/settings/dialog_texts.h"
@@ -56,7 +57,7 @@ BEGIN_MESSAGE_MAP(CDlgSettingFrame, OvMMPlayer::CfgSkinDlg)
 END_MESSAGE_MAP()
 
 CDlgSettingFrame::CDlgSettingFrame(CPlayView* view)
-    : CfgSkinDlg(IDD_SETTING_FRAME, view, L"frame"), m_view(view), m_slots(new PageSlot[kTreeItemCount])
+    : CfgSkinDlg(L"frame", IDD_SETTING_FRAME, view), m_view(view), m_slots(new PageSlot[kTreeItemCount])
 {
     for (int item = 0; item < kTreeItemCount; ++item)
         m_slots[item].page = CreateSettingPageDialog(item, this);
@@ -237,16 +238,16 @@ void CDlgSettingFrame::OnTextsApplied()
 
 bool CDlgSettingFrame::SetSkin(const wchar_t* skinPath)
 {
-    OvMMPlayer::SkinDialogRegistry::SetSkin(skinPath, m_hWnd != nullptr, this);
+    Singleton<SkinDialogRegistry>::Instance()->SetSkin(skinPath, m_hWnd != nullptr);
     return true;
 }
 
-BOOL CDlgSettingFrame::ApplySkin(const wchar_t* skinPath)
+bool CDlgSettingFrame::ApplySkin(const wchar_t* skinPath)
 {
     CfgSkinDlg::ApplySkin(skinPath);
     if (m_hWnd)
         SetWindowText(DialogText(L"//option").c_str());
-    return TRUE;
+    return true;
 }
 
 BOOL CDlgSettingFrame::PreTranslateMessage(MSG* msg)

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/mfcwin/afxwin.h"
-#include "player/dialogs/settings/skinned_dialog_standin.h"
+#include "player/ui/cfg_skin_dlg.h"
 #include "player/settings/page_handler.h"
 
 class CPlayView;
@@ -40,7 +40,7 @@ public:
     void ShowCurrentPage();
     void ApplyTexts();
     bool SetSkin(const wchar_t* skinPath);
-    BOOL ApplySkin(const wchar_t* skinPath) override;
+    bool ApplySkin(const wchar_t* skinPath) override;
 
     // Whole-tree settings file of the Director whose root page this window serves.
     bool ImportSettings(const wchar_t* path);

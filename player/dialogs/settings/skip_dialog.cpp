@@ -119,7 +119,7 @@ CDlgSettingSkip::CDlgSettingSkip(CWnd* parent)
                   {0x250E, IDC_SKIP_ADD},
                   {0x250F, IDC_SKIP_REMOVE},
                   {0x2510, IDC_SKIP_EDIT}},
-                 static_cast<UINT>(IDD_SETTING_SKIP), parent, L"skip"),
+                 L"skip", static_cast<UINT>(IDD_SETTING_SKIP), parent),
       runEditor([](CSkipAddDlg& editor) { return editor.DoModal() == IDOK; })
 {}
 

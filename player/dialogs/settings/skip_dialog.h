@@ -3,7 +3,7 @@
 // and the close, and the list of custom skip sections with their editor.
 #include "platform/mfcwin/afxcmn.h"
 #include "player/dialogs/settings/page_dialog.h"
-#include "player/dialogs/settings/skinned_dialog_standin.h"
+#include "player/ui/cfg_skin_dlg.h"
 
 namespace OvMMPlayer::Option {
 class PageSkip;

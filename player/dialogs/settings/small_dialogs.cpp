@@ -54,7 +54,7 @@ CDlgSetOSD::CDlgSetOSD(CWnd* parent)
                   {0x9108, IDC_OSD_AUTOSIZE},
                   {0x9109, IDOK},
                   {0x910A, IDCANCEL}},
-                 static_cast<UINT>(IDD_SET_OSD), parent, L"setosd"),
+                 L"setosd", static_cast<UINT>(IDD_SET_OSD), parent),
       runFontDialog([](CFontDialog& d) { return d.DoModal() == IDOK; }),
       runColorDialog([](CColorDialog& d) { return d.DoModal() == IDOK; })
 {}
@@ -178,7 +178,7 @@ CDlgSetSeekTime::CDlgSetSeekTime(CWnd* parent)
                   {0x2414, IDC_SEEK_KEYFRAME_DESC},
                   {0x2415, IDOK},
                   {0x2416, IDCANCEL}},
-                 static_cast<UINT>(IDD_SET_SEEK_TIME), parent, L"seektime")
+                 L"seektime", static_cast<UINT>(IDD_SET_SEEK_TIME), parent)
 {}
 
 BOOL CDlgSetSeekTime::OnInitDialog()
@@ -263,7 +263,7 @@ BEGIN_MESSAGE_MAP(CDlgSetSimilarFile, OvMMPlayer::CfgSkinDlg)
 END_MESSAGE_MAP()
 
 CDlgSetSimilarFile::CDlgSetSimilarFile(int accuracyPercent, bool useSpaces, bool exactLetters, CWnd* parent)
-    : CfgSkinDlg(IDD_SET_SIMILAR_FILE, parent, L"setsimilarfile"),
+    : CfgSkinDlg(L"setsimilarfile", IDD_SET_SIMILAR_FILE, parent),
       accuracy(accuracyPercent),
       useSpace(useSpaces),
       exactLetter(exactLetters)

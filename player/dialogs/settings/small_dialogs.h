@@ -7,7 +7,7 @@
 #include "platform/mfcwin/afxcmn.h"
 #include "platform/mfcwin/afxdlgs.h"
 #include "player/dialogs/settings/page_dialog.h"
-#include "player/dialogs/settings/skinned_dialog_standin.h"
+#include "player/ui/cfg_skin_dlg.h"
 #include "player/settings/neighbours/color_button.h"
 
 class CDlgSetOSD : public OvMMPlayer::Option::PageDialog<OvMMPlayer::CfgSkinDlg> {
