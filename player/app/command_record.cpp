@@ -121,10 +121,8 @@ bool CommandRecord::Execute(CPlayView* view)
     case kCommandOpenDvd: view->OpenDVD(L""); return true;
     case kCommandOpenCd: view->OpenDisc(arg); return true;
     case kCommandOpenUrl: view->OpenURL(arg); return true;
-    case kCommandOpenBda:
-    case kCommandOpenWdm:
-        // Television players are not part of this program yet.
-        return true;
+    case kCommandOpenBda: view->GetPlayerHandler()->OpenBDA(); return true;
+    case kCommandOpenWdm: view->GetPlayerHandler()->OpenWDM(); return true;
     case kCommandLoadConfig:
         if (CDlgSettingFrame* frame = view->GetSettingFrame())
             frame->ImportSettings(arg);
