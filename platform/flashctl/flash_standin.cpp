@@ -1,6 +1,7 @@
 #include "platform/flashctl/flash_standin.h"
 
 #include <ocidl.h>
+#include <olectl.h>
 #include <oleidl.h>
 
 #include <cstdio>
@@ -36,7 +37,7 @@ bool ReadMovieHeader(const std::wstring& path, long* frames)
 
 class EnumPoints;
 
-class Control : public IOleObject,
+class Control final : public IOleObject,
                 public IOleInPlaceObject,
                 public IDispatch,
                 public IConnectionPointContainer,
@@ -358,7 +359,7 @@ private:
     long rightClicks_ = 0;
 };
 
-class EnumPoints : public IEnumConnectionPoints {
+class EnumPoints final : public IEnumConnectionPoints {
 public:
     EnumPoints(IConnectionPoint* point, ULONG at) : point_(point), at_(at) { point_->AddRef(); }
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override

@@ -2,6 +2,8 @@
 // digital and analog TV, capture devices and Flash movies.
 #include "player/app/play_view.h"
 
+#include "player/app/play_view_loading_scope.h"
+
 #include "framework/dshow/filter_create.h"
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
@@ -80,7 +82,7 @@ bool CPlayView::DoOpenDVD(const wchar_t* folder)
         return DoOpenFile(folder, false);
     // No folder: the navigator finds the disc in a drive.
     CComPtr<IDvdControl2> control = CreateNavigator();
-    CComQIPtr<IDvdInfo2> info(control.p);
+    CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control.p);
     wchar_t directory[1024] = {};
     ULONG length = 0;
     if (!info || FAILED(info->GetDVDDirectory(directory, 1024, &length)) || !directory[0])

@@ -6,6 +6,7 @@
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "player/app/loading_thread.h"
+#include "player/app/play_view_loading_scope.h"
 #include "player/app/runtime_bindings.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/source_media.h"
@@ -46,24 +47,6 @@ bool IsFlashMovie(const wchar_t* path)
 }
 
 }  // namespace
-
-// Set for the run of one open; check and set are one step, because the
-// loading thread and the window thread both open.
-class CPlayView::LoadingScope {
-public:
-    explicit LoadingScope(volatile LONG& flag) : m_flag(flag), m_owned(::InterlockedCompareExchange(&flag, 1, 0) == 0)
-    {}
-    ~LoadingScope()
-    {
-        if (m_owned)
-            ::InterlockedExchange(&m_flag, 0);
-    }
-    bool Owned() const { return m_owned; }
-
-private:
-    volatile LONG& m_flag;
-    bool m_owned;
-};
 
 void CPlayView::DropPlayer()
 {
@@ -188,7 +171,7 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
 
     // A source that is the DVD navigator plays through the DVD player.
     if (SUCCEEDED(hr))
-        if (CComQIPtr<IDvdControl2> dvd = Director()->GetSourceFilter().p)
+        if (CComQIPtr<IDvdControl2, &IID_IDvdControl2> dvd = Director()->GetSourceFilter().p)
             OnViewThread([&] {
                 ScopedLock guard(m_lock);
                 DropPlayer();

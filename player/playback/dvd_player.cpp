@@ -66,7 +66,7 @@ DVDPlayer::~DVDPlayer()
 
 CComPtr<IDvdInfo2> DVDPlayer::Info() const
 {
-    CComQIPtr<IDvdInfo2> info(control_.p);
+    CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control_.p);
     return CComPtr<IDvdInfo2>(info.p);
 }
 

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <ole2.h>
+#include <uuids.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using OvMMPlayer::Player::DVDPlayer;
@@ -85,6 +87,7 @@ std::vector<std::wstring> StreamNames(const std::wstring& file)
         names.push_back(stat.pwcsName);
         CoTaskMemFree(stat.pwcsName);
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -278,7 +281,7 @@ TEST_F(DvdPlayerTest, StreamOfAnotherClassIsNotLoaded)
                                                        STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
                                                        &stream));
         // A class the file names but the navigator's state is not.
-        ASSERT_HRESULT_SUCCEEDED(WriteClassStm(stream, CLSID_ShellLink));
+        ASSERT_HRESULT_SUCCEEDED(WriteClassStm(stream, CLSID_FilterGraph));
         const ULONG junk[4] = {};
         stream->Write(junk, sizeof(junk), nullptr);
     }

@@ -29,7 +29,7 @@ IDvdControl2* PlayerHandler::CurrentDvdControl() const
 int PlayerHandler::ApplyDvdMenuLanguage(Option::Value* value)
 {
     IDvdControl2* control = CurrentDvdControl();
-    CComQIPtr<IDvdInfo2> info(control);
+    CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control);
     if (!info)
         return 1;
     const LCID locale = LocaleOf(value);
@@ -48,7 +48,7 @@ int PlayerHandler::ApplyDvdMenuLanguage(Option::Value* value)
 int PlayerHandler::ApplyDvdAudioLanguage(Option::Value* value)
 {
     IDvdControl2* control = CurrentDvdControl();
-    CComQIPtr<IDvdInfo2> info(control);
+    CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control);
     ULONG count = 0, current = 0;
     if (!info || FAILED(info->GetCurrentAudio(&count, &current)))
         return 1;
@@ -66,7 +66,7 @@ int PlayerHandler::ApplyDvdAudioLanguage(Option::Value* value)
 int PlayerHandler::ApplyDvdSubtitleLanguage(Option::Value* value)
 {
     IDvdControl2* control = CurrentDvdControl();
-    CComQIPtr<IDvdInfo2> info(control);
+    CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control);
     ULONG count = 0, current = 0;
     BOOL disabled = FALSE;
     if (!info || FAILED(info->GetCurrentSubpicture(&count, &current, &disabled)))

@@ -188,8 +188,9 @@ TEST_F(SwfPlayerTest, RightButtonsStopAtTheViewLeftButtonsReachBoth)
 
 TEST(FlashWindow, EventsReachTheirHooksWithTheirArguments)
 {
+    PlaybackTest::Rig rig;  // COM first
     ScopedClassRegistration control(CLSID_ShockwaveFlashStandIn, CreateFlashStandIn);
-    PlaybackTest::Rig rig;
+    ASSERT_TRUE(control.Registered());
     struct Hooks : CFlash {
         std::vector<std::wstring> seen;
         void OnReadyStateChange(long state) override { seen.push_back(L"ready " + std::to_wstring(state)); }

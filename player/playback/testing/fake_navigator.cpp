@@ -1,5 +1,7 @@
 #include "player/playback/testing/fake_navigator.h"
 
+#include "platform/atl/atlbase.h"
+
 #include <cstdio>
 
 namespace PlaybackTest {

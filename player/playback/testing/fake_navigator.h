@@ -15,7 +15,7 @@ namespace PlaybackTest {
 extern const CLSID CLSID_FakeDvdState;
 
 // The navigator state: the disc id and a title and time it restores to.
-class FakeDvdState : public IDvdState, public IPersistStream {
+class FakeDvdState final : public IDvdState, public IPersistStream {
 public:
     static FakeDvdState* Create(ULONGLONG disc, ULONG title, ULONG seconds);
 
