@@ -116,6 +116,17 @@ CComPtr<IMoniker> ParseDisplayName(const wchar_t* displayName, CComPtr<IBindCtx>
 
 }  // namespace
 
+bool ParseDeviceMoniker(const wchar_t* displayName, IMoniker** moniker, IBindCtx** context)
+{
+    CComPtr<IBindCtx> bindContext;
+    CComPtr<IMoniker> parsed = ParseDisplayName(displayName, bindContext);
+    if (!parsed || !moniker || !context)
+        return false;
+    *moniker = parsed.Detach();
+    *context = bindContext.Detach();
+    return true;
+}
+
 bool CreateFilterFromDisplayName(const wchar_t* displayName, IBaseFilter** filter, std::wstring& friendlyName)
 {
     friendlyName.clear();

@@ -40,6 +40,9 @@ void RegisteredInputTypes(const REGFILTER2* filter, std::vector<GUID>& pairs);
 // caller and the moniker's friendly name (empty when it has none). False,
 // with both cleared, when the name does not parse or bind.
 bool CreateFilterFromDisplayName(const wchar_t* displayName, IBaseFilter** filter, std::wstring& friendlyName);
+// A device moniker of a display name and the bind context it was parsed
+// in, both for the caller; false when the name does not parse.
+bool ParseDeviceMoniker(const wchar_t* displayName, IMoniker** moniker, IBindCtx** context);
 // Empty when the name cannot be parsed or bound or has no friendly name.
 std::wstring GetFriendlyNameFromDisplayName(const wchar_t* displayName);
 // 0 when "FilterData" is missing, unreadable or does not parse.

@@ -122,10 +122,8 @@ bool CommandRecord::Execute(CPlayView* view)
     case kCommandOpenDvd: view->OpenDVD(L""); return true;
     case kCommandOpenCd: view->OpenDisc(arg); return true;
     case kCommandOpenUrl: view->OpenURL(arg); return true;
-    case kCommandOpenBda:
-    case kCommandOpenWdm:
-        // Television players are not part of this program yet.
-        return true;
+    case kCommandOpenBda: view->GetPlayerHandler()->OpenBDA(); return true;
+    case kCommandOpenWdm: view->GetPlayerHandler()->OpenWDM(); return true;
     case kCommandLoadConfig:
         // A settings file handed in from outside replaces every option: only
         // when the user agrees.

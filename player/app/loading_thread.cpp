@@ -70,8 +70,16 @@ void CLoadingThread::OnLoadRequest(WPARAM, LPARAM)
         }
         KW::System::Threading::Sync::ScopedLock guard(static_cast<CriticalSection&>(*this));
         CPlayView* view = GetPlayView();
-        if (view && request->kind == 1)
+        if (!view)
+            continue;
+        if (request->kind == 1)
             view->DoOpenFile(request->path.c_str(), request->openFlag != 0);
+        else if (request->kind == 3)
+            view->DoOpenDVD(request->path.c_str());
+        else if (request->kind == 5)
+            view->DoOpenBDA(request->runFlag);
+        else if (request->kind == 6)
+            view->DoOpenWDM(request->runFlag);
     }
 }
 

@@ -144,6 +144,16 @@ public:
     bool OpenDisc(const wchar_t* root);
     bool OpenPlayListFile(const wchar_t* path, bool play);
     bool DoOpenFile(const wchar_t* path, bool webCheck);
+    // Discs, television, capture devices and Flash movies.
+    bool DoOpenDVD(const wchar_t* folder);
+    bool OpenBDA(int run) override;
+    bool OpenWDM(int run) override;
+    bool DoOpenBDA(int run);
+    bool DoOpenWDM(int run);
+    bool DoOpenFlash(const wchar_t* path, bool run);
+    bool IsDVDPlayer() const override;
+    bool IsFlashPlayer() const override;
+    IDvdControl2* GetDvdControl() const override;
     bool IsLoading() const { return m_loading != 0; }
     CLoadingThread* GetLoadingThread() const { return m_loadingThread; }
 
@@ -236,6 +246,10 @@ private:
     // the old media closed.
     void ResetForOpen();
     void StopLoadingThread();
+    // A graph without a source for the television and capture players.
+    HRESULT PrepareDeviceGraph();
+    // A failed device open: the caption, no graph, the logo, no player.
+    void FailDeviceOpen(const CString& caption);
     void SaveOptions();
     void CallResetButtons();
     // Graph ready: the video transform's features as the image OSD of slot 2.

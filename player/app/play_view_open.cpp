@@ -6,9 +6,12 @@
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "player/app/loading_thread.h"
+#include "player/app/play_view_loading_scope.h"
 #include "player/app/runtime_bindings.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/source_media.h"
+#include "player/graph/media_kind.h"
+#include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -37,25 +40,13 @@ bool GeneralFlag(int index)
     return value && value->Get();
 }
 
+bool IsFlashMovie(const wchar_t* path)
+{
+    const wchar_t* dot = wcsrchr(path, L'.');
+    return dot && _wcsicmp(dot, L".swf") == 0 && ProbeMediaKind(kMediaKindSwf, path);
+}
+
 }  // namespace
-
-// Set for the run of one open; check and set are one step, because the
-// loading thread and the window thread both open.
-class CPlayView::LoadingScope {
-public:
-    explicit LoadingScope(volatile LONG& flag) : m_flag(flag), m_owned(::InterlockedCompareExchange(&flag, 1, 0) == 0)
-    {}
-    ~LoadingScope()
-    {
-        if (m_owned)
-            ::InterlockedExchange(&m_flag, 0);
-    }
-    bool Owned() const { return m_owned; }
-
-private:
-    volatile LONG& m_flag;
-    bool m_owned;
-};
 
 void CPlayView::DropPlayer()
 {
@@ -79,6 +70,8 @@ bool CPlayView::OpenFile(const wchar_t* path, bool webCheck)
 {
     if (IsLoading() || !path)
         return false;
+    if (IsFlashMovie(path))
+        return DoOpenFlash(path, true);
     ScopedLock guard(m_lock);
     ClosePlayerForOpen();
     if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
@@ -99,15 +92,17 @@ bool CPlayView::OpenURL(const wchar_t*)
 
 bool CPlayView::OpenDVD(const wchar_t* folder)
 {
-    // A DVD folder opens as a file; the DVD player decides the rest.
-    if (!folder || !*folder)
+    if (IsLoading())
         return false;
-    return OpenFile(folder, false);
-}
-
-bool CPlayView::OpenDisc(const wchar_t*)
-{
-    return false;
+    ScopedLock guard(m_lock);
+    ClosePlayerForOpen();
+    if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
+        auto request = std::make_unique<LoadRequest>();
+        request->kind = 3;
+        request->path = folder ? folder : L"";
+        return m_loadingThread->Post(std::move(request));
+    }
+    return DoOpenDVD(folder);
 }
 
 bool CPlayView::OpenPlayListFile(const wchar_t* path, bool)
@@ -174,6 +169,15 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         hr = source.OpenFile(true);
     hr = source.RenderWithSystemGraph();
 
+    // A source that is the DVD navigator plays through the DVD player.
+    if (SUCCEEDED(hr))
+        if (CComQIPtr<IDvdControl2, &IID_IDvdControl2> dvd = Director()->GetSourceFilter().p)
+            OnViewThread([&] {
+                ScopedLock guard(m_lock);
+                DropPlayer();
+                m_player = new OvMMPlayer::Player::DVDPlayer;
+                m_openType = 3;
+            });
     if (SUCCEEDED(hr) && m_player->GetKeyFrameCount() == 0) {
         CComPtr<IBaseFilter> filter = Director()->GetSourceFilter();
         CLSID clsid = {};
@@ -218,7 +222,8 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         crash.SetAdditionalInfo(text);
     }
 
-    SetCaption(name.c_str());
+    // A disc shows its path: its file name says little.
+    SetCaption(IsDVDPlayer() ? path : name.c_str());
     m_subtitleFile.clear();
     m_webCheck = webCheck ? 1 : 0;
     SendMessage(kMsgMediaOpened, 1, 0);

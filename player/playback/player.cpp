@@ -133,8 +133,22 @@ HRESULT Player::Setup(bool autoplay)
     CComPtr<IGraphBuilder2> graph = Director()->GetGraph();
     if (!graph)
         return E_FAIL;
-    ReleaseRendering();
     graph_ = graph;
+    BindRendering(true);
+
+    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
+    if (ownerWindow_)
+        SendMessageW(ownerWindow_, 0x8C57, 0, 0);
+
+    const HRESULT hr = autoplay ? Run() : S_OK;
+    SetVideoVisible(true);
+    OnSetupDone();
+    return hr;
+}
+
+void Player::BindRendering(bool hideVideo)
+{
+    ReleaseRendering();
     audioOnly_ = false;
 
     QIVideoWindow window = graph_.p;
@@ -162,7 +176,8 @@ HRESULT Player::Setup(bool autoplay)
         window->put_Owner(reinterpret_cast<OAHWND>(ownerWindow_));
         window->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     }
-    SetVideoVisible(false);
+    if (hideVideo)
+        SetVideoVisible(false);
     AdjustAudioSwitcher();
 
     SIZE size = GetNativeVideoSize();
@@ -185,15 +200,6 @@ HRESULT Player::Setup(bool autoplay)
         presenter_.Release();
         displayControl_.Release();
     }
-
-    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
-    if (ownerWindow_)
-        SendMessageW(ownerWindow_, 0x8C57, 0, 0);
-
-    const HRESULT hr = autoplay ? Run() : S_OK;
-    SetVideoVisible(true);
-    OnSetupDone();
-    return hr;
 }
 
 HRESULT Player::Run()

@@ -127,7 +127,10 @@ protected:
     CComPtr<ISubtitlePresenter> presenter_;
     CComPtr<IMFVideoDisplayControl> displayControl_;
 
-private:
+    // Steps of the set-up on the graph member: the renderer's interfaces, the
+    // notification and owner windows, the audio switcher and the audio-only
+    // test; the video is hidden first when asked.
+    void BindRendering(bool hideVideo);
     void ReleaseRendering();
 };
 

@@ -14,6 +14,7 @@
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/dvd_player.h"
 #include "player/playback/handler_audio.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
@@ -661,6 +662,7 @@ int PlayerHandler::UpdateResumePosition(Option::Value* value)
         return 1;
     const bool local = m_playlist && m_playlist->GetWindow() && m_playlist->IsCurrentItemLocal();
     const bool dvd = m_playView->IsDVDPlayer();
+    Player::DVDPlayer* disc = Player::DvdOf(player);
     const bool bookmarkJump =
         local && !m_playlist->GetContinuation() && m_pendingBookmark > 0 && m_phase == kPhaseRunning;
     if (!bookmarkJump && !on)
@@ -670,12 +672,16 @@ int PlayerHandler::UpdateResumePosition(Option::Value* value)
     case kPhaseCompleted:
         m_completed = true;
         // The DVD player keeps its own positions per disc.
-        if (!dvd && local && general && !hash.empty())
+        if (dvd && disc)
+            disc->DeleteDiscPosition();
+        else if (!dvd && local && general && !hash.empty())
             general->DeleteHistoryPosition(hash.c_str());
         break;
     case kPhaseStopped:
     case kPhaseViewDestroyed:
-        if (!dvd && local && !m_completed && on && !hash.empty() && general) {
+        if (dvd && disc)
+            disc->SaveOrDeletePosition();
+        else if (!dvd && local && !m_completed && on && !hash.empty() && general) {
             const std::wstring path = m_playView->GetMediaPath();
             const LONGLONG size = m_playView->GetMediaFileSize();
             if (size > 0 && size == GetFileSize64(path.c_str())) {
@@ -687,7 +693,10 @@ int PlayerHandler::UpdateResumePosition(Option::Value* value)
         break;
     case kPhaseRunning:
         m_completed = false;
-        if (!dvd && local) {
+        if (dvd) {
+            if (disc)
+                disc->RestoreDiscPosition();
+        } else if (local) {
             if (static_cast<int>(m_pendingBookmark) < 1) {
                 double seconds = 0;
                 if (general && !hash.empty() && general->GetHistoryPosition(hash.c_str(), seconds) && seconds > 10 &&

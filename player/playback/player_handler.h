@@ -405,6 +405,8 @@ public:
 protected:
     unsigned CurrentPhase() const override { return m_phase; }
     Player::Player* CurrentPlayer() const;
+    // The DVD player's navigator control; null for other players.
+    IDvdControl2* CurrentDvdControl() const;
 
     HandlerView* m_playView;
     // Built before the key maps, which it fills, and destroyed after them.
