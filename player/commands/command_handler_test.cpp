@@ -4,6 +4,8 @@
 // commands. Test windows stand for the main window and the view; what is
 // posted to them is read back from the message queue.
 #include "player/commands/command_handler.h"
+#include "player/library/bookmarks.h"
+#include "player/library/media_history.h"
 
 #include <gtest/gtest.h>
 
@@ -117,45 +119,6 @@ public:
         return 1;
     }
     int commandInNotification = 0;
-};
-
-class MediaLibrary : public OvMMPlayer::MediaHistoryPeer {
-public:
-    bool Open() override { return true; }
-    void SetCurrentMedia(const std::wstring&, const std::wstring&) override {}
-    void ForgetCurrentMedia() override {}
-    void TouchHistory(const std::wstring&, int) override {}
-    void ClearHistory() override {}
-    bool GetCurrentBookmarks(std::wstring&, std::wstring&) override { return false; }
-    void SeekToBookmark(int) override {}
-    bool GetRecentPath(int index, std::wstring& path) override
-    {
-        path = index == 1 ? L"C:\\media\\recent.avi" : L"";
-        return true;
-    }
-    bool GetBookmarkedFileMark(int file, int mark, std::wstring& path, double& seconds) override
-    {
-        if (file != 1 || mark != 2)
-            return false;
-        path = L"C:\\media\\marked.mkv";
-        seconds = 12.75;
-        return true;
-    }
-};
-
-class Playlist : public OvMMPlayer::PlaylistPeer {
-public:
-    explicit Playlist(HWND w) : window(w) {}
-    HWND GetWindow() const override { return window; }
-    int GetCurrentRow() const override { return 0; }
-    int GetRowCount() const override { return 1; }
-    bool IsCurrentItemLocal() const override { return true; }
-    bool GetContinuation() const override { return false; }
-    void ClearContinuation() override {}
-    void SetNotifiedPath(const std::wstring&) override {}
-    void AddEntries(const std::wstring& joined) override { entries.push_back(joined); }
-    HWND window;
-    std::vector<std::wstring> entries;
 };
 
 class CommandHandlerTest : public ::testing::Test {
@@ -435,8 +398,24 @@ TEST_F(CommandHandlerTest, DiscDrivesRecentFilesAndBookmarkedFiles)
     EXPECT_FALSE(Commands()->Execute(433 << 16 | 0x4902));
     EXPECT_TRUE(view.Take().empty());
 
-    handler.SetMediaHistoryFactory([] { return std::make_unique<MediaLibrary>(); });
     handler.OnStartup();
+    OvMMPlayer::MediaHistoryManager* library = handler.GetMediaHistory();
+    ASSERT_TRUE(library);
+    // The newest play has no file row left, the one before it is the recent file.
+    library->ClearHistory();
+    library->SetCurrentMedia(L"C:\\media\\recent.avi", L"RECENT");
+    library->GetHistory()->Touch(L"", 10);
+    library->SetCurrentMedia(L"C:\\media\\gone.avi", L"GONE");
+    library->GetHistory()->Touch(L"", 10);
+    library->GetFileList()->Remove(L"GONE");
+    // The second bookmarked file's third mark.
+    library->GetBookmarkMan()->RemoveAll();
+    library->GetBookmarkMan()->Add(L"EMPTY");
+    OvMMPlayer::BookmarkFile* marked = library->GetBookmarkMan()->Add(L"MARKED");
+    for (double s : {1.0, 5.0, 12.75})
+        marked->Add(s, L"m", nullptr, 0);
+    library->SetCurrentMedia(L"C:\\media\\marked.mkv", L"MARKED");
+    library->ClearCurrentMedia();
     Playlist playlist(view.main);
     handler.SetPlaylist(&playlist);
     std::vector<std::pair<std::wstring, int>> opened;
