@@ -11,6 +11,7 @@
 #include "framework/system/current_objects.h"
 #include "platform/atl/atlbase.h"
 #include "platform/mfcwin/gdi.h"
+#include "player/library/gdiplus_font.h"
 
 namespace OvMMPlayer {
 
@@ -48,16 +49,13 @@ bool RenderBookmarkThumbnail(const ThumbnailBlob* thumbnail, CBitmap& bitmap, co
     const int ph = static_cast<int>(picture.GetHeight());
     const wchar_t* text = caption ? caption : L"";
 
-    Gdiplus::FontFamily family(CaptionFontFace().c_str());
-    Gdiplus::FontFamily arial(L"Arial");
-    const Gdiplus::FontFamily* face = family.IsAvailable() ? &family : &arial;
-    Gdiplus::Font font(face, 9, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    const std::unique_ptr<Gdiplus::Font> font = MakeGdiplusFont(CaptionFontFace().c_str(), 9, false);
 
     PlayViewHooks* view = GetPlayViewHooks();
     Gdiplus::RectF bounds;
     {
         Gdiplus::Graphics measure(view ? view->GetViewWindow() : nullptr);
-        measure.MeasureString(text, -1, &font, Gdiplus::PointF(0, 0), &bounds);
+        measure.MeasureString(text, -1, font.get(), Gdiplus::PointF(0, 0), &bounds);
     }
     const int mw = static_cast<int>(bounds.Width);
     const int mh = static_cast<int>(bounds.Height);
@@ -71,7 +69,7 @@ bool RenderBookmarkThumbnail(const ThumbnailBlob* thumbnail, CBitmap& bitmap, co
         Gdiplus::SolidBrush back(OpaqueSystemColour(COLOR_MENU));
         g.FillRectangle(&back, pw, 0, static_cast<int>(sheet.GetWidth()) - pw, static_cast<int>(sheet.GetHeight()));
         Gdiplus::SolidBrush ink(OpaqueSystemColour(COLOR_MENUTEXT));
-        g.DrawString(text, -1, &font, Gdiplus::PointF(static_cast<float>(pw + 1), 1.0f), &ink);
+        g.DrawString(text, -1, font.get(), Gdiplus::PointF(static_cast<float>(pw + 1), 1.0f), &ink);
     }
     HBITMAP handle = nullptr;
     if (sheet.GetHBITMAP(Gdiplus::Color(0, 0, 0), &handle) != Gdiplus::Ok || !handle)

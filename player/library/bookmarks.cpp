@@ -26,10 +26,10 @@ const char kList[] = "select seek, name, thumbnail from tblBookmark where hash_s
 const char kDeleteAll[] = "delete from tblBookmark where hash_string = ?;";
 const wchar_t kIdxBySeek[] = L"select idx from tblBookmark where hash_string = ? order by seek;";
 
-CComQIPtr<IMediaPosition> GraphPosition()
+CComQIPtr<IMediaPosition, &IID_IMediaPosition> GraphPosition()
 {
     CComPtr<IGraphBuilder2> graph = Singleton<FilterDirector>::Instance()->GetGraph();
-    return CComQIPtr<IMediaPosition>(graph.p);
+    return CComQIPtr<IMediaPosition, &IID_IMediaPosition>(graph.p);
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ int BookmarkFile::CountAtOrBefore(int& total)
     if (!manager)
         return -1;
     double position = 0;
-    if (CComQIPtr<IMediaPosition> graph = GraphPosition()) {
+    if (CComQIPtr<IMediaPosition, &IID_IMediaPosition> graph = GraphPosition()) {
         REFTIME now = 0;
         if (SUCCEEDED(graph->get_CurrentPosition(&now)))
             position = now;
@@ -245,7 +245,7 @@ int BookmarkFile::SeekTo(int index)
     Mark mark;
     if (!GetAt(index, mark))
         return -1;
-    CComQIPtr<IMediaPosition> position = GraphPosition();
+    CComQIPtr<IMediaPosition, &IID_IMediaPosition> position = GraphPosition();
     if (!position)
         return -1;
     if (CComPtr<IBaseFilter> source = Singleton<FilterDirector>::Instance()->GetSourceFilter()) {

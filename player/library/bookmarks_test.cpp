@@ -204,7 +204,7 @@ protected:
         return now;
     }
 
-    CComQIPtr<IMediaPosition> position_;
+    CComQIPtr<IMediaPosition, &IID_IMediaPosition> position_;
 };
 
 TEST_F(BookmarkSeekTest, PreviousAndNextFindTheNeighboursAndWrapAround)

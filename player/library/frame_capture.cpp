@@ -89,16 +89,29 @@ std::wstring MakeCapturePrefix(const std::wstring& folder, const std::wstring& m
     return name + L"-";
 }
 
-std::wstring MakeCaptureName(const std::wstring& prefix, int frame, int seconds, int format)
+namespace {
+
+// The time name with a counter from 2 on, none before.
+std::wstring CaptureName(const std::wstring& prefix, int frame, int seconds, int format, int counter)
 {
     wchar_t name[400];
     const wchar_t* ext = GetCaptureFormat(format).extension;
     if (frame >= 0)
-        swprintf(name, 400, L"%s%07d.%s", prefix.c_str(), frame, ext);
+        swprintf(name, 400, L"%ls%07d.%ls", prefix.c_str(), frame, ext);
+    else if (counter < 2)
+        swprintf(name, 400, L"%ls%02d-%02d-%02d.%ls", prefix.c_str(), seconds / 3600, seconds % 3600 / 60,
+                 seconds % 60, ext);
     else
-        swprintf(name, 400, L"%s%02d-%02d-%02d.%s", prefix.c_str(), seconds / 3600, seconds % 3600 / 60, seconds % 60,
-                 ext);
+        swprintf(name, 400, L"%ls%02d-%02d-%02d_%d.%ls", prefix.c_str(), seconds / 3600, seconds % 3600 / 60,
+                 seconds % 60, counter, ext);
     return name;
+}
+
+}  // namespace
+
+std::wstring MakeCaptureName(const std::wstring& prefix, int frame, int seconds, int format)
+{
+    return CaptureName(prefix, frame, seconds, format, 0);
 }
 
 std::wstring MakeCapturePath(const std::wstring& folder, const std::wstring& prefix, int frame, int seconds,
@@ -107,16 +120,10 @@ std::wstring MakeCapturePath(const std::wstring& folder, const std::wstring& pre
     std::wstring base = folder;
     while (!base.empty() && base.back() == L'\\')
         base.pop_back();
-    std::wstring path = base + L"\\" + MakeCaptureName(prefix, frame, seconds, format);
-    if (frame >= 0)
-        return path;
+    std::wstring path = base + L"\\" + CaptureName(prefix, frame, seconds, format, 0);
     // Time names repeat whenever the same second is captured again.
-    for (int n = 2; PathFileExistsW(path.c_str()) && n < 10000; ++n) {
-        wchar_t name[400];
-        swprintf(name, 400, L"%s%02d-%02d-%02d_%d.%s", prefix.c_str(), seconds / 3600, seconds % 3600 / 60,
-                 seconds % 60, n, GetCaptureFormat(format).extension);
-        path = base + L"\\" + name;
-    }
+    for (int n = 2; frame < 0 && PathFileExistsW(path.c_str()) && n < 10000; ++n)
+        path = base + L"\\" + CaptureName(prefix, frame, seconds, format, n);
     return path;
 }
 

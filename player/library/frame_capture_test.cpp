@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <gdiplus.h>
 #include <string>
@@ -88,7 +89,7 @@ TEST_F(CaptureFileTest, ATimeNamedCaptureNeverReplacesAnEarlierOne)
     const std::wstring folder = dir_.wstring() + L"\\";
     const std::wstring first = MakeCapturePath(folder, L"Trip-", -1, 3725, 0);
     EXPECT_EQ(first, dir_.wstring() + L"\\Trip-01-02-05.jpg");
-    std::ofstream(first) << "x";
+    std::ofstream(std::filesystem::path(first)) << "x";
     const std::wstring second = MakeCapturePath(folder, L"Trip-", -1, 3725, 0);
     EXPECT_EQ(second, dir_.wstring() + L"\\Trip-01-02-05_2.jpg");
     // Frame numbers are unique already.

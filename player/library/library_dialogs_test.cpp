@@ -2,6 +2,7 @@
 // modeless with messages.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <filesystem>
@@ -73,7 +74,7 @@ protected:
         // Three bookmarked files; the middle one is gone from its folder.
         for (const wchar_t* name : {L"alpha.avi", L"beta.avi", L"gamma.avi"}) {
             const std::wstring path = (dir_ / name).wstring();
-            std::ofstream(path) << "x";
+            std::ofstream(std::filesystem::path(path)) << "x";
             const std::wstring hash = std::wstring(L"HASH_") + name;
             library_->SetCurrentMedia(path, hash);
             BookmarkFile* file = library_->GetBookmarkMan()->Add(hash);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ protected:
     std::wstring MakeFile(const wchar_t* name)
     {
         std::wstring p = (dir_ / name).wstring();
-        std::ofstream(p) << "x";
+        std::ofstream(std::filesystem::path(p)) << "x";
         return p;
     }
     void Play(MediaHistoryManager& m, const std::wstring& path, const std::wstring& hash, int limit)
@@ -187,9 +188,10 @@ TEST_F(MediaHistoryTest, TouchNeedsTheCurrentMediaAndPlaysOlderThanFifteenDaysGo
         auto m = OpenDb();
         EXPECT_FALSE(m->GetHistory()->Touch(L"C:\\x.avi", 10));
         EXPECT_EQ(m->GetHistory()->GetCount(), 0);
-        Play(*m, L"C:\\old.avi", L"OLD", 10);
+        // On a share, so that the start-up prune keeps the files.
+        Play(*m, L"\\\\host\\share\\old.avi", L"OLD", 10);
         g_now += History::kKeepSeconds - 5;
-        Play(*m, L"C:\\new.avi", L"NEW", 10);
+        Play(*m, L"\\\\host\\share\\new.avi", L"NEW", 10);
         m->ClearCurrentMedia();
         EXPECT_TRUE(m->GetCurrentHash().empty());
         EXPECT_FALSE(m->GetHistory()->Touch(L"C:\\x.avi", 10));
@@ -197,14 +199,14 @@ TEST_F(MediaHistoryTest, TouchNeedsTheCurrentMediaAndPlaysOlderThanFifteenDaysGo
     g_now += 10;  // OLD is now past the fifteen days, NEW is not
     auto m = OpenDb();
     EXPECT_EQ(m->GetHistory()->GetCount(), 1);
-    EXPECT_EQ(m->GetHistory()->GetRecentPath(0), L"C:\\new.avi");
+    EXPECT_EQ(m->GetHistory()->GetRecentPath(0), L"\\\\host\\share\\new.avi");
     m->ClearHistory();
     EXPECT_EQ(m->GetHistory()->GetCount(), 0);
 }
 
 TEST_F(MediaHistoryTest, FailuresAreAnsweredQuietly)
 {
-    std::ofstream(path_, std::ios::binary) << std::string(4096, '\x5a');  // not a database
+    std::ofstream(std::filesystem::path(path_), std::ios::binary) << std::string(4096, '\x5a');  // not a database
     MediaHistoryManager broken(path_, TestClock);
     EXPECT_FALSE(broken.Open());
     EXPECT_EQ(broken.GetBookmarkMan(), nullptr);

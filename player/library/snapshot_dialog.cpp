@@ -438,7 +438,7 @@ void CSnapShotDialog::RequestFrame(double seconds, int index)
             }
     }
     if (CComPtr<IGraphBuilder2> graph = director->GetGraph())
-        if (CComQIPtr<IMediaPosition> position = graph.p)
+        if (CComQIPtr<IMediaPosition, &IID_IMediaPosition> position = graph.p)
             position->put_CurrentPosition(seconds);
     control->SetFeature(f::kCaptureIndex, index);
     control->SetFeature(f::kCaptureWindow, static_cast<int>(reinterpret_cast<LONG_PTR>(m_hWnd)));

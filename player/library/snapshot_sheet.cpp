@@ -7,6 +7,8 @@
 #include <gdiplus.h>
 
 #include "framework/dshow/media_queries.h"
+#include "player/library/bookmarks.h"
+#include "player/library/gdiplus_font.h"
 
 namespace OvMMPlayer {
 
@@ -47,14 +49,8 @@ Gdiplus::Color Opaque(COLORREF c, BYTE alpha = 255)
 
 std::unique_ptr<Gdiplus::Font> SheetFont(const SheetSettings& s)
 {
-    auto font = std::make_unique<Gdiplus::Font>(s.fontName.c_str(), static_cast<Gdiplus::REAL>(s.fontSize),
-                                                Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
-    if (font->GetLastStatus() != Gdiplus::Ok)
-        font = std::make_unique<Gdiplus::Font>(L"Arial", static_cast<Gdiplus::REAL>(s.fontSize),
-                                               Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
-    return font;
+    return MakeGdiplusFont(s.fontName.c_str(), s.fontSize, true);
 }
-
 }  // namespace
 
 SheetLayout ComputeSheetLayout(const SheetSettings& s, int videoWidth, int videoHeight, int textHeight)
@@ -105,14 +101,6 @@ FramePlan PlanFrames(double available, const SheetSettings& s)
     return plan;
 }
 
-std::wstring FormatSheetTime(double seconds)
-{
-    int s = static_cast<int>(seconds);
-    wchar_t text[32];
-    swprintf(text, 32, L"%02d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
-    return text;
-}
-
 std::wstring FormatGroupedSize(LONGLONG size)
 {
     const bool negative = size < 0;
@@ -150,8 +138,8 @@ std::wstring ExpandSnapShotText(const std::wstring& format, const SheetFacts& f,
     ReplaceAll(t, L"%SRCNAME%", LastComponent(f.mediaPath));
     ReplaceAll(t, L"%SRCSIZE%", FormatGroupedSize(f.fileSize));
     ReplaceAll(t, L"%SRCSIZE_COMPACT%", FormatCompactSize(f.fileSize));
-    ReplaceAll(t, L"%PLAYBACK_DURATION%", FormatSheetTime(f.duration));
-    ReplaceAll(t, L"%PLAYBACK_AVAILABLE%", FormatSheetTime(f.available));
+    ReplaceAll(t, L"%PLAYBACK_DURATION%", FormatBookmarkTime(f.duration));
+    ReplaceAll(t, L"%PLAYBACK_AVAILABLE%", FormatBookmarkTime(f.available));
     ReplaceAll(t, L"%VIDEO_WIDTH%", std::to_wstring(f.videoWidth));
     ReplaceAll(t, L"%VIDEO_HEIGHT%", std::to_wstring(f.videoHeight));
     ReplaceAll(t, L"%VIDEO_CODEC%", f.videoCodecs);
@@ -267,7 +255,7 @@ bool SnapshotSheet::DrawFrame(int index, const BITMAPINFOHEADER* frame, double s
         g.DrawImage(&picture, static_cast<int>(p.x), static_cast<int>(p.y), w, h);
     }
     if (m_settings.drawPlaybackTime) {
-        const std::wstring time = FormatSheetTime(seconds);
+        const std::wstring time = FormatBookmarkTime(seconds);
         Gdiplus::RectF bounds;
         {
             Gdiplus::Graphics g(m_sheet.get());

@@ -63,7 +63,6 @@ struct SheetFacts {
 std::wstring ExpandSnapShotText(const std::wstring& format, const SheetFacts& facts, const SYSTEMTIME& now);
 std::wstring FormatGroupedSize(LONGLONG size);
 std::wstring FormatCompactSize(LONGLONG size);
-std::wstring FormatSheetTime(double seconds);
 
 // A frame message's picture: only the outstanding request's index, a
 // 40-byte header of sane size and bit count and all the bytes it needs.
