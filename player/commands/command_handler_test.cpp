@@ -4,8 +4,6 @@
 // commands. Test windows stand for the main window and the view; what is
 // posted to them is read back from the message queue.
 #include "player/commands/command_handler.h"
-#include "player/library/bookmarks.h"
-#include "player/library/media_history.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +24,8 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/testing/fake_dvd_control.h"
 #include "player/commands/testing/language_fixture.h"
+#include "player/library/bookmarks.h"
+#include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
 #include "player/playback/testing/recording_view.h"
 #include "player/settings/director.h"
@@ -119,6 +119,21 @@ public:
         return 1;
     }
     int commandInNotification = 0;
+};
+
+class Playlist : public OvMMPlayer::PlaylistPeer {
+public:
+    explicit Playlist(HWND w) : window(w) {}
+    HWND GetWindow() const override { return window; }
+    int GetCurrentRow() const override { return 0; }
+    int GetRowCount() const override { return 1; }
+    bool IsCurrentItemLocal() const override { return true; }
+    bool GetContinuation() const override { return false; }
+    void ClearContinuation() override {}
+    void SetNotifiedPath(const std::wstring&) override {}
+    void AddEntries(const std::wstring& joined) override { entries.push_back(joined); }
+    HWND window;
+    std::vector<std::wstring> entries;
 };
 
 class CommandHandlerTest : public ::testing::Test {
