@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
 #include "framework/text/ui_text.h"
@@ -15,14 +14,13 @@
 #include "platform/mfcwin/ddx.h"
 #include "player/commands/command_options.h"
 #include "player/graph/filter_director.h"
+#include "player/library/dialog_texts.h"
 #include "player/library/frame_capture.h"
+#include "player/library/video_options.h"
 #include "player/playback/player_handler.h"
-#include "player/playback/player_neighbours.h"
-#include "player/settings/director.h"
 
 namespace {
 
-constexpr int kVideoPage = 14;
 constexpr int kFolderValue = 38;
 constexpr int kFormatValue = 39;
 constexpr int kQualityValue = 40;
@@ -32,17 +30,7 @@ constexpr int kQualityMin = 1, kQualityMax = 100;
 constexpr int kCountMin = 1, kCountMax = 999;
 constexpr int kGapMin = 1, kGapMax = 100;
 
-OvMMPlayer::Option::Page* VideoPage()
-{
-    OvMMPlayer::Option::Director* director = GetOptionDirector();
-    return director ? director->GetPage(kVideoPage) : nullptr;
-}
 
-int ReadNumber(int value, int fallback)
-{
-    int n = fallback;
-    return OvMMPlayer::Player::ReadOptionNumber(kVideoPage, value, &n) ? n : fallback;
-}
 
 using TransformControl = CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl>;
 using TransformInfo = CComQIPtr<ovavf::IVideoTransformInfo, &ovavf::IID_IVideoTransformInfo>;
@@ -64,16 +52,16 @@ END_MESSAGE_MAP()
 CCaptureDialog::CCaptureDialog(OvMMPlayer::PlayerHandler* handler, CWnd* parent)
     : CDialog(IDD, parent), m_handler(handler)
 {
-    std::wstring folder = L"Capture";
-    if (!OvMMPlayer::Player::ReadOptionText(kVideoPage, kFolderValue, &folder) || folder.empty())
+    std::wstring folder = OvMMPlayer::ReadVideoText(kFolderValue, L"Capture");
+    if (folder.empty())
         folder = L"Capture";
     if (PathIsRelativeW(folder.c_str()))
         folder = GetDataFilePath(folder.c_str());
     m_folder = folder.c_str();
-    m_format = ReadNumber(kFormatValue, 0);
-    m_quality = ReadNumber(kQualityValue, 80);
-    m_count = ReadNumber(kCountValue, 10);
-    m_gap = ReadNumber(kGapValue, 1);
+    m_format = OvMMPlayer::ReadVideoNumber(kFormatValue, 0);
+    m_quality = OvMMPlayer::ReadVideoNumber(kQualityValue, 80);
+    m_count = OvMMPlayer::ReadVideoNumber(kCountValue, 10);
+    m_gap = OvMMPlayer::ReadVideoNumber(kGapValue, 1);
 }
 
 void CCaptureDialog::DoDataExchange(CDataExchange* pDX)
@@ -92,25 +80,15 @@ void CCaptureDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CCaptureDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const struct {
-        int id;
-        const wchar_t* path;
-    } texts[] = {
-        {IDC_CD_FOLDER_GROUP, L"//capture_dialog/folder"},
-        {IDC_CD_SELECT_FOLDER, L"//capture_dialog/folder/btn_select_folder"},
-        {IDC_CD_OPEN_FOLDER, L"//capture_dialog/folder/btn_open_folder"},
-        {IDC_CD_CONFIG_GROUP, L"//capture_dialog/config"},
-        {IDC_CD_FORMAT_LABEL, L"//capture_dialog/config/static_format"},
-        {IDC_CD_QUALITY_LABEL, L"//capture_dialog/config/static_jpg_quality"},
-        {IDC_CD_COUNT_LABEL, L"//capture_dialog/config/static_frame_count"},
-        {IDC_CD_GAP_LABEL, L"//capture_dialog/config/static_frame_gap"},
-        {IDC_CD_CAPTURE_NOW, L"//capture_dialog/config/btn_capture_now"},
-    };
-    for (const auto& t : texts) {
-        const CString text = GetUiText(t.path);
-        if (!text.IsEmpty())
-            ::SetDlgItemTextW(m_hWnd, t.id, text);
-    }
+    OvMMPlayer::ApplyDialogTexts(m_hWnd, {{IDC_CD_FOLDER_GROUP, L"//capture_dialog/folder"},
+                                          {IDC_CD_SELECT_FOLDER, L"//capture_dialog/folder/btn_select_folder"},
+                                          {IDC_CD_OPEN_FOLDER, L"//capture_dialog/folder/btn_open_folder"},
+                                          {IDC_CD_CONFIG_GROUP, L"//capture_dialog/config"},
+                                          {IDC_CD_FORMAT_LABEL, L"//capture_dialog/config/static_format"},
+                                          {IDC_CD_QUALITY_LABEL, L"//capture_dialog/config/static_jpg_quality"},
+                                          {IDC_CD_COUNT_LABEL, L"//capture_dialog/config/static_frame_count"},
+                                          {IDC_CD_GAP_LABEL, L"//capture_dialog/config/static_frame_gap"},
+                                          {IDC_CD_CAPTURE_NOW, L"//capture_dialog/config/btn_capture_now"}});
     ShowContinuousText();
     HWND formats = ::GetDlgItem(m_hWnd, IDC_CD_FORMAT);
     for (int i = 0; i < 3; ++i)
@@ -143,7 +121,7 @@ void CCaptureDialog::OnSelectFolder()
     if (chosen.IsEmpty())
         return;
     m_folder = chosen;
-    OvMMPlayer::SetOptionText(VideoPage(), kFolderValue, m_folder);
+    OvMMPlayer::SetOptionText(OvMMPlayer::GetVideoPage(), kFolderValue, m_folder);
     UpdateData(FALSE);
 }
 
@@ -155,14 +133,14 @@ void CCaptureDialog::OnOpenFolder()
 void CCaptureDialog::OnFormatChanged()
 {
     m_format = static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_CD_FORMAT, CB_GETCURSEL, 0, 0));
-    OvMMPlayer::SetOptionNumber(VideoPage(), kFormatValue, m_format);
+    OvMMPlayer::SetOptionNumber(OvMMPlayer::GetVideoPage(), kFormatValue, m_format);
 }
 
 void CCaptureDialog::OnQualityChanged()
 {
     if (!m_ready || !UpdateData(TRUE))
         return;
-    OvMMPlayer::SetOptionNumber(VideoPage(), kQualityValue, m_quality);
+    OvMMPlayer::SetOptionNumber(OvMMPlayer::GetVideoPage(), kQualityValue, m_quality);
 }
 
 void CCaptureDialog::OnNumberChanged()

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/text/ui_text.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/library/bookmarks.h"
+#include "player/library/dialog_texts.h"
 #include "player/playback/player_neighbours.h"
 
 namespace {
@@ -13,16 +13,6 @@ constexpr int kPlayPage = 4;
 constexpr int kBookMarkAddSilent = 14;
 constexpr int kPictureSide = 128;
 
-void SetText(CWnd* dialog, int id, const wchar_t* path)
-{
-    const CString text = GetUiText(path);
-    if (text.IsEmpty())
-        return;
-    if (id == 0)
-        dialog->SetWindowText(text);
-    else
-        ::SetDlgItemTextW(dialog->m_hWnd, id, text);
-}
 
 }  // namespace
 
@@ -47,10 +37,10 @@ BOOL CDlgAddBookmark::OnInitDialog()
 {
     m_time = OvMMPlayer::FormatBookmarkTime(m_position).c_str();
     CDialog::OnInitDialog();
-    SetText(this, 0, L"//option/play/bookmark");
-    SetText(this, IDC_AB_DESC_LABEL, L"//option/play/bookmark/add/desc");
-    SetText(this, IDC_AB_POS_LABEL, L"//option/play/bookmark/add/pos");
-    SetText(this, IDC_AB_GROUP, L"//option/play/bookmark/add");
+    OvMMPlayer::ApplyDialogTexts(m_hWnd, {{0, L"//option/play/bookmark"},
+                                          {IDC_AB_DESC_LABEL, L"//option/play/bookmark/add/desc"},
+                                          {IDC_AB_POS_LABEL, L"//option/play/bookmark/add/pos"},
+                                          {IDC_AB_GROUP, L"//option/play/bookmark/add"}});
     UpdateData(FALSE);
     if (HWND picture = ::GetDlgItem(m_hWnd, IDC_AB_PICTURE)) {
         RECT r;

@@ -6,6 +6,7 @@
 #include "framework/text/ui_text.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/library/bookmarks.h"
+#include "player/library/dialog_texts.h"
 #include "player/library/dlg_update_bookmark.h"
 #include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
@@ -54,22 +55,12 @@ void CDlgEditBookmark::DoDataExchange(CDataExchange* pDX)
 
 void CDlgEditBookmark::ApplyTexts()
 {
-    const struct {
-        int id;
-        const wchar_t* path;
-    } texts[] = {
-        {0, L"//option/play/bookmark/edit"}, {IDC_EB_NAME_LABEL, L"//common/name"}, {IDC_EB_ADD, L"//common/add"},
-        {IDC_EB_EDIT, L"//common/edit"},     {IDC_EB_DELETE, L"//common/delete"},   {IDC_EB_CLOSE, L"//common/close"},
-    };
-    for (const auto& t : texts) {
-        const CString text = GetUiText(t.path);
-        if (text.IsEmpty())
-            continue;
-        if (t.id == 0)
-            SetWindowText(text);
-        else
-            ::SetDlgItemTextW(m_hWnd, t.id, text);
-    }
+    OvMMPlayer::ApplyDialogTexts(m_hWnd, {{0, L"//option/play/bookmark/edit"},
+                                          {IDC_EB_NAME_LABEL, L"//common/name"},
+                                          {IDC_EB_ADD, L"//common/add"},
+                                          {IDC_EB_EDIT, L"//common/edit"},
+                                          {IDC_EB_DELETE, L"//common/delete"},
+                                          {IDC_EB_CLOSE, L"//common/close"}});
 }
 
 void CDlgEditBookmark::InitList()

@@ -1,8 +1,8 @@
 #include "player/library/dlg_update_bookmark.h"
 
-#include "framework/text/ui_text.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/library/bookmarks.h"
+#include "player/library/dialog_texts.h"
 
 CDlgUpdateBookmark::CDlgUpdateBookmark(OvMMPlayer::Mark* mark, CWnd* parent) : CDialog(IDD, parent), m_mark(mark) {}
 
@@ -15,23 +15,12 @@ void CDlgUpdateBookmark::DoDataExchange(CDataExchange* pDX)
 
 void CDlgUpdateBookmark::ApplyTexts()
 {
-    const struct {
-        int id;
-        const wchar_t* path;
-    } texts[] = {
-        {0, L"//option/play/bookmark/edit"},        {IDC_UB_GROUP, L"//option/play/bookmark/edit/info"},
-        {IDC_UB_NAME_LABEL, L"//common/name"},      {IDC_UB_TIME_LABEL, L"//common/time"},
-        {IDOK, L"//common/ok"},                     {IDCANCEL, L"//common/cancel"},
-    };
-    for (const auto& t : texts) {
-        const CString text = GetUiText(t.path);
-        if (text.IsEmpty())
-            continue;
-        if (t.id == 0)
-            SetWindowText(text);
-        else
-            ::SetDlgItemTextW(m_hWnd, t.id, text);
-    }
+    OvMMPlayer::ApplyDialogTexts(m_hWnd, {{0, L"//option/play/bookmark/edit"},
+                                          {IDC_UB_GROUP, L"//option/play/bookmark/edit/info"},
+                                          {IDC_UB_NAME_LABEL, L"//common/name"},
+                                          {IDC_UB_TIME_LABEL, L"//common/time"},
+                                          {IDOK, L"//common/ok"},
+                                          {IDCANCEL, L"//common/cancel"}});
 }
 
 BOOL CDlgUpdateBookmark::OnInitDialog()

@@ -16,8 +16,8 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
-#include "player/playback/player_neighbours.h"
 #include "player/playback/video_display_size.h"
+#include "player/library/video_options.h"
 
 namespace OvMMPlayer {
 
@@ -27,7 +27,6 @@ using Util::FilterDirector;
 using TransformControl = CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl>;
 using TransformInfo = CComQIPtr<ovavf::IVideoTransformInfo, &ovavf::IID_IVideoTransformInfo>;
 
-constexpr int kVideoPage = 14;
 constexpr int kCaptureSaveFolder = 38;
 constexpr int kCaptureFormatValue = 39;
 constexpr int kCaptureJpgQuality = 40;
@@ -61,11 +60,6 @@ int CurrentSeconds(PlayerHandler* handler)
     return player ? static_cast<int>(player->GetPosition()) : 0;
 }
 
-int OptionOr(int value, int fallback)
-{
-    int n = fallback;
-    return Player::ReadOptionNumber(kVideoPage, value, &n) ? n : fallback;
-}
 
 }  // namespace
 
@@ -158,8 +152,7 @@ bool SavePackedDib(const BYTE* dib, long size, const std::wstring& path, int for
 
 std::wstring GetCaptureFolder()
 {
-    std::wstring folder = L"Capture";
-    Player::ReadOptionText(kVideoPage, kCaptureSaveFolder, &folder);
+    std::wstring folder = ReadVideoText(kCaptureSaveFolder, L"Capture");
     if (folder.empty())
         folder = L"Capture";
     if (PathIsRelativeW(folder.c_str()))
@@ -254,8 +247,8 @@ void CaptureCurrentFrame(PlayerHandler* handler, bool toClipboard)
         return;
     }
     const std::wstring folder = GetCaptureFolder();
-    const int format = OptionOr(kCaptureFormatValue, 0);
-    const int quality = OptionOr(kCaptureJpgQuality, 90);
+    const int format = ReadVideoNumber(kCaptureFormatValue, 0);
+    const int quality = ReadVideoNumber(kCaptureJpgQuality, 90);
     if (handler && handler->GetPlayView()) {
         long size = 0;
         std::unique_ptr<BYTE[]> image(TakeCurrentImage(&size));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/testutil/temp_folder_test.h"
+#include "platform/ovavf/frame_capture.h"
 #include "player/library/bookmarks.h"
 #include "player/library/capture_dialog.h"
 #include "player/library/dlg_add_bookmark.h"
@@ -164,25 +165,13 @@ TEST_F(BookmarkDialogTest, TheCurrentMediaIsChosenAndADoubleClickPlaysItsBookmar
     dialog.DestroyWindow();
 }
 
-std::vector<BYTE> Dib(int width, int height)
-{
-    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + width * height * 4, 0x60);
-    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
-    *h = {};
-    h->biSize = sizeof(BITMAPINFOHEADER);
-    h->biWidth = width;
-    h->biHeight = height;
-    h->biPlanes = 1;
-    h->biBitCount = 32;
-    return dib;
-}
 
 TEST(BookmarkSmallDialogs, AddShowsTheTimeAndFrameEditShowsThePicture)
 {
     CDlgAddBookmark add;
     add.SetPosition(3725);
     add.SetName(L"Bookmark 2");
-    auto dib = Dib(160, 90);
+    auto dib = ovavf::NewPackedDib(160, 90);
     add.SetThumbnail(dib.data(), static_cast<long>(dib.size()));
     ASSERT_TRUE(add.Create(nullptr));
     wchar_t text[64] = {};

@@ -7,19 +7,17 @@
 #include <control.h>
 #include <shlwapi.h>
 
-#include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
-#include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/commands/command_options.h"
 #include "player/graph/filter_director.h"
+#include "player/library/dialog_texts.h"
 #include "player/library/frame_capture.h"
+#include "player/library/video_options.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
-#include "player/playback/player_neighbours.h"
-#include "player/settings/director.h"
 #include "splitters/base/interfaces.h"
 
 namespace {
@@ -28,7 +26,6 @@ using OvMMPlayer::Util::FilterDirector;
 using TransformControl = CComQIPtr<ovavf::ITransformControl, &ovavf::IID_ITransformControl>;
 using TransformInfo = CComQIPtr<ovavf::IVideoTransformInfo, &ovavf::IID_IVideoTransformInfo>;
 
-constexpr int kVideoPage = 14;
 enum Values {
     kFolder = 43,
     kColumns,
@@ -61,24 +58,8 @@ const Range kRanges[] = {
     {IDC_SS_TIME_MARGIN, IDC_SS_TIME_MARGIN_SPIN, 0, 300}, {IDC_SS_FONT_SIZE, IDC_SS_FONT_SIZE_SPIN, 3, 100},
 };
 
-OvMMPlayer::Option::Page* VideoPage()
-{
-    OvMMPlayer::Option::Director* director = GetOptionDirector();
-    return director ? director->GetPage(kVideoPage) : nullptr;
-}
 
-int Number(int value, int fallback)
-{
-    int n = fallback;
-    return OvMMPlayer::Player::ReadOptionNumber(kVideoPage, value, &n) ? n : fallback;
-}
 
-std::wstring Text(int value, const wchar_t* fallback)
-{
-    std::wstring text = fallback;
-    OvMMPlayer::Player::ReadOptionText(kVideoPage, value, &text);
-    return text;
-}
 
 OvMMPlayer::Player::Player* PlayerOf(OvMMPlayer::PlayerHandler* handler)
 {
@@ -119,27 +100,27 @@ END_MESSAGE_MAP()
 CSnapShotDialog::CSnapShotDialog(OvMMPlayer::PlayerHandler* handler, CWnd* parent)
     : CDialog(IDD, parent), m_handler(handler)
 {
-    m_folder = Text(kFolder, L"capture");
+    m_folder = OvMMPlayer::ReadVideoText(kFolder, L"capture");
     if (PathIsRelativeW(m_folder.c_str()))
         m_folder = GetDataFilePath(m_folder.c_str());
-    m_settings.columns = Number(kColumns, 4);
-    m_settings.rows = Number(kRows, 4);
-    m_settings.bySize = Number(kBySize, 1) != 0;
-    m_settings.sheetWidth = Number(kSheetWidth, 1024);
-    m_settings.ratio = Number(kRatio, 30);
-    m_settings.margin = Number(kMargin, 5);
-    m_settings.drawFileInfo = Number(kDrawFileInfo, 1) != 0;
-    m_settings.drawPlaybackTime = Number(kDrawPlaybackTime, 1) != 0;
-    m_template = Text(kFileInfo, L"");
-    m_settings.fontName = Text(kFontName, L"Arial");
-    m_settings.fontSize = Number(kFontSize, 11);
-    m_settings.fontColor = static_cast<COLORREF>(Number(kFontColor, 0xFFFFFF));
-    m_settings.outlineColor = static_cast<COLORREF>(Number(kOutlineColor, 0));
-    m_settings.jpegQuality = Number(kJpegQuality, 90);
-    m_settings.timeMargin = Number(kTimeMargin, 20);
-    m_seekKeyFrame = Number(kSeekKeyFrame, 1) != 0;
-    m_withSubtitle = Number(kWithSubtitle, 1) != 0;
-    m_closeOnComplete = Number(kCloseOnComplete, 0) != 0;
+    m_settings.columns = OvMMPlayer::ReadVideoNumber(kColumns, 4);
+    m_settings.rows = OvMMPlayer::ReadVideoNumber(kRows, 4);
+    m_settings.bySize = OvMMPlayer::ReadVideoNumber(kBySize, 1) != 0;
+    m_settings.sheetWidth = OvMMPlayer::ReadVideoNumber(kSheetWidth, 1024);
+    m_settings.ratio = OvMMPlayer::ReadVideoNumber(kRatio, 30);
+    m_settings.margin = OvMMPlayer::ReadVideoNumber(kMargin, 5);
+    m_settings.drawFileInfo = OvMMPlayer::ReadVideoNumber(kDrawFileInfo, 1) != 0;
+    m_settings.drawPlaybackTime = OvMMPlayer::ReadVideoNumber(kDrawPlaybackTime, 1) != 0;
+    m_template = OvMMPlayer::ReadVideoText(kFileInfo, L"");
+    m_settings.fontName = OvMMPlayer::ReadVideoText(kFontName, L"Arial");
+    m_settings.fontSize = OvMMPlayer::ReadVideoNumber(kFontSize, 11);
+    m_settings.fontColor = static_cast<COLORREF>(OvMMPlayer::ReadVideoNumber(kFontColor, 0xFFFFFF));
+    m_settings.outlineColor = static_cast<COLORREF>(OvMMPlayer::ReadVideoNumber(kOutlineColor, 0));
+    m_settings.jpegQuality = OvMMPlayer::ReadVideoNumber(kJpegQuality, 90);
+    m_settings.timeMargin = OvMMPlayer::ReadVideoNumber(kTimeMargin, 20);
+    m_seekKeyFrame = OvMMPlayer::ReadVideoNumber(kSeekKeyFrame, 1) != 0;
+    m_withSubtitle = OvMMPlayer::ReadVideoNumber(kWithSubtitle, 1) != 0;
+    m_closeOnComplete = OvMMPlayer::ReadVideoNumber(kCloseOnComplete, 0) != 0;
     m_bySize = m_settings.bySize ? 0 : 1;
     m_folderText = m_folder.c_str();
     if (OvMMPlayer::Player::Player* player = PlayerOf(handler)) {
@@ -198,38 +179,29 @@ void CSnapShotDialog::DoDataExchange(CDataExchange* pDX)
 
 void CSnapShotDialog::ApplyTexts()
 {
-    const struct {
-        int id;
-        const wchar_t* path;
-    } texts[] = {
-        {IDC_SS_FOLDER_GROUP, L"//snapshot_dialog/folder"},
-        {IDC_SS_SELECT_FOLDER, L"//snapshot_dialog/folder/btn_select_folder"},
-        {IDC_SS_OPEN_FOLDER, L"//snapshot_dialog/folder/btn_open_folder"},
-        {IDC_SS_CONFIG_GROUP, L"//snapshot_dialog/config"},
-        {IDC_SS_HORZ_LABEL, L"//snapshot_dialog/config/static_num_horz"},
-        {IDC_SS_VERT_LABEL, L"//snapshot_dialog/config/static_num_vert"},
-        {IDC_SS_BY_SIZE, L"//snapshot_dialog/config/radio_by_size"},
-        {IDC_SS_BY_RATIO, L"//snapshot_dialog/config/radio_by_ratio"},
-        {IDC_SS_MARGIN_LABEL, L"//snapshot_dialog/config/static_margin"},
-        {IDC_SS_FILE_INFO, L"//snapshot_dialog/config/check_file_info"},
-        {IDC_SS_PLAYBACK_TIME, L"//snapshot_dialog/config/check_playback_time"},
-        {IDC_SS_FILE_INFO_EDIT, L"//snapshot_dialog/config/btn_file_info"},
-        {IDC_SS_COLOR_LABEL, L"//snapshot_dialog/config/static_color"},
-        {IDC_SS_OUTLINE_LABEL, L"//snapshot_dialog/config/static_color_outline"},
-        {IDC_SS_QUALITY_LABEL, L"//snapshot_dialog/config/static_jpg_quality"},
-        {IDC_SS_TIME_MARGIN_LABEL, L"//snapshot_dialog/config/static_time_margin"},
-        {IDC_SS_SEC, L"//common/sec"},
-        {IDC_SS_SEEK_KEYFRAME, L"//snapshot_dialog/config/check_seek_keyframe"},
-        {IDC_SS_WITH_SUBTITLE, L"//snapshot_dialog/config/draw_with_subtitle"},
-        {IDC_SS_CLOSE_ON_COMPLETE, L"//snapshot_dialog/close_on_complete"},
-        {IDOK, L"//common/ok"},
-        {IDCANCEL, L"//common/cancel"},
-    };
-    for (const auto& t : texts) {
-        const CString text = GetUiText(t.path);
-        if (!text.IsEmpty())
-            ::SetDlgItemTextW(m_hWnd, t.id, text);
-    }
+    OvMMPlayer::ApplyDialogTexts(
+        m_hWnd, {{IDC_SS_FOLDER_GROUP, L"//snapshot_dialog/folder"},
+                 {IDC_SS_SELECT_FOLDER, L"//snapshot_dialog/folder/btn_select_folder"},
+                 {IDC_SS_OPEN_FOLDER, L"//snapshot_dialog/folder/btn_open_folder"},
+                 {IDC_SS_CONFIG_GROUP, L"//snapshot_dialog/config"},
+                 {IDC_SS_HORZ_LABEL, L"//snapshot_dialog/config/static_num_horz"},
+                 {IDC_SS_VERT_LABEL, L"//snapshot_dialog/config/static_num_vert"},
+                 {IDC_SS_BY_SIZE, L"//snapshot_dialog/config/radio_by_size"},
+                 {IDC_SS_BY_RATIO, L"//snapshot_dialog/config/radio_by_ratio"},
+                 {IDC_SS_MARGIN_LABEL, L"//snapshot_dialog/config/static_margin"},
+                 {IDC_SS_FILE_INFO, L"//snapshot_dialog/config/check_file_info"},
+                 {IDC_SS_PLAYBACK_TIME, L"//snapshot_dialog/config/check_playback_time"},
+                 {IDC_SS_FILE_INFO_EDIT, L"//snapshot_dialog/config/btn_file_info"},
+                 {IDC_SS_COLOR_LABEL, L"//snapshot_dialog/config/static_color"},
+                 {IDC_SS_OUTLINE_LABEL, L"//snapshot_dialog/config/static_color_outline"},
+                 {IDC_SS_QUALITY_LABEL, L"//snapshot_dialog/config/static_jpg_quality"},
+                 {IDC_SS_TIME_MARGIN_LABEL, L"//snapshot_dialog/config/static_time_margin"},
+                 {IDC_SS_SEC, L"//common/sec"},
+                 {IDC_SS_SEEK_KEYFRAME, L"//snapshot_dialog/config/check_seek_keyframe"},
+                 {IDC_SS_WITH_SUBTITLE, L"//snapshot_dialog/config/draw_with_subtitle"},
+                 {IDC_SS_CLOSE_ON_COMPLETE, L"//snapshot_dialog/close_on_complete"},
+                 {IDOK, L"//common/ok"},
+                 {IDCANCEL, L"//common/cancel"}});
 }
 
 void CSnapShotDialog::FillFonts()
@@ -276,7 +248,7 @@ void CSnapShotDialog::OnSelectFolder()
         return;
     m_folder = chosen.GetString();
     m_folderText = chosen;
-    OvMMPlayer::SetOptionText(VideoPage(), kFolder, chosen);
+    OvMMPlayer::SetOptionText(OvMMPlayer::GetVideoPage(), kFolder, chosen);
     UpdateData(FALSE);
 }
 
@@ -288,14 +260,14 @@ void CSnapShotDialog::OnOpenFolder()
 void CSnapShotDialog::OnBySize()
 {
     m_bySize = 0;
-    OvMMPlayer::SetOptionNumber(VideoPage(), kBySize, 1);
+    OvMMPlayer::SetOptionNumber(OvMMPlayer::GetVideoPage(), kBySize, 1);
     EnableSizeControls();
 }
 
 void CSnapShotDialog::OnByRatio()
 {
     m_bySize = 1;
-    OvMMPlayer::SetOptionNumber(VideoPage(), kBySize, 0);
+    OvMMPlayer::SetOptionNumber(OvMMPlayer::GetVideoPage(), kBySize, 0);
     EnableSizeControls();
 }
 
@@ -311,7 +283,7 @@ void CSnapShotDialog::OnCheck()
                   {IDC_SS_CLOSE_ON_COMPLETE, kCloseOnComplete}};
     for (const auto& c : checks) {
         const bool on = ::IsDlgButtonChecked(m_hWnd, c.id) == BST_CHECKED;
-        OvMMPlayer::SetOptionNumber(VideoPage(), c.value, on ? 1 : 0);
+        OvMMPlayer::SetOptionNumber(OvMMPlayer::GetVideoPage(), c.value, on ? 1 : 0);
         if (c.id == IDC_SS_FILE_INFO)
             m_settings.drawFileInfo = on;
         else if (c.id == IDC_SS_PLAYBACK_TIME)
@@ -350,7 +322,7 @@ void CSnapShotDialog::PickColour(COLORREF& colour, int value)
     if (!ChooseColorW(&cc))
         return;
     colour = cc.rgbResult;
-    OvMMPlayer::SetOptionNumber(VideoPage(), value, static_cast<int>(colour));
+    OvMMPlayer::SetOptionNumber(OvMMPlayer::GetVideoPage(), value, static_cast<int>(colour));
 }
 
 void CSnapShotDialog::OnColor()
@@ -491,7 +463,7 @@ LRESULT CSnapShotDialog::OnComplete(WPARAM, LPARAM)
 
 void CSnapShotDialog::WriteOptions()
 {
-    OvMMPlayer::Option::Page* page = VideoPage();
+    OvMMPlayer::Option::Page* page = OvMMPlayer::GetVideoPage();
     if (!page)
         return;
     OvMMPlayer::SetOptionText(page, kFolder, m_folder.c_str());

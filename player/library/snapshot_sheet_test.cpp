@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/testutil/temp_folder_test.h"
+#include "platform/ovavf/frame_capture.h"
 
 using namespace OvMMPlayer;
 
@@ -113,17 +114,9 @@ TEST(SnapshotText, PlaceholdersAreFilledInOrder)
     EXPECT_EQ(MakeSheetPath(L"D:\\sheets\\", L"C:\\films\\movie.avi"), L"D:\\sheets\\movie.avi.jpg");
 }
 
-std::vector<BYTE> Frame(int width, int height, BYTE fill = 0x40)
+std::vector<BYTE> Frame(int width, int height)
 {
-    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + width * height * 4, fill);
-    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
-    *h = {};
-    h->biSize = sizeof(BITMAPINFOHEADER);
-    h->biWidth = width;
-    h->biHeight = height;
-    h->biPlanes = 1;
-    h->biBitCount = 32;
-    return dib;
+    return ovavf::NewPackedDib(width, height);  // black
 }
 
 COPYDATASTRUCT Message(std::vector<BYTE>& dib, ULONG_PTR index, DWORD bytes)
