@@ -37,8 +37,8 @@ std::string Hash(int i)
     return text;
 }
 
-// Every row survives the prune: half name a present local file (looked up
-// on disk), half a network share (kept without a look).
+// Every row names a present local file, so the prune looks each one up on
+// disk and keeps it.
 bool Seed(const std::wstring& path, int files, int bookmarked, const std::wstring& present)
 {
     DeleteFileW(path.c_str());
@@ -56,7 +56,7 @@ bool Seed(const std::wstring& path, int files, int bookmarked, const std::wstrin
         const std::string local = ToUtf8(present);
         for (int i = 0; i < files; ++i) {
             const std::string hash = Hash(i);
-            const std::string where = i % 2 ? local : "\\\\nohost\\share\\f" + std::to_string(i) + ".avi";
+            const std::string& where = local;
             file.bind(1, hash.c_str());
             file.bind(2, where.c_str());
             file.bind(3, 1700000000);
@@ -98,7 +98,7 @@ struct Timing {
     double memory = 0;
 };
 
-Timing Measure(const std::wstring& path, int files)
+Timing Measure(const std::wstring& path, int files, const std::wstring& present)
 {
     Timing t;
     for (int run = 0; run < kRuns; ++run) {
@@ -113,7 +113,7 @@ Timing Measure(const std::wstring& path, int files)
         watch.Restart();
         for (int i = 0; i < kOps; ++i) {
             const std::wstring hash = L"NEW" + std::to_wstring(run * kOps + i);
-            manager->SetCurrentMedia(L"\\\\nohost\\share\\new.avi", hash);
+            manager->SetCurrentMedia(present, hash);
             manager->GetHistory()->Touch(L"", 10 * files);
         }
         t.record = std::min(t.record, watch.Ms() / kOps);
@@ -151,7 +151,7 @@ int main()
     const std::wstring small = TempFile(L"vaz_history_bench_small.stg"), large = TempFile(L"vaz_history_bench_large.stg");
     if (!Seed(small, 1000, 1000, present) || !Seed(large, 100000, 10000, present))
         return bench::CannotRun("the databases could not be seeded");
-    const Timing a = Measure(small, 1000), b = Measure(large, 100000);
+    const Timing a = Measure(small, 1000, present), b = Measure(large, 100000, present);
     DeleteFileW(small.c_str());
     DeleteFileW(large.c_str());
     DeleteFileW(present.c_str());

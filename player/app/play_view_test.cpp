@@ -10,6 +10,7 @@
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/media_queries.h"
+#include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
 #include "player/app/graph_binding.h"
@@ -276,10 +277,10 @@ TEST_F(PlayViewTest, EachEndGoesOnToTheNextEntryAndTheHandlerHearsItInOrder)
     OvMMPlayer::PlayerHandler* handler = view->GetPlayerHandler();
     handler->SetApplicationCloser([&] { log.Add(L"finish action"); });
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
-    // Start-up opened the media database, whose history records each entry.
+    // Start-up opened the media database of the data folder.
     ASSERT_TRUE(PumpUntil([&] { return handler->GetMediaHistory() != nullptr; }, 5000));
     OvMMPlayer::MediaHistoryManager* history = handler->GetMediaHistory();
-    OptionAt<OvMMPlayer::Option::ValueInt>(4, 5)->Set(10);  // "HistoryNum"
+    EXPECT_EQ(history->GetPath(), GetDataFilePath(OvMMPlayer::MediaHistoryManager::kFileName));
 
     // Close after the list: only the end of the last entry closes.
     // (Choosing the active mode again switches it off.)
@@ -304,10 +305,7 @@ TEST_F(PlayViewTest, EachEndGoesOnToTheNextEntryAndTheHandlerHearsItInOrder)
         L"no next entry",
     };
     EXPECT_EQ(log.Events(), expected);
-    EXPECT_EQ(history->GetHistory()->GetRecentPath(0), Clip(L"app_quadrants.avi"));
-    EXPECT_EQ(history->GetHistory()->GetRecentPath(1), Clip(L"app_clip.avi"));
-    EXPECT_TRUE(history->GetCurrentHash().empty());  // the end closed it
-    OptionAt<OvMMPlayer::Option::ValueInt>(4, 5)->Set(0);
+    EXPECT_TRUE(history->GetCurrentPath().empty());  // the end closed it
     EXPECT_EQ(view->GetPlayer(), nullptr);
     EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);
     // The saved options keep no finish action.

@@ -182,7 +182,8 @@ void PlayerHandler::OnGraphReady()
 void PlayerHandler::OnMediaOpened()
 {
     m_audioDelay = 0;
-    if (m_playView && m_history) {
+    // A medium without a hash (no file behind it) has nothing to be known by.
+    if (m_playView && m_history && !m_playView->GetMediaHash().empty()) {
         m_history->SetCurrentMedia(m_playView->GetMediaPath(), m_playView->GetMediaHash());
         TouchHistory();
     }
