@@ -20,8 +20,8 @@ using namespace OvMMPlayer;
 
 namespace {
 
-constexpr int kRuns = 5;
-constexpr int kOps = 300;
+constexpr int kRuns = 3;
+constexpr int kOps = 50;
 
 std::wstring TempFile(const wchar_t* name)
 {
