@@ -10,6 +10,7 @@
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/media_queries.h"
+#include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
 #include "player/app/graph_binding.h"
@@ -28,6 +29,7 @@
 #include "player/video/image_osd.h"
 #include "player/video/osd_host.h"
 #include "player/video/testing/video_rig.h"
+#include "player/library/media_history.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 
 using AppTest::ClassOf;
@@ -230,28 +232,6 @@ private:
     std::vector<std::wstring> m_events;
 };
 
-class RecordingHistory : public OvMMPlayer::MediaHistoryPeer {
-public:
-    explicit RecordingHistory(EventLog* log) : m_log(log) {}
-    bool Open() override
-    {
-        m_log->Add(L"startup");
-        return true;
-    }
-    void SetCurrentMedia(const std::wstring& path, const std::wstring&) override
-    {
-        m_log->Add(L"opened " + path.substr(path.find_last_of(L'\\') + 1));
-    }
-    void ForgetCurrentMedia() override { m_log->Add(L"stopped"); }
-    void TouchHistory(const std::wstring&, int) override {}
-    void ClearHistory() override {}
-    bool GetCurrentBookmarks(std::wstring&, std::wstring&) override { return false; }
-    void SeekToBookmark(int) override {}
-
-private:
-    EventLog* m_log;
-};
-
 // A playlist of files played one after the other through the view.
 class RecordingPlaylist : public OvMMPlayer::PlaylistPeer {
 public:
@@ -295,10 +275,12 @@ TEST_F(PlayViewTest, EachEndGoesOnToTheNextEntryAndTheHandlerHearsItInOrder)
 {
     EventLog log;
     OvMMPlayer::PlayerHandler* handler = view->GetPlayerHandler();
-    handler->SetMediaHistoryFactory([&] { return std::make_unique<RecordingHistory>(&log); });
     handler->SetApplicationCloser([&] { log.Add(L"finish action"); });
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
-    ASSERT_TRUE(PumpUntil([&] { return !log.Events().empty(); }, 5000));  // start-up ran
+    // Start-up opened the media database of the data folder.
+    ASSERT_TRUE(PumpUntil([&] { return handler->GetMediaHistory() != nullptr; }, 5000));
+    OvMMPlayer::MediaHistoryManager* history = handler->GetMediaHistory();
+    EXPECT_EQ(history->GetPath(), GetDataFilePath(OvMMPlayer::MediaHistoryManager::kFileName));
 
     // Close after the list: only the end of the last entry closes.
     // (Choosing the active mode again switches it off.)
@@ -318,18 +300,12 @@ TEST_F(PlayViewTest, EachEndGoesOnToTheNextEntryAndTheHandlerHearsItInOrder)
     handler->SetPlaylist(nullptr);
 
     const std::vector<std::wstring> expected = {
-        L"startup",
-        L"stopped",  // every open closes what was open before
-        L"opened app_clip.avi",
-        L"stopped",  // the end closed it
         L"next entry",
-        L"stopped",
-        L"opened app_quadrants.avi",
         L"finish action",  // the last row ended
-        L"stopped",
         L"no next entry",
     };
     EXPECT_EQ(log.Events(), expected);
+    EXPECT_TRUE(history->GetCurrentPath().empty());  // the end closed it
     EXPECT_EQ(view->GetPlayer(), nullptr);
     EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);
     // The saved options keep no finish action.

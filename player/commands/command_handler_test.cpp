@@ -24,6 +24,8 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/testing/fake_dvd_control.h"
 #include "player/commands/testing/language_fixture.h"
+#include "player/library/bookmarks.h"
+#include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
 #include "player/playback/testing/recording_view.h"
 #include "player/settings/director.h"
@@ -117,30 +119,6 @@ public:
         return 1;
     }
     int commandInNotification = 0;
-};
-
-class MediaLibrary : public OvMMPlayer::MediaHistoryPeer {
-public:
-    bool Open() override { return true; }
-    void SetCurrentMedia(const std::wstring&, const std::wstring&) override {}
-    void ForgetCurrentMedia() override {}
-    void TouchHistory(const std::wstring&, int) override {}
-    void ClearHistory() override {}
-    bool GetCurrentBookmarks(std::wstring&, std::wstring&) override { return false; }
-    void SeekToBookmark(int) override {}
-    bool GetRecentPath(int index, std::wstring& path) override
-    {
-        path = index == 1 ? L"C:\\media\\recent.avi" : L"";
-        return true;
-    }
-    bool GetBookmarkedFileMark(int file, int mark, std::wstring& path, double& seconds) override
-    {
-        if (file != 1 || mark != 2)
-            return false;
-        path = L"C:\\media\\marked.mkv";
-        seconds = 12.75;
-        return true;
-    }
 };
 
 class Playlist : public OvMMPlayer::PlaylistPeer {
@@ -435,8 +413,24 @@ TEST_F(CommandHandlerTest, DiscDrivesRecentFilesAndBookmarkedFiles)
     EXPECT_FALSE(Commands()->Execute(433 << 16 | 0x4902));
     EXPECT_TRUE(view.Take().empty());
 
-    handler.SetMediaHistoryFactory([] { return std::make_unique<MediaLibrary>(); });
     handler.OnStartup();
+    OvMMPlayer::MediaHistoryManager* library = handler.GetMediaHistory();
+    ASSERT_TRUE(library);
+    // The newest play has no file row left, the one before it is the recent file.
+    library->ClearHistory();
+    library->SetCurrentMedia(L"C:\\media\\recent.avi", L"RECENT");
+    library->GetHistory()->Touch(L"", 10);
+    library->SetCurrentMedia(L"C:\\media\\gone.avi", L"GONE");
+    library->GetHistory()->Touch(L"", 10);
+    library->GetFileList()->Remove(L"GONE");
+    // The second bookmarked file's third mark.
+    library->GetBookmarkMan()->RemoveAll();
+    library->GetBookmarkMan()->Add(L"EMPTY");
+    OvMMPlayer::BookmarkFile* marked = library->GetBookmarkMan()->Add(L"MARKED");
+    for (double s : {1.0, 5.0, 12.75})
+        marked->Add(s, L"m", nullptr, 0);
+    library->SetCurrentMedia(L"C:\\media\\marked.mkv", L"MARKED");
+    library->ClearCurrentMedia();
     Playlist playlist(view.main);
     handler.SetPlaylist(&playlist);
     std::vector<std::pair<std::wstring, int>> opened;

@@ -12,6 +12,8 @@
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/commands/command_options.h"
 #include "player/graph/filter_director.h"
+#include "player/library/bookmarks.h"
+#include "player/library/media_history.h"
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
@@ -186,12 +188,16 @@ bool CommandHandler::SelectEqualizerPreset(int preset)
 
 bool CommandHandler::GoToBookmarkOfFile(int file, int mark)
 {
-    MediaHistoryPeer* library = m_owner->GetMediaHistory();
-    std::wstring path;
-    double seconds = 0;
-    if (!library || !library->GetBookmarkedFileMark(file, mark, path, seconds) || path.empty())
+    MediaHistoryManager* library = m_owner->GetMediaHistory();
+    BookmarkMan* files = library ? library->GetBookmarkMan() : nullptr;
+    BookmarkFile* marks = files ? files->GetAt(file) : nullptr;
+    Mark found;
+    if (!marks || !marks->GetAt(mark, found))
         return false;
-    m_owner->GoToBookmark(path, static_cast<float>(seconds), mark);
+    const std::wstring path = library->GetPathName(marks->GetHash());
+    if (path.empty())
+        return false;
+    m_owner->GoToBookmark(path, static_cast<float>(found.position), mark);
     return true;
 }
 

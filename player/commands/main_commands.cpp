@@ -4,6 +4,7 @@
 
 #include "framework/shell/shell_helpers.h"
 #include "player/commands/command_options.h"
+#include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/values.h"
@@ -94,9 +95,10 @@ void CommandHandler::OpenDiscDrive(int drive)
 
 void CommandHandler::OpenRecentFile(int index)
 {
-    MediaHistoryPeer* library = m_owner->GetMediaHistory();
-    std::wstring path;
-    if (library && library->GetRecentPath(index, path) && !path.empty())
+    MediaHistoryManager* library = m_owner->GetMediaHistory();
+    History* history = library ? library->GetHistory() : nullptr;
+    std::wstring path = history ? history->GetRecentPath(index) : std::wstring();
+    if (!path.empty())
         m_owner->OpenFile(path, true);
 }
 

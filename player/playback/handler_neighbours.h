@@ -1,7 +1,7 @@
 // The parts the player handler reaches that live in subsystems not built
-// yet: the playlist window, the media history database and the overlay
-// link. Each plugs in at one registration point of the handler; what is not
-// plugged in counts as absent.
+// yet: the playlist window, the open dialogs and the overlay link. Each
+// plugs in at one registration point of the handler; what is not plugged in
+// counts as absent.
 #pragma once
 
 #include <windows.h>
@@ -60,29 +60,6 @@ public:
     virtual std::vector<std::wstring> ShowFileDialog(int mode, const wchar_t* filter) = 0;
     // false on cancel.
     virtual bool ShowUrlDialog(std::wstring& address, std::wstring& title) = 0;
-};
-
-// The media history database ("VazPlayerFavorite.stg").
-class MediaHistoryPeer {
-public:
-    virtual ~MediaHistoryPeer() = default;
-    virtual bool Open() = 0;
-    virtual void SetCurrentMedia(const std::wstring& path, const std::wstring& hash) = 0;
-    virtual void ForgetCurrentMedia() = 0;
-    virtual void TouchHistory(const std::wstring& path, int historyNum) = 0;
-    virtual void ClearHistory() = 0;
-    // The bookmarks of the current media: their media hash and the path the
-    // file list stores for it; false when there are none.
-    virtual bool GetCurrentBookmarks(std::wstring& hash, std::wstring& storedPath) = 0;
-    virtual void SeekToBookmark(int index) = 0;
-    // The index-th most recently played file; false without a history.
-    virtual bool GetRecentPath(int /*index*/, std::wstring& /*path*/) { return false; }
-    // Bookmark mark of the file-th bookmarked media: the path the file list
-    // stores for it and the bookmark's position; false when either is missing.
-    virtual bool GetBookmarkedFileMark(int /*file*/, int /*mark*/, std::wstring& /*path*/, double& /*seconds*/)
-    {
-        return false;
-    }
 };
 
 // Sends one XML element to every in-game overlay client.

@@ -14,6 +14,8 @@
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/graph/filter_director.h"
+#include "player/library/bookmarks.h"
+#include "player/library/media_history.h"
 #include "player/playback/dvd_player.h"
 #include "player/playback/handler_audio.h"
 #include "player/playback/player.h"
@@ -160,11 +162,9 @@ void PlayerHandler::NotifyState(unsigned mask)
 
 void PlayerHandler::OnStartup()
 {
-    if (m_historyFactory) {
-        m_history = m_historyFactory();
-        if (m_history && !m_history->Open())
-            m_history.reset();
-    }
+    m_history = std::make_unique<MediaHistoryManager>();
+    if (!m_history->Open())
+        m_history.reset();
     NotifyState(kPhaseStartup);
 }
 
@@ -183,7 +183,8 @@ void PlayerHandler::OnGraphReady()
 void PlayerHandler::OnMediaOpened()
 {
     m_audioDelay = 0;
-    if (m_playView && m_history) {
+    // A medium without a hash (no file behind it) has nothing to be known by.
+    if (m_playView && m_history && !m_playView->GetMediaHash().empty()) {
         m_history->SetCurrentMedia(m_playView->GetMediaPath(), m_playView->GetMediaHash());
         TouchHistory();
     }
@@ -200,9 +201,9 @@ void PlayerHandler::OnMediaOpened()
 
 void PlayerHandler::TouchHistory()
 {
-    int historyNum = OptionNumber(kPlay, kHistoryNum, 0);
-    if (historyNum && m_history && m_playView)
-        m_history->TouchHistory(m_playView->GetMediaPath(), historyNum);
+    History* history = m_history ? m_history->GetHistory() : nullptr;
+    if (history && m_playView)
+        history->Touch(m_playView->GetMediaPath(), OptionNumber(kPlay, kHistoryNum, 0));
 }
 
 void PlayerHandler::OnRunning()
@@ -228,7 +229,7 @@ void PlayerHandler::OnResumed()
 void PlayerHandler::OnStopped(bool sendStatus)
 {
     if (m_history)
-        m_history->ForgetCurrentMedia();
+        m_history->ClearCurrentMedia();
     Singleton<RunningFilterInfo>::Instance()->Clear();
     NotifyState(kPhaseStopped);
     DeleteVolumeAndEffect();
@@ -417,11 +418,13 @@ void PlayerHandler::GoToBookmark(const std::wstring& path, float seconds, int bo
 {
     m_pendingBookmark = 0;
     if (HasPlayer() && m_history) {
-        std::wstring hash, stored;
-        if (m_history->GetCurrentBookmarks(hash, stored) && _wcsicmp(stored.c_str(), path.c_str()) == 0 &&
-            m_playView->GetMediaHash() == hash) {
-            m_history->SeekToBookmark(bookmarkIndex);
-            return;
+        if (BookmarkFile* marks = m_history->GetCurrentBookmarks()) {
+            const std::wstring hash = marks->GetHash();
+            if (_wcsicmp(m_history->GetPathName(hash).c_str(), path.c_str()) == 0 &&
+                m_playView->GetMediaHash() == hash) {
+                marks->SeekTo(bookmarkIndex);
+                return;
+            }
         }
     }
     if (m_opener ? m_opener(path, 1) : OpenFile(path, true))

@@ -22,6 +22,7 @@
 
 namespace OvMMPlayer {
 
+class MediaHistoryManager;
 class VideoEffect;
 class VolumeBasic;
 namespace Option {
@@ -72,11 +73,8 @@ public:
     // Registration points of the neighbours; null detaches.
     void SetPlaylist(PlaylistPeer* playlist) { m_playlist = playlist; }
     PlaylistPeer* GetPlaylist() const { return m_playlist; }
-    void SetMediaHistoryFactory(std::function<std::unique_ptr<MediaHistoryPeer>()> factory)
-    {
-        m_historyFactory = std::move(factory);
-    }
-    MediaHistoryPeer* GetMediaHistory() const { return m_history.get(); }
+    // The media database opened at start-up; null when it could not be opened.
+    MediaHistoryManager* GetMediaHistory() const { return m_history.get(); }
     void SetOverlaySender(OverlaySender* sender) { m_overlay = sender; }
     void SetOpenDialogs(OpenDialogsPeer* dialogs) { m_dialogs = dialogs; }
     // Registers the handler's own stand-in playlist (playlist_standin.cpp).
@@ -434,7 +432,7 @@ private:
     VolumeBasic* m_volume = nullptr;
     VideoEffect* m_videoEffect = nullptr;
     int m_finishMode = kFinishNone;
-    std::unique_ptr<MediaHistoryPeer> m_history;
+    std::unique_ptr<MediaHistoryManager> m_history;
     float m_pendingBookmark = 0;
     FileNotifier m_watcher;
     double m_playSpeed = 1.0;
@@ -447,7 +445,6 @@ private:
     OverlaySender* m_overlay = nullptr;
     OpenDialogsPeer* m_dialogs = nullptr;
     std::unique_ptr<PlaylistPeer> m_ownPlaylist;
-    std::function<std::unique_ptr<MediaHistoryPeer>()> m_historyFactory;
     std::function<void()> m_closer;
     std::function<bool(const std::wstring&, int)> m_opener;
     std::unique_ptr<Option::UiThreadPoster> m_poster;

@@ -24,6 +24,8 @@
 #include "player/graph/filter_director.h"
 #include "player/graph/filter_manager.h"
 #include "player/graph/graph_neighbours.h"
+#include "player/library/bookmarks.h"
+#include "player/library/media_history.h"
 #include "player/app/play_view.h"
 #include "player/playback/player.h"
 #include "player/playback/testing/playback_rig.h"
@@ -206,33 +208,6 @@ public:
     std::vector<std::wstring> calls;
 };
 
-class TestHistory : public OvMMPlayer::MediaHistoryPeer {
-public:
-    explicit TestHistory(bool opens = true) : opens(opens) {}
-    bool Open() override { return opens; }
-    void SetCurrentMedia(const std::wstring& path, const std::wstring&) override { current = path; }
-    void ForgetCurrentMedia() override { current.clear(); }
-    void TouchHistory(const std::wstring& path, int count) override
-    {
-        touched.push_back(path + L"#" + std::to_wstring(count));
-    }
-    void ClearHistory() override { ++clears; }
-    bool opens;
-    std::vector<std::wstring> touched;
-    int clears = 0;
-    bool GetCurrentBookmarks(std::wstring& hash, std::wstring& storedPath) override
-    {
-        if (current.empty())
-            return false;
-        hash = kHash;
-        storedPath = current;
-        return true;
-    }
-    void SeekToBookmark(int index) override { seeks.push_back(index); }
-    std::wstring current;
-    std::vector<int> seeks;
-};
-
 ApplyCallback Recorded()
 {
     return static_cast<ApplyCallback>(&RecordingHandler::Record);
@@ -259,6 +234,7 @@ protected:
         g_exitFlags = 0;
 
         OvMMPlayer::HistoryPosStore::SetDefaultPath((dir_ / L"VazPlayerHistoryPos.stg").wstring());
+        SetDataFolder(dir_.wstring());  // the media database of each test its own
         // The real General and Play pages; recording rows on the others.
         for (int i = 0; i < kPageCount; ++i) {
             Page* page = nullptr;
@@ -304,6 +280,7 @@ protected:
         director.SetPlayerHandler(nullptr);
         director.DeletePages();
         OvMMPlayer::HistoryPosStore::SetDefaultPath(L"");
+        SetDataFolder(L"");
         SetShellSeams(ShellSeams{});
         GetGraphNeighbours() = GraphNeighbours{};
         TempFolderTest::TearDown();
@@ -639,9 +616,8 @@ TEST_F(PlayerHandlerTest, TopmostFollowsItsModeAndThePhase)
 
 TEST_F(PlayerHandlerTest, BookmarkSeeksInTheOpenMediaOrOpensTheFileAndSeeksOnceRunning)
 {
-    handler.SetMediaHistoryFactory([] { return std::make_unique<TestHistory>(); });
     handler.OnStartup();
-    auto* history = static_cast<TestHistory*>(handler.GetMediaHistory());
+    OvMMPlayer::MediaHistoryManager* history = handler.GetMediaHistory();
     ASSERT_TRUE(history);
     std::vector<std::wstring> opened;
     handler.SetFileOpener([&](const std::wstring& path, int) {
@@ -652,19 +628,23 @@ TEST_F(PlayerHandlerTest, BookmarkSeeksInTheOpenMediaOrOpensTheFileAndSeeksOnceR
     ValueOf<ValueBool>(0, 25)->Set(false);  // even without "RemberPosition"
 
     ASSERT_TRUE(view.Open(Clip()));
+    OvMMPlayer::BookmarkFile* marks = history->GetBookmarkMan()->Add(kHash);
+    for (double s : {10.0, 20.0, 30.0})
+        marks->Add(s, L"m", nullptr, 0);
     handler.GoToBookmark(Clip(), 30, 2);
-    EXPECT_EQ(history->seeks, std::vector<int>{2});
+    EXPECT_EQ(marks->GetCursor(), 2);
+    EXPECT_NEAR(handler.GetPosition(), 30, 1);
     EXPECT_TRUE(opened.empty());
 
     std::filesystem::path other = dir_ / L"other.avi";
     std::filesystem::copy_file(Clip(), other);
-    handler.GoToBookmark(other.wstring(), 30, 1);
+    handler.GoToBookmark(other.wstring(), 25, 1);
     EXPECT_EQ(opened, std::vector<std::wstring>{other.wstring()});
-    EXPECT_EQ(handler.GetPendingBookmark(), 30.0f);
+    EXPECT_EQ(handler.GetPendingBookmark(), 25.0f);
     view.StartRunning();
-    EXPECT_NEAR(handler.GetPosition(), 30, 1);
+    EXPECT_NEAR(handler.GetPosition(), 25, 1);
     EXPECT_EQ(handler.GetPendingBookmark(), 0.0f);
-    EXPECT_EQ(history->seeks.size(), 1u);
+    EXPECT_EQ(marks->GetCursor(), 2);
 }
 
 TEST_F(PlayerHandlerTest, AFlashPlayerNeverGetsAResumePosition)
@@ -736,32 +716,36 @@ TEST_F(PlayerHandlerTest, EffectAndVolumeControlsLiveFromGraphReadyToStop)
 
 TEST_F(PlayerHandlerTest, MediaHistoryFollowsTheMediaAndAFailedOpenLeavesNone)
 {
-    handler.SetMediaHistoryFactory([] { return std::make_unique<TestHistory>(false); });
+    // A folder where the database file should be: it cannot be opened.
+    const std::filesystem::path file = dir_ / OvMMPlayer::MediaHistoryManager::kFileName;
+    std::filesystem::create_directory(file);
     handler.OnStartup();
     EXPECT_EQ(handler.GetMediaHistory(), nullptr);
     ASSERT_TRUE(view.Open(Clip()));  // plays on without a history
     view.Close(false);
+    std::filesystem::remove(file);
 
-    handler.SetMediaHistoryFactory([] { return std::make_unique<TestHistory>(); });
     handler.OnStartup();
-    auto* history = static_cast<TestHistory*>(handler.GetMediaHistory());
+    OvMMPlayer::MediaHistoryManager* history = handler.GetMediaHistory();
     ASSERT_TRUE(history);
+    EXPECT_EQ(history->GetPath(), file.wstring());
     auto* count = ValueOf<ValueInt>(4, 5);  // "HistoryNum"
     ASSERT_TRUE(count);
     count->Set(0);
     ASSERT_TRUE(view.Open(Clip()));
-    EXPECT_EQ(history->current, Clip());
-    EXPECT_TRUE(history->touched.empty());
+    EXPECT_EQ(history->GetCurrentHash(), kHash);
+    EXPECT_EQ(history->GetPathName(kHash), Clip());
+    EXPECT_EQ(history->GetHistory()->GetCount(), 0);  // no history kept
     view.Close(false);
-    EXPECT_TRUE(history->current.empty());
+    EXPECT_TRUE(history->GetCurrentHash().empty());
     count->Set(20);
     ASSERT_TRUE(view.Open(Clip()));
-    EXPECT_EQ(history->touched, std::vector<std::wstring>{Clip() + L"#20"});
+    EXPECT_EQ(history->GetHistory()->GetRecentPath(0), Clip());
     handler.OnViewDestroy();
-    EXPECT_EQ(history->clears, 0);
+    EXPECT_EQ(history->GetHistory()->GetCount(), 1);
     count->Set(0);
     handler.OnViewDestroy();
-    EXPECT_EQ(history->clears, 1);
+    EXPECT_EQ(history->GetHistory()->GetCount(), 0);
 }
 
 }  // namespace
