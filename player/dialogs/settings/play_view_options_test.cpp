@@ -7,25 +7,25 @@
 #include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/testing/dialog_rig.h"
+#include "player/library/media_history.h"
+#include "framework/system/folders.h"
 #include "player/settings/pages/page_play.h"
 
 using namespace DialogTest;
 
 namespace {
 
-class CountingHistory : public OvMMPlayer::MediaHistoryPeer {
-public:
-    explicit CountingHistory(int* cleared) : m_cleared(cleared) {}
-    bool Open() override { return true; }
-    void SetCurrentMedia(const std::wstring&, const std::wstring&) override {}
-    void ForgetCurrentMedia() override {}
-    void TouchHistory(const std::wstring&, int) override {}
-    void ClearHistory() override { ++*m_cleared; }
-    bool GetCurrentBookmarks(std::wstring&, std::wstring&) override { return false; }
-    void SeekToBookmark(int) override {}
-
-private:
-    int* m_cleared;
+// A data folder of the test's own, so the view's media database is a fresh file.
+struct OwnDataFolder {
+    OwnDataFolder()
+    {
+        folder = OptionTest::TempFolder() + L"\\options_history";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        ::DeleteFileW((folder + L"\\" + OvMMPlayer::MediaHistoryManager::kFileName).c_str());
+        SetDataFolder(folder);
+    }
+    ~OwnDataFolder() { SetDataFolder(L""); }
+    std::wstring folder;
 };
 
 }  // namespace
@@ -33,10 +33,14 @@ private:
 TEST(PlayViewOptions, CloseClearsTheHistoryWhenNoneIsKeptAndEscapeDoesNot)
 {
     OptionTest::ClearOptionKeys();
-    int cleared = 0;
+    OwnDataFolder data;
     CPlayView view;
-    view.GetPlayerHandler()->SetMediaHistoryFactory([&] { return std::make_unique<CountingHistory>(&cleared); });
     view.GetPlayerHandler()->OnStartup();
+    OvMMPlayer::MediaHistoryManager* history = view.GetPlayerHandler()->GetMediaHistory();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(history->SetCurrentMedia(L"C:\\clips\\a.avi", L"00112233445566778899AABBCCDDEEFF"));
+    ASSERT_TRUE(history->GetHistory()->Touch(L"C:\\clips\\a.avi", 10));
+    ASSERT_EQ(history->GetHistory()->GetCount(), 1);
     ASSERT_TRUE(view.GetDirector()->BuildPages());
     CDlgSettingFrame* frame = view.GetSettingFrame();
     EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
@@ -54,20 +58,21 @@ TEST(PlayViewOptions, CloseClearsTheHistoryWhenNoneIsKeptAndEscapeDoesNot)
     ::SendMessageW(frame->GetPageDialog(2)->m_hWnd, WM_COMMAND, IDCANCEL, 0);
     Pump();
     EXPECT_FALSE(frame->IsWindowVisible());
-    EXPECT_EQ(cleared, 0);
+    EXPECT_EQ(history->GetHistory()->GetCount(), 1);
 
     view.ShowSettingFrame(-1);
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(frame->GetCurrentTreeItem(), 2);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CLOSE, BN_CLICKED), 0);
     EXPECT_FALSE(frame->IsWindowVisible());
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(history->GetHistory()->GetCount(), 0);
 
+    ASSERT_TRUE(history->GetHistory()->Touch(L"C:\\clips\\a.avi", 10));
     kept->Set(5);
     view.ShowSettingFrame(4);
     EXPECT_EQ(frame->GetCurrentTreeItem(), 4);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CLOSE, BN_CLICKED), 0);
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(history->GetHistory()->GetCount(), 1);
 }
 
 TEST(PlayViewOptions, ASettingsFileHandedInIsImportedOnlyWhenTheUserAgrees)

@@ -280,7 +280,7 @@ void CDlgSettingFrame::OnClose()
                                       director->GetValue(4, OvMMPlayer::Option::PagePlay::kHistoryNum))
                                 : nullptr;
     if (historyNum && historyNum->Get() == 0 && m_view)
-        if (OvMMPlayer::MediaHistoryPeer* history = m_view->GetPlayerHandler()->GetMediaHistory())
+        if (OvMMPlayer::MediaHistoryManager* history = m_view->GetPlayerHandler()->GetMediaHistory())
             history->ClearHistory();
     OnCancel();
 }
