@@ -52,9 +52,8 @@ HRESULT D3DHeaderCtrl::DrawBackground(D3DWindowRenderer* renderer)
             column.right = clip.right - 3;
         RECT title = column;
         InflateRect(&title, -3, 0);
-        UINT32 format = columns_[i].format;
-        DWORD align = format == kColumnRight ? DT_RIGHT : format == kColumnCentre ? DT_CENTER : DT_LEFT;
-        hr = renderer->DrawText(font, columns_[i].text.c_str(), &title, 0x34 | align, 0xff000000);
+        hr = renderer->DrawText(font, columns_[i].text.c_str(), &title, 0x34 | ColumnAlignment(columns_[i].format),
+                                0xff000000);
         if (cut)
             break;
         hr = renderer->DrawVLine3D(column.right, column.top, column.bottom, 0xff808080, 0xffffffff, 1);

@@ -8,6 +8,12 @@
 
 enum : UINT32 { kColumnLeft = 0, kColumnRight = 1, kColumnCentre = 2 };
 
+// The text alignment (DT_LEFT, DT_RIGHT or DT_CENTER) of a column format.
+inline DWORD ColumnAlignment(UINT32 format)
+{
+    return format == kColumnRight ? DT_RIGHT : format == kColumnCentre ? DT_CENTER : DT_LEFT;
+}
+
 struct HeaderColumn {
     std::wstring text;
     int width = 0;

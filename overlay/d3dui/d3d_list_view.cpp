@@ -262,8 +262,7 @@ HRESULT D3DListView::DrawRow(D3DWindowRenderer* renderer, int row, D3DFont* font
             break;
         if (cell.right > header.right)
             cell.right = header.right - 2;
-        UINT32 format = header_.GetColumnFormat(c);
-        DWORD align = format == kColumnRight ? DT_RIGHT : format == kColumnCentre ? DT_CENTER : DT_LEFT;
+        DWORD align = ColumnAlignment(header_.GetColumnFormat(c));
         if (imageList && cells[c].image != -1) {
             int w = imageList->IconWidth(), h = imageList->IconHeight();
             int top = cell.top + (cell.bottom - cell.top - h) / 2;
