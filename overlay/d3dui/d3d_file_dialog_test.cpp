@@ -236,6 +236,29 @@ TEST_F(D3DFileDialogTest, ADriveThatCannotBeReadShowsItsErrorAndKeepsTheStartFol
     EXPECT_EQ(dialog.startFolder, folder);
 }
 
+TEST_F(D3DFileDialogTest, ADriveWhoseTargetIsMissingCannotBeListed)
+{
+    wchar_t letter = 0;
+    DWORD drives = GetLogicalDrives();
+    for (wchar_t l = L'R'; l <= L'Y' && !letter; ++l)
+        if (!(drives & (1u << (l - L'A'))))
+            letter = l;
+    ASSERT_NE(letter, 0);
+    std::wstring device = std::wstring(1, letter) + L":";
+    std::wstring target = folder + L"\\target_gone";
+    if (!DefineDosDeviceW(0, device.c_str(), target.c_str()))
+        GTEST_SKIP() << "no drive letter can be defined here";
+    dialog.ShowFolder(folder);
+    std::wstring root = device + L"\\";
+    dialog.ShowVolumeLabel(root);
+    std::wstring volume = dialog.VolumeLine()->GetText();
+    dialog.ShowFolder(root);
+    DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), nullptr);
+    EXPECT_TRUE(volume == L"#200053C5" || volume == L"#200053C6" || volume == L"#200053C7") << volume;
+    EXPECT_EQ(dialog.List()->GetItemCount(), 0);
+    EXPECT_EQ(dialog.startFolder, folder);
+}
+
 TEST_F(D3DFileDialogTest, AStartFolderThatIsGoneListsWhatIsLeft)
 {
     dialog.startFolder = folder + L"\\gone.txt";
