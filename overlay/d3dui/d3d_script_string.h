@@ -17,6 +17,7 @@ public:
     D3DScriptString& operator=(const D3DScriptString&) = delete;
 
     void SetFont(D3DFont* font) { font_ = font; changed_ = true; }
+    D3DFont* Font() const { return font_; }
     void SetText(std::wstring text) { text_ = std::move(text); changed_ = true; }
     const std::wstring& Text() const { return text_; }
 

@@ -1,6 +1,8 @@
-// Widgets drawn on a real Direct3D 9 device: skin picture slices and the
-// menu's fade.
+// Widgets drawn on a real Direct3D 9 device: skin picture slices, the
+// menu's fade, an edit's selection and a list view's rows.
 #include "overlay/d3dui/d3d_button.h"
+#include "overlay/d3dui/d3d_edit.h"
+#include "overlay/d3dui/d3d_list_view.h"
 #include "overlay/d3dui/d3d_framework9.h"
 #include "overlay/d3dui/d3d_menu.h"
 #include "overlay/d3dui/d3d_tick_clock.h"
@@ -88,6 +90,43 @@ TEST_F(D3D9Widgets, AMenuFadesIn)
     std::vector<DWORD> p = Draw(*menu);
     EXPECT_EQ(PixelAt(p, 40, 12), 0xfcfcf9u);
     EXPECT_EQ(menu->Alpha(), 255);
+}
+
+TEST_F(D3D9Widgets, AnEditShowsItsSelectionUnderTheText)
+{
+    D3DWindow panel(kPlainKind);
+    ASSERT_TRUE(panel.CreateAt(nullptr, 0, 0, 128, 128, 1, nullptr));
+    D3DEdit edit;
+    ASSERT_TRUE(edit.CreateEdit(9, RECT{8, 20, 120, 44}, &panel, 2));
+    for (wchar_t c : std::wstring(L"WWWW"))
+        edit.DispatchMessage(WM_CHAR, c, 0);
+    edit.DispatchMessage(WM_CHAR, 1, 0);  // Ctrl+A
+    std::vector<DWORD> p = Draw(edit);
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(PixelAt(p, 10, 23), 0x326ec8u);  // above the glyphs, inside the selection
+    EXPECT_EQ(PixelAt(p, 115, 30), 0xffffffu);  // the field right of the text
+    EXPECT_EQ(PixelAt(p, 8, 30), 0u);           // the black frame
+    EXPECT_EQ(PixelAt(p, 60, 20), 0u);
+}
+
+TEST_F(D3D9Widgets, AListViewStripesItsRowsAndMarksTheSelection)
+{
+    D3DWindow panel(kPlainKind);
+    ASSERT_TRUE(panel.CreateAt(nullptr, 0, 0, 128, 128, 1, nullptr));
+    D3DListView list;
+    ASSERT_TRUE(list.CreateAt(&panel, 4, 4, 120, 120, 2, nullptr));
+    list.InsertColumn(100, 0, L"Name", kColumnLeft);
+    for (int i = 0; i < 3; ++i)
+        list.InsertItem(i, L"row", -1);
+    list.selection = 1;
+    std::vector<DWORD> p = Draw(list);
+    ASSERT_FALSE(p.empty());
+    const DWORD expected[] = {0xf0f0f0, 0xd7d2eb, 0xf0f0f0};
+    for (int i = 0; i < 3; ++i) {
+        RECT row;
+        ASSERT_TRUE(list.GetRowRect(i, &row));
+        EXPECT_EQ(PixelAt(p, row.left + 1, row.top + 1), expected[i]) << i;
+    }
 }
 
 }  // namespace

@@ -23,3 +23,8 @@ HMODULE OverlayResourceModule()
 {
     return g_neighbours.resourceModule ? g_neighbours.resourceModule : GetModuleHandleW(nullptr);
 }
+
+std::wstring D3DOverlayText(int textId)
+{
+    return g_neighbours.overlayText ? g_neighbours.overlayText(textId) : std::wstring();
+}

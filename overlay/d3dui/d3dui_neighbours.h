@@ -26,4 +26,6 @@ void BindD3DUiNeighbours(const D3DUiNeighbours& neighbours);
 const D3DUiNeighbours& GetD3DUiNeighbours();
 
 std::wstring OverlayModuleFilePath(const wchar_t* fileName);
+// The overlay text of an id; empty while no texts are bound.
+std::wstring D3DOverlayText(int textId);
 HMODULE OverlayResourceModule();
