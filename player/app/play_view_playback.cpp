@@ -5,6 +5,8 @@
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Player::kStatePaused;
@@ -91,7 +93,12 @@ bool CPlayView::Resume()
 
 bool CPlayView::Stop()
 {
-    return Close(true);
+    const bool closed = Close(true);
+    auto* restore = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
+        OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kRestoreWindowOnCloseMedia));
+    if (restore && restore->Get())
+        ReturnToWindowMode();
+    return closed;
 }
 
 bool CPlayView::Close(bool user)
