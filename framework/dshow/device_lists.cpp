@@ -75,15 +75,55 @@ bool FillDeviceList(REFCLSID category, CStringArray& friendlyNames, CStringArray
 
 }  // namespace
 
+AudioRendererList::~AudioRendererList()
+{
+    WaitForLoad();
+}
+
 bool AudioRendererList::Load()
 {
     Refresh();
     return true;
 }
 
+void AudioRendererList::LoadInBackground()
+{
+    WaitForLoad();
+    loading_ = ::CreateThread(nullptr, 0, LoadThread, this, 0, nullptr);
+    if (!loading_)
+        Refresh();
+}
+
+DWORD WINAPI AudioRendererList::LoadThread(void* self)
+{
+    // The apartment stays: closing it would unload the device enumerator
+    // the graph builder uses next.
+    ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    auto* list = static_cast<AudioRendererList*>(self);
+    list->entries_.clear();
+    list->Fill();
+    return 0;
+}
+
+void AudioRendererList::WaitForLoad() const
+{
+    std::lock_guard<std::mutex> guard(loadingLock_);
+    if (!loading_)
+        return;
+    ::WaitForSingleObject(loading_, INFINITE);
+    ::CloseHandle(loading_);
+    loading_ = nullptr;
+}
+
 void AudioRendererList::Refresh()
 {
+    WaitForLoad();
     entries_.clear();
+    Fill();
+}
+
+void AudioRendererList::Fill()
+{
     for (const CString& display : SortedAudioRenderers()) {
         CString friendly;
         if (!GetFilterNameFromName(display, friendly))
@@ -92,18 +132,27 @@ void AudioRendererList::Refresh()
     }
 }
 
+int AudioRendererList::GetCount() const
+{
+    WaitForLoad();
+    return static_cast<int>(entries_.size());
+}
+
 CString AudioRendererList::GetDisplayName(int index) const
 {
+    WaitForLoad();
     return static_cast<unsigned>(index) < entries_.size() ? entries_[static_cast<size_t>(index)].first : CString();
 }
 
 CString AudioRendererList::GetFriendlyName(int index) const
 {
+    WaitForLoad();
     return static_cast<unsigned>(index) < entries_.size() ? entries_[static_cast<size_t>(index)].second : CString();
 }
 
 int AudioRendererList::IndexOf(const wchar_t* displayName) const
 {
+    WaitForLoad();
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].first == (displayName ? displayName : L""))
             return static_cast<int>(i);

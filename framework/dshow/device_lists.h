@@ -5,6 +5,9 @@
 #include "platform/mfc/afxcoll.h"
 #include "platform/mfc/afxstr.h"
 
+#include <windows.h>
+
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -13,17 +16,29 @@
 class AudioRendererList {
 public:
     AudioRendererList() = default;
-    virtual ~AudioRendererList() = default;
+    AudioRendererList(const AudioRendererList&) = delete;
+    AudioRendererList& operator=(const AudioRendererList&) = delete;
+    virtual ~AudioRendererList();
 
     bool Load();
+    // Load on a thread of its own (the system's enumeration takes a while
+    // at start-up); every read below waits for it. Load itself when no
+    // thread can be started.
+    void LoadInBackground();
     void Refresh();
-    int GetCount() const { return static_cast<int>(entries_.size()); }
+    int GetCount() const;
     CString GetDisplayName(int index) const;
     CString GetFriendlyName(int index) const;
     int IndexOf(const wchar_t* displayName) const;
 
 private:
+    static DWORD WINAPI LoadThread(void* self);
+    void Fill();
+    void WaitForLoad() const;
+
     std::vector<std::pair<CString, CString>> entries_;  // display name, friendly name
+    mutable std::mutex loadingLock_;
+    mutable HANDLE loading_ = nullptr;
 };
 
 bool FillAudioRendererNames(CStringArray& names);

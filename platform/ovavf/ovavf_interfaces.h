@@ -373,7 +373,14 @@ struct ISubtitleControl : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE PutSelectedLanguage(int index) = 0;            // 8
     virtual HRESULT STDMETHODCALLTYPE GetHideSubtitles(BOOL* hide) = 0;              // 9
     virtual HRESULT STDMETHODCALLTYPE PutHideSubtitles(BOOL hide) = 0;               // 10
-    OVAVF_RESERVED(11)
+    // 11: a private graph event (0x8100) the transform raised, handed back
+    // by the play view with its second parameter first.
+    virtual HRESULT STDMETHODCALLTYPE OnPrivateEvent(LONG_PTR second, LONG_PTR first)
+    {
+        (void)second;
+        (void)first;
+        return E_NOTIMPL;
+    }
     OVAVF_RESERVED(12)
     // 13, 14: placement in percent of the picture (x from the left, y from the top).
     virtual HRESULT STDMETHODCALLTYPE GetPlacement(BOOL* override, int* x, int* y) = 0;

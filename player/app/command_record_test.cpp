@@ -86,10 +86,26 @@ TEST(CommandLine, MatchWordSkipsOneDashAndKeepsTheKindOnAMiss)
     EXPECT_EQ(kCommandOpenWdm, record.m_kind);
 }
 
+// Every kind, an unknown one too, gives false without a view and leaves the
+// record as it was (a second start may hand it on again).
 TEST(CommandLine, ExecuteWithoutAViewDoesNothing)
 {
-    CommandRecord record;
-    record.m_kind = kCommandOpenFile;
-    record.SetArgument(L"C:\\nothing.avi");
-    EXPECT_FALSE(record.Execute(nullptr));
+    for (int kind = kCommandOpenFile; kind <= kCommandNone + 1; ++kind) {
+        for (const wchar_t* argument : {static_cast<const wchar_t*>(nullptr), L"C:\\nothing.avi"}) {
+            CommandRecord record;
+            record.m_kind = kind;
+            record.m_show = false;
+            record.m_mode = kRegisterClear;
+            record.SetArgument(argument);
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (argument ? " with" : " without") << " text");
+            EXPECT_FALSE(record.Execute(nullptr));
+            EXPECT_EQ(record.m_kind, kind);
+            EXPECT_FALSE(record.m_show);
+            EXPECT_EQ(record.m_mode, kRegisterClear);
+            if (argument)
+                EXPECT_STREQ(record.GetArgument(), argument);
+            else
+                EXPECT_EQ(record.GetArgument(), nullptr);
+        }
+    }
 }

@@ -51,6 +51,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_TIMER()
     ON_MESSAGE(kMsgSetTitle, OnSetTitle)
     ON_MESSAGE(kMsgSkinRegion, OnSkinRegionChanged)
+    ON_WM_SIZING()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -188,6 +189,13 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
     }
 }
 
+void CMainFrame::OnSizing(UINT edge, LPRECT rect)
+{
+    CFrameWnd::OnSizing(edge, rect);
+    if (m_view.m_hWnd && rect)
+        m_view.AdjustSizingRect(edge, rect);
+}
+
 void CMainFrame::OnClose()
 {
     // Media being opened: the close waits up to two seconds for it.
@@ -226,7 +234,9 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
 {
     info->ptMinTrackSize = {200, 160};
     CRect work;
-    if (GetMonitorRect(m_hWnd, &work, 1)) {
+    const int mode = m_view.GetScreenMode();
+    const bool fullScreen = mode >= 2 && mode <= 4;
+    if (!fullScreen && GetMonitorRect(m_hWnd, &work, 1)) {
         info->ptMaxSize = {work.Width(), work.Height()};
         info->ptMaxPosition = {work.left, work.top};
     }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "framework/dshow/media_queries.h"
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
@@ -33,8 +32,6 @@ using OvMMPlayer::Option::ValueString;
 
 namespace {
 
-constexpr UINT kD3DSdkVersion = 32;
-constexpr UINT kD3DSdkVersionOld = 31;
 constexpr int kMainIconId = 128;
 constexpr int kFontResourceId = 274;
 
@@ -51,14 +48,6 @@ void OpenAddress(const wchar_t* address)
 {
     if (address && *address)
         ::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-bool CanCreateDomDocument()
-{
-    CComPtr<IUnknown> document;
-    static const CLSID kDom = {0xF6D90F11, 0x9C73, 0x11D3, {0xB3, 0x2E, 0x00, 0xC0, 0x4F, 0x99, 0x0B, 0xB4}};
-    return SUCCEEDED(
-        ::CoCreateInstance(kDom, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&document)));
 }
 
 // The General page from "config\VazPlayer.xfg"; the defaults stay when the
@@ -102,7 +91,7 @@ int COvPlayerApp::GetCommandKindOf(CWinApp* app)
 
 void COvPlayerApp::OnAppAbout() {}
 
-bool COvPlayerApp::CheckPrerequisites()
+bool COvPlayerApp::BeginPrerequisites()
 {
     if (!GetAvcodecInit()) {
         AfxMessageBox(L"'ovcodec.dll' is not found or invalid..!!\r\n\r\nPlease reinstall..", MB_OK);
@@ -114,22 +103,20 @@ bool COvPlayerApp::CheckPrerequisites()
         return false;
     }
     cpuCount();
+    m_checks.Begin(GetBoundDirect3DCreate9());
+    return true;
+}
 
-    Direct3DCreate9Fn create = GetBoundDirect3DCreate9();
-    IDirect3D9* d3d = nullptr;
-    if (create && !(d3d = create(kD3DSdkVersion)))
-        d3d = create(kD3DSdkVersionOld);
-    if (!d3d) {
+bool COvPlayerApp::FinishPrerequisites()
+{
+    const StartupChecks::Answers answers = m_checks.Finish();
+    if (!answers.direct3d) {
         if (AfxMessageBox(L"Not installed DirectX 9... Do you wan't install DirectX 9 ?", MB_YESNO) == IDYES)
             OpenAddress(kDirectXInstallerAddress);
         return false;
     }
-    // The user shaders and the output-level shader are chosen by this version.
-    DetectPixelShaderVersion(d3d);
-    reinterpret_cast<IUnknown*>(d3d)->Release();
-    PublishDirect3DCreate9(create);
-
-    if (!CanCreateDomDocument()) {
+    PublishDirect3DCreate9(GetBoundDirect3DCreate9());
+    if (!answers.dom) {
         if (AfxMessageBox(L"Not installed MSXML2... Do you wan't install MSXML2 ?", MB_YESNO) == IDYES)
             OpenAddress(kMsxmlInstallerAddress);
         return false;
@@ -195,7 +182,7 @@ BOOL COvPlayerApp::InitInstance()
         AfxMessageBox(L"OleInitialize FAILED..!!", MB_OK);
         return FALSE;
     }
-    if (!CheckPrerequisites())
+    if (!BeginPrerequisites())
         return FALSE;
     Gdiplus::GdiplusStartupInput gdiplus;
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplus, nullptr);
@@ -229,6 +216,12 @@ BOOL COvPlayerApp::InitInstance()
     auto* frame = new (std::nothrow) CMainFrame;
     if (!frame)
         return FALSE;
+    // The slow checks ran beside everything above; a missing prerequisite
+    // ends the start before the window exists, as it always did.
+    if (!FinishPrerequisites()) {
+        delete frame;
+        return FALSE;
+    }
     m_pMainWnd = frame;
     if (!LoadLanguageFile(page)) {
         delete frame;

@@ -7,6 +7,7 @@
 
 #include "player/app/command_record.h"
 #include "player/app/runtime_bindings.h"
+#include "player/app/startup_checks.h"
 
 namespace OvMMPlayer::Option {
 class PageGeneral;
@@ -28,7 +29,11 @@ public:
     // command" for any other application (tests).
     static int GetCommandKindOf(CWinApp* app);
 
-    bool CheckPrerequisites();
+    // The libraries, Direct3D 9 and the XML DOM, each with its message and
+    // false when missing. Begin checks the libraries and starts the slow
+    // checks, which go on beside the start-up until Finish takes them.
+    bool BeginPrerequisites();
+    bool FinishPrerequisites();
     bool LoadLanguageFile(OvMMPlayer::Option::PageGeneral& page);
     void LoadResourceFont();
     void RemoveResourceFont();
@@ -46,6 +51,7 @@ private:
     void* m_usageNotes = nullptr;  // the usage-notes service is not part of the program yet
     ULONG_PTR m_gdiplusToken = 0;
     D3DX9Loader m_d3dx9;
+    StartupChecks m_checks;
     CommandRecord m_command;
     HANDLE m_instanceMutex = nullptr;
     void* m_queue = nullptr;  // hand-over queue, not part of the program yet

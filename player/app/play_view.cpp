@@ -231,6 +231,7 @@ void CPlayView::OnDestroy()
         crash.StopHandler();
     ::SetUnhandledExceptionFilter(QuietFilter);
     m_playerHandler.GetFolderWatcher().Stop();
+    RestoreSavedAspect();
     m_playerHandler.OnViewDestroy();
 
     ::WritePrivateProfileStringW(L"general", L"last_media",

@@ -6,6 +6,7 @@
 #include "platform/mfcwin/afxwin.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -180,9 +181,15 @@ public:
     HWND GetMainWindow() const override { return m_parentWindow ? m_parentWindow->m_hWnd : nullptr; }
     int GetScreenMode() const override { return m_screenMode; }
     int GetPreviousScreenMode() const override { return m_previousWindowMode; }
+    void SetScreenMode(int mode) override;
+    // A mode to take once the next media has opened (0: none).
+    void SetPendingScreenMode(int mode) { m_pendingScreenMode = mode; }
     bool IsOverlayRunning() const override;
     // Lays the video out over the whole view.
     void LayoutVideo() override;
+    // The main frame's WM_SIZING step: with VideoSizeTracking on, the dragged
+    // rectangle keeps the shape of the video area (plus margins and band).
+    void AdjustSizingRect(UINT edge, RECT* rect);
 
     // Caption of the skin, mirrored to the main frame.
     void SetCaption(const wchar_t* text);
@@ -196,6 +203,8 @@ public:
     void ShowOsdMessage(const CString& text, UINT milliseconds, bool restartClock) override;
     // A graph's end and a close: the presenter and image OSDs go.
     void ClearGraphOsd();
+    // The output device for an audio format code the audio transform reports.
+    void SetPassThroughDeviceText(int code, const CString& text) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -252,6 +261,14 @@ private:
     void FailDeviceOpen(const CString& caption);
     void SaveOptions();
     void CallResetButtons();
+    // From full screen back to the window mode it came from (1 or 5), the
+    // main window 640 x 480; nothing in the other modes.
+    void ReturnToWindowMode();
+    // The aspect option that mode 4 overrode goes back to its saved value.
+    void RestoreSavedAspect();
+    // Graph events 0x8100 and 0x8200.
+    void ForwardTransformEvent(LONG_PTR second, LONG_PTR first);
+    void SwitchAudioOutput(LONG_PTR format);
     // Graph ready: the video transform's features as the image OSD of slot 2.
     void SlotImageOsd();
     // Media opened: "[ name ]", and the no-sound notice for video without an
@@ -274,6 +291,10 @@ private:
     int m_pendingScreenMode = 0;
     int m_runningMode = 0;
     int m_savedAspect = -1;
+    // Client size minus the video area's, by the last layout (the video
+    // fills the view until the skin gives it an area of its own).
+    int m_frameMarginWidth = 0;
+    int m_frameMarginHeight = 0;
     BYTE m_dragEnabled = 1;
     CDlgSettingFrame m_settingFrame{this};
     int m_openType = 0;
@@ -299,4 +320,5 @@ private:
     KW::Window::UI::XDigit* m_timeStatus = nullptr;
     KW::Window::UI::XDigit* m_clock = nullptr;
     KW::Window::UI::XStatic* m_centerText = nullptr;
+    std::map<WORD, CString> m_audioOutputMap;
 };

@@ -3,11 +3,15 @@
 #include "player/app/play_view.h"
 
 #include "framework/threading/singleton.h"
+#include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/runtime_bindings.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
+#include "player/playback/player_neighbours.h"
+#include "player/settings/pages/page_general.h"
 
 using KW::System::Threading::Sync::ScopedLock;
+using OvMMPlayer::Option::PageGeneral;
 using OvMMPlayer::Player::kStateStopped;
 using OvMMPlayer::Util::FilterDirector;
 
@@ -16,6 +20,31 @@ namespace {
 FilterDirector* Director()
 {
     return Singleton<FilterDirector>::Instance();
+}
+
+// Private codes of the transforms: one for the video transform itself, one
+// naming the output format the audio transform switched to.
+constexpr long kEventForTransform = 0x8100;
+constexpr long kEventAudioOutput = 0x8200;
+
+constexpr int kPagePlay = 4;
+constexpr int kScreenSize = 0;
+constexpr int kPageSetAudio = 17;
+constexpr int kFirstSpdifOption = 9;  // UseAC3SPDIF ... UseDTSHDSPDIF
+constexpr int kLastSpdifOption = 13;
+
+int OptionNumber(int page, int value)
+{
+    int n = 0;
+    return OvMMPlayer::Player::ReadOptionNumber(page, value, &n) ? n : 0;
+}
+
+bool AnySpdifPassThrough()
+{
+    for (int value = kFirstSpdifOption; value <= kLastSpdifOption; ++value)
+        if (OptionNumber(kPageSetAudio, value))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -43,6 +72,13 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
             resetButtons = true;
             break;
         case EC_STATE_CHANGE: resetButtons = true; break;
+        case EC_VIDEO_SIZE_CHANGED:
+            if (OptionNumber(kPagePlay, kScreenSize) != 0)
+                FitWindowToVideo(1, 1);
+            break;
+        case EC_OLE_EVENT: break;  // its two texts are freed below, unused
+        case kEventForTransform: ForwardTransformEvent(p2, p1); break;
+        case kEventAudioOutput: SwitchAudioOutput(p1); break;
         default: break;
         }
         events->FreeEventParams(code, p1, p2);
@@ -50,6 +86,29 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
             CallResetButtons();
     }
     return 0;
+}
+
+void CPlayView::ForwardTransformEvent(LONG_PTR second, LONG_PTR first)
+{
+    CComPtr<ovavf::ISubtitleControl> control;
+    if (CComPtr<IUnknown> unknown = Director()->GetTransformControl())
+        unknown->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&control));
+    if (control)
+        control->OnPrivateEvent(second, first);
+}
+
+void CPlayView::SwitchAudioOutput(LONG_PTR format)
+{
+    if (!AnySpdifPassThrough())
+        return;
+    const auto found = m_audioOutputMap.find(static_cast<WORD>(format & 0xFFFF));
+    if (found != m_audioOutputMap.end() && !found->second.IsEmpty())
+        Director()->ChangeAudioRenderer(found->second.GetString());
+}
+
+void CPlayView::SetPassThroughDeviceText(int code, const CString& text)
+{
+    m_audioOutputMap[static_cast<WORD>(code)] = text;
 }
 
 LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
@@ -87,8 +146,10 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
         m_runningNotice = 1;
     }
     m_runningMode = m_screenMode;
-    if (m_pendingScreenMode)
+    if (const int pending = m_pendingScreenMode) {
+        SetScreenMode(pending);
         m_pendingScreenMode = 0;
+    }
     return 0;
 }
 
@@ -100,8 +161,10 @@ LRESULT CPlayView::OnMediaEnded(WPARAM ended, LPARAM)
         return 0;
     Close(ended == 1);
     m_pendingScreenMode = 0;
-    if (OvMMPlayer::PlaylistPeer* playlist = m_playerHandler.GetPlaylist())
-        playlist->PlayNext();
+    OvMMPlayer::PlaylistPeer* playlist = m_playerHandler.GetPlaylist();
+    const bool next = playlist && playlist->PlayNext();
+    if (!next && ended == 1 && OptionNumber(0, PageGeneral::kRestoreWindowOnPlayEnd))
+        ReturnToWindowMode();
     m_runningMode = 0;
     CallResetButtons();
     return 0;

@@ -2,9 +2,13 @@
 // close and seek, each on the current player under the view lock.
 #include "player/app/play_view.h"
 
+#include <algorithm>
+
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/values.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Player::kStatePaused;
@@ -91,7 +95,12 @@ bool CPlayView::Resume()
 
 bool CPlayView::Stop()
 {
-    return Close(true);
+    const bool closed = Close(true);
+    auto* restore = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
+        OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kRestoreWindowOnCloseMedia));
+    if (restore && restore->Get())
+        ReturnToWindowMode();
+    return closed;
 }
 
 bool CPlayView::Close(bool user)
@@ -150,8 +159,14 @@ bool CPlayView::SeekTo(double seconds)
 
 void CPlayView::LayoutVideo()
 {
-    if (!m_player || !m_hWnd)
+    if (!m_hWnd)
         return;
     CRect rc(GetVideoArea());
-    m_player->UpdateVideoPosition(rc);
+    // What the skin keeps around the video, for sizing by the frame's border.
+    CRect client;
+    GetClientRect(&client);
+    m_frameMarginWidth = std::max(0, client.Width() - rc.Width());
+    m_frameMarginHeight = std::max(0, client.Height() - rc.Height());
+    if (m_player)
+        m_player->UpdateVideoPosition(rc);
 }

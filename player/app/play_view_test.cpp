@@ -13,6 +13,7 @@
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
+#include "framework/ui/monitor.h"
 #include "player/app/graph_binding.h"
 #include "player/app/player_binding.h"
 #include "player/app/loading_thread.h"
@@ -527,4 +528,154 @@ TEST_F(PlayViewTest, TheVolumeReachesTheRendererAndTheOsdScaleFollowsTheWindow)
     }
     ASSERT_TRUE(view->Stop());
     output->Set(8);
+}
+
+namespace {
+
+// Raises a graph event as a filter of the graph would.
+bool RaiseGraphEvent(long code, LONG_PTR first, LONG_PTR second)
+{
+    CComPtr<IGraphBuilder2> graph = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph();
+    CComQIPtr<IMediaEventSink, &IID_IMediaEventSink> sink = graph.p;
+    return sink && SUCCEEDED(sink->Notify(code, first, second));
+}
+
+constexpr wchar_t kWaveOutMoniker[] = L"@device:cm:{E0F158E1-CB04-11D0-BD4E-00A0C911CE86}\\Default WaveOut Device";
+
+}  // namespace
+
+// The audio transform's output switch (0x8200) asks the graph director for
+// the pass-through device stored for its format code, and only while an
+// S/PDIF option is on (the director reports each change of the sound device
+// to the filter information); the video transform's private event and an
+// OLE event pass without harm.
+TEST_F(PlayViewTest, TheAudioOutputEventAsksForThePassThroughDeviceOnlyWithSpdifOn)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_clip.avi").c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    GraphNeighbours& neighbours = GetGraphNeighbours();
+    const auto bound = neighbours.refreshFilterInfoDialog;
+    int changes = 0;
+    neighbours.refreshFilterInfoDialog = [&](CPlayView* v) {
+        ++changes;
+        if (bound)
+            bound(v);
+    };
+    view->SetPassThroughDeviceText(146, kWaveOutMoniker);
+    view->SetPassThroughDeviceText(147, L"");
+
+    std::vector<OvMMPlayer::Option::ValueBool*> spdif;
+    for (int value = 9; value <= 13; ++value) {
+        spdif.push_back(OptionAt<OvMMPlayer::Option::ValueBool>(17, value));
+        ASSERT_NE(spdif.back(), nullptr) << value;
+        spdif.back()->Set(false);
+    }
+    ASSERT_TRUE(RaiseGraphEvent(0x8200, 146, 0));
+    ASSERT_TRUE(RaiseGraphEvent(0x8100, 1, 2));
+    ASSERT_TRUE(RaiseGraphEvent(EC_OLE_EVENT, reinterpret_cast<LONG_PTR>(SysAllocString(L"name")),
+                                reinterpret_cast<LONG_PTR>(SysAllocString(L"value"))));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(changes, 0);
+
+    spdif[3]->Set(true);  // UseDTSSPDIF
+    ASSERT_TRUE(RaiseGraphEvent(0x8200, 147, 0));  // an empty device name
+    ASSERT_TRUE(RaiseGraphEvent(0x8200, 148, 0));  // a code without a device
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(changes, 0);
+    ASSERT_TRUE(RaiseGraphEvent(0x8200, 0x10000 | 146, 0));  // the low 16 bits are the code
+    EXPECT_TRUE(PumpUntil([&] { return changes == 1; }, 5000));
+    spdif[3]->Set(false);
+    neighbours.refreshFilterInfoDialog = bound;
+    EXPECT_TRUE(view->Stop());
+}
+
+// Full screen covers the monitor and returns to the earlier placement; mode 4
+// forces UseAspectRatio to 1 only while it lasts.
+TEST_F(PlayViewTest, ScreenModesPlaceTheWindowAndMode4LendsTheAspectOption)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    auto* aspect = OptionAt<OvMMPlayer::Option::ValueInt>(14, 2);
+    ASSERT_NE(aspect, nullptr);
+    aspect->Set(2);
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_clip.avi").c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    frame->SetWindowPos(nullptr, 50, 40, 500, 400, SWP_NOZORDER);
+    RECT window, monitor;
+    ASSERT_TRUE(GetMonitorRect(hwnd, &monitor, 0));
+
+    view->SetScreenMode(2);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(view->GetScreenMode(), 2);
+    EXPECT_EQ(view->GetPreviousScreenMode(), 1);
+    GetWindowRect(hwnd, &window);
+    EXPECT_TRUE(EqualRect(&window, &monitor));
+    EXPECT_EQ(aspect->Get(), 2);  // modes 2 and 3 leave it
+    view->SetScreenMode(1);
+    PumpUntil([] { return false; }, 200);
+    GetWindowRect(hwnd, &window);
+    EXPECT_EQ(window.left, 50);
+    EXPECT_EQ(window.right - window.left, 500);
+
+    view->SetScreenMode(4);
+    EXPECT_EQ(aspect->Get(), 1);
+    view->SetScreenMode(4);  // again: the saved value comes back
+    EXPECT_EQ(aspect->Get(), 2);
+    view->SetScreenMode(1);
+    view->SetScreenMode(4);
+    EXPECT_EQ(aspect->Get(), 1);
+    view->SetScreenMode(5);
+    EXPECT_EQ(aspect->Get(), 2);
+    EXPECT_EQ(view->GetPreviousScreenMode(), 1);
+    view->SetScreenMode(1);
+    EXPECT_TRUE(view->Stop());
+}
+
+// A mode asked for while nothing played is taken once the next media opens.
+TEST_F(PlayViewTest, APendingModeIsTakenAtTheOpen)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    PumpUntil([] { return false; }, 300);  // the start-up phase sets its mode first
+    view->SetPendingScreenMode(2);
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_clip.avi").c_str(), false));
+    // The open runs on the loading thread; its end on this one takes the mode.
+    EXPECT_TRUE(PumpUntil([&] { return view->GetScreenMode() == 2; }, 10000));
+    EXPECT_EQ(view->GetPreviousScreenMode(), 1);
+    view->SetScreenMode(1);
+    EXPECT_TRUE(view->Stop());
+}
+
+// Dragging an edge of the frame keeps the video area's shape while
+// VideoSizeTracking is on: a side edge sets the height, the top or bottom
+// edge the width.
+TEST_F(PlayViewTest, SizingTheFrameKeepsTheVideoShapeWithVideoSizeTracking)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_clip.avi").c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+    PumpUntil([] { return false; }, 100);
+    auto* tracking = OptionAt<OvMMPlayer::Option::ValueBool>(14, 68);
+    ASSERT_NE(tracking, nullptr);
+    struct Case {
+        bool on;
+        UINT edge;
+        RECT dragged, expected;
+    } const cases[] = {
+        {false, WMSZ_RIGHT, {0, 0, 800, 480}, {0, 0, 800, 480}},
+        {true, WMSZ_RIGHT, {0, 0, 800, 480}, {0, 0, 800, 600}},
+        {true, WMSZ_BOTTOMRIGHT, {10, 20, 330, 100}, {10, 20, 330, 260}},
+        {true, WMSZ_BOTTOM, {0, 0, 640, 600}, {0, 0, 800, 600}},
+        {true, WMSZ_TOP, {5, 100, 500, 340}, {5, 100, 325, 340}},
+    };
+    for (const Case& c : cases) {
+        tracking->Set(c.on);
+        RECT rect = c.dragged;
+        frame->SendMessage(WM_SIZING, c.edge, reinterpret_cast<LPARAM>(&rect));
+        EXPECT_TRUE(EqualRect(&rect, &c.expected))
+            << c.on << " edge " << c.edge << ": " << rect.left << "," << rect.top << "," << rect.right << ","
+            << rect.bottom;
+    }
+    tracking->Set(false);
+    EXPECT_TRUE(view->Stop());
 }

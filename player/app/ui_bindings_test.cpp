@@ -33,6 +33,9 @@ TEST(UiBindings, TooltipsFollowTheOptionAndScriptsRunOnTheUiThread)
     // Tooltips name a command's keys from the main key map.
     EXPECT_NE(std::wstring::npos, KW::Window::UI::KeysTextOfCommand(L"phi_play_play").find(L"Space"));
 
+    // The view's start-up (its screen mode among it) calls "ResetButtons" too;
+    // it runs before the script below counts.
+    AppTest::PumpUntil([] { return false; }, 300);
     ScriptManager* scripts = Singleton<ScriptManager>::Instance();
     ASSERT_TRUE(scripts->RunScriptText(L"resets <- 0; function ResetButtons() { resets++; }", false));
     std::thread loader([scripts] { scripts->CallFunction(L"ResetButtons"); });

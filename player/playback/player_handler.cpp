@@ -92,7 +92,7 @@ PlayerHandler::PlayerHandler(HandlerView* view)
       m_dvdKeyMap(this),
       m_poster(std::make_unique<Option::UiThreadPoster>())
 {
-    Singleton<AudioRendererList>::Instance()->Load();
+    Singleton<AudioRendererList>::Instance()->LoadInBackground();
     m_commandHandler.RegisterCommands();
     m_commandHandler.RegisterOSDTexts();
     m_commandHandler.RegisterHandlers();

@@ -700,18 +700,43 @@ TEST_F(PlayerHandlerTest, ScreenSizeFitsTheWindowOrGoesFullScreen)
     }
 }
 
-// The outside transforms of the graph give the colour effect and the
-// amplifier volume; both go when the media stops.
+// Graph ready gives the handler a colour effect on this graph's video
+// transform, and the volume control puts the Volume level on the audio
+// transform's amplifier (the view takes no volume here); the stop takes both
+// away, the amplifier switched off with its control.
 TEST_F(PlayerHandlerTest, EffectAndVolumeControlsLiveFromGraphReadyToStop)
 {
     EXPECT_FALSE(handler.CreateVideoEffect());  // no graph, no transform
     ASSERT_TRUE(view.Open(Clip()));
-    EXPECT_NE(handler.GetVideoEffect(), nullptr);
+    auto controlOf = [](IBaseFilter* filter) {
+        CComPtr<ovavf::ITransformControl> control;
+        if (filter)
+            filter->QueryInterface(ovavf::IID_ITransformControl, reinterpret_cast<void**>(&control));
+        return control;
+    };
+    FilterDirector* director = Singleton<FilterDirector>::Instance();
+    CComPtr<ovavf::ITransformControl> video = controlOf(director->GetVideoTransform());
+    CComPtr<ovavf::ITransformControl> audio = controlOf(director->GetAudioTransform());
+    ASSERT_TRUE(video && audio);
+
+    OvMMPlayer::VideoEffect* effect = handler.GetVideoEffect();
+    ASSERT_NE(effect, nullptr);
+    ovavf::FeatureInfo brightness = {};
+    ASSERT_EQ(video->GetFeatureInfo(OvMMPlayer::VideoEffect::kBrightnessFeature, &brightness), S_OK);
+    ValuePercent full(0, L"", 100);
+    EXPECT_TRUE(effect->SetBrightness(&full));
+    EXPECT_EQ(video->IsFeatureOn(OvMMPlayer::VideoEffect::kBrightnessFeature), brightness.maximum);
+
     ASSERT_TRUE(handler.CreateVolumeControl());
     EXPECT_NE(dynamic_cast<OvMMPlayer::VolumeAMP*>(handler.GetVolumeControl()), nullptr);
+    EXPECT_NE(audio->IsFeatureOn(OvMMPlayer::VolumeAMP::kAmplifyFeature), 0);
+    // This tree has no Audio page: the level is the option's default.
+    EXPECT_EQ(audio->IsFeatureOn(OvMMPlayer::VolumeAMP::kAmplifyLevelFeature), 100);
+
     view.Close(false);
     EXPECT_EQ(handler.GetVideoEffect(), nullptr);
     EXPECT_EQ(handler.GetVolumeControl(), nullptr);
+    EXPECT_EQ(audio->IsFeatureOn(OvMMPlayer::VolumeAMP::kAmplifyFeature), 0);
 }
 
 TEST_F(PlayerHandlerTest, MediaHistoryFollowsTheMediaAndAFailedOpenLeavesNone)
