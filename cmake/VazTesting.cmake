@@ -7,11 +7,15 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(VAZ_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine-run.sh)
 
-# vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN])
+# vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
+#              [OWN_DISPLAY])
 # One program per area; all output lands in the build's bin folder beside the
 # deliverables, so tests load the project's own DLLs the way the player does.
+# OWN_DISPLAY runs the program on a display and in a Wine prefix of its own:
+# tests that hover or click with the real cursor would otherwise meet the
+# windows other programs open meanwhile on the shared display.
 function(vaz_add_test)
-  cmake_parse_arguments(T "NO_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vaz_common ${T_LIBS})
   if(T_NO_MAIN)
@@ -22,8 +26,13 @@ function(vaz_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  set(_place ${CMAKE_BINARY_DIR})
+  if(T_OWN_DISPLAY)
+    set(_place ${CMAKE_BINARY_DIR}/display-${T_NAME})
+    file(MAKE_DIRECTORY ${_place})
+  endif()
   add_test(NAME ${T_NAME}
-           COMMAND ${VAZ_WINE_RUN} ${CMAKE_BINARY_DIR} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
+           COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 

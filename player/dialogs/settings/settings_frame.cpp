@@ -11,6 +11,7 @@
 #include "player/dialogs/settings/settings_file_import.h"
 #include "player/dialogs/settings/settings_frame_pages.h"
 #include "player/dialogs/settings/setup_wizard.h"
+#include "player/library/media_history.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/pages/page_play.h"
