@@ -6,6 +6,7 @@
 #include "platform/mfcwin/afxwin.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "framework/threading/sync.h"
 #include "player/app/options_window_standin.h"
 #include "player/app/render_wnd.h"
+#include "player/library/playlist/playlist_dialog.h"
 #include "player/settings/director.h"
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
@@ -240,6 +242,7 @@ private:
     BYTE m_webCheck = 0;
     std::wstring m_subtitleFile;
     OvMMPlayer::PlayerHandler m_playerHandler;
+    std::unique_ptr<OvMMPlayer::CPlayListDialog> m_playList;
     OvMMPlayer::Option::Director m_director;
     CString m_captionText;
     std::wstring m_mediaHash;
