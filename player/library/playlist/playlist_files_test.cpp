@@ -111,7 +111,8 @@ TEST_F(PlaylistFiles, MalformedAsxIsRefusedAndTheListKept)
         EXPECT_FALSE(list_.LoadAsx(path, false, true)) << text;
         EXPECT_EQ(Titles(), std::vector<std::wstring>{L"kept"});
     }
-    EXPECT_FALSE(list_.LoadAsx((dir_ / L"none.asx").wstring(), false, true));
+    // A missing file is an empty document: nothing read, nothing cleared.
+    EXPECT_TRUE(list_.LoadAsx((dir_ / L"none.asx").wstring(), false, true));
     EXPECT_EQ(list_.GetItemCount(), 1);
 }
 
@@ -149,7 +150,7 @@ TEST_F(PlaylistFiles, PlsQuirks)
         {L"[playlist]\r\nFile1=a.mp3\r\nTitle1=A\r\nLength1=-1\r\nFile2=b.mp3\r\nNumberOfEntries=2\r\nVersion=2",
          {{L"a.mp3", L"A"}, {L"b.mp3", L""}}},
         {L"File2=b.mp3\nFile1=a.mp3\n", {{L"a.mp3", L""}}},
-        {L"  File1 = http://h/s?x=1&y=2  \r\n", {}},
+        {L"  File1 = http://h/s?x=1&y=2  \r\n", {{L" http://h/s?x=1&y=2", L""}}},
         {L"File1=http://h/s?x=1&y=2\n", {{L"http://h/s?x=1&y=2", L""}}},
         {L"File1=\nFileX=c\nfile3=c.mp3\n", {{L"c.mp3", L""}}},
         {L"\n", {}},

@@ -115,7 +115,7 @@ bool ParsePlsText(const std::wstring& text, std::vector<std::pair<std::wstring, 
         size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos)
             end = text.size();
-        const std::wstring line = Trim(Trim(text.substr(start, end - start), L" \t\v\f"), L"\r");
+        const std::wstring line = Trim(Trim(text.substr(start, end - start), L" \t\v\f\r\n"), L"\r");
         start = end + 1;
         if (line.size() >= kPlsLineLimit)
             continue;
