@@ -15,6 +15,7 @@
 
 #include "framework/system/folders.h"
 #include "player/library/playlist/playlist_dialog.h"
+#include "player/library/playlist/testing/drop_handle.h"
 #include "player/playback/player_handler.h"
 
 namespace {
@@ -23,33 +24,15 @@ constexpr int kRuns = 3;
 constexpr double kGoal = 12.0;
 const std::string kAviHeader = std::string("RIFF\x10\x00\x00\x00" "AVI LIST", 16) + std::string(64, '\0');
 
-HGLOBAL MakeDrop(const std::vector<std::wstring>& paths)
-{
-    size_t chars = 1;
-    for (const std::wstring& p : paths)
-        chars += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->pt = {5, 395};
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& p : paths) {
-        std::copy(p.begin(), p.end(), text);
-        text += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return memory;
-}
 
-struct Folder {
+struct BenchFolder {
     std::wstring path;
     std::vector<std::wstring> files;
 };
 
-Folder MakeFolder(const std::filesystem::path& root, int count)
+BenchFolder MakeFolder(const std::filesystem::path& root, int count)
 {
-    Folder folder{(root / (L"f" + std::to_wstring(count))).wstring(), {}};
+    BenchFolder folder{(root / (L"f" + std::to_wstring(count))).wstring(), {}};
     std::filesystem::create_directories(folder.path);
     for (int i = 0; i < count; ++i) {
         folder.files.push_back(folder.path + L"\\Episode " + std::to_wstring(100000 + i) + L".avi");
@@ -73,7 +56,7 @@ int main()
     const std::filesystem::path root = std::filesystem::path(temp) / (L"vaz_playlist_bench_" + std::to_wstring(::GetCurrentProcessId()));
     SetDataFolder(root.wstring());
     const int sizes[2] = {1000, 10000};
-    Folder folders[2] = {MakeFolder(root, sizes[0]), MakeFolder(root, sizes[1])};
+    BenchFolder folders[2] = {MakeFolder(root, sizes[0]), MakeFolder(root, sizes[1])};
 
     OvMMPlayer::PlayerHandler handler(nullptr);
     std::vector<double> drop[2], scan[2], save[2], load[2], enumerate[2], read[2];
@@ -83,7 +66,7 @@ int main()
             if (!list.CreateFor(nullptr, false))
                 return bench::CannotRun("no playlist window");
             bench::Stopwatch watch;
-            list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(folders[s].files)));
+            list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(PlaylistTest::MakeDrop(folders[s].files, POINT{5, 395})));
             drop[s].push_back(watch.Ms());
             if (list.GetItemCount() != sizes[s])
                 return bench::CannotRun("the drop lost rows");

@@ -26,20 +26,32 @@ std::wstring WithoutTrailingSlashes(std::wstring folder)
     return folder;
 }
 
-bool HasSubFolder(const std::wstring& folder)
+// Calls visit (data) for each entry of the folder but "." and ".." in the
+// order the file system gives them, until it returns false; false then.
+template <class Visit>
+bool ForEachEntry(const std::wstring& folder, Visit visit)
 {
     WIN32_FIND_DATAW data;
     HANDLE find = ::FindFirstFileW((folder + L"\\*.*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
-        return false;
-    bool found = false;
+        return true;
+    bool more = true;
     do {
-        if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)
-            continue;
-        found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        break;  // the first entry decides
-    } while (::FindNextFileW(find, &data));
+        if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
+            more = visit(data);
+    } while (more && ::FindNextFileW(find, &data));
     ::FindClose(find);
+    return more;
+}
+
+// The first entry decides.
+bool HasSubFolder(const std::wstring& folder)
+{
+    bool found = false;
+    ForEachEntry(folder, [&](const WIN32_FIND_DATAW& data) {
+        found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return false;
+    });
     return found;
 }
 
@@ -53,31 +65,18 @@ bool IsDvdFolder(const std::wstring& folder)
 
 bool CPlayListDialog::Scan(const std::wstring& folder, int& budget, bool recursive, LONGLONG minimumSize)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((folder + L"\\*.*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return true;
-    bool more = true;
-    do {
-        if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)
-            continue;
+    return ForEachEntry(folder, [&](const WIN32_FIND_DATAW& data) {
         const std::wstring path = folder + L"\\" + data.cFileName;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (recursive && !Scan(path, budget, recursive, minimumSize))
-                more = false;
-            continue;
-        }
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return !recursive || Scan(path, budget, recursive, minimumSize);
         const LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         if (minimumSize > 0 && size <= minimumSize)
-            continue;
+            return true;  // not counted
         const std::wstring ext = LowerText(ExtensionOf(path));
         if (!ext.empty() && IsMediaFile(ext.c_str()))
             AddFile(path, 1, std::wstring(), PlayListEntry::kFile);
-        if (--budget <= 0)
-            more = false;
-    } while (more && ::FindNextFileW(find, &data));
-    ::FindClose(find);
-    return more;
+        return --budget > 0;
+    });
 }
 
 void CPlayListDialog::AddPath(const std::wstring& folder, bool recursive, LONGLONG minimumSize)

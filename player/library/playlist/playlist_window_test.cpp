@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "platform/mfcwin/menu.h"
+#include "player/library/playlist/testing/drop_handle.h"
 
 using OvMMPlayer::PlayListEntry;
 
@@ -13,25 +14,6 @@ namespace {
 
 const std::string kAviHeader = std::string("RIFF\x10\x00\x00\x00" "AVI LIST", 16) + std::string(64, '\0');
 
-// A drop handle as the shell makes it: DROPFILES, then wide paths, then a NUL.
-HGLOBAL MakeDrop(const std::vector<std::wstring>& paths, POINT at)
-{
-    size_t chars = 1;
-    for (const std::wstring& p : paths)
-        chars += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->pt = at;
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const std::wstring& p : paths) {
-        std::copy(p.begin(), p.end(), text);
-        text += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return memory;
-}
 
 // The parent that stands for the play view: it takes key-downs.
 struct KeyParent {
@@ -89,7 +71,7 @@ TEST_F(PlaylistWindow, DroppedFilesGoAfterTheHitRowInOrderAndAreSelected)
                                             File(L"b.avi", kAviHeader), File(L"junk.bin", "junk")};
     POINT at = RowPoint(4);
     ::MapWindowPoints(list_.GetListCtrl().m_hWnd, list_.m_hWnd, &at, 1);
-    list_.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped, at)));
+    list_.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(PlaylistTest::MakeDrop(dropped, at)));
     ASSERT_EQ(list_.GetItemCount(), 8);
     EXPECT_EQ(list_.GetEntry(5)->title, L"a.avi");
     EXPECT_EQ(list_.GetEntry(6)->title, L"b.avi");
@@ -97,7 +79,7 @@ TEST_F(PlaylistWindow, DroppedFilesGoAfterTheHitRowInOrderAndAreSelected)
     EXPECT_EQ(Selected(), (std::vector<int>{5, 6, 7}));
 
     // Below the rows: appended, the listed ones kept where they are.
-    list_.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(
+    list_.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(PlaylistTest::MakeDrop(
                                         {File(L"z.avi", kAviHeader), dropped[1]}, POINT{5, 395})));
     EXPECT_EQ(list_.GetItemCount(), 9);
     EXPECT_EQ(list_.GetEntry(8)->title, L"z.avi");
