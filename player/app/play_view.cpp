@@ -1,5 +1,7 @@
 #include "player/app/play_view.h"
 
+#include "player/library/playlist/playlist_skin_part.h"
+
 #include <algorithm>
 
 #include "framework/files/files.h"
@@ -191,8 +193,13 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     m_parentWindow = GetParent();
     BindFrameWindow(m_parentWindow ? m_parentWindow->m_hWnd : nullptr);
     m_renderWnd.CreateIn(this);
-    // The playlist window is not part of the program yet.
-    m_playerHandler.UseStandInPlaylist();
+    // The playlist window owns the play order; it reads the last playlist
+    // unless the program was started to open a file or a playlist.
+    OvMMPlayer::SetPlayListSkinSource(&OvMMPlayer::BuiltInPlayListSkinPart);
+    m_playList = std::make_unique<OvMMPlayer::CPlayListDialog>(m_playerHandler);
+    const int command = COvPlayerApp::GetCommandKindOf(AfxGetApp());
+    if (m_playList->CreateFor(this, command != 0 && command != 7))
+        m_playerHandler.SetPlaylist(m_playList.get());
 
     std::wstring skin = L"default";
     if (auto* value = static_cast<ValueString*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kSkin));
@@ -241,6 +248,9 @@ void CPlayView::OnDestroy()
     // (pumping those sends) before the player it may be building goes.
     StopLoadingThread();
     DropPlayer();
+    // Its destruction writes the automatic playlist.
+    m_playerHandler.SetPlaylist(nullptr);
+    m_playList.reset();
     if (m_parentWindow && m_parentWindow != GetParent())
         m_parentWindow->PostMessage(WM_CLOSE);
     for (UINT_PTR id : {5, 0, 1, 2, 3, 4})

@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/system/current_objects.h"
 #include "framework/threading/sync.h"
 #include "player/app/render_wnd.h"
+#include "player/library/playlist/playlist_dialog.h"
 #include "player/settings/director.h"
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
@@ -305,6 +307,7 @@ private:
     BYTE m_webCheck = 0;
     std::wstring m_subtitleFile;
     OvMMPlayer::PlayerHandler m_playerHandler;
+    std::unique_ptr<OvMMPlayer::CPlayListDialog> m_playList;
     OvMMPlayer::Option::Director m_director;
     CString m_captionText;
     std::wstring m_mediaHash;

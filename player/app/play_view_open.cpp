@@ -105,13 +105,14 @@ bool CPlayView::OpenDVD(const wchar_t* folder)
     return DoOpenDVD(folder);
 }
 
-bool CPlayView::OpenPlayListFile(const wchar_t* path, bool)
+bool CPlayView::OpenPlayListFile(const wchar_t* path, bool play)
 {
     // Refused before reading: playlists are small.
     if (!path || GetFileSize64(path) > 0x100000)
         return false;
-    // The playlist window is not part of the program yet.
-    return false;
+    if (!m_playList || !m_playList->LoadPlaylistFile(path))
+        return false;
+    return !play || m_playList->PlayItem(0, true);
 }
 
 void CPlayView::ResetForOpen()

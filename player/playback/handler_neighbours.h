@@ -48,7 +48,8 @@ public:
     // A remote playlist (an ASX address, a PLS text from a server): entries
     // that are no address ("://") are refused.
     virtual bool LoadAsx(const std::wstring& /*address*/) { return false; }
-    virtual void LoadPls(const std::wstring& /*text*/, bool /*clear*/) {}
+    // A PLS text fetched from an address: only its network addresses.
+    virtual void LoadPlsFromAddress(const std::wstring& /*text*/, bool /*clear*/) {}
 };
 
 // The open dialogs of the application shell: the chosen paths (empty on

@@ -200,7 +200,7 @@ bool PlayerHandler::OpenAddress(const std::wstring& address, const std::wstring&
         std::wstring text;
         if (http)
             WebGetText(address.c_str(), text, kPlsTimeout);
-        m_playlist->LoadPls(text, false);
+        m_playlist->LoadPlsFromAddress(text, false);
         return m_playlist->PlayItem(0, true);
     }
     return m_playlist->PlayItem(m_playlist->AddFile(address, title), true);

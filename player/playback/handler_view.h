@@ -92,6 +92,8 @@ public:
     virtual void ShowSimpleOpenSubtitleDialog(int /*flag*/) {}
     // Refits the window when fit is set and tells overlay clients the languages.
     virtual void SendSubtitleLanguages(IUnknown* /*subtitles*/, bool /*fit*/) {}
+    // The caption, which shows the playlist position, after the rows changed.
+    virtual void UpdateTitle() {}
     virtual bool IsPlayListVisible() const { return false; }
     virtual void ShowPlayList(bool /*show*/) {}
     virtual bool IsControlBoxVisible() const { return false; }

@@ -77,8 +77,7 @@ public:
     MediaHistoryManager* GetMediaHistory() const { return m_history.get(); }
     void SetOverlaySender(OverlaySender* sender) { m_overlay = sender; }
     void SetOpenDialogs(OpenDialogsPeer* dialogs) { m_dialogs = dialogs; }
-    // Registers the handler's own stand-in playlist (playlist_standin.cpp).
-    void UseStandInPlaylist();
+    OpenDialogsPeer* GetOpenDialogs() const { return m_dialogs; }
     // Closing the application (finish modes 3 and 4); by default WM_CLOSE
     // to the main window.
     void SetApplicationCloser(std::function<void()> closer) { m_closer = std::move(closer); }
@@ -444,7 +443,6 @@ private:
     PlaylistPeer* m_playlist = nullptr;
     OverlaySender* m_overlay = nullptr;
     OpenDialogsPeer* m_dialogs = nullptr;
-    std::unique_ptr<PlaylistPeer> m_ownPlaylist;
     std::function<void()> m_closer;
     std::function<bool(const std::wstring&, int)> m_opener;
     std::unique_ptr<Option::UiThreadPoster> m_poster;

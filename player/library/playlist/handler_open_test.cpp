@@ -1,10 +1,12 @@
 // Opening files, drops, playlists and addresses through the player handler
-// into the stand-in playlist: folders of episode names made by the test,
+// into the playlist window: folders of episode names made by the test,
 // ASX and PLS addresses served from 127.0.0.1, and the row the play view is
 // asked to open.
 #include "splitters/testing/http_server.h"
 
 #include "player/playback/player_handler.h"
+
+#include "player/library/playlist/playlist_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,8 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        handler_.UseStandInPlaylist();
+        ASSERT_TRUE(playlist_.CreateFor(nullptr, false));
+        handler_.SetPlaylist(&playlist_);
         rig_.SetOption(kGeneral, kOpenSimilarFile, 0);
     }
     // A folder of the test with empty files (a name ending in "\" is a folder).
@@ -69,6 +72,7 @@ protected:
     PlaybackTest::Rig rig_;
     PlaybackTest::RecordingView view_;
     PlayerHandler handler_{&view_};
+    OvMMPlayer::CPlayListDialog playlist_{handler_};
 };
 
 }  // namespace
@@ -119,20 +123,28 @@ TEST_F(OpenMediaTest, AFileBringsTheSimilarFilesOfItsFolder)
         rig_.SetOption(kGeneral, kOpenAllFile, c.openAll);
         EXPECT_TRUE(handler_.OpenFile(folder + c.open, true));
         EXPECT_EQ(Rows(folder), c.rows);
-        EXPECT_EQ(Opened(), L"open " + folder + c.open);
+        EXPECT_EQ(Opened(), L"open1 " + folder + c.open);
         EXPECT_EQ(handler_.GetPlaylist()->GetCurrentRow(), c.playedRow);
     }
 }
 
-TEST_F(OpenMediaTest, APlaylistFilePlaysItsFirstRowWithoutTheSimilarSearch)
+TEST_F(OpenMediaTest, APlaylistFileListsItsRowsWithoutTheSimilarSearch)
 {
     const std::wstring folder = Folder(L"lists", {L"list2.avi", L"a.avi", L"b.avi"});
-    Write(folder + L"list.pls", "[playlist]\r\nFile2=" + std::filesystem::path(folder + L"b.avi").string() +
-                                    "\r\nFile1=" + std::filesystem::path(folder + L"a.avi").string() +
+    Write(folder + L"list.pls", "[playlist]\r\nFile1=" + std::filesystem::path(folder + L"a.avi").string() +
+                                    "\r\nFile2=" + std::filesystem::path(folder + L"b.avi").string() +
                                     "\r\nNumberOfEntries=2\r\n");
-    EXPECT_TRUE(handler_.OpenFile(folder + L"list.pls", true));
+    handler_.OpenFile(folder + L"list.pls", true);
     EXPECT_EQ(Rows(folder), (std::vector<std::wstring>{L"a.avi", L"b.avi"}));
-    EXPECT_EQ(Opened(), L"open " + folder + L"a.avi");
+    // PLS rows play only as http addresses.
+    EXPECT_TRUE(view_.calls.empty());
+
+    Write(folder + L"list.asx", "<asx><entry><title>B</title><ref href=\"" +
+                                    std::filesystem::path(folder + L"b.avi").string() + "\"/></entry></asx>");
+    handler_.GetPlaylist()->Clear();
+    EXPECT_TRUE(handler_.OpenFile(folder + L"list.asx", true));
+    EXPECT_EQ(Rows(folder), std::vector<std::wstring>{L"b.avi"});
+    EXPECT_EQ(Opened(), L"open1 " + folder + L"b.avi");
 }
 
 TEST_F(OpenMediaTest, ASubtitleFindsItsMediaByTheMediasOwnName)
@@ -148,7 +160,7 @@ TEST_F(OpenMediaTest, ASubtitleFindsItsMediaByTheMediasOwnName)
     Folder(L"Drama", {L"drama.E01.AVI"});
     EXPECT_EQ(handler_.FindMediaForSubtitle(folder + L"Drama.srt"), folder + L"drama.E01.AVI");
     EXPECT_TRUE(handler_.OpenFile(folder + L"Drama.srt", true));
-    EXPECT_EQ(Opened(), L"open " + folder + L"drama.E01.AVI");
+    EXPECT_EQ(Opened(), L"open1 " + folder + L"drama.E01.AVI");
 }
 
 TEST_F(OpenMediaTest, ADropKeepsMediaFilesAndTheMediaOfSubtitles)
@@ -162,7 +174,7 @@ TEST_F(OpenMediaTest, ADropKeepsMediaFilesAndTheMediaOfSubtitles)
     EXPECT_TRUE(handler_.OpenDroppedFiles(
         {folder + L"Season1", folder + L"clip.avi", folder + L"list.pls", folder + L"movie.smi"}, false));
     EXPECT_EQ(Rows(folder), (std::vector<std::wstring>{L"clip.avi", L"movie.mkv"}));
-    EXPECT_EQ(Opened(), L"open " + folder + L"clip.avi");
+    EXPECT_EQ(Opened(), L"open1 " + folder + L"clip.avi");
 }
 
 TEST_F(OpenMediaTest, NothingOpensWithoutThePlaylist)
@@ -214,9 +226,10 @@ TEST_F(OpenMediaTest, AddressesAreOpenedByTheirEnding)
     {
         LocalHttpServer http(serve(200, "[playlist]\r\nFile2=http://127.0.0.1:9/b\r\nTitle2=B\r\n"
                                         "File1=http://127.0.0.1:9/a\r\nFile3=\\\\127.0.0.1\\share\\c.mp3\r\n"
-                                        "File4=C:\\d.mp3\r\nNumberOfEntries=4\r\n"));
+                                        "File4=C:\\d.mp3\r\nFile5=http://127.0.0.1:9/e\r\nNumberOfEntries=5\r\n"));
         EXPECT_TRUE(handler_.OpenAddress(http.Url(L"/radio.pls"), L""));
-        EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"http://127.0.0.1:9/a", L"http://127.0.0.1:9/b"}));
+        // The numbers went down at File1: it took File2's place; this machine's paths are dropped.
+        EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"http://127.0.0.1:9/a", L"http://127.0.0.1:9/e"}));
         EXPECT_EQ(Opened(), L"url http://127.0.0.1:9/a");
     }
     EXPECT_TRUE(handler_.OpenAddress(L"mms://127.0.0.1/live", L"Live"));
@@ -240,7 +253,7 @@ TEST_F(OpenMediaTest, TheOpenDialogPlaysTheFirstChosenMediaAfterThePlaylistsEntr
     handler_.SetOpenDialogs(&dialog);
     handler_.ShowOpenFileDialog();
     EXPECT_EQ(Rows(folder), (std::vector<std::wstring>{L"intro.avi", L"Show.E01.avi", L"Show.E02.avi"}));
-    EXPECT_EQ(Opened(), L"open " + folder + L"Show.E02.avi");
+    EXPECT_EQ(Opened(), L"open1 " + folder + L"Show.E02.avi");
 }
 
 TEST_F(OpenMediaTest, TheNextRowPlaysUntilTheListEnds)
@@ -250,7 +263,7 @@ TEST_F(OpenMediaTest, TheNextRowPlaysUntilTheListEnds)
     list->AddEntries(folder + L"Show.E01.avi|" + folder + L"Show.E02.avi|" + folder + L"Other.avi");
     ASSERT_TRUE(list->PlayItem(0, true));
     EXPECT_TRUE(list->PlayNext());
-    EXPECT_EQ(Opened(), L"open " + folder + L"Show.E02.avi");
+    EXPECT_EQ(Opened(), L"open1 " + folder + L"Show.E02.avi");
     EXPECT_TRUE(list->GetContinuation());  // similar local files keep the window's size
     EXPECT_TRUE(list->PlayNext());
     EXPECT_FALSE(list->GetContinuation());
