@@ -12,6 +12,8 @@
 namespace {
 constexpr REFERENCE_TIME kSecond = 10000000;
 constexpr AVRational kMicroseconds = {1, 1000000};
+// A second of eight channels of 192 kHz floats, with room to spare.
+constexpr int64_t kMaxAudioSample = 16 << 20;
 
 bool IsScreenCodec(uint32_t tag)
 {
@@ -83,7 +85,10 @@ bool BuildAudioType(const AVCodecParameters* par, CMediaType& mt)
     mt.majortype = MEDIATYPE_Audio;
     mt.subtype = par->codec_tag == WAVE_FORMAT_EXTENSIBLE ? MEDIASUBTYPE_PCM : GUID(FOURCCMap(par->codec_tag));
     mt.formattype = FORMAT_WaveFormatEx;
-    const long size = std::max<long>(long(wfx->nChannels) * long(wfx->nSamplesPerSec) * 4, wfx->nBlockAlign);
+    // Both factors come from the file: a damaged header must not overflow the size into
+    // an allocator request no buffer can meet.
+    const int64_t size = std::min<int64_t>(
+        std::max<int64_t>(int64_t(wfx->nChannels) * wfx->nSamplesPerSec * 4, wfx->nBlockAlign), kMaxAudioSample);
     mt.SetSampleSize(ULONG(size));
     if (size == 0)
         mt.SetVariableSize();

@@ -240,6 +240,30 @@ TEST(AsfSource, DamagedFilesFailOrEndCleanly)
         EXPECT_TRUE(sink->WaitForEndOfStream(20000));
 }
 
+TEST(AsfSource, AHugeChannelCountStillPlays)
+{
+    // One byte of the audio header turned 1 channel into 61441: the sample size made of it
+    // overflowed into a 1 GB buffer request, the pause failed with the renderers already
+    // paused, and the graph could never be taken down.
+    std::vector<BYTE> hurt = ReadWholeFile(FixturePath(L"clip.wmv"));
+    static const BYTE kStreamProperties[16] = {0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11,
+                                               0x8E, 0xE6, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+    static const BYTE kAudioMedia[4] = {0x40, 0x9E, 0x69, 0xF8};
+    size_t channels = 0;
+    for (size_t i = 0; i + 82 < hurt.size() && !channels; i++)
+        if (memcmp(&hurt[i], kStreamProperties, 16) == 0 && memcmp(&hurt[i + 24], kAudioMedia, 4) == 0)
+            channels = i + 78 + 2;  // past the object's fixed fields, then the format tag
+    ASSERT_NE(channels, 0u);
+    hurt[channels + 1] = 0xF0;
+    TempDir dir;
+    AsfRig rig;
+    ASSERT_EQ(rig.Load(dir.Write(L"channels.wmv", hurt)), S_OK);
+    rig.Connect(L"asf");
+    long code = 0;
+    EXPECT_EQ(rig.graph.RunToCompletion(15000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+}
+
 TEST(AsfSource, CutCopiesEndTheirStream)
 {
     // Cut at twenty points, a copy no one writes any more plays what it holds and ends (it
