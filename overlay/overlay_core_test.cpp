@@ -1,3 +1,4 @@
+#include "overlay/d3dui/grouped_number.h"
 #include "overlay/exception_filter.h"
 #include "overlay/hook_client.h"
 #include "overlay/overlay_paths.h"

@@ -74,15 +74,3 @@ uint64_t GetFileLength(const wchar_t* path)
     CloseHandle(file);
     return static_cast<uint64_t>(size.QuadPart);
 }
-
-std::wstring FormatGroupedNumber(int64_t value)
-{
-    wchar_t digits[32];
-    if (swprintf(digits, 32, L"%lld", static_cast<long long>(value)) <= 0)
-        return L"0";
-    std::wstring text(digits);
-    size_t first = text[0] == L'-' ? 1 : 0;
-    for (size_t at = text.size(); at > first + 3; at -= 3)
-        text.insert(at - 3, 1, L',');
-    return text;
-}

@@ -14,5 +14,3 @@ std::wstring GetSkinFilePath(const wchar_t* name);
 std::wstring GetDefaultLanguageFileName();
 // 0 when the file cannot be opened.
 uint64_t GetFileLength(const wchar_t* path);
-// "1,234,567"; "-" before negative numbers.
-std::wstring FormatGroupedNumber(int64_t value);

@@ -5,6 +5,7 @@
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/document_type.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/settings/director.h"
 #include "player/settings/xml_stream.h"
@@ -63,9 +64,7 @@ bool ImportSettingsFile(Director& director, const wchar_t* path)
         CheckXml(document->load(CComVariant(path), &loaded));
         if (loaded != VARIANT_TRUE)
             return false;
-        // Wine's msxml3 takes ProhibitDTD but still reads a DTD: such a file is refused here.
-        CComPtr<IXMLDOMDocumentType> doctype;
-        if (SUCCEEDED(document->get_doctype(&doctype)) && doctype)
+        if (HasDocumentType(document))
             return false;
         CComPtr<IXMLDOMElement> root;
         if (FAILED(document->get_documentElement(&root)) || !root)

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/document_type.h"
 #include "player/subtitles/subtitle_colours.h"
 
 namespace {
@@ -210,10 +211,7 @@ bool UsfDocument::Load(const wchar_t* path)
     VARIANT_BOOL loaded = VARIANT_FALSE;
     if (FAILED(document->load(CComVariant(path), &loaded)) || loaded != VARIANT_TRUE)
         return false;
-    // Wine's msxml3 accepts the ProhibitDTD property but still reads a DTD;
-    // a document that has one is refused here instead.
-    CComPtr<IXMLDOMDocumentType> doctype;
-    if (SUCCEEDED(document->get_doctype(&doctype)) && doctype)
+    if (HasDocumentType(document))
         return false;
     styles.clear();
     effects.clear();

@@ -10,6 +10,7 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/monitor.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/document_type.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "platform/mfcwin/afxwin.h"
 #include "player/ui/script_manager.h"
@@ -51,7 +52,7 @@ void MakeSafe(MSXML2::IXMLDOMDocument2Ptr& document)
     document->Putasync(VARIANT_FALSE);
     document->PutresolveExternals(VARIANT_FALSE);
     document->PutvalidateOnParse(VARIANT_FALSE);
-    // Not every parser version knows ProhibitDTD; HasDoctype stands behind it.
+    // Not every parser version honours ProhibitDTD; HasDoctype stands behind it.
     auto* raw = static_cast<::IXMLDOMDocument2*>(document.GetInterfacePtr());
     raw->setProperty(_bstr_t(L"ProhibitDTD"), _variant_t(true));
     raw->setProperty(_bstr_t(L"SelectionLanguage"), _variant_t(L"XPath"));
@@ -59,11 +60,7 @@ void MakeSafe(MSXML2::IXMLDOMDocument2Ptr& document)
 
 bool HasDoctype(MSXML2::IXMLDOMDocument2Ptr& document)
 {
-    // Wine's msxml3 takes ProhibitDTD but still reads a DTD: such a
-    // document is refused here instead.
-    CComPtr<IXMLDOMDocumentType> doctype;
-    auto* raw = static_cast<::IXMLDOMDocument*>(document.GetInterfacePtr());
-    return SUCCEEDED(raw->get_doctype(&doctype)) && doctype;
+    return HasDocumentType(static_cast<::IXMLDOMDocument*>(document.GetInterfacePtr()));
 }
 
 bool LoadFromFile(MSXML2::IXMLDOMDocument2Ptr& document, const wchar_t* path)
