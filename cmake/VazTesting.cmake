@@ -7,6 +7,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(VAZ_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine-run.sh)
 
+# Every test program prints the stack of a crash and ends at once.
+add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack.cpp)
+
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
 #              [OWN_DISPLAY])
 # One program per area; all output lands in the build's bin folder beside the
@@ -17,7 +20,7 @@ set(VAZ_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine-run.sh)
 function(vaz_add_test)
   cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE vaz_common ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE vaz_common vaz_crash_stack ${T_LIBS})
   if(T_NO_MAIN)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock)
   else()

@@ -124,6 +124,18 @@ bool GuardAwareLock::Enter()
     return true;
 }
 
+int GuardAwareLock::TryEnter()
+{
+    const DWORD caller = FaultGuardCallerThread();
+    if (caller && static_cast<DWORD>(owner_) == caller)
+        return 0;
+    if (!TryEnterCriticalSection(&cs_))
+        return -1;
+    if (depth_++ == 0)
+        InterlockedExchange(&owner_, static_cast<LONG>(GetCurrentThreadId()));
+    return 1;
+}
+
 void GuardAwareLock::Leave()
 {
     if (--depth_ == 0)

@@ -32,6 +32,9 @@ public:
     // False when the lock was taken in the owner's name and must not be left.
     bool Enter();
     void Leave();
+    // As Enter, but at once: 1 entered, 0 taken in the owner's name, -1 held
+    // by another thread.
+    int TryEnter();
 
 private:
     CRITICAL_SECTION cs_;
@@ -42,6 +45,15 @@ private:
 class GuardAwareScope {
 public:
     explicit GuardAwareScope(GuardAwareLock& lock) : lock_(lock), entered_(lock.Enter()) {}
+    // Does not wait: Busy() tells that another thread holds the lock.
+    struct NoWait {};
+    GuardAwareScope(GuardAwareLock& lock, NoWait) : lock_(lock)
+    {
+        const int got = lock.TryEnter();
+        entered_ = got > 0;
+        busy_ = got < 0;
+    }
+    bool Busy() const { return busy_; }
     ~GuardAwareScope()
     {
         if (entered_)
@@ -53,4 +65,5 @@ public:
 private:
     GuardAwareLock& lock_;
     bool entered_;
+    bool busy_ = false;
 };

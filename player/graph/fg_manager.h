@@ -11,6 +11,7 @@
 
 #include "platform/dshow/streams.h"
 
+#include <atomic>
 #include <memory>
 
 class CFGManager : public CUnknown, public IGraphBuilder2, public IGraphBuilderDeadEnd, public IMediaControl {
@@ -114,6 +115,7 @@ private:
     CollectedObjects collected_;
     HRESULT abandoned_ = S_OK;
     DWORD abandonFault_ = 0;
+    std::atomic<OAFilterState> lastState_{State_Stopped};  // as GetState last found it
 };
 
 // True when the file's bytes match a "Media Type" check-bytes text:

@@ -729,3 +729,43 @@ TEST(GraphBuilderRealFile, AviRendersEndToEndThroughOwnSplitter)
     EXPECT_EQ(code, EC_COMPLETE);
     control->Stop();
 }
+
+// The system graph walks its filters for the state without the lock its
+// AddFilter and RemoveFilter take: a state query while another thread adds
+// and removes filters must not meet one that was just removed and freed.
+TEST(GraphBuilderThreads, StateQueriesWhileAnotherThreadAddsAndRemovesFilters)
+{
+    ComScope com;
+    Builder b;
+    CComQIPtr<IMediaControl> control(b.Graph());
+    ASSERT_TRUE(control);
+    std::atomic<bool> done{false};
+    std::atomic<int> changes{0};
+    std::thread builder([&] {
+        ComScope threadCom;
+        while (!done) {
+            CComPtr<IBaseFilter> filter;
+            if (FAILED(CoCreateInstance(CLSID_AsyncReader, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                        reinterpret_cast<void**>(&filter))))
+                break;
+            b.Graph()->AddFilter(filter, L"reader");
+            b.Graph()->RemoveFilter(filter);
+            ++changes;
+        }
+    });
+    const DWORD start = GetTickCount();
+    int queries = 0;
+    while (GetTickCount() - start < 1500 || changes < 200) {
+        OAFilterState state = -1;
+        const HRESULT hr = control->GetState(20, &state);
+        EXPECT_TRUE(hr == S_OK || hr == VFW_S_STATE_INTERMEDIATE) << std::hex << hr;
+        EXPECT_EQ(state, State_Stopped);
+        ++queries;
+        if (GetTickCount() - start > 20000)
+            break;
+    }
+    done = true;
+    builder.join();
+    EXPECT_GE(changes.load(), 200);
+    EXPECT_GT(queries, 0);
+}

@@ -53,11 +53,36 @@ STDMETHODIMP CFGManager::Stop()
     return ForwardControl([](IMediaControl* c) { return c->Stop(); });
 }
 
+// Wine's graph walks its filter list for the state without the lock its
+// AddFilter and RemoveFilter take, so a query from one thread while another
+// builds the graph could meet a filter just removed and freed. The query runs
+// under the builder's lock, never waiting for it: while the builder is busy the
+// last state known is answered as a transition. The waiting for filters in
+// transition happens outside the lock, so a streaming thread that reconnects
+// is never held up for long.
 STDMETHODIMP CFGManager::GetState(LONG timeout, OAFilterState* state)
 {
-    if (FAILED(abandoned_) && state)
+    if (!state)
+        return E_POINTER;
+    if (FAILED(abandoned_)) {
         *state = State_Stopped;
-    return ForwardControl([&](IMediaControl* c) { return c->GetState(timeout, state); });
+        return abandoned_;
+    }
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HRESULT hr = VFW_S_STATE_INTERMEDIATE;
+        {
+            GuardAwareScope guard(lock_, GuardAwareScope::NoWait{});
+            if (guard.Busy())
+                *state = lastState_;
+            else if (SUCCEEDED(hr = ForwardControl([&](IMediaControl* c) { return c->GetState(0, state); })))
+                lastState_ = *state;
+        }
+        const DWORD waited = GetTickCount() - start;
+        if (hr != VFW_S_STATE_INTERMEDIATE || (timeout != LONG(INFINITE) && waited >= DWORD(timeout)))
+            return hr;
+        Sleep(10);
+    }
 }
 
 STDMETHODIMP CFGManager::RenderFile(BSTR path)
