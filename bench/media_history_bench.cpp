@@ -42,6 +42,7 @@ std::string Hash(int i)
 bool Seed(const std::wstring& path, int files, int bookmarked, const std::wstring& present)
 {
     DeleteFileW(path.c_str());
+    DeleteFileW((path + L"-journal").c_str());  // left by a run that was stopped
     MediaHistoryManager manager(path);
     if (!manager.Open())
         return false;

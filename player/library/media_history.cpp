@@ -21,16 +21,30 @@ long long SystemClock()
 
 }  // namespace
 
-bool IsVanishedLocalFile(const std::wstring& path)
+unsigned DriveTypes::Of(wchar_t letter)
 {
-    if (path.empty() || PathIsNetworkPathW(path.c_str()))
-        return false;
-    // Only a drive letter's own volume counts: a URL, a relative path or a
-    // disc, stick or unplugged drive keeps its rows.
+    const wchar_t upper = (letter >= L'a' && letter <= L'z') ? wchar_t(letter - L'a' + L'A') : letter;
+    const wchar_t root[] = {upper, L':', L'\\', 0};
+    if (upper < L'A' || upper > L'Z')
+        return GetDriveTypeW(root);
+    const int i = upper - L'A';
+    if (!asked_[i]) {
+        types_[i] = GetDriveTypeW(root);
+        asked_[i] = true;
+    }
+    return types_[i];
+}
+
+bool IsVanishedLocalFile(const std::wstring& path, DriveTypes* drives)
+{
+    // Only a drive letter's own fixed volume counts: a URL, a share, a mapped
+    // network drive, a relative path or a disc, stick or unplugged drive keeps
+    // its rows. (Asking whether the path is a network one would ask the drive
+    // type once more for every row.)
     if (path.size() < 3 || path[1] != L':' || (path[2] != L'\\' && path[2] != L'/'))
         return false;
-    const wchar_t root[] = {path[0], L':', L'\\', 0};
-    if (GetDriveTypeW(root) != DRIVE_FIXED)
+    DriveTypes once;
+    if ((drives ? drives : &once)->Of(path[0]) != DRIVE_FIXED)
         return false;
     return !PathFileExistsW(path.c_str());
 }
@@ -91,9 +105,10 @@ void MediaHistoryManager::PruneMissingFiles()
         CppSQLite3Query rows;
         if (!Query(L"select hash_string,pathname from tblFileList;", rows))
             return;
+        DriveTypes drives;
         try {
             for (; !rows.eof(); rows.nextRow()) {
-                if (IsVanishedLocalFile(FromUtf8(rows.fieldValue(1))))
+                if (IsVanishedLocalFile(FromUtf8(rows.fieldValue(1)), &drives))
                     missing.push_back(FromUtf8(rows.fieldValue(0)));
             }
         } catch (const CppSQLite3Exception&) {

@@ -116,8 +116,20 @@ private:
     Clock m_clock;
 };
 
+// Drive types asked once per letter for one pass over the stored paths: under
+// Wine each question is a call to the mount manager service, which made the
+// prune of 100,000 rows take many minutes.
+class DriveTypes {
+public:
+    unsigned Of(wchar_t letter);
+
+private:
+    unsigned types_[26] = {};
+    bool asked_[26] = {};
+};
+
 // Whether the start-up prune may forget a file stored under this path: it
 // lies on a present, fixed local volume and nothing is there any more.
-bool IsVanishedLocalFile(const std::wstring& path);
+bool IsVanishedLocalFile(const std::wstring& path, DriveTypes* drives = nullptr);
 
 }  // namespace OvMMPlayer
