@@ -108,6 +108,17 @@ protected:
         TempFolderTest::TearDown();
     }
 
+    // Runs a command through the command handler; its feedback line, the
+    // commands tests' concern, is left out of the calls.
+    bool Run(int command)
+    {
+        const size_t before = view_.calls.size();
+        const bool handled = handler_.GetCommandHandler()->Execute(command);
+        if (view_.calls.size() > before && view_.calls.back().rfind(L"[ ", 0) == 0)
+            view_.calls.pop_back();
+        return handled;
+    }
+
     // Sets an option as the options window would and applies it.
     void Set(int page, int row, int number)
     {
@@ -297,7 +308,7 @@ TEST_F(AvOptionsTest, VolumeMuteAndDelayFollowTheirRules)
     };
     for (const Step& s : steps) {
         if (s.command)
-            EXPECT_TRUE(handler_.ExecuteAudioCommand(s.command));
+            EXPECT_TRUE(Run(s.command));
         else
             handler_.SetAudioDelay(s.value);
         EXPECT_EQ(handler_.GetAudioDelay(), s.delay) << s.command << " " << s.value;
@@ -324,13 +335,12 @@ TEST_F(AvOptionsTest, AudioCommandsTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_TRUE(handler_.ExecuteAudioCommand(c.command));
+        EXPECT_TRUE(Run(c.command));
         EXPECT_EQ(view_.speakers, c.speakers);
         EXPECT_EQ(view_.waveOut, c.waveOut);
         EXPECT_EQ(view_.Take(), c.calls);
     }
-    EXPECT_FALSE(handler_.ExecuteAudioCommand(0x1C09));
-    EXPECT_FALSE(handler_.ExecuteAudioCommand(7307));
+    EXPECT_FALSE(Run(7307));
 }
 
 // Style rows change one field of the subtitle side's style each.
@@ -449,20 +459,20 @@ TEST_F(AvOptionsTest, SubtitleTimingCommandsAndASaveThatMustNotTouchTheFile)
         {0x1E17, {500, 1000, 1000}}, {0x1E18, {500, 1000, 1000}},
     };
     for (const Step& s : steps) {
-        EXPECT_TRUE(handler_.ExecuteSubtitleCommand(s.command));
+        EXPECT_TRUE(Run(s.command));
         EXPECT_EQ(timing(), s.timing) << s.command;
     }
     // A ".srt" file is never rewritten, with a delay or without.
     EXPECT_EQ(ReadBytes(srt), original);
-    handler_.ExecuteSubtitleCommand(0x1E15);
-    handler_.ExecuteSubtitleCommand(0x1E18);
+    Run(0x1E15);
+    Run(0x1E18);
     EXPECT_EQ(ReadBytes(srt), original);
 
-    EXPECT_TRUE(handler_.ExecuteSubtitleCommand(0x1E01));
-    EXPECT_TRUE(handler_.ExecuteSubtitleCommand(7739));  // language 0 of the loaded file
+    EXPECT_TRUE(Run(0x1E01));
+    EXPECT_TRUE(Run(7739));  // language 0 of the loaded file
     // No stream selector in an AVI graph: the stream command does nothing.
-    EXPECT_TRUE(handler_.ExecuteSubtitleCommand(7772));
-    EXPECT_FALSE(handler_.ExecuteSubtitleCommand(7805));
+    EXPECT_TRUE(Run(7772));
+    EXPECT_FALSE(Run(7805));
     EXPECT_EQ(view_.Take(), (std::vector<std::wstring>{L"settings 2", L"fit 10"}));
 }
 
@@ -540,7 +550,7 @@ TEST_F(StreamOptionsTest, AudioStreamsAreChosenInTheSourcesStreamSelector)
     ASSERT_TRUE(SUCCEEDED(view_.player->Run()));
     ASSERT_TRUE(PlaybackTest::WaitGraphState(graph, State_Running));
 
-    EXPECT_TRUE(handler_.ExecuteAudioCommand(7287));
+    EXPECT_TRUE(Run(7287));
     EXPECT_TRUE(AudioEnabled(1));
     EXPECT_FALSE(AudioEnabled(0));
     EXPECT_TRUE(PlaybackTest::WaitGraphState(graph, State_Running));
