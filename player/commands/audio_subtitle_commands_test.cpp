@@ -98,6 +98,7 @@ TEST_F(AudioSubtitleCommandsTest, SubtitleCommandsSetTheirOptionsAndConfirmThem)
     Set(kSubtitle, 25, 50);  // Horz
     Set(kSubtitle, 10, 26);  // FontSize
     Set(kSubtitle, 0, 0);    // OutputDevice
+    Set(kSubtitle, 11, 0);   // Bold
     const struct {
         int id;
         int value, number;
