@@ -15,6 +15,7 @@
 #include "player/library/dlg_add_bookmark.h"
 #include "player/library/media_history.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/ui/skin_manager.h"
 
 namespace {
 
@@ -339,6 +340,86 @@ TEST_F(WindowBookmarkCommandsTest, BookmarksAddWithAPictureAndAreCountedOverAllF
     EXPECT_EQ(0, library->GetBookmarkMan()->GetCount());
     EXPECT_TRUE(Commands()->Execute(0x4805));
     EXPECT_EQ(questions, (std::vector<std::wstring>{L"Delete them?", L"Delete them?", L"Delete them?"}));
+}
+
+class SkinOwner : public SkinManagerOwner {
+public:
+    bool LoadSkinFolder(const wchar_t* folder, const wchar_t*) override
+    {
+        const std::wstring path = folder;
+        return loads && path.find(L"broken") == std::wstring::npos;
+    }
+    bool LoadSkinArchive(const wchar_t*, const wchar_t*) override { return false; }
+    void StoreSkinName(const wchar_t*) override {}
+    bool SetOptionsWindowSkin(const wchar_t*) override { return true; }
+    bool loads = true;
+};
+
+// Fixture skins: "plain" and "broken" (whose document does not load).
+TEST_F(WindowBookmarkCommandsTest, ASkinThatFailsBringsTheOldOneBackAndSaysSo)
+{
+    const std::wstring root = OptionTest::TempFolder() + L"\\skinroot";
+    for (const wchar_t* name : {L"plain", L"broken"}) {
+        std::filesystem::create_directories(std::filesystem::path(root) / L"skins" / name);
+        std::ofstream(std::filesystem::path(root) / L"skins" / name / L"skin.xml") << "<skin/>";
+    }
+    SkinOwner owner;
+    SkinManager skins(&owner);
+    skins.SetRootFolder(root);
+    ASSERT_EQ(2, skins.Scan());
+    view.skins = &skins;
+    const int plain = skins.FindSkin(L"plain");
+    const int broken = skins.FindSkin(L"broken");
+    const auto skin = [&] {
+        return std::wstring(dynamic_cast<OvMMPlayer::Option::ValueString*>(director.GetValue(kGeneral, 16))->Get());
+    };
+    EXPECT_TRUE(Commands()->Execute(0x803D + plain));
+    EXPECT_EQ(L"plain", skin());
+    EXPECT_TRUE(Commands()->Execute(0x803D + broken));
+    EXPECT_EQ(L"plain", skin());
+    EXPECT_EQ(L"plain", skins.GetCurrentSkinName());
+    owner.loads = false;  // the old one does not come back either
+    EXPECT_TRUE(Commands()->Execute(0x803D + broken));
+    EXPECT_TRUE(Commands()->Execute(0x803D + 2));  // no such skin
+    EXPECT_EQ(view.messages, (std::vector<int>{0x70000006, static_cast<int>(0x80000005), static_cast<int>(0x80000005)}));
+    EXPECT_EQ(L"plain", skin());
+    view.skins = nullptr;
+}
+
+// A Winamp library: its header, then per record 257 name bytes, ten bands
+// (0 the loudest of 63) and the preamplifier.
+std::string WinampLibrary(const std::string& name, size_t cut = 0)
+{
+    std::string out = "Winamp EQ library file v1.1\x1a!--";
+    std::string record(268, '\0');
+    record.replace(0, name.size(), name);
+    out += record;
+    return out.substr(0, out.size() - cut);
+}
+
+TEST_F(WindowBookmarkCommandsTest, AWinampLibraryImportsAndADamagedOneLosesNothing)
+{
+    OvMMPlayer::EqPresetList* list = Audio()->GetEqPresets();
+    list->RemoveAll();
+    list->Add({L"Default"});
+    const std::wstring good = OptionTest::TempFolder() + L"\\club.q1";
+    const std::wstring cut = OptionTest::TempFolder() + L"\\cut.q1";
+    std::ofstream(std::filesystem::path(good), std::ios::binary) << WinampLibrary("Club");
+    std::ofstream(std::filesystem::path(cut), std::ios::binary) << WinampLibrary("Cut", 100);
+    std::vector<std::wstring> files = {cut, good};
+    OvMMPlayer::EqPresetDialogs dialogs;
+    dialogs.fileDialog = [&](bool open, const wchar_t* filter, FileDialogCallback callback, void* context) {
+        EXPECT_TRUE(open);
+        EXPECT_EQ(std::wstring(filter).rfind(L"All|*.xef;*.q1|", 0), 0u) << filter;
+        const std::wstring path = files.front();
+        files.erase(files.begin());
+        return callback(context, path.c_str());
+    };
+    OvMMPlayer::SetEqPresetDialogs(dialogs);
+    EXPECT_TRUE(Commands()->Execute(0x4001));
+    EXPECT_EQ(PresetNames(), std::vector<std::wstring>{L"Default"});
+    EXPECT_TRUE(Commands()->Execute(0x4001));
+    EXPECT_EQ(PresetNames(), (std::vector<std::wstring>{L"Default", L"Club"}));
 }
 
 }  // namespace
