@@ -162,6 +162,33 @@ TEST_F(WindowBookmarkCommandsTest, TheOverlayToggleReopensTheMediaByKind)
     EXPECT_EQ(view.Take(), (std::vector<std::wstring>{L"start overlay", L"display 1"}));
 }
 
+// Each media kind reopens its own way once the overlay has started.
+TEST_F(WindowBookmarkCommandsTest, EveryMediaKindReopensItsOwnWay)
+{
+    const struct {
+        const wchar_t* kind;
+        const wchar_t* path;
+        std::vector<std::wstring> reopen;
+    } cases[] = {
+        {L"url", L"http://127.0.0.1/a", {L"url http://127.0.0.1/a", L"seek 5.000000 0", L"pause"}},
+        {L"dvd", L"D:\\VIDEO_TS", {L"dvd D:\\VIDEO_TS", L"seek 5.000000 0", L"pause"}},
+        {L"cd", L"E:", {L"disc E:", L"seek 5.000000 0", L"pause"}},
+        {L"wdm", L"", {L"wdm"}},
+        {L"file", L"", {L"display 1"}},  // no path left to open
+        {L"none", L"C:\\x.avi", {L"display 1"}},
+    };
+    for (const auto& c : cases) {
+        view.overlay = false;
+        Play(5);
+        view.openType = c.kind;
+        view.path = c.path;
+        EXPECT_TRUE(Commands()->Execute(0x2601));
+        std::vector<std::wstring> expected = {L"start overlay", L"close 0"};
+        expected.insert(expected.end(), c.reopen.begin(), c.reopen.end());
+        EXPECT_EQ(view.Take(), expected) << c.kind;
+    }
+}
+
 TEST_F(WindowBookmarkCommandsTest, EqualizerPresetsAddRenameSaveDeleteAndRestore)
 {
     ASSERT_TRUE(Audio());

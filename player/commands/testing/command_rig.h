@@ -70,6 +70,16 @@ public:
         calls.push_back(L"bda");
         return true;
     }
+    bool OpenWDM(int) override
+    {
+        calls.push_back(L"wdm");
+        return true;
+    }
+    bool OpenDisc(const wchar_t* root) override
+    {
+        calls.push_back(std::wstring(L"disc ") + root);
+        return true;
+    }
     int ShowResultMessage(int code) override
     {
         messages.push_back(code);
