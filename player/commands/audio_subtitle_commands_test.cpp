@@ -133,4 +133,39 @@ TEST_F(AudioSubtitleCommandsTest, SubtitleCommandsSetTheirOptionsAndConfirmThem)
     EXPECT_EQ(view.Take(), std::vector<std::wstring>{L"settings 2"});
 }
 
+// The next-choice commands run the choice after the checked one of the
+// menu the builder makes; only marked items count.
+TEST_F(AudioSubtitleCommandsTest, NextChoiceCommandsRunTheChoiceAfterTheCheckedOne)
+{
+    int checked = 2;
+    int menus = 0;
+    OvMMPlayer::CommandHandler::SetMenuBuilder([&](int menu, HMENU popup) {
+        EXPECT_EQ(282, menu);
+        ++menus;
+        AppendMenuW(popup, MF_STRING, 0x1C8E, L"unmarked");
+        for (int i = 0; i < 3; ++i) {
+            AppendMenuW(popup, MF_STRING | (i == checked ? MF_CHECKED : 0), 0x1C8B + i, L"choice");
+            MENUITEMINFOW info = {sizeof(info)};
+            info.fMask = MIIM_DATA;
+            info.dwItemData = 1;
+            SetMenuItemInfoW(popup, 0x1C8B + i, FALSE, &info);
+        }
+        return true;
+    });
+    Set(kAudio, 24, 2);
+    Set(kSetAudio, 15, 0);
+    EXPECT_TRUE(Commands()->Execute(0x1E19));
+    EXPECT_EQ(0, Number(kAudio, 24));  // from the last to the first
+    checked = 0;
+    EXPECT_TRUE(Commands()->Execute(0x1E19));
+    EXPECT_EQ(1, Number(kAudio, 24));
+    checked = -1;  // nothing checked: nothing runs
+    Set(kAudio, 24, 2);
+    EXPECT_TRUE(Commands()->Execute(0x1E19));
+    EXPECT_EQ(2, Number(kAudio, 24));
+    EXPECT_EQ(0, Number(kSetAudio, 15));  // the unmarked item never runs
+    EXPECT_EQ(3, menus);
+    OvMMPlayer::CommandHandler::SetMenuBuilder(nullptr);
+}
+
 }  // namespace
