@@ -105,7 +105,7 @@ public:
     // program yet); false when it does not load.
     bool LoadSkinFolder(const wchar_t* folder, const wchar_t* fallback) override;
     bool LoadSkinArchive(const wchar_t* archive, const wchar_t* fallback) override;
-    SkinManager* GetSkinManager() { return &m_skinManager; }
+    SkinManager* GetSkinManager() override { return &m_skinManager; }
     // SkinPlayView: what the skin loader binds to the view.
     CWnd* GetSkinViewWnd() override { return this; }
     void SetVideoAreaExpressions(const wchar_t* x, const wchar_t* y, const wchar_t* w, const wchar_t* h) override;
@@ -123,6 +123,9 @@ public:
     // Shows the options window on the item (-1 keeps the current one),
     // creating it hidden first when it has no window yet.
     void ShowSettingFrame(int item) override;
+    bool IsSettingFrameVisible() const override;
+    // The renderer's current picture (then the graph's), for a bookmark.
+    BYTE* CaptureCurrentFrame(long* size) override;
 
     OvMMPlayer::PlayerHandler* GetPlayerHandler() { return &m_playerHandler; }
     // Keys, menu picks and skin widgets run their commands here.
@@ -137,7 +140,7 @@ public:
     bool LoadOptions();
 
     // Display state (what the view shows); every change goes through here.
-    void SetDisplayState(int state);
+    void SetDisplayState(int state) override;
     int GetDisplayState() const { return m_displayState; }
 
     // Opening media.

@@ -25,3 +25,8 @@ void CPlayView::ShowSettingFrame(int item)
         m_settingFrame.SelectPage(item);
     m_settingFrame.ShowCurrentPage();
 }
+
+bool CPlayView::IsSettingFrameVisible() const
+{
+    return m_settingFrame.GetSafeHwnd() && ::IsWindowVisible(m_settingFrame.GetSafeHwnd());
+}

@@ -6,6 +6,7 @@
 
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
+#include "player/library/frame_capture.h"
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -169,4 +170,14 @@ void CPlayView::LayoutVideo()
     m_frameMarginHeight = std::max(0, client.Height() - rc.Height());
     if (m_player)
         m_player->UpdateVideoPosition(rc);
+}
+
+BYTE* CPlayView::CaptureCurrentFrame(long* size)
+{
+    ScopedLock guard(m_lock);
+    if (!m_player) {
+        *size = 0;
+        return nullptr;
+    }
+    return OvMMPlayer::TakeCurrentImage(size);
 }

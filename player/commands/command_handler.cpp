@@ -3,6 +3,7 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_mapper.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/director.h"
 
 namespace OvMMPlayer {
 
@@ -37,6 +38,12 @@ HandlerView* CommandHandler::GetView() const
     return m_owner ? m_owner->GetPlayView() : nullptr;
 }
 
+Option::Page* CommandHandler::PageOf(int index) const
+{
+    Option::Director* director = GetDirector();
+    return director ? director->GetPage(index) : nullptr;
+}
+
 void CommandHandler::RegisterCommands()
 {
     KeyMapper& map = m_owner->GetKeyMap();
@@ -56,14 +63,20 @@ void CommandHandler::RegisterCommands()
 
 void CommandHandler::RegisterOSDTexts()
 {
-    // The feedback-text functions come with the command families that own
-    // them, through RegisterOSDText.
+    // The other families' feedback-text functions come through RegisterOSDText.
+    RegisterAudioTexts();
+    RegisterSubtitleTexts();
 }
 
 void CommandHandler::RegisterHandlers()
 {
     RegisterMainWindowHandlers();
     RegisterOpenHandlers();
+    RegisterAudioHandlers();
+    RegisterEqPresetHandlers();
+    RegisterSubtitleHandlers();
+    RegisterWindowHandlers();
+    RegisterBookmarkHandlers();
     // Full screen on the current monitor: accepted, and nothing to change.
     RegisterHandler(kCurrentMonitor, [] {});
 }

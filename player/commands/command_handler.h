@@ -20,6 +20,7 @@ class PlayerHandler;
 class HandlerView;
 namespace Option {
 class Director;
+class Page;
 }
 
 class CommandHandler {
@@ -92,6 +93,52 @@ public:
     void VisitHomepage();
     void SetOpenMode(int mode);
 
+    // Runs the choice after the checked one of a run-time menu (273 audio
+    // streams, 282 subtitle languages).
+    void CycleMenuItem(int menu);
+
+    // Audio, audio output and equaliser preset commands.
+    void StepVolume(int direction);
+    void StepSpeakerVolume(int direction);
+    void StepWaveOutVolume(int direction);
+    void SelectAudioDevice(int index);
+    void ImportEqPresets();
+    void ExportEqPresets();
+    void AddEqPreset();
+    void RenameEqPreset();
+    void SaveEqPreset();
+    void DeleteEqPreset();
+    void RestoreEqPresets();
+
+    // Subtitle commands.
+    void SelectSubtitleCharset(int index);
+    void ResetSubtitlePosition();
+
+    // Window, finish-action, overlay, skin and settings commands.
+    void SwitchTopMost(int mode);
+    void RunFinishCommand(int mode, int next);
+    void SetFinishModeIfEnabled(int mode);
+    void ToggleOverlay();
+    void SelectSkin(int index);
+    void RestoreSelectedPage();
+    void RestoreAllPages();
+
+    // Bookmark commands.
+    void AddBookmark();
+    void EditBookmarks();
+    void DeleteBookmarks();
+    void DeleteAllBookmarks();
+    void SeekBookmark(bool next);
+    void MoveToBookmark(int index);
+    void OpenBookmark(int index);
+
+    // Feedback texts of the audio and subtitle commands.
+    bool VolumeText(int command, std::wstring& text);
+    bool MasterVolumeText(int command, std::wstring& text);
+    bool WaveVolumeText(int command, std::wstring& text);
+    bool AudioText(int command, std::wstring& text);
+    bool SubtitleText(int command, std::wstring& text);
+
     PlayerHandler* GetOwner() const { return m_owner; }
     // The option tree of the owner's play view; null before it exists.
     Option::Director* GetDirector() const;
@@ -100,10 +147,30 @@ public:
     // The modal property frame of ShowFilterProperties; tests put their own.
     using PropertyFrame = std::function<void(IBaseFilter* filter, HWND owner)>;
     static void SetPropertyFrame(PropertyFrame frame);
+    // The in-game overlay's agreement dialog, run modally; IDCANCEL (2)
+    // declines. Until the program binds it, the agreement counts as given.
+    // Builds a run-time menu into the popup; false when it cannot. Until the
+    // program binds the menu generator, the audio stream and subtitle
+    // language menus are built from the graph.
+    using MenuBuilder = std::function<bool(int menu, HMENU popup)>;
+    static void SetMenuBuilder(MenuBuilder builder);
+    using OverlayAgreement = std::function<int()>;
+    static void SetOverlayAgreement(OverlayAgreement agreement);
 
 private:
     void RegisterMainWindowHandlers();
     void RegisterOpenHandlers();
+    void RegisterAudioHandlers();
+    void RegisterEqPresetHandlers();
+    void RegisterSubtitleHandlers();
+    void RegisterWindowHandlers();
+    void RegisterOverlayHandlers();
+    void RegisterBookmarkHandlers();
+    void RegisterAudioTexts();
+    void RegisterSubtitleTexts();
+    // The options page of the index; null without the tree or the page.
+    Option::Page* PageOf(int index) const;
+    void ShowBookmarkText(const wchar_t* action, int seconds);
     bool GoToBookmarkOfFile(int file, int mark);
 
     PlayerHandler* m_owner;

@@ -33,6 +33,21 @@ bool CommitAndApply(Page* page, Value* value, bool changed)
     return true;
 }
 
+bool ReadNumber(const Value* value, int* number)
+{
+    if (auto* v = dynamic_cast<const ValueBool*>(value))
+        *number = v->Get() ? 1 : 0;
+    else if (auto* v = dynamic_cast<const ValueInt*>(value))
+        *number = v->Get();
+    else if (auto* v = dynamic_cast<const ValuePercent*>(value))
+        *number = v->Get();
+    else if (auto* v = dynamic_cast<const ValueGroupBase*>(value))
+        *number = v->GetSelected();
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 bool SetOptionNumber(Page* page, int value, int number)
@@ -45,6 +60,36 @@ bool SetOptionText(Page* page, int value, const wchar_t* text)
 {
     Value* v = page ? page->GetValue(value) : nullptr;
     return v && CommitAndApply(page, v, v->FromString(text));
+}
+
+bool ToggleOption(Page* page, int value)
+{
+    auto* flag = page ? dynamic_cast<ValueBool*>(page->GetValue(value)) : nullptr;
+    if (!flag)
+        return false;
+    flag->Toggle();
+    return CommitAndApply(page, flag, true);
+}
+
+bool StepOption(Page* page, int value, int delta)
+{
+    Value* v = page ? page->GetValue(value) : nullptr;
+    int number = 0;
+    if (!v || (!dynamic_cast<ValueInt*>(v) && !dynamic_cast<ValuePercent*>(v)) || !ReadNumber(v, &number))
+        return false;
+    return CommitAndApply(page, v, SetNumber(v, number + delta));
+}
+
+bool ResetOption(Page* page, int value)
+{
+    Value* v = page ? page->GetValue(value) : nullptr;
+    return v && CommitAndApply(page, v, page->ResetValue(value));
+}
+
+bool ReadOptionNumber(Page* page, int value, int* number)
+{
+    Value* v = page ? page->GetValue(value) : nullptr;
+    return v && ReadNumber(v, number);
 }
 
 }  // namespace OvMMPlayer

@@ -14,5 +14,16 @@ namespace OvMMPlayer {
 bool SetOptionNumber(Option::Page* page, int value, int number);
 // Sets a value from its text form, the same way.
 bool SetOptionText(Option::Page* page, int value, const wchar_t* text);
+// Flips a flag and always commits and applies it; false without the flag.
+bool ToggleOption(Option::Page* page, int value);
+// Adds delta to a number (a percentage clamps to 0..100); committed and
+// applied only when it changed.
+bool StepOption(Option::Page* page, int value, int delta);
+// Back to the default of the page's value table, committed and applied when
+// that changed it.
+bool ResetOption(Option::Page* page, int value);
+// The number a flag, number, percentage or group choice holds; false when
+// the page or value is missing.
+bool ReadOptionNumber(Option::Page* page, int value, int* number);
 
 }  // namespace OvMMPlayer

@@ -121,20 +121,26 @@ std::wstring MakeCapturePath(const std::wstring& folder, const std::wstring& pre
     return path;
 }
 
+size_t PackedDibPixelOffset(const BYTE* dib, long size)
+{
+    if (!dib || size <= static_cast<long>(sizeof(BITMAPINFOHEADER)))
+        return 0;
+    auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
+    if (header->biSize != sizeof(BITMAPINFOHEADER) || header->biWidth <= 0 || header->biHeight == 0)
+        return 0;
+    const size_t offset = sizeof(BITMAPINFOHEADER) + (header->biCompression == BI_BITFIELDS ? 12 : 0);
+    const size_t stride = ((static_cast<size_t>(header->biWidth) * header->biBitCount + 31) / 32) * 4;
+    if (static_cast<size_t>(size) < offset + stride * static_cast<size_t>(std::abs(header->biHeight)))
+        return 0;
+    return offset;
+}
+
 bool SavePackedDib(const BYTE* dib, long size, const std::wstring& path, int format, int displayWidth,
                    int displayHeight)
 {
-    if (!dib || size <= static_cast<long>(sizeof(BITMAPINFOHEADER)))
-        return false;
-    auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
-    if (header->biSize != sizeof(BITMAPINFOHEADER) || header->biWidth <= 0 || header->biHeight == 0)
-        return false;
+    const size_t offset = PackedDibPixelOffset(dib, size);
     CLSID encoder = {};
-    if (GetEncoderClsid(GetCaptureFormat(format).mimeType, &encoder) < 0)
-        return false;
-    size_t offset = sizeof(BITMAPINFOHEADER) + (header->biCompression == BI_BITFIELDS ? 12 : 0);
-    const size_t stride = ((static_cast<size_t>(header->biWidth) * header->biBitCount + 31) / 32) * 4;
-    if (static_cast<size_t>(size) < offset + stride * static_cast<size_t>(std::abs(header->biHeight)))
+    if (!offset || GetEncoderClsid(GetCaptureFormat(format).mimeType, &encoder) < 0)
         return false;
     Gdiplus::Bitmap frame(reinterpret_cast<const BITMAPINFO*>(dib), const_cast<BYTE*>(dib + offset));
     if (frame.GetLastStatus() != Gdiplus::Ok)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace OvMMPlayer {
 
@@ -28,6 +29,13 @@ std::wstring MakeCaptureName(const std::wstring& prefix, int frame, int seconds,
 // existing file gets a counter instead.
 std::wstring MakeCapturePath(const std::wstring& folder, const std::wstring& prefix, int frame, int seconds,
                              int format);
+
+// Where the pixels of a packed bitmap (40-byte header, then pixels) start;
+// 0 when the bytes do not hold the whole bitmap.
+size_t PackedDibPixelOffset(const BYTE* dib, long size);
+// A packed bitmap fitted into 100 x 50 with its shape kept, as the bytes of
+// a JPEG file made in memory; empty when it cannot be made.
+std::vector<unsigned char> EncodeBookmarkThumbnail(const BYTE* dib, long size);
 
 // Saves a packed bitmap (40-byte header, then pixels) to path, stretched
 // onto an ARGB picture of the display size when one is given (width > 0).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,34 @@ TEST_F(CaptureFileTest, ShortOrForgedBitmapsAreNotSaved)
     reinterpret_cast<BITMAPINFOHEADER*>(dib.data())->biSize = 12;
     EXPECT_FALSE(SavePackedDib(dib.data(), static_cast<long>(dib.size()), path, 2, 0, 0));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The picture a bookmark keeps: JPEG bytes made in memory, the frame's shape
+// fitted into 100 x 50.
+TEST(BookmarkThumbnail, FramesFitTheBoxAsJpegAndBrokenOnesGiveNothing)
+{
+    const struct {
+        int width, height;
+        UINT cx, cy;
+    } cases[] = {{160, 90, 88, 50}, {64, 64, 50, 50}, {400, 100, 100, 25}, {33, 7, 100, 21}};
+    for (const auto& c : cases) {
+        const auto dib = MakeDib(c.width, c.height, 24);
+        const std::vector<unsigned char> jpeg = EncodeBookmarkThumbnail(dib.data(), static_cast<long>(dib.size()));
+        ASSERT_GT(jpeg.size(), 2u) << c.width;
+        EXPECT_EQ(jpeg[0], 0xFF);
+        EXPECT_EQ(jpeg[1], 0xD8);
+        IStream* stream = SHCreateMemStream(jpeg.data(), static_cast<UINT>(jpeg.size()));
+        ASSERT_TRUE(stream);
+        {
+            Gdiplus::Bitmap picture(stream);
+            EXPECT_EQ(picture.GetWidth(), c.cx) << c.width << "x" << c.height;
+            EXPECT_EQ(picture.GetHeight(), c.cy) << c.width << "x" << c.height;
+        }
+        stream->Release();
+    }
+    const auto dib = MakeDib(64, 48);
+    EXPECT_TRUE(EncodeBookmarkThumbnail(dib.data(), static_cast<long>(dib.size()) - 1).empty());
+    EXPECT_TRUE(EncodeBookmarkThumbnail(nullptr, 0).empty());
 }
 
 }  // namespace

@@ -42,13 +42,10 @@ constexpr int kEchoLevelRow = 16;
 constexpr int kFreeverbLevelRow = 18;
 constexpr int kVoiceLevelRow = 20;
 constexpr int kNoiseLevelRow = 22;
-constexpr int kVolumeStepRow = 25;
 
 constexpr DWORD kSpeakersLine = 4;      // MIXERLINE_COMPONENTTYPE_DST_SPEAKERS
 constexpr DWORD kWaveOutLine = 0x1008;  // MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT
 constexpr int kMaxAudioDelay = 20000;
-constexpr int kFirstAudioStreamCommand = 7286;
-constexpr int kLastAudioStreamCommand = 7306;
 
 // Feature numbers of the audio transform the options drive.
 constexpr int kBitRateFeature = 1313;
@@ -146,33 +143,6 @@ void DisableAudioFeature(int id)
 }  // namespace
 
 // ---- commands
-
-bool PlayerHandler::ExecuteAudioCommand(int id)
-{
-    const int step = OptionNumber(kAudioPage, kVolumeStepRow, 4) + 1;
-    switch (id) {
-    case 0x1C01: ShowAudioSettings(); return true;
-    case 0x1C04:
-    case 0x1C05:
-        if (const int volume = GetSpeakerVolume(); volume >= 0)
-            SetSpeakerVolume(id == 0x1C04 ? volume + step : volume - step);
-        return true;
-    case 0x1C06:
-    case 0x1C07:
-        if (const int volume = GetWaveOutVolume(); volume >= 0)
-            SetWaveOutVolume(id == 0x1C06 ? volume + step : volume - step);
-        return true;
-    case 0x1C08: ToggleMute(); return true;
-    case 0x1C0D: SetAudioDelay(m_audioDelay - 100); return true;
-    case 0x1C0E: SetAudioDelay(m_audioDelay + 100); return true;
-    case 0x1C0F: SetAudioDelay(0); return true;
-    default: break;
-    }
-    if (id < kFirstAudioStreamCommand || id > kLastAudioStreamCommand)
-        return false;
-    SelectAudioStream(id - kFirstAudioStreamCommand);
-    return true;
-}
 
 void PlayerHandler::ShowAudioSettings()
 {

@@ -108,6 +108,19 @@ protected:
         TempFolderTest::TearDown();
     }
 
+    // Runs a command through the command handler; its feedback line, the
+    // commands tests' concern, is left out of the calls.
+    bool Run(int command)
+    {
+        const size_t before = view_.calls.size();
+        const bool handled = handler_.GetCommandHandler()->Execute(command);
+        if (view_.calls.size() > before && view_.calls.back().rfind(L"[ ", 0) == 0) {
+            lastLine_ = view_.calls.back();
+            view_.calls.pop_back();
+        }
+        return handled;
+    }
+
     // Sets an option as the options window would and applies it.
     void Set(int page, int row, int number)
     {
@@ -157,6 +170,7 @@ protected:
     const wchar_t* clip_;
     std::unique_ptr<PlaybackTest::Rig> rig_;
     AvView view_;
+    std::wstring lastLine_;  // the feedback line Run left out
     PlayerHandler handler_{&view_};
     TestOverlay overlay_;
 };
@@ -287,20 +301,26 @@ TEST_F(AvOptionsTest, VolumeMuteAndDelayFollowTheirRules)
     EXPECT_EQ(sent, (std::vector<std::wstring>{L"<mute value='1'/>", L"<volume value='70'/>", L"<mute value='1'/>",
                                                L"<volume value='70'/>"}));
 
+    // The sync line (no language document here: only its number) has a
+    // sign only above zero.
     struct Step {
         int command;  // 0: SetAudioDelay(value)
         int value;
         int delay;
+        const wchar_t* line;
     } const steps[] = {
-        {0, 25000, 20000}, {0x1C0E, 0, 20000},  {0x1C0D, 0, 19900},  {0x1C0F, 0, 0},
-        {0x1C0D, 0, -100}, {0, -30000, -20000}, {0x1C0D, 0, -20000}, {0x1C0E, 0, -19900},
+        {0, 25000, 20000, L""},          {0x1C0E, 0, 20000, L"[  : +20.0  ]"}, {0x1C0D, 0, 19900, L"[  : +19.9  ]"},
+        {0x1C0F, 0, 0, L"[  : 0.0  ]"}, {0x1C0D, 0, -100, L"[  : -0.1  ]"},   {0, -30000, -20000, L""},
+        {0x1C0D, 0, -20000, L"[  : -20.0  ]"}, {0x1C0E, 0, -19900, L"[  : -19.9  ]"},
     };
     for (const Step& s : steps) {
+        lastLine_.clear();
         if (s.command)
-            EXPECT_TRUE(handler_.ExecuteAudioCommand(s.command));
+            EXPECT_TRUE(Run(s.command));
         else
             handler_.SetAudioDelay(s.value);
         EXPECT_EQ(handler_.GetAudioDelay(), s.delay) << s.command << " " << s.value;
+        EXPECT_EQ(lastLine_, s.line) << s.command << " " << s.value;
     }
 }
 
@@ -324,13 +344,11 @@ TEST_F(AvOptionsTest, AudioCommandsTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_TRUE(handler_.ExecuteAudioCommand(c.command));
+        EXPECT_TRUE(Run(c.command));
         EXPECT_EQ(view_.speakers, c.speakers);
         EXPECT_EQ(view_.waveOut, c.waveOut);
         EXPECT_EQ(view_.Take(), c.calls);
     }
-    EXPECT_FALSE(handler_.ExecuteAudioCommand(0x1C09));
-    EXPECT_FALSE(handler_.ExecuteAudioCommand(7307));
 }
 
 // Style rows change one field of the subtitle side's style each.
@@ -441,28 +459,33 @@ TEST_F(AvOptionsTest, SubtitleTimingCommandsAndASaveThatMustNotTouchTheFile)
     };
     // SyncUnit item 4 is 0.5 s per step.
     rig_->SetOption(kSubtitle, 37, 4);
+    // The timing line shows the delay without a sign or unit word.
     struct Step {
         int command;
         std::vector<int> timing;
+        const wchar_t* line;
     } const steps[] = {
-        {0x1E15, {0, 1000, 1000}},   {0x1E16, {-500, 1000, 1000}}, {0x1E17, {0, 1000, 1000}},
-        {0x1E17, {500, 1000, 1000}}, {0x1E18, {500, 1000, 1000}},
+        {0x1E15, {0, 1000, 1000}, L"[  :  ]"},       {0x1E16, {-500, 1000, 1000}, L"[  : -0.5 ]"},
+        {0x1E17, {0, 1000, 1000}, L"[  : 0.0 ]"},    {0x1E17, {500, 1000, 1000}, L"[  : 0.5 ]"},
+        {0x1E18, {500, 1000, 1000}, L""},
     };
     for (const Step& s : steps) {
-        EXPECT_TRUE(handler_.ExecuteSubtitleCommand(s.command));
+        lastLine_.clear();
+        EXPECT_TRUE(Run(s.command));
         EXPECT_EQ(timing(), s.timing) << s.command;
+        EXPECT_EQ(lastLine_, s.line) << s.command;
     }
     // A ".srt" file is never rewritten, with a delay or without.
     EXPECT_EQ(ReadBytes(srt), original);
-    handler_.ExecuteSubtitleCommand(0x1E15);
-    handler_.ExecuteSubtitleCommand(0x1E18);
+    Run(0x1E15);
+    Run(0x1E18);
     EXPECT_EQ(ReadBytes(srt), original);
 
-    EXPECT_TRUE(handler_.ExecuteSubtitleCommand(0x1E01));
-    EXPECT_TRUE(handler_.ExecuteSubtitleCommand(7739));  // language 0 of the loaded file
+    EXPECT_TRUE(Run(0x1E01));
+    EXPECT_TRUE(Run(7739));  // language 0 of the loaded file
     // No stream selector in an AVI graph: the stream command does nothing.
-    EXPECT_TRUE(handler_.ExecuteSubtitleCommand(7772));
-    EXPECT_FALSE(handler_.ExecuteSubtitleCommand(7805));
+    EXPECT_TRUE(Run(7772));
+    EXPECT_FALSE(Run(7805));
     EXPECT_EQ(view_.Take(), (std::vector<std::wstring>{L"settings 2", L"fit 10"}));
 }
 
@@ -540,7 +563,7 @@ TEST_F(StreamOptionsTest, AudioStreamsAreChosenInTheSourcesStreamSelector)
     ASSERT_TRUE(SUCCEEDED(view_.player->Run()));
     ASSERT_TRUE(PlaybackTest::WaitGraphState(graph, State_Running));
 
-    EXPECT_TRUE(handler_.ExecuteAudioCommand(7287));
+    EXPECT_TRUE(Run(7287));
     EXPECT_TRUE(AudioEnabled(1));
     EXPECT_FALSE(AudioEnabled(0));
     EXPECT_TRUE(PlaybackTest::WaitGraphState(graph, State_Running));

@@ -34,11 +34,6 @@ constexpr int kRestrictVideoRectRow = 6;
 constexpr int kCharsetFeature = 1502;
 constexpr wchar_t kEmbeddedFontName[] = L"필기체";
 
-constexpr int kFirstGroupCommand = 7706;
-constexpr int kFirstLanguageCommand = 7739;
-constexpr int kFirstStreamCommand = 7772;
-constexpr int kLastStreamCommand = 7804;
-
 // Changes one field of the transform's text style; false when the style
 // could not be read or taken back.
 bool ChangeStyle(const std::function<bool(ovavf::SubtitleStyle&)>& change)
@@ -94,27 +89,6 @@ void PlayerHandler::RefreshVideo()
 }
 
 // ---- commands
-
-bool PlayerHandler::ExecuteSubtitleCommand(int id)
-{
-    switch (id) {
-    case 0x1E01: ShowSubtitleSettings(); return true;
-    case 0x1E15: ResetSubtitleTiming(); return true;
-    case 0x1E16: SubtitleTimingEarlier(); return true;
-    case 0x1E17: SubtitleTimingLater(); return true;
-    case 0x1E18: SaveSubtitleTiming(); return true;
-    default: break;
-    }
-    if (id >= kFirstGroupCommand && id < kFirstLanguageCommand)
-        SelectSubtitleGroup(id - kFirstGroupCommand);
-    else if (id >= kFirstLanguageCommand && id < kFirstStreamCommand)
-        SelectSubtitleLanguage(id - kFirstLanguageCommand);
-    else if (id >= kFirstStreamCommand && id <= kLastStreamCommand)
-        SelectSubtitleStream(id - kFirstStreamCommand);
-    else
-        return false;
-    return true;
-}
 
 void PlayerHandler::ShowSubtitleSettings()
 {

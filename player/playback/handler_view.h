@@ -9,6 +9,7 @@
 #include "platform/mfc/afxstr.h"
 
 class CWnd;
+class SkinManager;
 struct IDSMChapterBag;
 struct IDvdControl2;
 struct TVChannel;
@@ -105,6 +106,25 @@ public:
     virtual void ShowFilterSettings() {}
     virtual void ShowMouseCursor(bool /*force*/) {}
     virtual void ShowAbout() {}
+
+    // What the subtitle, window, overlay, skin and bookmark commands use.
+    virtual bool IsSettingFrameVisible() const { return false; }
+    virtual SkinManager* GetSkinManager() { return nullptr; }
+    virtual void SetDisplayState(int /*state*/) {}
+    // The in-game overlay of the view; false when it did not start.
+    virtual bool StartOverlay() { return false; }
+    virtual void StopOverlay(bool /*sendNote*/) {}
+    // The web service's subtitle page for the open media, and its question
+    // whether subtitles exist for it.
+    virtual void OpenSubtitleViewPage() {}
+    virtual void CheckSubtitleOnServer() {}
+    // The current frame as a packed DIB (40-byte header, then pixels) that the
+    // caller frees with delete[]; null when none can be taken.
+    virtual BYTE* CaptureCurrentFrame(long* size)
+    {
+        *size = 0;
+        return nullptr;
+    }
 
 private:
     static const std::wstring& Empty()

@@ -247,10 +247,7 @@ public:
     int ApplyUseAspectRatio(Option::Value* value);
     int ApplyUseHwOverlay(Option::Value* value);
 
-    // Audio commands and operations (handler_audio_options.cpp).
-    // Runs an audio command (0x1C01..0x1C0F, audio streams 7286..7306);
-    // false for an id that is not one.
-    bool ExecuteAudioCommand(int id);
+    // Audio operations of the commands (handler_audio_options.cpp).
     void ShowAudioSettings();
     int GetSpeakerVolume() const;
     void SetSpeakerVolume(int percent);
@@ -305,10 +302,7 @@ public:
     int ApplyOutput(Option::Value* value);
     int ApplyPassThroughOutputDevice(Option::Value* value);
 
-    // Subtitle commands and operations (handler_subtitle_options.cpp).
-    // Runs a subtitle command (0x1E01, 0x1E15..0x1E18, groups 7706..7738,
-    // languages 7739..7771, streams 7772..7804); false for any other id.
-    bool ExecuteSubtitleCommand(int id);
+    // Subtitle operations of the commands (handler_subtitle_options.cpp).
     void ShowSubtitleSettings();
     void ResetSubtitleTiming();
     void SubtitleTimingEarlier();

@@ -81,6 +81,24 @@ const EqPreset* EqPresetList::GetAt(int index) const
     return index >= 0 && index < GetCount() ? &m_presets[index] : nullptr;
 }
 
+bool EqPresetList::Rename(int index, const std::wstring& name)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    m_presets[index].name = name;
+    m_modified = true;
+    return true;
+}
+
+bool EqPresetList::SetBands(int index, const BYTE (&bands)[10])
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    std::memcpy(m_presets[index].bands, bands, sizeof(bands));
+    m_modified = true;
+    return true;
+}
+
 bool EqPresetList::Contains(const wchar_t* name) const
 {
     for (const EqPreset& p : m_presets)

@@ -23,6 +23,10 @@ public:
     int GetCount() const { return static_cast<int>(m_presets.size()); }
     const EqPreset* GetAt(int index) const;
     bool Contains(const wchar_t* name) const;
+    // A new name and new bands, marking the list modified; false for an
+    // index outside the list.
+    bool Rename(int index, const std::wstring& name);
+    bool SetBands(int index, const BYTE (&bands)[10]);
     bool Add(const EqPreset& preset);
     int AddAll(const EqPresetList& other);
     bool RemoveAt(int index);

@@ -70,9 +70,15 @@ PageAudio::~PageAudio()
 
 bool PageAudio::RestoreEqPresets()
 {
-    m_eqPresets.RemoveAll();
+    // Read into a list of its own first: a resource that cannot be written
+    // or read leaves the user's presets in place (and saved at exit).
     const std::wstring path = GetEqPresetFilePath();
-    return ExtractResourceToFile(kEqListResource, kEqListType, path.c_str()) && m_eqPresets.LoadFromFile(path.c_str());
+    EqPresetList restored;
+    if (!ExtractResourceToFile(kEqListResource, kEqListType, path.c_str()) || !restored.LoadFromFile(path.c_str()))
+        return false;
+    m_eqPresets.RemoveAll();
+    m_eqPresets.AddAll(restored);
+    return true;
 }
 
 void PageAudio::FillValueTable()

@@ -1,0 +1,91 @@
+// The feedback lines of the subtitle commands.
+#include "player/commands/command_handler.h"
+
+#include <cwchar>
+
+#include "platform/ovavf/ovavf_interfaces.h"
+#include "player/commands/command_options.h"
+#include "player/commands/feedback_forms.h"
+#include "player/playback/handler_video_features.h"
+
+namespace OvMMPlayer {
+
+namespace {
+
+using namespace Feedback;
+
+constexpr int kSubtitlePage = 12;
+
+struct FlagLine {
+    int command;
+    const wchar_t* label;
+    int value;
+};
+constexpr FlagLine kFlagLines[] = {
+    {0x1E02, L"//common/subtitle/show", 1},
+    {0x1E0A, L"//common/subtitle/video_ext", 4},
+    {0x1E0B, L"//common/subtitle/video_ext_by_size", 5},
+    {0x1E12, L"//common/subtitle/bold", 11},
+};
+
+// The transform's current delay, as "speed : seconds"; empty without it.
+std::wstring TimingLine()
+{
+    CComPtr<ovavf::ISubtitleControl> control = SubtitleControl();
+    int delay = 0, multiplier = 0, divisor = 0;
+    if (!control || FAILED(control->GetSubtitleTiming(&delay, &multiplier, &divisor)))
+        return {};
+    wchar_t seconds[32];
+    swprintf(seconds, 32, L"%.1f", static_cast<double>(static_cast<float>(delay) / 1000.0f));
+    return LabelValue(Text(L"//common/subtitle/speed"), seconds);
+}
+
+}  // namespace
+
+void CommandHandler::RegisterSubtitleTexts()
+{
+    const auto text = [this](int command, std::wstring& line) { return SubtitleText(command, line); };
+    RegisterOSDText(0x1E02, text);
+    RegisterOSDText(0x1E04, text);
+    for (int id = 0x1E08; id <= 0x1E18; ++id)
+        RegisterOSDText(id, text);
+}
+
+bool CommandHandler::SubtitleText(int command, std::wstring& text)
+{
+    Option::Page* page = PageOf(kSubtitlePage);
+    int number = 0;
+    for (const FlagLine& f : kFlagLines)
+        if (f.command == command)
+            return ReadOptionNumber(page, f.value, &number) && Put(text, LabelValue(Text(f.label), OnOff(number)));
+    switch (command) {
+    case 0x1E08:
+    case 0x1E09: {
+        if (!ReadOptionNumber(page, 0, &number) || (number != 0 && number != 1))
+            return false;
+        const wchar_t* output = number == 0 ? L"//common/subtitle/output/image" : L"//common/subtitle/output/vmr_evr";
+        return Put(text, LabelValue(Text(L"//common/subtitle/output"), Text(output)));
+    }
+    case 0x1E0C: return Put(text, LabelValue(Text(L"//common/subtitle/pos"), Text(L"//common/subtitle/org")));
+    case 0x1E0D:
+    case 0x1E0E:
+    case 0x1E0F:
+    case 0x1E10: {
+        int horz = 0, vert = 0;
+        if (!ReadOptionNumber(page, 25, &horz) || !ReadOptionNumber(page, 26, &vert))
+            return false;
+        const std::wstring pair = L"(" + std::to_wstring(horz) + L", " + std::to_wstring(vert) + L")";
+        return Put(text, LabelValue(Text(L"//common/subtitle/pos"), pair));
+    }
+    case 0x1E13:
+    case 0x1E14:
+        return ReadOptionNumber(page, 10, &number) &&
+               Put(text, LabelValue(Text(L"//common/subtitle/weight"), std::to_wstring(number)));
+    case 0x1E15: return Put(text, LabelValue(Text(L"//common/subtitle/speed"), Text(L"//common/subtitle/org")));
+    case 0x1E16:
+    case 0x1E17: return Put(text, TimingLine());
+    default: return false;  // 0x1E04, 0x1E11 and 0x1E18 have no line
+    }
+}
+
+}  // namespace OvMMPlayer
