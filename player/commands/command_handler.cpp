@@ -56,14 +56,26 @@ void CommandHandler::RegisterCommands()
 
 void CommandHandler::RegisterOSDTexts()
 {
-    // The feedback-text functions come with the command families that own
-    // them, through RegisterOSDText.
+    // The other families' feedback-text functions come through RegisterOSDText.
+    RegisterPlaybackTexts();
+    RegisterScreenTexts();
+}
+
+void CommandHandler::RegisterOSDTexts(int first, int last, bool (CommandHandler::*text)(int, std::wstring&))
+{
+    for (int id = first; id <= last; ++id)
+        RegisterOSDText(id, [this, text](int command, std::wstring& out) { return (this->*text)(command, out); });
 }
 
 void CommandHandler::RegisterHandlers()
 {
     RegisterMainWindowHandlers();
     RegisterOpenHandlers();
+    RegisterScreenHandlers();
+    RegisterPlaybackHandlers();
+    RegisterVideoHandlers();
+    RegisterPanScanHandlers();
+    RegisterDvdHandlers();
     // Full screen on the current monitor: accepted, and nothing to change.
     RegisterHandler(kCurrentMonitor, [] {});
 }

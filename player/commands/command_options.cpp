@@ -47,4 +47,23 @@ bool SetOptionText(Page* page, int value, const wchar_t* text)
     return v && CommitAndApply(page, v, v->FromString(text));
 }
 
+bool ToggleOption(Page* page, int value)
+{
+    auto* flag = page ? dynamic_cast<ValueBool*>(page->GetValue(value)) : nullptr;
+    if (!flag)
+        return false;
+    flag->Toggle();
+    return CommitAndApply(page, flag, true);
+}
+
+bool StepOption(Page* page, int value, int delta)
+{
+    Value* v = page ? page->GetValue(value) : nullptr;
+    if (auto* percent = dynamic_cast<ValuePercent*>(v))
+        return CommitAndApply(page, v, percent->Set(percent->Get() + delta));
+    if (auto* number = dynamic_cast<ValueInt*>(v))
+        return CommitAndApply(page, v, number->Set(number->Get() + delta));
+    return false;
+}
+
 }  // namespace OvMMPlayer

@@ -14,5 +14,10 @@ namespace OvMMPlayer {
 bool SetOptionNumber(Option::Page* page, int value, int number);
 // Sets a value from its text form, the same way.
 bool SetOptionText(Option::Page* page, int value, const wchar_t* text);
+// Flips a flag and always commits and applies it; false when it is missing.
+bool ToggleOption(Option::Page* page, int value);
+// Adds delta to a percentage (clamped to 0..100) or a number (unbounded);
+// committed and applied only when it changed.
+bool StepOption(Option::Page* page, int value, int delta);
 
 }  // namespace OvMMPlayer
