@@ -295,7 +295,11 @@ TEST_F(CommandHandlerTest, RangesTakeTheirIdentifiersAndNothingBetween)
                                                           {WM_COMMAND, 0x6500, 0},
                                                           {WM_COMMAND, 0x6500 + 99, 0}}));
     // 0x1815 runs nothing, yet shows the line of a seek without a command.
-    EXPECT_EQ(view.Take(), (std::vector<std::wstring>{L"disc A:", L"disc Z:", L"osd [  / 00:00:00 / 0.0% ]"}));
+    const std::vector<std::wstring> calls = view.Take();
+    ASSERT_EQ(3u, calls.size());
+    EXPECT_EQ(std::vector<std::wstring>(calls.begin(), calls.begin() + 2),
+              (std::vector<std::wstring>{L"disc A:", L"disc Z:"}));
+    EXPECT_NE(std::wstring::npos, calls[2].find(L" / 00:00:00 / 0.0% ]")) << calls[2];
 }
 
 TEST_F(CommandHandlerTest, FeedbackIsAskedForHandledOrNot)

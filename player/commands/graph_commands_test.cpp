@@ -3,7 +3,6 @@
 // source and media kind, the speed steps, and the snapshot sheet's checks.
 #include <gtest/gtest.h>
 
-#include <uuids.h>
 
 #include "framework/threading/singleton.h"
 #include "player/commands/command_handler.h"
