@@ -3,6 +3,7 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_mapper.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/director.h"
 
 namespace OvMMPlayer {
 
@@ -30,6 +31,12 @@ CommandHandler::~CommandHandler() = default;
 Option::Director* CommandHandler::GetDirector() const
 {
     return m_owner ? m_owner->GetDirector() : nullptr;
+}
+
+Option::Page* CommandHandler::GetPage(int index) const
+{
+    Option::Director* director = GetDirector();
+    return director ? director->GetPage(index) : nullptr;
 }
 
 HandlerView* CommandHandler::GetView() const

@@ -22,7 +22,8 @@ class PlayerHandler;
 class HandlerView;
 namespace Option {
 class Director;
-}
+class Page;
+}  // namespace Option
 
 class CommandHandler {
 public:
@@ -141,6 +142,10 @@ private:
     void RegisterDvdHandlers();
     void RegisterPlaybackTexts();
     void RegisterScreenTexts();
+    // The option page of the index; null before the tree exists.
+    Option::Page* GetPage(int index) const;
+    // The previous or next channel of a TV player, else the playlist's entry.
+    void StepPlaylistOrChannel(bool forward);
     // A text function of this handler for every identifier first..last.
     void RegisterOSDTexts(int first, int last, bool (CommandHandler::*text)(int, std::wstring&));
     bool GoToBookmarkOfFile(int file, int mark);

@@ -42,29 +42,13 @@ CommandHandler::ModalRunner& ModalRunnerHook()
 void CommandHandler::RegisterPlaybackHandlers()
 {
     PlayerHandler* p = m_owner;
-    const auto page = [this](int index) {
-        Option::Director* director = GetDirector();
-        return director ? director->GetPage(index) : nullptr;
-    };
     RegisterHandler(0x1801, [p] { p->SetPlaySpeed(1.0); });
     RegisterHandler(0x1802, [p] { p->SetPlaySpeed(p->GetPlaySpeed() + 0.1); });
     RegisterHandler(0x1803, [p] { p->SetPlaySpeed(p->GetPlaySpeed() - 0.1); });
     RegisterHandler(0x1804, [p] { p->PlayPause(1); });
     RegisterHandler(0x1805, [p] { p->StopPlayback(); });
-    RegisterHandler(0x1806, [this, p] {
-        HandlerView* view = GetView();
-        if (IsTvPlayer(view))
-            view->PrevChannel();
-        else if (PlaylistPeer* playlist = p->GetPlaylist())
-            playlist->PlayPrevious();
-    });
-    RegisterHandler(0x1807, [this, p] {
-        HandlerView* view = GetView();
-        if (IsTvPlayer(view))
-            view->NextChannel();
-        else if (PlaylistPeer* playlist = p->GetPlaylist())
-            playlist->PlayNext();
-    });
+    RegisterHandler(0x1806, [this] { StepPlaylistOrChannel(false); });
+    RegisterHandler(0x1807, [this] { StepPlaylistOrChannel(true); });
     RegisterHandler(0x1808, [this] {
         if (HandlerView* view = GetView()) {
             view->SetRepeatPoint(true, 0);
@@ -82,14 +66,14 @@ void CommandHandler::RegisterPlaybackHandlers()
             view->SetRepeatPoint(true, 0);
     });
     RegisterHandler(0x180D, [this] { ShowSkipDialog(); });
-    RegisterHandler(0x180E, [page] { ToggleOption(page(kSkipPage), kUseSkip); });
+    RegisterHandler(0x180E, [this] { ToggleOption(GetPage(kSkipPage), kUseSkip); });
     RegisterHandler(0x180F, [this] {
         if (HandlerView* view = GetView())
             view->ToggleSayAgain(nullptr);
     });
     RegisterHandler(0x1810, [p] { p->FrameStep(1); });
     RegisterHandler(0x1811, [p] { p->FrameStep(-1); });
-    RegisterHandler(0x1812, [page] { ToggleOption(page(kPlayPage), kCorrectTempo); });
+    RegisterHandler(0x1812, [this] { ToggleOption(GetPage(kPlayPage), kCorrectTempo); });
     RegisterHandler(kSeekBegin, [p] { p->SeekTo(0, kSeekBegin); });
     RegisterHandler(0x1814, [] {});
     for (int k = 0; k < kStepSeeks; ++k) {
@@ -98,16 +82,28 @@ void CommandHandler::RegisterPlaybackHandlers()
     }
 }
 
-void CommandHandler::SeekByStep(int step, bool forward, int command)
+void CommandHandler::StepPlaylistOrChannel(bool forward)
 {
-    if (!m_owner->HasPlayer())
-        return;
     HandlerView* view = GetView();
-    if (step == 1 && IsTvPlayer(view)) {
+    if (IsTvPlayer(view)) {
         if (forward)
             view->NextChannel();
         else
             view->PrevChannel();
+    } else if (PlaylistPeer* playlist = m_owner->GetPlaylist()) {
+        if (forward)
+            playlist->PlayNext();
+        else
+            playlist->PlayPrevious();
+    }
+}
+
+void CommandHandler::SeekByStep(int step, bool forward, int command)
+{
+    if (!m_owner->HasPlayer())
+        return;
+    if (step == 1 && IsTvPlayer(GetView())) {
+        StepPlaylistOrChannel(forward);
         return;
     }
     auto* seconds = dynamic_cast<Option::ValueInt*>(m_owner->GetOptionValue(kSeekTimePage, step - 1));
@@ -127,8 +123,7 @@ void CommandHandler::SetRepeatPoint(bool end)
 
 void CommandHandler::ShowSkipDialog()
 {
-    Option::Director* director = GetDirector();
-    Option::Page* skip = director ? director->GetPage(kSkipPage) : nullptr;
+    Option::Page* skip = GetPage(kSkipPage);
     Option::PageHandler* handler = skip ? skip->GetHandler() : nullptr;
     auto* dialog = handler ? dynamic_cast<CDialog*>(handler->AsWnd()) : nullptr;
     // A page dialog that is open in the options window already has its window;

@@ -31,10 +31,7 @@ constexpr int kVideoSizes = 7;
 void CommandHandler::RegisterScreenHandlers()
 {
     PlayerHandler* p = m_owner;
-    const auto video = [this] {
-        Option::Director* director = GetDirector();
-        return director ? director->GetPage(kVideoPage) : nullptr;
-    };
+    const auto video = [this] { return GetPage(kVideoPage); };
     RegisterHandler(0x1601, [video] { SetOptionNumber(video(), kUseAspectRatio, 0); });
     RegisterHandler(0x1602, [video] { SetOptionNumber(video(), kUseAspectRatio, 1); });
     for (int ratio = 0; ratio < kRatios; ++ratio)
@@ -55,8 +52,7 @@ void CommandHandler::ApplyScreenSizeOnce(int size)
     // Cleared before anything else, so that the apply callback resizes.
     if (PlaylistPeer* playlist = m_owner->GetPlaylist())
         playlist->ClearContinuation();
-    Option::Director* director = GetDirector();
-    Option::Page* page = director ? director->GetPage(kPlayPage) : nullptr;
+    Option::Page* page = GetPage(kPlayPage);
     auto* value = page ? dynamic_cast<Option::ValueInt*>(page->GetValue(kScreenSize)) : nullptr;
     if (!value)
         return;

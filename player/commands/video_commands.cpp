@@ -63,10 +63,7 @@ void ShowRefusal(const wchar_t* path)
 void CommandHandler::RegisterVideoHandlers()
 {
     PlayerHandler* p = m_owner;
-    const auto video = [this] {
-        Option::Director* director = GetDirector();
-        return director ? director->GetPage(kVideoPage) : nullptr;
-    };
+    const auto video = [this] { return GetPage(kVideoPage); };
     RegisterHandler(0x1901, [p] { p->ShowFilterSettings(); });
     RegisterHandler(0x1A01, [p] { p->ShowVideoSettings(); });
     RegisterHandler(0x1A02, [p] { p->ShowPixelShaderDialog(); });
