@@ -25,6 +25,7 @@
 #include "player/ui/window_frame.h"
 #include "player/video/osd_host.h"
 
+class CCaptureDialog;
 class CLoadingThread;
 namespace OvMMPlayer::Player {
 class Player;
@@ -125,7 +126,6 @@ public:
     void ShowSettingFrame(int item) override;
     bool IsSettingFrameVisible() const override;
     // The renderer's current picture (then the graph's), for a bookmark.
-    BYTE* CaptureCurrentFrame(long* size) override;
 
     OvMMPlayer::PlayerHandler* GetPlayerHandler() { return &m_playerHandler; }
     // Keys, menu picks and skin widgets run their commands here.
@@ -210,6 +210,15 @@ public:
     void ClearGraphOsd();
     // The output device for an audio format code the audio transform reports.
     void SetPassThroughDeviceText(int code, const CString& text) override;
+
+    // What the playback and video commands read and write of the view.
+    int GetRepeatPoint(bool end) const override { return end ? m_sectionEnd : m_sectionStart; }
+    void SetRepeatPoint(bool end, int milliseconds) override { (end ? m_sectionEnd : m_sectionStart) = milliseconds; }
+    bool IsSayAgainOn() const override { return m_sayAgain != 0; }
+    // The renderer's frame while a player is open.
+    bool CaptureCurrentFrame(BYTE** dib, long* size) override;
+    // A new frame capture dialog in place of an open one.
+    void ShowCaptureDialog() override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -327,4 +336,8 @@ private:
     KW::Window::UI::XDigit* m_clock = nullptr;
     KW::Window::UI::XStatic* m_centerText = nullptr;
     std::map<WORD, CString> m_audioOutputMap;
+    struct CaptureDialogDeleter {
+        void operator()(CCaptureDialog* dialog) const;
+    };
+    std::unique_ptr<CCaptureDialog, CaptureDialogDeleter> m_captureDialog;
 };

@@ -133,16 +133,23 @@ bool CPlayView::Close(bool user)
     return closed;
 }
 
-bool CPlayView::Seek(double seconds, int)
+bool CPlayView::Seek(double seconds, int commandId)
 {
     if (IsLoading())
         return false;
-    ScopedLock guard(m_lock);
-    if (!m_player)
-        return false;
-    KillTimer(101);
-    // Without a seek thread the seek runs at once.
-    return SeekTo(seconds);
+    bool sought = false;
+    {
+        ScopedLock guard(m_lock);
+        if (!m_player)
+            return false;
+        KillTimer(101);
+        // Without a seek thread the seek runs at once.
+        sought = SeekTo(seconds);
+    }
+    // The seek's feedback: the asking command's, or a seek without one.
+    if (sought)
+        m_playerHandler.GetCommandHandler()->ShowCommandOSD(commandId ? commandId : 0x1815);
+    return sought;
 }
 
 bool CPlayView::SeekTo(double seconds)
@@ -172,12 +179,3 @@ void CPlayView::LayoutVideo()
         m_player->UpdateVideoPosition(rc);
 }
 
-BYTE* CPlayView::CaptureCurrentFrame(long* size)
-{
-    ScopedLock guard(m_lock);
-    if (!m_player) {
-        *size = 0;
-        return nullptr;
-    }
-    return OvMMPlayer::TakeCurrentImage(size);
-}

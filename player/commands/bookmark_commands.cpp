@@ -103,7 +103,9 @@ void CommandHandler::AddBookmark()
     if (resume)
         m_owner->Pause();
     long size = 0;
-    std::unique_ptr<BYTE[]> frame(view->CaptureCurrentFrame(&size));
+    BYTE* taken = nullptr;
+    view->CaptureCurrentFrame(&taken, &size);
+    std::unique_ptr<BYTE[]> frame(taken);
     std::vector<unsigned char> thumbnail;
     if (frame) {
         dialog.SetThumbnail(frame.get(), size);

@@ -33,6 +33,12 @@ Option::Director* CommandHandler::GetDirector() const
     return m_owner ? m_owner->GetDirector() : nullptr;
 }
 
+Option::Page* CommandHandler::GetPage(int index) const
+{
+    Option::Director* director = GetDirector();
+    return director ? director->GetPage(index) : nullptr;
+}
+
 HandlerView* CommandHandler::GetView() const
 {
     return m_owner ? m_owner->GetPlayView() : nullptr;
@@ -66,6 +72,14 @@ void CommandHandler::RegisterOSDTexts()
     // The other families' feedback-text functions come through RegisterOSDText.
     RegisterAudioTexts();
     RegisterSubtitleTexts();
+    RegisterPlaybackTexts();
+    RegisterScreenTexts();
+}
+
+void CommandHandler::RegisterOSDTexts(int first, int last, bool (CommandHandler::*text)(int, std::wstring&))
+{
+    for (int id = first; id <= last; ++id)
+        RegisterOSDText(id, [this, text](int command, std::wstring& out) { return (this->*text)(command, out); });
 }
 
 void CommandHandler::RegisterHandlers()
@@ -77,6 +91,11 @@ void CommandHandler::RegisterHandlers()
     RegisterSubtitleHandlers();
     RegisterWindowHandlers();
     RegisterBookmarkHandlers();
+    RegisterScreenHandlers();
+    RegisterPlaybackHandlers();
+    RegisterVideoHandlers();
+    RegisterPanScanHandlers();
+    RegisterDvdHandlers();
     // Full screen on the current monitor: accepted, and nothing to change.
     RegisterHandler(kCurrentMonitor, [] {});
 }

@@ -12,7 +12,9 @@
 #include <string>
 #include <unordered_map>
 
+class CDialog;
 struct IBaseFilter;
+struct IDvdControl2;
 
 namespace OvMMPlayer {
 
@@ -22,6 +24,7 @@ namespace Option {
 class Director;
 class Page;
 }
+}  // namespace Option
 
 class CommandHandler {
 public:
@@ -157,6 +160,34 @@ public:
     using OverlayAgreement = std::function<int()>;
     static void SetOverlayAgreement(OverlayAgreement agreement);
 
+    // Handlers of the screen, playback, video, pan-and-scan and DVD commands.
+    // Runs the apply callback of Play.ScreenSize once with size; the stored
+    // value stays.
+    void ApplyScreenSizeOnce(int size);
+    // Step 1 to 4 of SeekTime, back or forward; step 1 switches TV channels.
+    void SeekByStep(int step, bool forward, int command);
+    void SetRepeatPoint(bool end);
+    void ShowSkipDialog();
+    void CopyFrameToClipboard();
+    void ShowSnapShotSheet();
+    // Runs the dialog modally: DoModal, or what a test put in its place.
+    using ModalRunner = std::function<INT_PTR(CDialog& dialog)>;
+    static void SetModalRunner(ModalRunner runner);
+    static INT_PTR RunModal(CDialog& dialog);
+
+    // Feedback texts of those families and of the open-mode and "etc" commands.
+    bool OpenModeText(int command, std::wstring& text);
+    bool PlaySpeedText(int command, std::wstring& text);
+    bool PlaybackStateText(int command, std::wstring& text);
+    bool RepeatPointSetText(int command, std::wstring& text);
+    bool RepeatPointClearText(int command, std::wstring& text);
+    bool SeekText(int command, std::wstring& text);
+    bool EtcText(int command, std::wstring& text);
+    bool ScreenRatioText(int command, std::wstring& text);
+    bool ScreenSizeText(int command, std::wstring& text);
+    bool VideoEffectText(int command, std::wstring& text);
+    bool PanScanText(int command, std::wstring& text);
+
 private:
     void RegisterMainWindowHandlers();
     void RegisterOpenHandlers();
@@ -171,6 +202,19 @@ private:
     // The options page of the index; null without the tree or the page.
     Option::Page* PageOf(int index) const;
     void ShowBookmarkText(const wchar_t* action, int seconds);
+    void RegisterScreenHandlers();
+    void RegisterPlaybackHandlers();
+    void RegisterVideoHandlers();
+    void RegisterPanScanHandlers();
+    void RegisterDvdHandlers();
+    void RegisterPlaybackTexts();
+    void RegisterScreenTexts();
+    // The option page of the index; null before the tree exists.
+    Option::Page* GetPage(int index) const;
+    // The previous or next channel of a TV player, else the playlist's entry.
+    void StepPlaylistOrChannel(bool forward);
+    // A text function of this handler for every identifier first..last.
+    void RegisterOSDTexts(int first, int last, bool (CommandHandler::*text)(int, std::wstring&));
     bool GoToBookmarkOfFile(int file, int mark);
 
     PlayerHandler* m_owner;

@@ -146,7 +146,7 @@ protected:
         SetPlayView(&anchor, &director);
         view.keys = &handler.GetKeyMap();
         // Every identifier asked for its feedback is recorded, with or without a text.
-        for (int id : {0x1003, 0x1815, 0x111, 274, 0x3198, 0x3199, 0x5002, 0x8022})
+        for (int id : {0x1003, 0x1E03, 0x111, 274, 0x3198, 0x3199, 0x5002, 0x8022})
             Commands()->RegisterOSDText(id, [this](int command, std::wstring&) {
                 feedback.push_back(command);
                 return false;
@@ -282,22 +282,24 @@ TEST_F(CommandHandlerTest, RangesTakeTheirIdentifiersAndNothingBetween)
                                                           {WM_COMMAND, 0x6401 + 99, 0},
                                                           {WM_COMMAND, 0x6500, 0},
                                                           {WM_COMMAND, 0x6500 + 99, 0}}));
-    std::vector<std::wstring> calls;
+    std::vector<std::wstring> calls, lines;
     for (const std::wstring& call : view.Take())
-        if (call.rfind(L"osd", 0) != 0)  // the channel and device choices confirm themselves
-            calls.push_back(call);
+        (call.rfind(L"osd", 0) == 0 ? lines : calls).push_back(call);  // the choices confirm themselves
     EXPECT_EQ(calls, (std::vector<std::wstring>{L"disc A:", L"disc Z:"}));
+    // 0x1815 runs nothing, yet shows the line of a seek without a command.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::wstring& l) { return l.find(L" / 00:00:00 / 0.0% ]") != std::wstring::npos; }));
 }
 
 TEST_F(CommandHandlerTest, FeedbackIsAskedForHandledOrNot)
 {
     EXPECT_TRUE(Commands()->Execute(0x1003));   // minimise, even with nothing to minimise
-    EXPECT_FALSE(Commands()->Execute(0x1815));  // no handler and no range
+    EXPECT_FALSE(Commands()->Execute(0x1E03));  // no handler and no range
     EXPECT_TRUE(Commands()->Execute(0x111));
     EXPECT_FALSE(Commands()->Execute(274));     // no audio transform: its channel menu does not pop up
     EXPECT_FALSE(Commands()->Execute(0x3198));
     EXPECT_TRUE(Commands()->Execute(0x3199));
-    EXPECT_EQ(feedback, (std::vector<int>{0x1003, 0x1815, 0x111, 274, 0x3198, 0x3199}));
+    EXPECT_EQ(feedback, (std::vector<int>{0x1003, 0x1E03, 0x111, 274, 0x3198, 0x3199}));
     EXPECT_EQ(TakePosted(view.main), (std::vector<Posted>{{0x9402, 0x111, 0}}));
     EXPECT_TRUE(view.Take().empty());  // no line without a text
 }

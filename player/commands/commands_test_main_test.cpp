@@ -12,6 +12,15 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     OptionTest::UsePrivateCurrentUser();
+    // An installed program, not a portable one, for the graph tests' program
+    // folder too: the options stay in the (private) registry.
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    std::wstring program = module;
+    program.resize(program.rfind(L'\\'));
+    RegSetKeyValueW(HKEY_CURRENT_USER, ProgramFolders::kInstallKey, nullptr, REG_SZ, program.c_str(),
+                    static_cast<DWORD>((program.size() + 1) * sizeof(wchar_t)));
+    InitProgramFolder();
     const std::wstring folder = OptionTest::TempFolder() + L"\\";
     const std::wstring data = folder + L"data";
     CreateDirectoryW(data.c_str(), nullptr);

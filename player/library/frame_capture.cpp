@@ -227,6 +227,25 @@ bool CaptureThroughFilter(PlayerHandler* handler, const std::wstring& folder, in
     return true;
 }
 
+bool PutDibOnClipboard(const BYTE* dib, long size)
+{
+    if (!dib || size <= 0 || !OpenClipboard(GetDesktopWindow()))
+        return false;
+    EmptyClipboard();
+    bool put = false;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (void* p = block ? GlobalLock(block) : nullptr) {
+        memcpy(p, dib, size);
+        GlobalUnlock(block);
+        // The clipboard owns the block once it took it.
+        put = SetClipboardData(CF_DIB, block) != nullptr;
+    }
+    if (block && !put)
+        GlobalFree(block);
+    CloseClipboard();
+    return put;
+}
+
 void CaptureCurrentFrame(PlayerHandler* handler, bool toClipboard)
 {
     if (toClipboard) {
@@ -234,19 +253,7 @@ void CaptureCurrentFrame(PlayerHandler* handler, bool toClipboard)
         long size = 0;
         std::unique_ptr<BYTE[]> image(hasFilter ? nullptr : TakeCurrentImage(&size));
         if (image) {
-            if (OpenClipboard(GetDesktopWindow())) {
-                EmptyClipboard();
-                HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-                if (void* p = block ? GlobalLock(block) : nullptr) {
-                    memcpy(p, image.get(), size);
-                    GlobalUnlock(block);
-                    if (!SetClipboardData(CF_DIB, block))
-                        GlobalFree(block);
-                } else if (block) {
-                    GlobalFree(block);
-                }
-                CloseClipboard();
-            }
+            PutDibOnClipboard(image.get(), size);
             return;
         }
         CaptureThroughFilter(handler, {}, 1, ovavf::kCaptureToClipboard, 80, false);

@@ -46,6 +46,10 @@ bool SavePackedDib(const BYTE* dib, long size, const std::wstring& path, int for
 // created.
 std::wstring GetCaptureFolder();
 
+// Empties the clipboard and puts the packed bitmap on it as CF_DIB; false
+// when there is none, the clipboard cannot be opened or the copy failed.
+bool PutDibOnClipboard(const BYTE* dib, long size);
+
 // Command entries.
 void CaptureCurrentFrame(PlayerHandler* handler, bool toClipboard);
 void OpenCaptureFolder();

@@ -43,6 +43,8 @@ public:
     // The row after the current one; past the last row the file finish
     // action runs and nothing plays.
     virtual bool PlayNext() { return false; }
+    // The row before the current one.
+    virtual bool PlayPrevious() { return false; }
     // A playlist file (".asx", ".xpl", ".pls"); false when path is none.
     virtual bool LoadPlaylistFile(const std::wstring& /*path*/) { return false; }
     // A remote playlist (an ASX address, a PLS text from a server): entries

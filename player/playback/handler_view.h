@@ -118,13 +118,29 @@ public:
     // whether subtitles exist for it.
     virtual void OpenSubtitleViewPage() {}
     virtual void CheckSubtitleOnServer() {}
-    // The current frame as a packed DIB (40-byte header, then pixels) that the
-    // caller frees with delete[]; null when none can be taken.
-    virtual BYTE* CaptureCurrentFrame(long* size)
+    // What the playback, screen, video and DVD commands use.
+    // A view without a main window counts as not maximised.
+    virtual bool IsMainWindowMaximized() const
     {
-        *size = 0;
-        return nullptr;
+        HWND main = GetMainWindow();
+        return main && IsZoomed(main);
     }
+    // The next or previous channel of the current TV player; false without one.
+    virtual bool NextChannel() { return false; }
+    virtual bool PrevChannel() { return false; }
+    // The section repeat's begin or end in milliseconds, 0 unset.
+    virtual int GetRepeatPoint(bool /*end*/) const { return 0; }
+    virtual void SetRepeatPoint(bool /*end*/, int /*milliseconds*/) {}
+    // The current subtitle line's repeat: on when off, off when on.
+    virtual bool ToggleSayAgain(BYTE* /*on*/) { return false; }
+    virtual bool IsSayAgainOn() const { return false; }
+    // The position "hh:mm:ss", and with percent " / p.p%" (one percent sign:
+    // a finished text); the zero time without a player.
+    virtual CString FormatPlayPosition(bool withPercent) const;
+    // The current frame as a packed bitmap (40-byte header, then the pixels)
+    // that the caller frees with delete[]; false when no frame came.
+    virtual bool CaptureCurrentFrame(BYTE** /*dib*/, long* /*size*/) { return false; }
+    virtual void ShowCaptureDialog() {}
 
 private:
     static const std::wstring& Empty()

@@ -660,10 +660,7 @@ TEST_F(PlayerHandlerTest, AFlashPlayerNeverGetsAResumePosition)
 // the user changes the value.
 TEST_F(PlayerHandlerTest, ScreenSizeFitsTheWindowOrGoesFullScreen)
 {
-    // The full-screen commands, recorded where their family's handlers go.
-    std::vector<int> executed;
-    for (int id : {5650, 5651})
-        handler.GetCommandHandler()->RegisterHandler(id, [&executed, id] { executed.push_back(id); });
+    // Sizes 7 and 8 run the full-screen commands 0x1612 and 0x1613 (modes 3 and 4).
     auto* size = ValueOf<ValueInt>(4, 0);
     ASSERT_TRUE(size);
     ASSERT_TRUE(view.Open(Clip()));
@@ -672,14 +669,14 @@ TEST_F(PlayerHandlerTest, ScreenSizeFitsTheWindowOrGoesFullScreen)
         unsigned phase;
         bool continuation;
         int screenMode;
-        std::vector<int> fitted, commands, screenModes;
+        std::vector<int> fitted, screenModes;
         bool continuationAfter;
     } const cases[] = {
-        {6, 2048, false, 1, {10}, {}, {}, false},   {7, 2048, false, 1, {}, {5650}, {}, false},
-        {8, 2048, false, 1, {}, {5651}, {}, false}, {2, 2048, false, 1, {0}, {}, {}, false},
-        {2, 2048, true, 1, {}, {}, {}, false},      {0, 2048, false, 1, {}, {}, {}, false},
-        {9, 2048, false, 1, {}, {}, {}, false},     {3, 0, false, 3, {0}, {}, {5}, false},
-        {5, 0, false, 3, {0}, {}, {}, false},       {6, 0, true, 1, {10}, {}, {}, true},
+        {6, 2048, false, 1, {10}, {}, false},   {7, 2048, false, 1, {}, {3}, false},
+        {8, 2048, false, 1, {}, {4}, false},    {2, 2048, false, 1, {0}, {}, false},
+        {2, 2048, true, 1, {}, {}, false},      {0, 2048, false, 1, {}, {}, false},
+        {9, 2048, false, 1, {}, {}, false},     {3, 0, false, 3, {0}, {5}, false},
+        {5, 0, false, 3, {0}, {}, false},       {6, 0, true, 1, {10}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << c.value << " phase " << c.phase);
@@ -688,13 +685,11 @@ TEST_F(PlayerHandlerTest, ScreenSizeFitsTheWindowOrGoesFullScreen)
         view.screenMode = c.screenMode;
         view.fitted.clear();
         view.screenModes.clear();
-        executed.clear();
         if (c.phase)
             handler.NotifyState(c.phase);
         else
             handler.ApplyScreenSize(size);
         EXPECT_EQ(view.fitted, c.fitted);
-        EXPECT_EQ(executed, c.commands);
         EXPECT_EQ(view.screenModes, c.screenModes);
         EXPECT_EQ(playlist.continuation, c.continuationAfter);
     }

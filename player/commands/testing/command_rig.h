@@ -91,14 +91,15 @@ public:
             run(id);
     }
     SkinManager* GetSkinManager() override { return skins; }
-    BYTE* CaptureCurrentFrame(long* size) override
+    bool CaptureCurrentFrame(BYTE** dib, long* size) override
     {
+        *dib = nullptr;
         *size = static_cast<long>(frame.size());
         if (frame.empty())
-            return nullptr;
-        BYTE* copy = new BYTE[frame.size()];
-        std::copy(frame.begin(), frame.end(), copy);
-        return copy;
+            return false;
+        *dib = new BYTE[frame.size()];
+        std::copy(frame.begin(), frame.end(), *dib);
+        return true;
     }
     std::vector<std::wstring> Take() { return std::exchange(calls, {}); }
     // The on-screen lines, without their brackets.

@@ -49,8 +49,8 @@ public:
     void DeleteSelected(bool toRecycleBin);
     bool RemoveMissingFiles();
     bool PlayItem(int row, bool newItem);
-    bool PlayNext();
-    bool PlayPrevious();
+    bool PlayNext() override;
+    bool PlayPrevious() override;
     bool SelectPlayingItem();
     void MarkPlayingRow(int row, bool playing);
     int RefreshCurrentRow();

@@ -1,0 +1,24 @@
+#pragma once
+// The pieces every feedback line is built from: language texts, the on/off
+// word and the "label : value" forms. A missing language node gives an empty
+// piece; the rest of the line is still built.
+#include <string>
+
+namespace OvMMPlayer {
+
+class PlayerHandler;
+
+namespace CommandText {
+
+std::wstring Text(const wchar_t* path);
+std::wstring OnOff(bool on);
+// "%s : %s" and "%s : %d".
+std::wstring LabelValue(const std::wstring& label, const std::wstring& value);
+std::wstring LabelNumber(const std::wstring& label, int number);
+// Replaces out with a non-empty line: the feedback function's result.
+bool Put(std::wstring& out, const std::wstring& line);
+// The number of an option; false when the page or value is missing.
+bool ReadOption(const PlayerHandler* owner, int page, int value, int* number);
+
+}  // namespace CommandText
+}  // namespace OvMMPlayer

@@ -1,0 +1,23 @@
+#include "player/playback/handler_view.h"
+
+#include "framework/ui/time_text.h"
+#include "player/playback/player.h"
+
+namespace OvMMPlayer {
+
+CString HandlerView::FormatPlayPosition(bool withPercent) const
+{
+    Player::Player* player = GetPlayer();
+    const double position = player ? player->GetPosition() : 0;
+    const int s = position > 0 ? static_cast<int>(position) : 0;
+    CString text;
+    FormatHms(text, s);
+    if (!withPercent)
+        return text;
+    const double duration = player ? player->GetDuration() : 0;
+    CString percent;
+    percent.Format(L" / %.1f%%", duration > 0 ? position * 100.0 / duration : 0.0);
+    return text + percent;
+}
+
+}  // namespace OvMMPlayer
