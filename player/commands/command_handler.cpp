@@ -66,6 +66,9 @@ void CommandHandler::RegisterHandlers()
     RegisterOpenHandlers();
     // Full screen on the current monitor: accepted, and nothing to change.
     RegisterHandler(kCurrentMonitor, [] {});
+    // Next audio stream and next subtitle language step through their menus.
+    RegisterHandler(0x1C10, [this] { CycleMenuItem(273); });
+    RegisterHandler(0x1E19, [this] { CycleMenuItem(282); });
 }
 
 void CommandHandler::RegisterHandler(int command, Handler handler)

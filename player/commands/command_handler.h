@@ -97,6 +97,14 @@ public:
     Option::Director* GetDirector() const;
     HandlerView* GetView() const;
 
+    // Runs the choice after the checked one among the cyclable items of a
+    // menu (item data bit 0); nothing without a checked one.
+    void CycleMenuItem(int menu);
+    // Fills an empty popup with a menu for CycleMenuItem; the program binds
+    // the menu generator here at start-up.
+    using MenuBuilder = std::function<bool(Option::Director* director, HMENU popup, int menu)>;
+    static void SetMenuBuilder(MenuBuilder builder);
+
     // The modal property frame of ShowFilterProperties; tests put their own.
     using PropertyFrame = std::function<void(IBaseFilter* filter, HWND owner)>;
     static void SetPropertyFrame(PropertyFrame frame);
