@@ -114,11 +114,6 @@ bool ChapterAt(HandlerView* view, int index, std::wstring& caption)
     return SUCCEEDED(hr);
 }
 
-Option::PageAudio* AudioPage(Option::Director* director)
-{
-    return director ? dynamic_cast<Option::PageAudio*>(director->GetPage(16)) : nullptr;
-}
-
 }  // namespace
 
 bool MenuGenerator::AppendCheckItem(CMenu& menu, const MenuItemDesc& item)
@@ -394,7 +389,7 @@ std::wstring MenuGenerator::GetCheckItemCaption(const MenuItemDesc& item)
         return path.empty() ? path : ShortenedPath(path);
     }
     if (In(id, 16403, 16432)) {
-        Option::PageAudio* audio = AudioPage(m_director);
+        Option::PageAudio* audio = Sources().AudioPage();
         return audio ? std::wstring(audio->GetOutputPresets()->GetNameByCommand(id).GetString()) : std::wstring();
     }
     if (In(id, kFirstFilterItem, 6433)) {

@@ -37,11 +37,6 @@ bool IsFinishItem(int id)
     return In(id, 0x2003, 0x2006) || id == 0x200B;
 }
 
-Option::PageAudio* AudioPage(Option::Director* director)
-{
-    return director ? dynamic_cast<Option::PageAudio*>(director->GetPage(kAudio)) : nullptr;
-}
-
 // "#n, name" of the picture-subtitle or audio stream with that number.
 bool StreamCaption(StreamKind kind, int number, std::wstring& caption, bool* selected)
 {
@@ -123,7 +118,7 @@ bool MenuGenerator::AppendSubtitleItem(CMenu& menu, const MenuItemDesc& item)
 
 bool MenuGenerator::AppendEqualizerItem(CMenu& menu, const MenuItemDesc& item)
 {
-    Option::PageAudio* audio = AudioPage(m_director);
+    Option::PageAudio* audio = Sources().AudioPage();
     const int preset = item.id - kFirstEqualizer;
     const EqPreset* entry = audio ? audio->GetEqPresets()->GetAt(preset) : nullptr;
     if (!entry)
@@ -222,7 +217,7 @@ std::wstring MenuGenerator::GetCodeRadioCaption(const MenuItemDesc& item)
     else if (In(id, kFirstAudioStream, 7305))
         StreamCaption(StreamKind::Audio, id - kFirstAudioStream, caption, nullptr);
     else if (In(id, kFirstEqualizer, 7284)) {
-        Option::PageAudio* audio = AudioPage(m_director);
+        Option::PageAudio* audio = Sources().AudioPage();
         const EqPreset* entry = audio ? audio->GetEqPresets()->GetAt(id - kFirstEqualizer) : nullptr;
         caption = entry ? entry->name : std::wstring();
     } else if (id == kAutoDevice) {

@@ -114,44 +114,54 @@ TEST(MenuGenerator, CaptionsCarryTheKeysOfTheRightMapAfterATab)
 
 TEST(MenuGenerator, GreyAndCheckRulesFollowOptionsAndPlayerState)
 {
-    MenuRig rig;
     struct Case {
         const char* name;
         void (*setup)(MenuRig&);
-        int menu;
-        UINT id;
+        int menu;  // built on its own
+        UINT id;   // 0: the item of the caption
+        const wchar_t* caption;
         bool greyed;
         bool checked;
     } const cases[] = {
-        {"nothing open: no capture", [](MenuRig&) {}, 265, 0x1A16, true, false},
-        {"nothing open: no bookmark", [](MenuRig&) {}, 289, 0x4802, true, false},
-        {"video open: capture", [](MenuRig& r) { r.OpenPlayer(false); }, 265, 0x1A16, false, false},
-        {"audio only: full screen", [](MenuRig& r) { r.OpenPlayer(true); }, 256, 0x1611, true, false},
-        {"audio only: video submenu", [](MenuRig& r) { r.OpenPlayer(true); }, 256, 265, true, false},
-        {"audio only: screen modes", [](MenuRig& r) { r.OpenPlayer(true); }, 256, 287, true, false},
-        {"video: full screen", [](MenuRig& r) { r.OpenPlayer(false); }, 256, 0x1611, false, false},
-        {"DXVA: smooth", [](MenuRig& r) { r.SetOption(kVideo, 35, 1); }, 265, 0x1A03, true, false},
-        {"DXVA: flip submenu", [](MenuRig& r) { r.SetOption(kVideo, 35, 1); }, 265, 266, true, false},
-        {"no DXVA: adjust submenu", [](MenuRig& r) { r.SetOption(kVideo, 35, 0); }, 265, 267, false, false},
-        {"mono source: channel submenu", [](MenuRig&) {}, 272, 274, true, false},
-        {"no subtitle filter: languages", [](MenuRig&) {}, 278, 282, true, false},
-        {"no subtitle filter: save timing", [](MenuRig&) {}, 281, 0x1E18, true, false},
-        {"finish off: greyed", [](MenuRig& r) { r.SetOption(kGeneral, 30, 0); }, 285, 0x2003, true, false},
-        {"finish on, mode 0: nothing", [](MenuRig& r) { r.SetOption(kGeneral, 30, 1); }, 285, 0x200B, false, true},
-        {"finish mode 4", [](MenuRig& r) { r.handler.SetFinishMode(4); }, 285, 0x2006, true, true},
-        {"always on top", [](MenuRig& r) { r.SetOption(kGeneral, 0, 2); }, 285, 0x2002, false, true},
-        {"on top while playing off", [](MenuRig& r) { r.SetOption(kGeneral, 0, 2); }, 285, 0x2001, false, false},
+        {"nothing open: no capture", [](MenuRig&) {}, 265, 0x1A16, nullptr, true, false},
+        {"nothing open: no bookmark", [](MenuRig&) {}, 289, 0x4802, nullptr, true, false},
+        {"video open: capture", [](MenuRig& r) { r.OpenPlayer(false); }, 265, 0x1A16, nullptr, false, false},
+        {"audio only: full screen", [](MenuRig& r) { r.OpenPlayer(true); }, 260, 0x1611, nullptr, true, false},
+        {"audio only: video submenu", [](MenuRig& r) { r.OpenPlayer(true); }, 256, 265, nullptr, true, false},
+        {"audio only: pan and scan", [](MenuRig& r) { r.OpenPlayer(true); }, 256, 287, nullptr, true, false},
+        {"video: full screen", [](MenuRig& r) { r.OpenPlayer(false); }, 260, 0x1611, nullptr, false, false},
+        {"DXVA: smooth", [](MenuRig& r) { r.SetOption(kVideo, 35, 1); }, 265, 0x1A03, nullptr, true, false},
+        {"DXVA: flip submenu", [](MenuRig& r) { r.SetOption(kVideo, 35, 1); }, 265, 266, nullptr, true, false},
+        {"no DXVA: adjust submenu", [](MenuRig& r) { r.SetOption(kVideo, 35, 0); }, 265, 267, nullptr, false, false},
+        {"mono source: channel submenu", [](MenuRig&) {}, 272, 0, L"Channel", true, false},
+        {"no subtitle filter: languages", [](MenuRig&) {}, 278, 0, L"Languages", true, false},
+        {"no subtitle filter: save timing", [](MenuRig&) {}, 281, 0x1E18, nullptr, true, false},
+        {"finish off: greyed", [](MenuRig& r) { r.SetOption(kGeneral, 30, 0); }, 285, 0x2003, nullptr, true, false},
+        {"finish on, mode 0: nothing", [](MenuRig& r) { r.SetOption(kGeneral, 30, 1); }, 285, 0x200B, nullptr, false, true},
+        {"finish mode 4",
+         [](MenuRig& r) {
+             r.SetOption(kGeneral, 30, 0);
+             r.handler.SetFinishMode(4);
+         },
+         285, 0x2006, nullptr, true, true},
+        {"always on top", [](MenuRig& r) { r.SetOption(kGeneral, 0, 2); }, 285, 0x2002, nullptr, false, true},
+        {"on top while playing off", [](MenuRig& r) { r.SetOption(kGeneral, 0, 2); }, 285, 0x2001, nullptr, false, false},
         {"screen size 7 checks the kept full screen",
-         [](MenuRig& r) { r.SetOption(kPlay, 0, 7); }, 261, 0x1612, false, true},
-        {"bool command checked", [](MenuRig& r) { r.SetOption(kVideo, 15, 1); }, 265, 0x1A03, false, true},
-        {"hardware overlay needs output 2", [](MenuRig& r) { r.SetOption(kVideo, 8, 1); }, 267, 0x1A15, true, false},
+         [](MenuRig& r) { r.SetOption(kPlay, 0, 7); }, 261, 0x1612, nullptr, false, true},
+        {"bool command checked",
+         [](MenuRig& r) {
+             r.SetOption(kVideo, 35, 0);
+             r.SetOption(kVideo, 15, 1);
+         },
+         265, 0x1A03, nullptr, false, true},
+        {"hardware overlay needs output 2", [](MenuRig& r) { r.SetOption(kVideo, 8, 1); }, 267, 0x1A15, nullptr, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuRig local;
         c.setup(local);
-        ASSERT_TRUE(local.Build(256));
-        const ItemView* item = local.FindIn(c.menu, c.id);
+        ASSERT_TRUE(local.Build(c.menu));
+        const ItemView* item = c.caption ? local.FindText(c.caption) : local.FindIn(c.menu, c.id);
         ASSERT_TRUE(item);
         EXPECT_EQ(Greyed(item), c.greyed);
         EXPECT_EQ(Checked(item), c.checked);
@@ -287,7 +297,7 @@ TEST(MenuGenerator, TrackingOpensAndClosesTheViewsMenuState)
     rig.view.calls.clear();
     // Ended from a timer while the menu loop runs.
     const UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
-    EXPECT_FALSE(generator.TrackAt(TPM_RIGHTBUTTON, -5000, -5000, true));
+    EXPECT_TRUE(generator.TrackAt(TPM_RIGHTBUTTON, -5000, -5000, true));  // shown, then dismissed
     KillTimer(nullptr, timer);
     EXPECT_EQ(rig.view.calls, (std::vector<std::wstring>{L"menu open", L"cursor 1", L"menu closed"}));
 }

@@ -35,12 +35,6 @@ constexpr int kMaxLanguagesPerGroup = 32;
 constexpr int kFirstFilterItem = 6402;
 constexpr int kFirstAudioDeviceItem = 7346;
 constexpr int kFirstMonitorItem = 10241;
-constexpr int kAudioPage = 16;
-
-Option::PageAudio* AudioPage(Option::Director* director)
-{
-    return director ? dynamic_cast<Option::PageAudio*>(director->GetPage(kAudioPage)) : nullptr;
-}
 
 }  // namespace
 
@@ -97,7 +91,7 @@ const MenuItemDesc* MenuDescriptor::BuildAudioStreamItems()
 
 const MenuItemDesc* MenuDescriptor::BuildEqualizerItems()
 {
-    Option::PageAudio* audio = AudioPage(m_director);
+    Option::PageAudio* audio = Sources().AudioPage();
     const int count = audio ? audio->GetEqPresets()->GetCount() : 0;
     const int prefix = GetStaticItemCount(MenuId::kEqualizer);
     MenuItemDesc* items = Allocate(MenuId::kEqualizer, prefix + count + 1, MenuId::kEqualizer);
@@ -216,7 +210,7 @@ const MenuItemDesc* MenuDescriptor::BuildMonitorItems()
 
 const MenuItemDesc* MenuDescriptor::BuildOutputPresetItems()
 {
-    Option::PageAudio* audio = AudioPage(m_director);
+    Option::PageAudio* audio = Sources().AudioPage();
     if (!audio)
         return nullptr;
     const Option::AudioOutputPresetMan* presets = audio->GetOutputPresets();

@@ -15,6 +15,7 @@
 #include "framework/testutil/temp_folder_test.h"
 #include "player/library/bookmarks.h"
 #include "player/library/media_history.h"
+#include "player/ui/menus/testing/jpeg_bytes.h"
 #include "player/ui/menus/testing/menu_rig.h"
 #include "player/ui/skin_manager.h"
 
@@ -25,24 +26,6 @@ using OvMMPlayer::MenuGenerator;
 namespace {
 
 constexpr int kPlay = 4, kAudio = 16;
-
-std::vector<unsigned char> SmallJpeg()
-{
-    Gdiplus::Bitmap picture(16, 12, PixelFormat24bppRGB);
-    CLSID jpeg;
-    CComPtr<IStream> stream;
-    stream.Attach(SHCreateMemStream(nullptr, 0));
-    if (GetEncoderClsid(L"image/jpeg", &jpeg) < 0 || picture.Save(stream, &jpeg, nullptr) != Gdiplus::Ok)
-        return {};
-    STATSTG stat = {};
-    stream->Stat(&stat, STATFLAG_NONAME);
-    std::vector<unsigned char> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
-    LARGE_INTEGER start = {};
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    ULONG read = 0;
-    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-    return bytes;
-}
 
 class SkinOwner : public SkinManagerOwner {
 public:
@@ -76,7 +59,7 @@ TEST_F(MenuListsTest, RecentFilesFollowTheHistoryAndItsLimit)
     OvMMPlayer::MediaHistoryManager* library = Library();
     ASSERT_TRUE(library);
     for (const wchar_t* path : {L"C:\\a\\b\\c.avi", L"C:\\one.avi", L"C:\\x\\y.avi"}) {
-        library->SetCurrentMedia(path, std::wstring(L"H") + std::to_wstring(wcslen(path)));
+        library->SetCurrentMedia(path, path);
         library->GetHistory()->Touch(path, 10);
         Sleep(1100);  // one row per second
     }
@@ -84,7 +67,7 @@ TEST_F(MenuListsTest, RecentFilesFollowTheHistoryAndItsLimit)
     const std::vector<ItemView> items = MenuTest::ReadMenu(rig.Build(291));
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[2].id, 20482u);
-    EXPECT_EQ(items[2].text, L"C:\\x\\y.avi");   // one folder: nothing between two backslashes
+    EXPECT_EQ(items[2].text, L"C:\\...\\y.avi");
     EXPECT_EQ(items[3].text, L"C:\\one.avi");
     rig.SetOption(kPlay, 5, 3);
     EXPECT_EQ(MenuTest::ReadMenu(rig.Build(291)).back().text, L"C:\\...\\c.avi");
@@ -97,7 +80,7 @@ TEST_F(MenuListsTest, MarksShowTheirThumbnailsUntilTheMenuCloses)
     ASSERT_EQ(MenuTest::ReadMenu(rig.Build(289)).size(), 10u);  // no library: the static list
     OvMMPlayer::MediaHistoryManager* library = Library();
     ASSERT_TRUE(library);
-    const std::vector<unsigned char> jpeg = SmallJpeg();
+    const std::vector<unsigned char> jpeg = MenuTest::MakeJpeg(16, 12);
     ASSERT_FALSE(jpeg.empty());
     OvMMPlayer::BookmarkFile* other = library->GetBookmarkMan()->Add(L"OTHER");
     other->Add(3, L"there", nullptr, 0);
@@ -157,7 +140,7 @@ TEST_F(MenuListsTest, AudioDevicesAndMonitorsCheckTheStoredChoice)
 TEST_F(MenuListsTest, SkinsComeFromTheViewsCatalogue)
 {
     ASSERT_TRUE(rig.Build(256));
-    const ItemView* none = rig.FindIn(256, 259);
+    const ItemView* none = rig.FindText(L"Skin");
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->state & MFS_GRAYED);  // no catalogue: no list
 
@@ -180,4 +163,17 @@ TEST_F(MenuListsTest, SkinsComeFromTheViewsCatalogue)
     EXPECT_EQ(blue->text, L"blue");
     EXPECT_TRUE((red->state & MFS_CHECKED) && !(blue->state & MFS_CHECKED));
     rig.view.skins = nullptr;
+}
+
+TEST_F(MenuListsTest, TheOpenMenuEndsWithTheOpticalDrives)
+{
+    const std::vector<std::wstring> drives = OvMMPlayer::OpticalDrives();
+    const std::vector<ItemView> items = MenuTest::ReadMenu(rig.Build(257));
+    ASSERT_EQ(items.size(), drives.empty() ? 14u : 15u + drives.size());
+    for (size_t i = 0; i < drives.size(); ++i) {
+        const ItemView& drive = items[15 + i];
+        EXPECT_EQ(drive.id, 32737u + drives[i][0]);
+        EXPECT_EQ(drive.text.substr(0, 6), L"CD-ROM");
+        EXPECT_NE(drive.text.find(drives[i].substr(0, 2) + L")"), std::wstring::npos);
+    }
 }

@@ -14,6 +14,7 @@
 #include "player/playback/wdm_player.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer {
@@ -131,6 +132,12 @@ std::wstring MenuSources::Text(int page, int value) const
 {
     auto* text = dynamic_cast<Option::ValueString*>(Value(page, value));
     return text ? std::wstring(text->Get().GetString()) : std::wstring();
+}
+
+Option::PageAudio* MenuSources::AudioPage() const
+{
+    constexpr int kAudioPage = 16;
+    return m_director ? dynamic_cast<Option::PageAudio*>(m_director->GetPage(kAudioPage)) : nullptr;
 }
 
 bool ListSelectableStreams(StreamKind kind, std::vector<SelectableStream>& streams)

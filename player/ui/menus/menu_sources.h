@@ -14,6 +14,7 @@ class MediaHistoryManager;
 class PlayerHandler;
 namespace Option {
 class Director;
+class PageAudio;
 class Value;
 }  // namespace Option
 
@@ -39,6 +40,8 @@ public:
     // The number of an integer value, the selection of a group; fallback otherwise.
     int Number(int page, int value, int fallback) const;
     std::wstring Text(int page, int value) const;
+    // The Audio page with its equalizer and output presets; null without one.
+    Option::PageAudio* AudioPage() const;
 
 private:
     Option::Director* m_director;

@@ -21,7 +21,7 @@ constexpr wchar_t kTexts[] = LR"(<configuration>
   <play title="Play"><seek title="Seek"><left title="back"/><right title="ahead"/><begin title="To the start"/></seek></play>
   <video title="Video"><adjust title="Adjust"><brightness title="Brightness"><increament title="Brighter"/></brightness></adjust>
     <capture title="Capture"><clipboard title="To clipboard"/></capture><smooth title="Smooth"/></video>
-  <audio title="Audio"><equalizer title="Equalizer"><use title="Use equalizer"/></equalizer>
+  <audio title="Audio"><channel title="Channel"/><equalizer title="Equalizer"><use title="Use equalizer"/></equalizer>
     <output title="Output"><device title="Device"><auto title="Automatic"/></device></output></audio>
   <subtitle title="Subtitle"><lang title="Languages"/><stream_select><next_select title="Next language"/></stream_select></subtitle>
   <etc title="Other"><topmost title="Always on top"/><topmost_when_play title="On top while playing"/>
@@ -134,11 +134,14 @@ void MenuRig::Fill(HMENU menu)
 
 void MenuRig::Collect(HMENU menu, int owner)
 {
-    for (const ItemView& item : ReadMenu(menu)) {
+    for (ItemView item : ReadMenu(menu)) {
+        // A static popup is known by its menu data; a built one only by its caption.
+        const int id = item.submenu && MenuData(item.submenu) ? static_cast<int>(MenuData(item.submenu)) : -1;
+        if (item.submenu)
+            item.id = static_cast<UINT>(id);
         m_items.emplace_back(owner, item);
         if (item.submenu)
-            Collect(item.submenu, item.submenu && MenuData(item.submenu) ? static_cast<int>(MenuData(item.submenu))
-                                                                         : -1);
+            Collect(item.submenu, id);
     }
 }
 
@@ -158,6 +161,14 @@ const ItemView* MenuRig::Find(UINT id)
 {
     for (const auto& [owner, item] : m_items)
         if (item.id == id && !item.submenu)
+            return &item;
+    return nullptr;
+}
+
+const ItemView* MenuRig::FindText(const wchar_t* text)
+{
+    for (const auto& [owner, item] : m_items)
+        if (item.text.substr(0, item.text.find(L'\t')) == text)
             return &item;
     return nullptr;
 }

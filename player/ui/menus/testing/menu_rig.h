@@ -73,6 +73,8 @@ public:
     // The first item with the identifier anywhere in the built menu.
     const ItemView* Find(UINT id);
     const ItemView* FindIn(int menu, UINT id);
+    // The first item whose caption before the tab is the text.
+    const ItemView* FindText(const wchar_t* text);
 
     OvMMPlayer::CommandHandler* Commands() { return handler.GetCommandHandler(); }
 
