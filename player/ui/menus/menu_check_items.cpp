@@ -85,19 +85,6 @@ DvdMenuInfo* Dvd()
     return Singleton<DvdMenuInfo>::Instance();
 }
 
-// Mark k counted over every bookmarked file in order.
-bool FindMarkOverFiles(BookmarkMan* files, int k, Mark& mark)
-{
-    for (int i = 0; files && i < files->GetCount(); ++i) {
-        BookmarkFile* file = files->GetAt(i);
-        const int count = file ? file->GetCount() : 0;
-        if (k < count)
-            return file->GetAt(k, mark);
-        k -= count;
-    }
-    return false;
-}
-
 bool ChapterAt(HandlerView* view, int index, std::wstring& caption)
 {
     CComPtr<IDSMChapterBag> chapters;
@@ -115,6 +102,32 @@ bool ChapterAt(HandlerView* view, int index, std::wstring& caption)
 }
 
 }  // namespace
+
+const Mark* MenuGenerator::MarkOf(BookmarkFile* file, int index)
+{
+    if (!file || index < 0)
+        return nullptr;
+    auto found = m_marks.find(file);
+    if (found == m_marks.end()) {
+        found = m_marks.emplace(file, std::vector<std::unique_ptr<Mark>>()).first;
+        file->GetAll(found->second);
+    }
+    return index < static_cast<int>(found->second.size()) ? found->second[index].get() : nullptr;
+}
+
+const Mark* MenuGenerator::MarkOverFiles(int index)
+{
+    MediaHistoryManager* library = Sources().History();
+    BookmarkMan* files = library ? library->GetBookmarkMan() : nullptr;
+    for (int i = 0; files && i < files->GetCount(); ++i) {
+        BookmarkFile* file = files->GetAt(i);
+        const int count = file ? file->GetCount() : 0;
+        if (index < count)
+            return MarkOf(file, index);
+        index -= count;
+    }
+    return nullptr;
+}
 
 bool MenuGenerator::AppendCheckItem(CMenu& menu, const MenuItemDesc& item)
 {
@@ -194,19 +207,14 @@ bool MenuGenerator::AppendCurrentBookmarkItem(CMenu& menu, const MenuItemDesc& i
 {
     MediaHistoryManager* library = Sources().History();
     BookmarkFile* marks = library ? library->GetCurrentBookmarks() : nullptr;
-    Mark mark;
-    if (!Sources().HasPlayer() || !marks || !marks->GetAt(item.id - kFirstCurrentMark, mark))
-        return true;
-    return AppendMarkItem(menu, item.id, mark);
+    const Mark* mark = Sources().HasPlayer() ? MarkOf(marks, item.id - kFirstCurrentMark) : nullptr;
+    return !mark || AppendMarkItem(menu, item.id, *mark);
 }
 
 bool MenuGenerator::AppendAllBookmarkItem(CMenu& menu, const MenuItemDesc& item)
 {
-    MediaHistoryManager* library = Sources().History();
-    Mark mark;
-    if (!library || !FindMarkOverFiles(library->GetBookmarkMan(), item.id - kFirstAllMark, mark))
-        return true;
-    return AppendMarkItem(menu, item.id, mark);
+    const Mark* mark = MarkOverFiles(item.id - kFirstAllMark);
+    return !mark || AppendMarkItem(menu, item.id, *mark);
 }
 
 bool MenuGenerator::AppendFileBookmarkItem(CMenu& menu, const MenuItemDesc& item)
@@ -214,11 +222,9 @@ bool MenuGenerator::AppendFileBookmarkItem(CMenu& menu, const MenuItemDesc& item
     MediaHistoryManager* library = Sources().History();
     BookmarkMan* files = library ? library->GetBookmarkMan() : nullptr;
     BookmarkFile* file = files ? files->GetAt(item.match - MenuId::kFirstBookmarkFile) : nullptr;
-    Mark mark;
-    if (!file || !file->GetAt(item.id - kFirstFileMark, mark))
-        return true;
+    const Mark* mark = MarkOf(file, item.id - kFirstFileMark);
     const UINT id = (static_cast<UINT>(item.match) << 16) | (static_cast<UINT>(item.id) & 0xFFFF);
-    return AppendMarkItem(menu, id, mark);
+    return !mark || AppendMarkItem(menu, id, *mark);
 }
 
 bool MenuGenerator::AppendHistoryItem(CMenu& menu, const MenuItemDesc& item)
@@ -372,15 +378,12 @@ std::wstring MenuGenerator::GetCheckItemCaption(const MenuItemDesc& item)
     if (In(id, kFirstCurrentMark, 18686)) {
         MediaHistoryManager* library = Sources().History();
         BookmarkFile* marks = library ? library->GetCurrentBookmarks() : nullptr;
-        Mark mark;
-        return Sources().HasPlayer() && marks && marks->GetAt(id - kFirstCurrentMark, mark) ? MarkCaption(mark)
-                                                                                           : std::wstring();
+        const Mark* mark = Sources().HasPlayer() ? MarkOf(marks, id - kFirstCurrentMark) : nullptr;
+        return mark ? MarkCaption(*mark) : std::wstring();
     }
     if (In(id, kFirstAllMark, 21247)) {
-        MediaHistoryManager* library = Sources().History();
-        Mark mark;
-        return library && FindMarkOverFiles(library->GetBookmarkMan(), id - kFirstAllMark, mark) ? MarkCaption(mark)
-                                                                                                 : std::wstring();
+        const Mark* mark = MarkOverFiles(id - kFirstAllMark);
+        return mark ? MarkCaption(*mark) : std::wstring();
     }
     if (In(id, kFirstHistoryItem, 20735)) {
         MediaHistoryManager* library = Sources().History();
@@ -401,8 +404,8 @@ std::wstring MenuGenerator::GetCheckItemCaption(const MenuItemDesc& item)
         MediaHistoryManager* library = Sources().History();
         BookmarkMan* files = library ? library->GetBookmarkMan() : nullptr;
         BookmarkFile* file = files ? files->GetAt(item.match - MenuId::kFirstBookmarkFile) : nullptr;
-        Mark mark;
-        return file && file->GetAt(id - kFirstFileMark, mark) ? MarkCaption(mark) : std::wstring();
+        const Mark* mark = MarkOf(file, id - kFirstFileMark);
+        return mark ? MarkCaption(*mark) : std::wstring();
     }
     if (In(id, kFirstChapterItem, 19198)) {
         std::wstring caption;

@@ -44,6 +44,20 @@ MenuItemDesc* MenuDescriptor::Allocate(int menu, int records, int prefixOf)
     return items;
 }
 
+bool MenuDescriptor::HasItems(int menu)
+{
+    switch (menu) {
+    case MenuId::kOpen:
+    case MenuId::kBookmarks:
+    case MenuId::kHistory:
+        return true;
+    case MenuId::kOutputPresets:
+        return Sources().AudioPage() != nullptr;
+    default:
+        return GetStaticItems(menu) || GetItems(menu);
+    }
+}
+
 const MenuItemDesc* MenuDescriptor::GetItems(int menu)
 {
     ReleaseDynamicItems(menu);

@@ -36,6 +36,9 @@ public:
 
     // Frees the list built before for the identifier, then answers.
     const MenuItemDesc* GetItems(int menu);
+    // Whether GetItems would give a list, without building one where the
+    // answer is known (lists with a static fallback).
+    bool HasItems(int menu);
     void StoreDynamicItems(int menu, MenuItemDesc* items);
     bool ReleaseDynamicItems(int menu);
 

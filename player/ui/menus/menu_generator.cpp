@@ -20,6 +20,17 @@ int ShortcutCommandOf(int id)
     return id;
 }
 
+bool ShowsAudioDevices(const MenuItemDesc* items)
+{
+    for (int i = 0; items && items[i].kind != MenuItemKind::End; ++i) {
+        const MenuItemDesc& item = items[i];
+        if ((item.kind == MenuItemKind::BuiltSubmenu && item.id == MenuId::kAudioDevices) ||
+            (item.kind == MenuItemKind::CodeRadio && item.id >= 0x1CB1 && item.id <= 7365))
+            return true;
+    }
+    return false;
+}
+
 // Wraps a menu handle the caller keeps.
 class BorrowedMenu {
 public:
@@ -61,7 +72,10 @@ bool MenuGenerator::BuildItems(const MenuItemDesc* items)
 
 bool MenuGenerator::AppendItemsTo(CMenu& menu, const MenuItemDesc* items)
 {
-    Singleton<AudioRendererList>::Instance()->Refresh();
+    // The system's enumeration is slow: the device list is read again only
+    // for a fill that shows it.
+    if (ShowsAudioDevices(items))
+        Singleton<AudioRendererList>::Instance()->Refresh();
     if (!menu.GetSafeHmenu() && !menu.CreatePopupMenu())
         return false;
     return AppendItemList(menu, items);
@@ -203,8 +217,8 @@ bool MenuGenerator::AppendSubmenu(CMenu& menu, const MenuItemDesc& item)
     UINT flags = MF_POPUP | SubmenuGreyFlags(item.id);
     if (!m_descriptor)
         return false;
-    // Asked only to learn whether a list exists; the popup fills when it opens.
-    if (!m_descriptor->GetItems(item.id))
+    // Only whether a list exists; the popup fills when it opens.
+    if (!m_descriptor->HasItems(item.id))
         flags |= MF_GRAYED;
     if (!AppendPopupItem(menu, flags, popup.GetSafeHmenu(), item.id, KeyText(item)))
         return false;

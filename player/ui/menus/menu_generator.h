@@ -16,16 +16,16 @@
 // own menu) goes through AppendMenuTo, AppendDvdMenuTo or AppendItemsTo.
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/mfcwin/menu.h"
+#include "player/library/bookmarks.h"
 #include "player/ui/menus/menu_descriptor.h"
 
 class CBitmap;
-
-namespace OvMMPlayer {
-class Mark;
-}
 
 namespace OvMMPlayer {
 
@@ -107,6 +107,10 @@ private:
     bool AppendOpenModeItem(CMenu& menu, const MenuItemDesc& item);
     bool AppendSkinItem(CMenu& menu, const MenuItemDesc& item);
     bool AppendMarkItem(CMenu& menu, UINT id, const Mark& mark);
+    // Mark n of the file, read once per generator; null when there is none.
+    const Mark* MarkOf(BookmarkFile* file, int index);
+    // Mark k counted over every bookmarked file in order.
+    const Mark* MarkOverFiles(int index);
     bool AppendCurrentBookmarkItem(CMenu& menu, const MenuItemDesc& item);
     bool AppendAllBookmarkItem(CMenu& menu, const MenuItemDesc& item);
     bool AppendFileBookmarkItem(CMenu& menu, const MenuItemDesc& item);
@@ -138,6 +142,7 @@ private:
     MenuDescriptor* m_descriptor;
     bool m_showShortcuts = true;
     MenuDescriptor m_ownDescriptor;
+    std::unordered_map<BookmarkFile*, std::vector<std::unique_ptr<Mark>>> m_marks;
 };
 
 }  // namespace OvMMPlayer
