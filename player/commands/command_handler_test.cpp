@@ -260,9 +260,11 @@ TEST_F(CommandHandlerTest, RangesTakeTheirIdentifiersAndNothingBetween)
         int id;
         bool handled;
     } cases[] = {
-        {255, false},    {256, true},     {688, true},     {689, false},    {7705, false},   {7706, false},
+        // 7705 and 7184 beside the subtitle and equalizer ranges are the
+        // next-language and next-audio-stream commands.
+        {255, false},    {256, true},     {688, true},     {689, false},    {7705, true},    {7706, false},
         {7738, false},   {7739, false},   {7771, false},   {7772, true},    {7804, true},    {7805, false},
-        {7184, false},   {7185, true},    {7285, true},    {7286, true},    {7306, true},    {7307, false},
+        {7184, true},    {7185, true},    {7285, true},    {7286, true},    {7306, true},    {7307, false},
         {0x8000, true},  {0x8020, true},  {0x8021, false}, {0x8022, true},  {0x803B, true},  {0x803D, true},
         {0x80A1, true},  {0x80A2, false}, {0x4809, true},  {0x48FE, true},  {0x48FF, false}, {0x4900, false},
         {0x5200, true},  {0x52FE, true},  {0x52FF, false}, {0x5002, true},  {0x50FE, true},  {0x50FF, false},
