@@ -11,6 +11,7 @@
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
+#include "player/ui/menus/menu_bindings.h"
 #include "player/ui/script_manager.h"
 #include "player/ui/skin_caption.h"
 #include "player/ui/widget_neighbours.h"
@@ -43,4 +44,5 @@ void BindSkinWidgetsAndScripts()
     SetCaptionWidgetFinder(FindSkinCaptionWidget);
     Singleton<ScriptManager>::Instance()->Initialize();
     SetMessageBoxHandler(ShowConfirmBox);
+    BindMenuGenerator();
 }

@@ -139,7 +139,7 @@ TEST_F(AudioSubtitleCommandsTest, NextChoiceCommandsRunTheChoiceAfterTheCheckedO
 {
     int checked = 2;
     int menus = 0;
-    OvMMPlayer::CommandHandler::SetMenuBuilder([&](int menu, HMENU popup) {
+    OvMMPlayer::CommandHandler::SetMenuBuilder([&](OvMMPlayer::Option::Director*, HMENU popup, int menu) {
         EXPECT_EQ(282, menu);
         ++menus;
         AppendMenuW(popup, MF_STRING, 0x1C8E, L"unmarked");

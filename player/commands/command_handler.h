@@ -96,9 +96,6 @@ public:
     void VisitHomepage();
     void SetOpenMode(int mode);
 
-    // Runs the choice after the checked one of a run-time menu (273 audio
-    // streams, 282 subtitle languages).
-    void CycleMenuItem(int menu);
 
     // Audio, audio output and equaliser preset commands.
     void StepVolume(int direction);
@@ -147,16 +144,19 @@ public:
     Option::Director* GetDirector() const;
     HandlerView* GetView() const;
 
+    // Runs the choice after the checked one among the cyclable items of a
+    // menu (item data bit 0); nothing without a checked one.
+    void CycleMenuItem(int menu);
+    // Fills an empty popup with a menu for CycleMenuItem; the program binds
+    // the menu generator here at start-up.
+    using MenuBuilder = std::function<bool(Option::Director* director, HMENU popup, int menu)>;
+    static void SetMenuBuilder(MenuBuilder builder);
+
     // The modal property frame of ShowFilterProperties; tests put their own.
     using PropertyFrame = std::function<void(IBaseFilter* filter, HWND owner)>;
     static void SetPropertyFrame(PropertyFrame frame);
     // The in-game overlay's agreement dialog, run modally; IDCANCEL (2)
     // declines. Until the program binds it, the agreement counts as given.
-    // Builds a run-time menu into the popup; false when it cannot. Until the
-    // program binds the menu generator, the audio stream and subtitle
-    // language menus are built from the graph.
-    using MenuBuilder = std::function<bool(int menu, HMENU popup)>;
-    static void SetMenuBuilder(MenuBuilder builder);
     using OverlayAgreement = std::function<int()>;
     static void SetOverlayAgreement(OverlayAgreement agreement);
 

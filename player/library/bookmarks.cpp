@@ -116,6 +116,20 @@ int BookmarkFile::GetCount()
     return count < 0 ? 0 : count;
 }
 
+namespace {
+
+void ReadMark(CppSQLite3Query& rows, Mark& mark)
+{
+    const char* seek = rows.fieldValue(0);
+    mark.position = seek ? atof(seek) : 0.0;
+    mark.name = FromUtf8(rows.fieldValue(1));
+    int length = 0;
+    const unsigned char* bytes = rows.getBlobField(2, length);
+    mark.thumbnail.reset(bytes && length > 0 ? new ThumbnailBlob(bytes, length) : nullptr);
+}
+
+}  // namespace
+
 bool BookmarkFile::GetAt(int index, Mark& mark)
 {
     if (index < 0)
@@ -127,16 +141,30 @@ bool BookmarkFile::GetAt(int index, Mark& mark)
             rows.nextRow();
         if (rows.eof())
             return false;
-        const char* seek = rows.fieldValue(0);
-        mark.position = seek ? atof(seek) : 0.0;
-        mark.name = FromUtf8(rows.fieldValue(1));
-        int length = 0;
-        const unsigned char* bytes = rows.getBlobField(2, length);
-        mark.thumbnail.reset(bytes && length > 0 ? new ThumbnailBlob(bytes, length) : nullptr);
+        ReadMark(rows, mark);
         rows.finalize();
         m_list.reset();
         return true;
     } catch (const CppSQLite3Exception&) {
+        return false;
+    }
+}
+
+bool BookmarkFile::GetAll(std::vector<std::unique_ptr<Mark>>& marks)
+{
+    marks.clear();
+    try {
+        m_list.reset();
+        CppSQLite3Query rows = m_list.execQuery();
+        for (; !rows.eof(); rows.nextRow()) {
+            marks.push_back(std::make_unique<Mark>());
+            ReadMark(rows, *marks.back());
+        }
+        rows.finalize();
+        m_list.reset();
+        return true;
+    } catch (const CppSQLite3Exception&) {
+        marks.clear();
         return false;
     }
 }

@@ -65,6 +65,8 @@ public:
     bool Rename(int index, const std::wstring& name) override;
     int GetCount() override;
     bool GetAt(int index, Mark& mark) override;
+    // Every bookmark in one read, in index order; false (and none) on an error.
+    bool GetAll(std::vector<std::unique_ptr<Mark>>& marks);
     void DeleteAll() override;
     bool Delete(int index) override;
     std::wstring GetHash() const override { return m_hash; }

@@ -105,6 +105,12 @@ public:
     virtual void ShowSettingFrame(int /*page*/) {}  // -1 keeps the page
     virtual void ShowFilterSettings() {}
     virtual void ShowMouseCursor(bool /*force*/) {}
+    // What the popup menus use: the installed skins, the menu-open flag
+    // (clearing it frees the bookmark thumbnails) and whether the loaded
+    // subtitle can be uploaded.
+    virtual SkinManager* GetSkinManager() { return nullptr; }
+    virtual void SetMenuOpen(bool /*open*/) {}
+    virtual bool HasUploadableSubtitle() const { return false; }
     virtual void ShowAbout() {}
 
     // What the subtitle, window, overlay, skin and bookmark commands use.
