@@ -40,7 +40,7 @@ STDMETHODIMP IDSMChapterBagImpl::SetChapter(DWORD index, REFERENCE_TIME time, LP
     return S_OK;
 }
 
-STDMETHODIMP IDSMChapterBagImpl::AppendChapter(REFERENCE_TIME time, LPCWSTR name)
+STDMETHODIMP IDSMChapterBagImpl::AddChapter(REFERENCE_TIME time, LPCWSTR name)
 {
     m_chapters.emplace_back();
     return SetChapter(static_cast<DWORD>(m_chapters.size() - 1), time, name);
@@ -61,7 +61,7 @@ STDMETHODIMP IDSMChapterBagImpl::RemoveAllChapters()
     return S_OK;
 }
 
-STDMETHODIMP_(long) IDSMChapterBagImpl::FindChapter(REFERENCE_TIME* time, BSTR* name)
+STDMETHODIMP_(long) IDSMChapterBagImpl::LookupChapter(REFERENCE_TIME* time, BSTR* name)
 {
     if (!time)
         return -1;

@@ -20,11 +20,11 @@ IDSMChapterBag : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE GetChapter(DWORD index, REFERENCE_TIME * time, BSTR * name) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetChapter(DWORD index, REFERENCE_TIME time, LPCWSTR name) = 0;
     // Adds a chapter at the end of the list.
-    virtual HRESULT STDMETHODCALLTYPE AppendChapter(REFERENCE_TIME time, LPCWSTR name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddChapter(REFERENCE_TIME time, LPCWSTR name) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveChapterAt(DWORD index) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveAllChapters() = 0;
     // Index of the last chapter at or before *time (written back), -1 when none.
-    virtual long STDMETHODCALLTYPE FindChapter(REFERENCE_TIME * time, BSTR * name) = 0;
+    virtual long STDMETHODCALLTYPE LookupChapter(REFERENCE_TIME * time, BSTR * name) = 0;
     // S_FALSE when already sorted.
     virtual HRESULT STDMETHODCALLTYPE SortChapters() = 0;
 };
@@ -45,10 +45,10 @@ public:
     STDMETHODIMP_(DWORD) GetChapterCount() override;
     STDMETHODIMP GetChapter(DWORD index, REFERENCE_TIME* time, BSTR* name) override;
     STDMETHODIMP SetChapter(DWORD index, REFERENCE_TIME time, LPCWSTR name) override;
-    STDMETHODIMP AppendChapter(REFERENCE_TIME time, LPCWSTR name) override;
+    STDMETHODIMP AddChapter(REFERENCE_TIME time, LPCWSTR name) override;
     STDMETHODIMP RemoveChapterAt(DWORD index) override;
     STDMETHODIMP RemoveAllChapters() override;
-    STDMETHODIMP_(long) FindChapter(REFERENCE_TIME* time, BSTR* name) override;
+    STDMETHODIMP_(long) LookupChapter(REFERENCE_TIME* time, BSTR* name) override;
     STDMETHODIMP SortChapters() override;
 
 protected:

@@ -28,9 +28,9 @@ TEST(ChapterBag, LooksUpTheChapterAtOrBeforeATime)
 {
     CComPtr<IDSMChapterBag> bag = NewBag();
     ASSERT_TRUE(bag);
-    bag->AppendChapter(30 * kSecond, L"third");
-    bag->AppendChapter(10 * kSecond, L"first");
-    bag->AppendChapter(20 * kSecond, L"second");
+    bag->AddChapter(30 * kSecond, L"third");
+    bag->AddChapter(10 * kSecond, L"first");
+    bag->AddChapter(20 * kSecond, L"second");
 
     struct Case {
         REFERENCE_TIME at;
@@ -45,14 +45,14 @@ TEST(ChapterBag, LooksUpTheChapterAtOrBeforeATime)
     for (const Case& c : cases) {
         REFERENCE_TIME t = c.at;
         BSTR name = nullptr;
-        EXPECT_EQ(bag->FindChapter(&t, &name), c.index) << c.at;
+        EXPECT_EQ(bag->LookupChapter(&t, &name), c.index) << c.at;
         EXPECT_EQ(t, c.written) << c.at;
         if (c.name)
             EXPECT_EQ(Name(name), c.name);
         else
             EXPECT_EQ(name, nullptr);
     }
-    EXPECT_EQ(bag->FindChapter(nullptr, nullptr), -1);
+    EXPECT_EQ(bag->LookupChapter(nullptr, nullptr), -1);
 
     // The lookup sorted the list in place.
     REFERENCE_TIME t = 0;
@@ -63,9 +63,9 @@ TEST(ChapterBag, LooksUpTheChapterAtOrBeforeATime)
 TEST(ChapterBag, SortsStablyAndOnlyWhenChanged)
 {
     CComPtr<IDSMChapterBag> bag = NewBag();
-    bag->AppendChapter(5 * kSecond, L"b");
-    bag->AppendChapter(1 * kSecond, L"x");
-    bag->AppendChapter(5 * kSecond, L"c");  // same time as "b", added later
+    bag->AddChapter(5 * kSecond, L"b");
+    bag->AddChapter(1 * kSecond, L"x");
+    bag->AddChapter(5 * kSecond, L"c");  // same time as "b", added later
     EXPECT_EQ(bag->SortChapters(), S_OK);
     EXPECT_EQ(bag->SortChapters(), S_FALSE);
     const wchar_t* order[] = {L"x", L"b", L"c"};
@@ -85,13 +85,13 @@ TEST(ChapterBag, SortsStablyAndOnlyWhenChanged)
     EXPECT_HRESULT_SUCCEEDED(bag->RemoveAllChapters());
     EXPECT_EQ(bag->GetChapterCount(), 0u);
     REFERENCE_TIME t = 0;
-    EXPECT_EQ(bag->FindChapter(&t, nullptr), -1);
+    EXPECT_EQ(bag->LookupChapter(&t, nullptr), -1);
 }
 
 TEST(ChapterBag, BadIndexesAndInterfaces)
 {
     CComPtr<IDSMChapterBag> bag = NewBag();
-    bag->AppendChapter(kSecond, nullptr);
+    bag->AddChapter(kSecond, nullptr);
     REFERENCE_TIME t = 77;
     BSTR name = nullptr;
     EXPECT_EQ(bag->GetChapter(1, &t, &name), E_INVALIDARG);

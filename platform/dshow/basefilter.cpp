@@ -95,8 +95,17 @@ STDMETHODIMP CBaseFilter::Pause()
             CBasePin* pin = GetPin(i);
             if (pin && pin->IsConnected()) {
                 HRESULT hr = pin->Active();
-                if (FAILED(hr))
+                if (FAILED(hr)) {
+                    // The filter stays stopped: a graph that never sees it
+                    // paused never stops it, and pins left active (allocators
+                    // committed, threads running) would outlive the graph.
+                    for (int j = 0; j < i; j++) {
+                        CBasePin* done = GetPin(j);
+                        if (done && done->IsConnected())
+                            done->Inactive();
+                    }
                     return hr;
+                }
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "player/graph/fg_manager.h"
 
 #include "framework/dshow/graph_utils.h"
-#include "player/graph/fault_guard.h"
+#include "framework/system/fault_guard.h"
 
 #include <cwchar>
 #include <optional>

@@ -4,7 +4,7 @@
 // by the system graph. The player's policy comes in through the four hooks.
 #pragma once
 
-#include "player/graph/fault_guard.h"
+#include "framework/system/fault_guard.h"
 #include "player/graph/fg_filter.h"
 #include "player/graph/fg_stream_path.h"
 #include "player/graph/graph_builder_interfaces.h"

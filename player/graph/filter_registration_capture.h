@@ -1,9 +1,9 @@
 // Learns which filters a DirectShow filter library registers without
 // registering anything: the library's DllRegisterServer runs against a
 // filter mapper that records each RegisterFilter call, and the library's
-// own registry writes are dropped. Only calls the library itself makes are
-// redirected (its import table is patched for the call); the rest of the
-// process keeps the real registry and COM.
+// own registry writes are dropped. Only calls of the library and its own
+// helpers are redirected (capture_scope.h); the rest of the process keeps the
+// real registry and COM.
 #pragma once
 
 #include "platform/dshow/combase.h"

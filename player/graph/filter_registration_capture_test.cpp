@@ -33,7 +33,7 @@ bool KeyExists(HKEY root, const std::wstring& path)
 
 bool ValueExists(HKEY root, const std::wstring& path, const wchar_t* name)
 {
-    return RegGetValueW(root, path.c_str(), name, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return RegGetValueW(root, path.empty() ? nullptr : path.c_str(), name, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 // What other code of the process does while the library registers: it must
@@ -172,6 +172,79 @@ TEST_F(RegistrationCapture, RecordsBothFiltersAndLeavesTheRegistryAlone)
         reinterpret_cast<CreateOldMapperFn>(reinterpret_cast<void*>(GetProcAddress(module_, "CreateOldMapper")));
     ASSERT_NE(createOld, nullptr);
     EXPECT_EQ(createOld(), S_OK);
+}
+
+// A library bound some of its calls before the capture began, delay-loads
+// others and a helper library, and makes the mapper through
+// CoCreateInstanceEx and a class object: every route is captured.
+TEST_F(RegistrationCapture, EveryRouteOfTheLibraryIsCaptured)
+{
+    auto setRoutes =
+        reinterpret_cast<CaptureRoutesFn>(reinterpret_cast<void*>(GetProcAddress(module_, "SetCaptureRoutes")));
+    ASSERT_NE(setRoutes, nullptr);
+    const DWORD one = 1;
+    ASSERT_EQ(RegSetValueExW(HKEY_CURRENT_USER, kDelayedValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_SUCCESS);
+    setRoutes(TRUE);
+    CFilterMapper2 mapper(false, false, nullptr);
+    mapper.CaptureRegistration(path_);
+    setRoutes(FALSE);
+
+    const CaptureProbe& probe = *probe_();
+    EXPECT_EQ(probe.cachedSet, ERROR_SUCCESS);
+    EXPECT_EQ(probe.delayedDelete, ERROR_SUCCESS);
+    EXPECT_EQ(probe.registerEx, S_OK);
+    EXPECT_EQ(probe.registerClassObject, S_OK);
+    EXPECT_EQ(probe.registerHelper, S_OK);
+    std::vector<std::wstring> names;
+    for (const auto& record : mapper.Records()) {
+        names.push_back(record->Name);
+        EXPECT_EQ(record->Path, path_);
+    }
+    const std::vector<std::wstring> expected = {kCaptureFixtureDecoderName, kCaptureFixtureSourceName,
+                                                kCaptureRouteExName, kCaptureRouteClassObjectName,
+                                                kCaptureRouteHelperName};
+    EXPECT_EQ(names, expected);
+
+    // Nothing of it reached the registry.
+    EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, L"", kCachedValue));
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, L"", kDelayedValue));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kHelperKey));
+    RegDeleteValueW(HKEY_CURRENT_USER, kDelayedValue);
+    RegDeleteValueW(HKEY_CURRENT_USER, kCachedValue);
+    RegDeleteKeyW(HKEY_CLASSES_ROOT, kHelperKey);
+}
+
+// The hooks cover the whole process, but a thread of the program that
+// writes while a library registers is not the library.
+TEST_F(RegistrationCapture, OtherThreadsKeepTheRealRegistry)
+{
+    struct Writer {
+        static DWORD WINAPI Run(void*)
+        {
+            HKEY key = nullptr;
+            LONG r = RegCreateKeyExW(HKEY_CURRENT_USER, kCallbackKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+            if (r == ERROR_SUCCESS) {
+                const DWORD two = 2;
+                r = RegSetValueExW(key, L"thread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), 4);
+                RegCloseKey(key);
+            }
+            return DWORD(r);
+        }
+    };
+    static DWORD s_written;
+    s_written = DWORD(-1);
+    setCallback_([]() {
+        HANDLE thread = CreateThread(nullptr, 0, &Writer::Run, nullptr, 0, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        GetExitCodeThread(thread, &s_written);
+        CloseHandle(thread);
+    });
+    CFilterMapper2 mapper(false, false, nullptr);
+    mapper.CaptureRegistration(path_);
+    EXPECT_EQ(mapper.Records().size(), 2u);
+    EXPECT_EQ(s_written, DWORD(ERROR_SUCCESS));
+    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, kCallbackKey, L"thread"));
 }
 
 TEST_F(RegistrationCapture, SecondMapperCapturesTheSame)

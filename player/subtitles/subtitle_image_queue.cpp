@@ -191,9 +191,16 @@ DWORD SubtitleImageQueue::Work()
         const SubtitleTime from = UpdateQueue();
         ISubtitleImageProvider* provider = nullptr;
         if (SUCCEEDED(GetProvider(&provider))) {
-            if (SUCCEEDED(provider->Lock())) {
-                poll = RenderAhead(provider, from, fps);
+            // The provider's lock is what its streaming thread takes to add
+            // subtitles; held for a whole pass at this priority it would stall
+            // playback, so it is taken again for each span.
+            SubtitleTime next = from;
+            while (SUCCEEDED(provider->Lock())) {
+                const bool queued = RenderNext(provider, &next, fps);
                 provider->Unlock();
+                if (!queued)
+                    break;
+                poll = true;
             }
         }
         {
@@ -217,23 +224,23 @@ DWORD SubtitleImageQueue::Work()
     }
 }
 
-bool SubtitleImageQueue::RenderAhead(ISubtitleImageProvider* provider, SubtitleTime from, double fps)
+bool SubtitleImageQueue::RenderNext(ISubtitleImageProvider* provider, SubtitleTime* from, double fps)
 {
-    bool queued = false;
-    for (UINT_PTR pos = provider->GetStartPosition(from, fps); pos && !m_breakBuffering; pos = provider->GetNext(pos)) {
+    for (UINT_PTR pos = provider->GetStartPosition(*from, fps); pos && !m_breakBuffering;
+         pos = provider->GetNext(pos)) {
         if (QueuedCount() >= m_capacity)
-            break;
+            return false;
         const SubtitleTime start = provider->GetStart(pos, fps);
         const SubtitleTime stop = provider->GetStop(pos, fps);
         const SubtitleTime now = m_now;
         if (now >= start && now >= stop)
             continue;  // over
         if (start >= now + kHorizon)
-            break;
-        if (stop <= from)
+            return false;
+        if (stop <= *from)
             continue;  // queued already
         provider->IsAnimated(pos);
-        if (std::max(start, from) >= stop)
+        if (std::max(start, *from) >= stop)
             continue;
         SIZE textureSize = {}, virtualSize = {};
         POINT virtualTopLeft = {};
@@ -264,9 +271,10 @@ bool SubtitleImageQueue::RenderAhead(ISubtitleImageProvider* provider, SubtitleT
             picture->SetVirtualTexture(virtualSize.cx, virtualSize.cy, virtualTopLeft.x, virtualTopLeft.y);
         AppendQueue(picture);
         picture->Release();
-        queued = true;
+        *from = stop;
+        return true;
     }
-    return queued;
+    return false;
 }
 
 SubtitleTime SubtitleImageQueue::UpdateQueue()

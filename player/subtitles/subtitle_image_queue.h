@@ -68,7 +68,9 @@ private:
     void AppendQueue(ISubtitleImage* picture);
     int QueuedCount();
     // Paints what follows from; true when it queued a picture.
-    bool RenderAhead(ISubtitleImageProvider* provider, SubtitleTime from, double frameRate);
+    // Queues the next span after from, under one hold of the provider's lock;
+    // false when the pass is over. *from becomes the queued span's stop.
+    bool RenderNext(ISubtitleImageProvider* provider, SubtitleTime* from, double frameRate);
     void DropAll();  // under the queue lock
 
     CCritSec m_queueLock;

@@ -155,6 +155,21 @@ TEST_F(QueueFixture, RendersUpToCapacityAheadAndLooksPicturesUpByTime)
     EXPECT_EQ(provider.LockDepth(), 0);
 }
 
+// The provider's streaming thread takes the same lock to add subtitles: the
+// worker, at the lowest priority, lets go of it after every painted span.
+TEST_F(QueueFixture, TheProviderLockIsLetGoAfterEverySpan)
+{
+    ScriptedProvider& provider = Provider(EverySecondSpans(6));
+    provider.SetRenderDelay(20);
+    Start(provider);
+    queue->SetTime(0);
+    ASSERT_TRUE(Settles(3));
+    EXPECT_EQ(provider.MostRendersInOneHold(), 1);
+    EXPECT_EQ(provider.Renders(0) + provider.Renders(1) + provider.Renders(2), 3);
+    EXPECT_EQ(provider.Renders(3), 0);
+    EXPECT_EQ(provider.LockDepth(), 0);
+}
+
 TEST_F(QueueFixture, SpansThatPaintNothingGetNoPicture)
 {
     auto spans = EverySecondSpans(3);

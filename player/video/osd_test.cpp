@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "player/video/presenter_osd.h"
 #include "player/video/testing/video_rig.h"
 #include "player/video/window_osd.h"
+#include "player/subtitles/testing/d3d9_target.h"
 
 using OvMMPlayer::OSD;
 
@@ -287,6 +289,80 @@ void CountOsdPixels(const std::vector<DWORD>& pixels, int stride, int* text, int
             else if (((p >> 16) & 0xFF) < 0x80)
                 ++*outline;
         }
+}
+
+// A font whose drawing faults, as one made from a broken face may; the
+// faces asked for are recorded.
+class TestFont final : public ID3DXFont {
+public:
+    explicit TestFont(bool faults) : m_faults(faults) {}
+    STDMETHODIMP QueryInterface(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ULONG(++m_refs); }
+    STDMETHODIMP_(ULONG) Release() override { return ULONG(--m_refs); }  // the test keeps the objects
+    STDMETHODIMP GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetDescA(D3DXFONT_DESCA*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetDescW(D3DXFONT_DESCW*) override { return E_NOTIMPL; }
+    STDMETHODIMP_(WINBOOL) GetTextMetricsA(TEXTMETRICA*) override { return FALSE; }
+    STDMETHODIMP_(WINBOOL) GetTextMetricsW(TEXTMETRICW*) override { return FALSE; }
+    STDMETHODIMP_(HDC) GetDC() override { return nullptr; }
+    STDMETHODIMP GetGlyphData(UINT, IDirect3DTexture9**, RECT*, POINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP PreloadCharacters(UINT, UINT) override { return S_OK; }
+    STDMETHODIMP PreloadGlyphs(UINT, UINT) override { return S_OK; }
+    STDMETHODIMP PreloadTextA(const char*, INT) override { return S_OK; }
+    STDMETHODIMP PreloadTextW(const WCHAR*, INT) override { return S_OK; }
+    STDMETHODIMP_(INT) DrawTextA(ID3DXSprite*, const char*, INT, RECT*, DWORD, D3DCOLOR) override { return 0; }
+    STDMETHODIMP_(INT) DrawTextW(ID3DXSprite*, const WCHAR*, INT, RECT*, DWORD, D3DCOLOR) override
+    {
+        if (m_faults) {
+            // Reserved, never committed: writing faults.
+            auto* nowhere = static_cast<volatile int*>(VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS));
+            *nowhere = 1;
+        }
+        return ++draws;
+    }
+    STDMETHODIMP OnLostDevice() override { return S_OK; }
+    STDMETHODIMP OnResetDevice() override { return S_OK; }
+
+    int draws = 0;
+
+private:
+    bool m_faults;
+    LONG m_refs = 1;
+};
+
+std::vector<std::wstring> g_fontFaces;
+std::vector<std::unique_ptr<TestFont>> g_fonts;
+
+// The first font faults, later ones draw.
+HRESULT WINAPI MakeTestFont(IDirect3DDevice9*, INT, UINT, UINT, UINT, BOOL, DWORD, DWORD, DWORD, DWORD, LPCWSTR face,
+                            ID3DXFont** font)
+{
+    g_fontFaces.push_back(face ? face : L"(null)");
+    g_fonts.push_back(std::make_unique<TestFont>(g_fonts.empty()));
+    *font = g_fonts.back().get();
+    return S_OK;
+}
+
+TEST(OsdTest, AFaultInsideTheFontGivesUpTheFaceAndDrawsOn)
+{
+    subtitles_testing::D3D9Target target;
+    ASSERT_TRUE(target.Ok());
+    {
+        PresenterOSD osd(target.Device(), &MakeTestFont);
+        osd.DrawText(7, 7, L"first");  // returns although the font faulted
+        EXPECT_EQ(g_fontFaces, (std::vector<std::wstring>{L"Arial", L""}));
+        ASSERT_EQ(g_fonts.size(), 2u);
+        EXPECT_TRUE(osd.HasFont());
+        osd.DrawText(7, 7, L"second");
+        EXPECT_EQ(g_fonts[1]->draws, 6);  // outline four times, text twice
+    }
+    g_fonts.erase(g_fonts.begin() + 1);  // the faulted one stays with its parked thread
+    g_fonts.front().release();
+    g_fonts.clear();
 }
 
 TEST(OsdTest, PresenterDrawsTheMessageThroughSlotOne)

@@ -2,11 +2,17 @@
 
 #include <cwchar>
 
+#include "framework/system/fault_guard.h"
 #include "player/video/d3dx9_library.h"
 #include "player/video/osd_host.h"
 
 PresenterOSD::PresenterOSD(IDirect3DDevice9* device)
-    : m_createFont(reinterpret_cast<CreateFontFn>(D3DX9Entry("D3DXCreateFontW"))), m_device(device)
+    : PresenterOSD(device, reinterpret_cast<CreateFontFn>(D3DX9Entry("D3DXCreateFontW")))
+{
+}
+
+PresenterOSD::PresenterOSD(IDirect3DDevice9* device, CreateFontFn createFont)
+    : m_createFont(createFont), m_device(device)
 {
     if (m_device)
         m_device->AddRef();
@@ -44,21 +50,54 @@ bool PresenterOSD::CreateFont()
     return has;
 }
 
+namespace {
+
+struct OutlinedText {
+    ID3DXFont* font;
+    const wchar_t* text;
+    int x, y;
+    D3DCOLOR outline, fill;
+};
+
+}  // namespace
+
 void PresenterOSD::DrawText(int x, int y, const wchar_t* text)
 {
     Lock();
     if (!m_font)
         CreateFont();
     if (m_font && text) {
-        const D3DCOLOR outline =
-            D3DCOLOR_ARGB(0xC8, GetRValue(m_outlineColor), GetGValue(m_outlineColor), GetBValue(m_outlineColor));
-        const D3DCOLOR fill =
-            D3DCOLOR_ARGB(0xE6, GetRValue(m_textColor), GetGValue(m_textColor), GetBValue(m_textColor));
-        const int length = int(wcslen(text));
-        DrawOutlined(x, y, [&](int px, int py, bool isOutline) {
-            RECT r = {px, py, 0, 0};
-            m_font->DrawTextW(nullptr, text, length, &r, DT_NOCLIP, isOutline ? outline : fill);
-        });
+        OutlinedText call = {
+            m_font,
+            text,
+            x,
+            y,
+            D3DCOLOR_ARGB(0xC8, GetRValue(m_outlineColor), GetGValue(m_outlineColor), GetBValue(m_outlineColor)),
+            D3DCOLOR_ARGB(0xE6, GetRValue(m_textColor), GetGValue(m_textColor), GetBValue(m_textColor))};
+        const GuardedCall draw = [](void* context) -> HRESULT {
+            const auto* t = static_cast<const OutlinedText*>(context);
+            const int length = int(wcslen(t->text));
+            DrawOutlined(t->x, t->y, [&](int px, int py, bool isOutline) {
+                RECT r = {px, py, 0, 0};
+                t->font->DrawTextW(nullptr, t->text, length, &r, DT_NOCLIP, isOutline ? t->outline : t->fill);
+            });
+            return S_OK;
+        };
+        // Held for the call: messages answered while this thread waits may
+        // drop the font.
+        call.font->AddRef();
+        HRESULT hr = S_OK;
+        if (RunFaultGuarded(draw, &call, &hr, nullptr)) {
+            call.font->Release();
+        } else {
+            // The thread that faulted stays parked inside the font, so the font
+            // is never called again, not even to be released; the face goes
+            // and the next font is made with the default one (or "Arial").
+            if (m_font == call.font)
+                m_font = nullptr;
+            m_face.clear();
+            CreateFont();
+        }
     }
     Unlock();
 }

@@ -9,18 +9,22 @@
 
 class PresenterOSD : public OvMMPlayer::OSD {
 public:
+    using CreateFontFn = HRESULT(WINAPI*)(IDirect3DDevice9*, INT, UINT, UINT, UINT, BOOL, DWORD, DWORD, DWORD, DWORD,
+                                          LPCWSTR, ID3DXFont**);
+
     explicit PresenterOSD(IDirect3DDevice9* device);
+    // With another font maker than the loaded D3DX library's.
+    PresenterOSD(IDirect3DDevice9* device, CreateFontFn createFont);
     ~PresenterOSD() override;
 
-    // Inside the caller's scene.
+    // Inside the caller's scene. A fault inside the font's drawing gives up
+    // the face and makes the font again.
     void DrawText(int x, int y, const wchar_t* text) override;
 
     bool CreateFont();
     bool HasFont() const { return m_font != nullptr; }
 
 private:
-    using CreateFontFn = HRESULT(WINAPI*)(IDirect3DDevice9*, INT, UINT, UINT, UINT, BOOL, DWORD, DWORD, DWORD, DWORD,
-                                          LPCWSTR, ID3DXFont**);
     void DropFont() override;
 
     CreateFontFn m_createFont = nullptr;

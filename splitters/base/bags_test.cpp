@@ -143,13 +143,13 @@ TEST(ChapterBag, SortedLookup)
 {
     Bags bag;
     const REFERENCE_TIME s = 10000000;
-    bag.AppendChapter(300 * s, L"three");
-    bag.AppendChapter(100 * s, L"one");
-    bag.AppendChapter(200 * s, L"two");
+    bag.AddChapter(300 * s, L"three");
+    bag.AddChapter(100 * s, L"one");
+    bag.AddChapter(200 * s, L"two");
 
     REFERENCE_TIME t = 250 * s;
     BSTR name = nullptr;
-    EXPECT_EQ(bag.FindChapter(&t, &name), 1);
+    EXPECT_EQ(bag.LookupChapter(&t, &name), 1);
     EXPECT_EQ(t, 200 * s);
     EXPECT_EQ(Take(name), L"two");
     EXPECT_EQ(bag.SortChapters(), S_FALSE);
@@ -160,19 +160,19 @@ TEST(ChapterBag, SortedLookup)
     } cases[] = {{99 * s, -1}, {100 * s, 0}, {150 * s, 0}, {200 * s, 1}, {299 * s, 1}, {300 * s, 2}, {900 * s, 2}};
     for (auto& c : cases) {
         REFERENCE_TIME at = c.at;
-        EXPECT_EQ(bag.FindChapter(&at, nullptr), c.index) << c.at;
+        EXPECT_EQ(bag.LookupChapter(&at, nullptr), c.index) << c.at;
     }
-    EXPECT_EQ(bag.FindChapter(nullptr, nullptr), -1);
+    EXPECT_EQ(bag.LookupChapter(nullptr, nullptr), -1);
 
     // SetChapter clears the sorted state; the next lookup sorts again. Moving the first
     // chapter last changes the order, so a lookup on the stale order would answer "three".
     EXPECT_EQ(bag.SetChapter(0, 400 * s, nullptr), S_OK);
     t = 450 * s;
-    EXPECT_EQ(bag.FindChapter(&t, &name), 2);
+    EXPECT_EQ(bag.LookupChapter(&t, &name), 2);
     EXPECT_EQ(t, 400 * s);
     EXPECT_EQ(Take(name), L"one");
     t = 350 * s;
-    EXPECT_EQ(bag.FindChapter(&t, &name), 1);
+    EXPECT_EQ(bag.LookupChapter(&t, &name), 1);
     EXPECT_EQ(Take(name), L"three");
     EXPECT_EQ(bag.SortChapters(), S_FALSE);
     EXPECT_EQ(bag.SetChapter(5, 0, nullptr), E_INVALIDARG);
@@ -181,9 +181,9 @@ TEST(ChapterBag, SortedLookup)
 TEST(ChapterBag, EqualTimesKeepAppendOrder)
 {
     Bags bag;
-    bag.AppendChapter(500, L"second-added-later");
-    bag.AppendChapter(100, L"a");
-    bag.AppendChapter(100, L"b");
+    bag.AddChapter(500, L"second-added-later");
+    bag.AddChapter(100, L"a");
+    bag.AddChapter(100, L"b");
     bag.SortChapters();
     BSTR name = nullptr;
     bag.GetChapter(0, nullptr, &name);
@@ -192,5 +192,5 @@ TEST(ChapterBag, EqualTimesKeepAppendOrder)
     EXPECT_EQ(Take(name), L"b");
     EXPECT_EQ(bag.RemoveAllChapters(), S_OK);
     REFERENCE_TIME t = 0;
-    EXPECT_EQ(bag.FindChapter(&t, nullptr), -1);
+    EXPECT_EQ(bag.LookupChapter(&t, nullptr), -1);
 }

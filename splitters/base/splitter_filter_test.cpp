@@ -293,8 +293,8 @@ TEST(SplitterFilter, InformationInterfaces)
     long caps = 0, marker = 0;
     ex->get_ExSeekCapabilities(&caps);
     EXPECT_EQ(caps, AM_EXSEEK_CANSEEK);
-    rig.container->AppendChapter(0, L"start");
-    rig.container->AppendChapter(2 * kStep, L"middle");
+    rig.container->AddChapter(0, L"start");
+    rig.container->AddChapter(2 * kStep, L"middle");
     ex->get_ExSeekCapabilities(&caps);
     EXPECT_EQ(caps, AM_EXSEEK_CANSEEK | AM_EXSEEK_MARKERSEEK);
     ex->get_MarkerCount(&marker);

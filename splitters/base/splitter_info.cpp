@@ -37,7 +37,7 @@ STDMETHODIMP CBaseSplitterFilter::get_CurrentMarker(long* marker)
 {
     CheckPointer(marker, E_POINTER);
     REFERENCE_TIME now = m_current;
-    long index = FindChapter(&now, nullptr);
+    long index = LookupChapter(&now, nullptr);
     if (index < 0)
         return E_FAIL;
     *marker = index + 1;

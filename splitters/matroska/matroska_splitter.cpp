@@ -144,7 +144,7 @@ void CMatroskaSplitterFilter::AddChapters(const ChapterAtom& atom, int depth, co
         CStringW name = prefix;
         if (display)
             name += display->string;
-        AppendChapter(REFERENCE_TIME(found->timeStart.Value() / 100) - m_file->m_rtOffset, name);
+        AddChapter(REFERENCE_TIME(found->timeStart.Value() / 100) - m_file->m_rtOffset, name);
         if (!found->atoms.empty())
             AddChapters(*found, depth + 1, language, walk);
     }

@@ -156,7 +156,7 @@ HRESULT CMP4SplitterFilter::BuildOutputPins(IAsyncReader* reader)
     AP4_Atom* moov = movie->GetMoovAtom();
     if (const AP4_Atom* chpl = moov->FindChild("udta/chpl")) {
         for (const AP4_Chapter& c : AP4_ReadChpl(chpl))
-            AppendChapter(REFERENCE_TIME(c.start), Utf8ToWide(c.title.c_str()));
+            AddChapter(REFERENCE_TIME(c.start), Utf8ToWide(c.title.c_str()));
         SortChapters();
     }
     ReadTags(*movie);

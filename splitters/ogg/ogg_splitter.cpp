@@ -224,7 +224,7 @@ void COggSplitter::StoreChapters()
             wchar_t c1 = 0, c2 = 0, c3 = 0;
             if (swscanf(time, L"%d%lc%d%lc%d%lc%d", &h, &c1, &m, &c2, &s, &c3, &ms) != 7)
                 break;
-            AppendChapter(((((REFERENCE_TIME(h) * 60 + m) * 60 + s) * 1000) + ms) * 10000, name);
+            AddChapter(((((REFERENCE_TIME(h) * 60 + m) * 60 + s) * 1000) + ms) * 10000, name);
         }
     }
 }

@@ -22,6 +22,10 @@ public:
     // The input times of the filter's ring slot for the current toggle.
     virtual void RingTimes(REFERENCE_TIME& start, REFERENCE_TIME& stop) = 0;
     virtual UINT AdapterVendor() = 0;
+    // What a sequence header or parameter set says of the stream: the sample
+    // aspect ratio (0 terms when not given) and the reordering depth (-1 when
+    // not given).
+    virtual void OnSequenceHeader(int sarNum, int sarDen, int reorderDepth) {}
     // Width of the length prefixes of H.264 units, 0 for start codes.
     virtual int NalLengthSize() { return 0; }
     // DXVA 2: the next surface sample from the output allocator (the output

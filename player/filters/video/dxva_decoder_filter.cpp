@@ -736,6 +736,18 @@ bool CDXVADecoderFilter::StreamHasBFrames()
     return m_ctx && m_ctx->has_b_frames > 0;
 }
 
+// The codec decoders parse the headers themselves; the context keeps what
+// libavcodec would have learnt from them, for the aspect and B-frame rules.
+void CDXVADecoderFilter::OnSequenceHeader(int sarNum, int sarDen, int reorderDepth)
+{
+    if (!m_ctx)
+        return;
+    if (sarNum > 0 && sarDen > 0)
+        m_ctx->sample_aspect_ratio = AVRational{sarNum, sarDen};
+    if (reorderDepth >= 0)
+        m_ctx->has_b_frames = reorderDepth;
+}
+
 void CDXVADecoderFilter::RingTimes(REFERENCE_TIME& start, REFERENCE_TIME& stop)
 {
     start = m_ring[m_ringIndex][0];

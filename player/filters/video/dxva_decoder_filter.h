@@ -100,6 +100,7 @@ public:
     REFERENCE_TIME AverageFrameDuration() override { return m_avgFrameDuration; }
     bool ReorderTimestamps() override { return m_reorder; }
     bool StreamHasBFrames() override;
+    void OnSequenceHeader(int sarNum, int sarDen, int reorderDepth) override;
     void RingTimes(REFERENCE_TIME& start, REFERENCE_TIME& stop) override;
     UINT AdapterVendor() override { return m_adapter.vendorId; }
     int NalLengthSize() override { return m_nalLengthSize; }

@@ -379,6 +379,34 @@ TEST(DxvaDecoderFilter, Mpeg2PicturesThroughDxva2)
     EXPECT_EQ(shown[0].surface, frames[0].surface);
 }
 
+// The stream's own aspect code reaches the output: a stream whose sequence
+// headers say 16:9 (while its connection format says otherwise) is announced
+// downstream as 16:9, unless the aspect-ratio mode is off.
+TEST(DxvaDecoderFilter, Mpeg2DisplayAspectReachesTheOutput)
+{
+    std::vector<BYTE> stream = ReadFixture(L"video_decoder\\mpeg2_clip.m2v");
+    ASSERT_FALSE(stream.empty());
+    const CMediaType type = Mpeg2Type(stream, kFrame);
+    for (size_t i = 0; i + 8 < stream.size(); i++)
+        if (stream[i] == 0 && stream[i + 1] == 0 && stream[i + 2] == 1 && stream[i + 3] == 0xB3)
+            stream[i + 7] = BYTE((stream[i + 7] & 0x0F) | 0x30);  // aspect code 3
+    const std::vector<Mpeg2Unit> units = SplitMpeg2(stream, kFrame);
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        DxvaGraph g(type, Mpeg2Driver());
+        ASSERT_EQ(g.connectOut, S_OK);
+        g.decoder->SetAspectRatioMode(mode);
+        ASSERT_EQ(g.graph.Pause(), S_OK);
+        FeedMpeg2(g.feeder, stream, units);
+        CMediaType out;
+        ASSERT_EQ(g.decoder->GetPin(1)->ConnectionMediaType(&out), S_OK);
+        ASSERT_EQ(out.formattype, FORMAT_VideoInfo2);
+        const auto* vih = reinterpret_cast<const VIDEOINFOHEADER2*>(out.pbFormat);
+        const bool wide = vih->dwPictAspectRatioX == 16 && vih->dwPictAspectRatioY == 9;
+        EXPECT_EQ(wide, mode == 1) << vih->dwPictAspectRatioX << ":" << vih->dwPictAspectRatioY;
+    }
+}
+
 TEST(DxvaDecoderFilter, DamagedMpeg2KeepsDecoding)
 {
     std::vector<BYTE> stream = ReadFixture(L"video_decoder\\mpeg2_clip.m2v");

@@ -42,6 +42,7 @@ void CH264DxvaDecoder::ReadParameterSet(int type, const BYTE* unit, size_t size)
         if (ParseH264Sps(rbsp.bytes.data(), rbsp.bytes.size(), sps)) {
             m_sps[sps.id] = sps;
             m_spsValid[sps.id] = true;
+            m_host->OnSequenceHeader(sps.sarNum, sps.sarDen, sps.reorderFrames);
         }
     } else if (type == 8) {
         BitstreamReader peek(rbsp.bytes.data(), rbsp.bytes.size());

@@ -167,10 +167,20 @@ bool ParseH264Sps(const uint8_t* rbsp, size_t size, H264Sps& sps)
         r.Ue();
         r.Ue();
     }
-    if (r.Bit()) {  // VUI: only what is needed to reach pic_struct_present_flag
-        if (r.Bit() && r.Bits(8) == 255) {
-            r.Bits(16);
-            r.Bits(16);
+    bool vuiRestrictionCut = false;
+    if (r.Bit()) {  // VUI: the aspect ratio, pic_struct_present_flag and the reordering depth
+        if (r.Bit()) {
+            static const int kSar[17][2] = {{0, 0},   {1, 1},   {12, 11}, {10, 11}, {16, 11},  {40, 33},
+                                            {24, 11}, {20, 11}, {32, 11}, {80, 33}, {18, 11},  {15, 11},
+                                            {64, 33}, {160, 99}, {4, 3},  {3, 2},   {2, 1}};
+            const uint32_t idc = r.Bits(8);
+            if (idc == 255) {
+                s.sarNum = int(r.Bits(16));
+                s.sarDen = int(r.Bits(16));
+            } else if (idc < 17) {
+                s.sarNum = kSar[idc][0];
+                s.sarDen = kSar[idc][1];
+            }
         }
         if (r.Bit())
             r.Bit();
@@ -198,8 +208,21 @@ bool ParseH264Sps(const uint8_t* rbsp, size_t size, H264Sps& sps)
         if (nal || vcl)
             r.Bit();
         s.picStructPresent = int(r.Bits(1));
+        // The rest of the VUI is optional to this decoder: a set cut short
+        // after pic_struct_present_flag stays valid without a depth.
+        const bool whole = !r.Overrun();
+        if (whole && r.Bit()) {  // bitstream_restriction_flag
+            r.Bit();
+            for (int i = 0; i < 4; i++)
+                r.Ue();
+            const uint32_t reorder = r.Ue();
+            r.Ue();  // max_dec_frame_buffering
+            if (!r.Overrun() && reorder <= 16)
+                s.reorderFrames = int(reorder);
+        }
+        vuiRestrictionCut = whole && r.Overrun();
     }
-    if (r.Overrun())
+    if (r.Overrun() && !vuiRestrictionCut)
         return false;
     sps = s;
     return true;

@@ -18,6 +18,8 @@ struct H264Sps {
     int offsetForNonRefPic = 0, offsetForTopToBottomField = 0, numRefFramesInPocCycle = 0;
     int offsetForRefFrame[255] = {};
     int picStructPresent = 0;  // VUI: pic_struct_present_flag
+    int sarNum = 0, sarDen = 0;  // VUI sample aspect ratio; 0 when not given
+    int reorderFrames = -1;      // VUI max_num_reorder_frames; -1 when not given
     bool hrdPresent = false;   // picture timing carries the two delays
     int cpbRemovalDelayBits = 24, dpbOutputDelayBits = 24;
 };

@@ -18,7 +18,18 @@ HRESULT CMpeg2DxvaDecoder::ApplyCodecHeader(const BYTE* data, size_t size)
     Mpeg2Picture unused;
     if (data && size)
         ParseMpeg2Picture(data, size, m_seq, unused);
+    ReportSequence();
     return S_OK;
+}
+
+void CMpeg2DxvaDecoder::ReportSequence()
+{
+    if (!m_seq.valid)
+        return;
+    int num = 0, den = 0;
+    if (!Mpeg2SampleAspect(m_seq, num, den))
+        num = den = 0;
+    m_host->OnSequenceHeader(num, den, m_seq.mpeg2 && m_seq.lowDelay ? 0 : 1);
 }
 
 int CMpeg2DxvaDecoder::MacroblockCount() const
@@ -56,6 +67,7 @@ HRESULT CMpeg2DxvaDecoder::DecodeFrame(const BYTE* data, size_t size, REFERENCE_
 {
     Mpeg2Picture pic;
     const Mpeg2ParseResult parsed = ParseMpeg2Picture(data, size, m_seq, pic);
+    ReportSequence();
     if (parsed == Mpeg2ParseResult::Damaged && pic.codingType != 3)
         m_waitForKeyFrame = true;  // what predicts from the lost reference is lost too
     if (parsed != Mpeg2ParseResult::Picture)

@@ -18,6 +18,8 @@ public:
     const Mpeg2Sequence& Sequence() const { return m_seq; }
 
 private:
+    // Hands the sequence's aspect ratio and B-picture use to the host.
+    void ReportSequence();
     void FillPictureParams(const Mpeg2Picture& pic);
 
     Mpeg2Sequence m_seq;

@@ -1,5 +1,7 @@
 #include "player/filters/video/mpeg2_headers.h"
 
+#include <numeric>
+
 #include <cstring>
 
 #include "player/filters/video/bitstream_reader.h"
@@ -77,6 +79,12 @@ bool ParseExtension(BitstreamReader& r, Mpeg2Sequence& seq, Mpeg2Picture& pic, b
         const int hx = int(r.Bits(2)), vx = int(r.Bits(2));
         if (r.Overrun())
             return false;
+        r.Bits(12);  // bit_rate_extension
+        r.Bits(1);
+        r.Bits(8);  // vbv_buffer_size_extension
+        const bool lowDelay = r.Bit();
+        if (!r.Overrun())  // a short extension still gives the size
+            seq.lowDelay = lowDelay;
         seq.width = (seq.width & 0xFFF) | hx << 12;
         seq.height = (seq.height & 0xFFF) | vx << 12;
         seq.mpeg2 = true;
@@ -139,6 +147,34 @@ bool ParseSliceHeader(BitstreamReader& r, const Mpeg2Sequence& seq, Mpeg2Slice& 
 }
 
 }  // namespace
+
+bool Mpeg2SampleAspect(const Mpeg2Sequence& seq, int& num, int& den)
+{
+    int64_t n = 0, d = 0;
+    if (seq.mpeg2) {
+        static const int kDisplay[5][2] = {{0, 0}, {1, 1}, {4, 3}, {16, 9}, {221, 100}};
+        if (seq.aspectCode < 1 || seq.aspectCode > 4 || seq.width <= 0 || seq.height <= 0)
+            return false;
+        if (seq.aspectCode == 1) {
+            n = d = 1;
+        } else {
+            n = int64_t(kDisplay[seq.aspectCode][0]) * seq.height;
+            d = int64_t(kDisplay[seq.aspectCode][1]) * seq.width;
+        }
+    } else {
+        // Height of a pel over its width, in ten-thousandths.
+        static const int kPel[15] = {0,    10000, 6735,  7031,  7615,  8055,  8437, 8935,
+                                     9157, 9815,  10255, 10695, 10950, 11575, 12015};
+        if (seq.aspectCode < 1 || seq.aspectCode > 14)
+            return false;
+        n = 10000;
+        d = kPel[seq.aspectCode];
+    }
+    const int64_t g = std::gcd(n, d);
+    num = int(n / g);
+    den = int(d / g);
+    return true;
+}
 
 size_t FindStartCode(const uint8_t* buf, size_t size, size_t from)
 {

@@ -15,6 +15,7 @@ struct Mpeg2Sequence {
     bool mpeg2 = false;
     int chromaFormat = 1;
     bool progressiveSequence = true;
+    bool lowDelay = false;  // sequence extension: no B pictures
     // Matrices in zig-zag scan order: intra luma, non-intra luma, intra chroma, non-intra chroma.
     uint8_t matrix[4][64] = {};
     int MbWidth() const { return (width + 15) / 16; }
@@ -46,6 +47,10 @@ enum class Mpeg2ParseResult { Picture, NoPicture, Damaged };
 // Parses the start codes of buf in order, updating seq; Picture when a picture
 // header with a valid sequence was found (slices may still be empty).
 Mpeg2ParseResult ParseMpeg2Picture(const uint8_t* buf, size_t size, Mpeg2Sequence& seq, Mpeg2Picture& pic);
+
+// The sample aspect ratio the sequence header's aspect code gives (a display
+// ratio in MPEG-2, a pel ratio in MPEG-1), reduced; false for a reserved code.
+bool Mpeg2SampleAspect(const Mpeg2Sequence& seq, int& num, int& den);
 
 // Position of the next 00 00 01 at or after from, or size when there is none.
 size_t FindStartCode(const uint8_t* buf, size_t size, size_t from);

@@ -56,3 +56,36 @@ TEST(Mpeg2Headers, StartCodeRightAfterAPictureStartCode)
             EXPECT_LE(s.offset + s.size, bytes.size());
     }
 }
+
+TEST(Mpeg2Headers, SampleAspectFromTheAspectCode)
+{
+    struct Case {
+        bool mpeg2;
+        int code, width, height;
+        bool known;
+        int num, den;
+    } cases[] = {
+        {true, 1, 720, 576, true, 1, 1},
+        {true, 2, 720, 576, true, 16, 15},   // 4:3 of 720 x 576
+        {true, 3, 720, 480, true, 32, 27},   // 16:9 of 720 x 480
+        {true, 4, 100, 100, true, 221, 100},
+        {true, 0, 720, 576, false, 0, 0},
+        {true, 5, 720, 576, false, 0, 0},
+        {false, 1, 352, 288, true, 1, 1},
+        {false, 3, 352, 288, true, 10000, 7031},
+        {false, 15, 352, 288, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Mpeg2Sequence seq;
+        seq.mpeg2 = c.mpeg2;
+        seq.aspectCode = c.code;
+        seq.width = c.width;
+        seq.height = c.height;
+        int num = 0, den = 0;
+        EXPECT_EQ(Mpeg2SampleAspect(seq, num, den), c.known) << c.code;
+        if (c.known) {
+            EXPECT_EQ(num, c.num) << c.code;
+            EXPECT_EQ(den, c.den) << c.code;
+        }
+    }
+}

@@ -10,11 +10,16 @@
 
 #include <string>
 
+extern "C" HRESULT STDAPICALLTYPE CaptureHelperRegister();
+
 namespace {
 
 CaptureProbe g_probe = {};
 void (*g_callback)() = nullptr;
 HMODULE g_module = nullptr;
+bool g_routes = false;
+// Looked up while the library loads, before any capture can run.
+decltype(&RegSetValueExW) g_cachedSetValue = nullptr;
 
 std::wstring GuidText(const GUID& g)
 {
@@ -239,12 +244,54 @@ void RegisterFilters()
     mapper->Release();
 }
 
+HRESULT RegisterThrough(IFilterMapper2* mapper, REFCLSID clsid, const wchar_t* name)
+{
+    REGFILTER2 filter = {};
+    filter.dwVersion = 2;
+    filter.dwMerit = MERIT_NORMAL;
+    const HRESULT hr = mapper->RegisterFilter(clsid, name, nullptr, &CLSID_LegacyAmFilterCategory, nullptr, &filter);
+    mapper->Release();
+    return hr;
+}
+
+void RegisterThroughOtherRoutes()
+{
+    const DWORD one = 1;
+    g_probe.cachedSet = g_cachedSetValue ? g_cachedSetValue(HKEY_CURRENT_USER, kCachedValue, 0, REG_DWORD,
+                                                            reinterpret_cast<const BYTE*>(&one), 4)
+                                         : -1;
+    g_probe.delayedDelete = RegDeleteValueW(HKEY_CURRENT_USER, kDelayedValue);  // delay-loaded
+
+    MULTI_QI query = {&IID_IFilterMapper2, nullptr, E_FAIL};
+    g_probe.registerEx = CoCreateInstanceEx(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &query);
+    if (SUCCEEDED(g_probe.registerEx))
+        g_probe.registerEx =
+            RegisterThrough(static_cast<IFilterMapper2*>(query.pItf), CLSID_CaptureRouteEx, kCaptureRouteExName);
+
+    IClassFactory* factory = nullptr;
+    g_probe.registerClassObject = CoGetClassObject(CLSID_FilterMapper2, CLSCTX_INPROC_SERVER, nullptr,
+                                                   IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (SUCCEEDED(g_probe.registerClassObject)) {
+        IFilterMapper2* mapper = nullptr;
+        g_probe.registerClassObject =
+            factory->CreateInstance(nullptr, IID_IFilterMapper2, reinterpret_cast<void**>(&mapper));
+        factory->Release();
+        if (SUCCEEDED(g_probe.registerClassObject))
+            g_probe.registerClassObject =
+                RegisterThrough(mapper, CLSID_CaptureRouteClassObject, kCaptureRouteClassObjectName);
+    }
+    g_probe.registerHelper = CaptureHelperRegister();  // delay-loaded library
+}
+
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         g_module = instance;
+        g_cachedSetValue = reinterpret_cast<decltype(&RegSetValueExW)>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"advapi32.dll"), "RegSetValueExW")));
+    }
     return TRUE;
 }
 
@@ -266,7 +313,14 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
     if (g_callback)
         g_callback();
     RegisterFilters();
+    if (g_routes)
+        RegisterThroughOtherRoutes();
     return S_OK;
+}
+
+extern "C" void STDAPICALLTYPE SetCaptureRoutes(BOOL on)
+{
+    g_routes = on != FALSE;
 }
 
 extern "C" const CaptureProbe* STDAPICALLTYPE GetCaptureProbe()

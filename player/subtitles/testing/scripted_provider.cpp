@@ -34,7 +34,8 @@ void ScriptedProvider::Touch()
 HRESULT STDMETHODCALLTYPE ScriptedProvider::Lock()
 {
     Touch();
-    ++m_locks;
+    if (++m_locks == 1)
+        m_rendersThisHold = 0;
     return S_OK;
 }
 
@@ -78,6 +79,9 @@ HRESULT STDMETHODCALLTYPE ScriptedProvider::Render(ovavf::SubtitleImageDesc* des
 {
     Touch();
     m_rendering = true;
+    const int inHold = ++m_rendersThisHold;
+    if (inHold > m_mostInOneHold)
+        m_mostInOneHold = inHold;
     if (m_delay)
         Sleep(m_delay);
     {

@@ -46,6 +46,8 @@ public:
     // The times Render was asked for, in order.
     std::vector<LONGLONG> RenderTimes();
     int LockDepth() const { return m_locks; }
+    // The most spans painted while the lock was held without a break.
+    int MostRendersInOneHold() const { return m_mostInOneHold; }
     bool Rendering() const { return m_rendering; }
     int CallsAfterRelease() const { return m_callsAfterRelease; }
     void SetRenderDelay(DWORD ms) { m_delay = ms; }
@@ -58,6 +60,8 @@ private:
     std::atomic<int> m_renders[32] = {};
     std::atomic<LONG> m_ref{1};
     std::atomic<int> m_locks{0};
+    std::atomic<int> m_rendersThisHold{0};
+    std::atomic<int> m_mostInOneHold{0};
     std::atomic<bool> m_rendering{false};
     std::atomic<int> m_callsAfterRelease{0};
     std::atomic<DWORD> m_delay{0};

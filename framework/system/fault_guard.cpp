@@ -1,4 +1,4 @@
-#include "player/graph/fault_guard.h"
+#include "framework/system/fault_guard.h"
 
 namespace {
 
