@@ -4,8 +4,11 @@
 #include <string>
 
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/file_associations.h"
 #include "player/dialogs/settings/settings_file_import.h"
 #include "player/dialogs/settings/settings_frame.h"
+#include "player/settings/director.h"
+#include "player/settings/page.h"
 
 namespace {
 
@@ -114,6 +117,18 @@ bool CommandRecord::MatchWord(const wchar_t* word)
 
 bool CommandRecord::Execute(CPlayView* view)
 {
+    // Registration needs no window; it runs before the view exists.
+    if (m_kind == kCommandRegister) {
+        RunRegistrationMode(m_mode);
+        if (m_mode != kRegisterClear && view)
+            if (OvMMPlayer::Option::Page* priority = view->GetDirector()->GetPage(9))
+                priority->ResetAll();
+        return true;
+    }
+    if (m_kind == kCommandAfterUpdate) {
+        RunUpdateRegistration();
+        return false;
+    }
     if (!view)
         return false;
     const wchar_t* arg = m_argument ? m_argument : L"";
@@ -136,15 +151,14 @@ bool CommandRecord::Execute(CPlayView* view)
     case kCommandEmbedding:
         // Skin installation, subtitle links and the drop target come later.
         return false;
-    case kCommandRegister:
-        // File-type registration comes with the file associations.
-        return true;
-    case kCommandAfterUpdate: RunUpdateRegistration(); return false;
     default: return false;
     }
 }
 
-void CommandRecord::RunUpdateRegistration() {}
+void CommandRecord::RunUpdateRegistration()
+{
+    RunUpdateRegistrationSteps();
+}
 
 bool ParseCommandLine(CommandRecord& record, int argc, wchar_t** argv, const wchar_t* rawCommandLine)
 {
