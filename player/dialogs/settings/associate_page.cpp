@@ -18,6 +18,7 @@ namespace {
 
 enum : int { kList = 1127, kSelectAll = 1128, kClearAll = 1129, kApply = 1655 };
 constexpr int kConfirmStandalone = 0x0100000e;
+constexpr int kConfirmed = 2;  // what the result-code box answers on OK
 
 std::wstring Lower(std::wstring text)
 {
@@ -44,7 +45,7 @@ CDlgSettingAssociate::CDlgSettingAssociate()
                  static_cast<UINT>(IDD_PAGE_ASSOCIATE), nullptr),
       confirmPortable([this] {
           CPlayView* view = m_page && m_page->GetDirector() ? m_page->GetDirector()->GetPlayView() : nullptr;
-          return view && view->ShowResultMessage(kConfirmStandalone) == IDOK;
+          return view && view->ShowResultMessage(kConfirmStandalone) == kConfirmed;
       })
 {}
 

@@ -174,7 +174,7 @@ void CDlgSettingGeneral::OnLanguageChanged()
     auto* current = ValueAt<ValueString>(PageGeneral::kLangFile);
     CPlayView* view = m_page && m_page->GetDirector() ? m_page->GetDirector()->GetPlayView() : nullptr;
     const std::wstring name = m_languages[selected];
-    if (view && view->LoadLanguageDocument(name.c_str())) {
+    if (view && view->LoadLanguage(name.c_str())) {
         if (current)
             Changed(current, current->FromString(name.c_str()), false);
         return;

@@ -30,6 +30,7 @@ enum : int {
 };
 const int kSwitches[] = {1223, 1224, 1225, 1714};
 constexpr int kConfirmDelete = 0x01000001;
+constexpr int kConfirmed = 2;  // what the result-code box answers on OK
 constexpr int kNoKeyChosen = 0x70000003;
 
 int ResultMessage(OvMMPlayer::Option::Page* page, int code)
@@ -76,7 +77,7 @@ CDlgSetShortcut::CDlgSetShortcut(CWnd* parent)
                   {0x160C, IDOK},
                   {0x160D, IDCANCEL}},
                  L"shortcut", static_cast<UINT>(IDD_SET_SHORTCUT), parent),
-      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == IDOK; })
+      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == kConfirmed; })
 {}
 
 std::wstring CDlgSetShortcut::PathText(int command)

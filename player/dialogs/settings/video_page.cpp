@@ -265,7 +265,9 @@ void CDlgSettingVideo::OnReset(int id)
 
 // ---- Output level
 
-CImageSelectDialog::CImageSelectDialog(CWnd* parent) : CDialog(IDD_IMAGE_SELECT, parent) {}
+CImageSelectDialog::CImageSelectDialog(int currentLevel, CWnd* parent)
+    : CDialog(IDD_IMAGE_SELECT, parent), m_currentLevel(currentLevel)
+{}
 
 BOOL CImageSelectDialog::OnInitDialog()
 {
@@ -282,9 +284,8 @@ BOOL CImageSelectDialog::OnInitDialog()
     const CString cancel = GetUiText(L"//common/cancel");
     if (!cancel.IsEmpty())
         SetDlgItemText(IDCANCEL, cancel);
-    if (Value* level = OvMMPlayer::Option::GetOptionValue(14, kOutputLevelIndex))
-        if (auto* number = dynamic_cast<ValueInt*>(level))
-            CheckDlgButton(number->Get() != 0 ? 1535 : 1534, BST_CHECKED);
+    if (m_currentLevel >= 0)
+        CheckDlgButton(m_currentLevel != 0 ? 1535 : 1534, BST_CHECKED);
     return TRUE;
 }
 
@@ -320,7 +321,7 @@ bool RunOutputLevelSelection(Page* page, const std::function<INT_PTR(CImageSelec
         return false;
     if (renderer->Get() != 6 && renderer->Get() != 8)
         return false;
-    CImageSelectDialog dialog;
+    CImageSelectDialog dialog(level->Get());
     if (run(dialog) != IDOK)
         return true;
     if (level->Set(dialog.leftChosen ? 0 : 1)) {

@@ -33,7 +33,8 @@ private:
 // The RGB output range chosen from one picture shown both ways.
 class CImageSelectDialog : public CDialog {
 public:
-    explicit CImageSelectDialog(CWnd* parent = nullptr);
+    // The range in use: 0 TV, other PC, negative unknown.
+    explicit CImageSelectDialog(int currentLevel = -1, CWnd* parent = nullptr);
     bool leftChosen = false;
     bool rightChosen = false;
 
@@ -41,6 +42,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    int m_currentLevel;
 };
 
 namespace OvMMPlayer::Option {
