@@ -117,18 +117,6 @@ bool CommandRecord::MatchWord(const wchar_t* word)
 
 bool CommandRecord::Execute(CPlayView* view)
 {
-    // Registration needs no window; it runs before the view exists.
-    if (m_kind == kCommandRegister) {
-        RunRegistrationMode(m_mode);
-        if (m_mode != kRegisterClear && view)
-            if (OvMMPlayer::Option::Page* priority = view->GetDirector()->GetPage(9))
-                priority->ResetAll();
-        return true;
-    }
-    if (m_kind == kCommandAfterUpdate) {
-        RunUpdateRegistration();
-        return false;
-    }
     if (!view)
         return false;
     const wchar_t* arg = m_argument ? m_argument : L"";
@@ -146,6 +134,14 @@ bool CommandRecord::Execute(CPlayView* view)
             frame->ImportSettings(arg);
         return true;
     case kCommandLoadPlayList: return view->OpenPlayListFile(arg, true);
+    case kCommandRegister:
+        // Runs on the view of a window that is never shown.
+        RunRegistrationMode(m_mode);
+        if (m_mode != kRegisterClear)
+            if (OvMMPlayer::Option::Page* priority = view->GetDirector()->GetPage(9))
+                priority->ResetAll();
+        return true;
+    case kCommandAfterUpdate: RunUpdateRegistration(); return false;
     case kCommandInstallSkin:
     case kCommandSubtitleLink:
     case kCommandEmbedding:
