@@ -2,7 +2,6 @@
 
 #include <shlwapi.h>
 
-#include <cwctype>
 #include <string>
 
 #include "framework/system/folders.h"
@@ -19,13 +18,6 @@ namespace {
 enum : int { kList = 1127, kSelectAll = 1128, kClearAll = 1129, kApply = 1655 };
 constexpr int kConfirmStandalone = 0x0100000e;
 constexpr int kConfirmed = 2;  // what the result-code box answers on OK
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
 
 // The shell's open command for the extension; false when it has none.
 bool OpenCommandOf(const CString& extension, std::wstring& command)
@@ -76,7 +68,7 @@ void CDlgSettingAssociate::FillList()
             m_list.SetColumn(column, &info);
         }
     }
-    const std::wstring program = Lower(FileAssoc::ProgramPath());
+    const std::wstring program = FileAssoc::LowerCase(FileAssoc::ProgramPath());
     const bool insert = m_list.GetItemCount() == 0;
     int longestExtension = -1, longestDescription = -1;
     size_t extensionLength = 3, descriptionLength = 0;
@@ -92,7 +84,7 @@ void CDlgSettingAssociate::FillList()
         m_list.SetItemText(row, 1, description);
         std::wstring command;
         if (OpenCommandOf(extension, command)) {
-            const bool ours = Lower(command).find(program) != std::wstring::npos;
+            const bool ours = FileAssoc::LowerCase(command).find(program) != std::wstring::npos;
             ListView_SetCheckState(m_list.m_hWnd, row, ours);
             FileAssoc::SetAssociated(row, ours);
         }

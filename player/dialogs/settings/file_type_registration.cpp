@@ -14,13 +14,6 @@ namespace {
 std::wstring g_programPath;
 int g_dropTargetVerb = -1;
 
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
-
 struct TypeRow {
     const wchar_t* extension;
     const wchar_t* command;
@@ -76,7 +69,7 @@ bool IconGroupOf(const std::wstring& key, int& group)
 
 bool WriteProgId(int typeId, const std::wstring& extension, bool withDot, bool isLinkScheme)
 {
-    const std::wstring key = Lower((withDot ? L"." : L"") + extension);
+    const std::wstring key = LowerCase((withDot ? L"." : L"") + extension);
     int icon = 0;
     if (!IconGroupOf(key, icon))
         return false;
@@ -141,13 +134,20 @@ void WriteDefaultProgram(const std::wstring& dotted)
     const std::wstring progId = kProgramName + dotted;
     if (reg->SetKey((std::wstring(kCapabilityKey) + L"\\FileAssociations").c_str(), true))
         reg->WriteString(dotted.c_str(), progId.c_str());
-    reg->AssociateExtension(kProgramName, Lower(dotted).c_str(), 0);
+    reg->AssociateExtension(kProgramName, LowerCase(dotted).c_str(), 0);
     reg->SetRootKey(HKEY_CURRENT_USER);
     if (reg->SetKey((kFileExtsKey + dotted).c_str(), true))
         reg->WriteString(L"Progid", progId.c_str());
 }
 
 }  // namespace
+
+std::wstring LowerCase(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
 
 CRegistry* Registry()
 {

@@ -15,6 +15,7 @@ inline constexpr wchar_t kCapabilityKey[] = L"SOFTWARE\\Clients\\Media\\VazPlaye
 inline constexpr wchar_t kRegisteredApplications[] = L"SOFTWARE\\RegisteredApplications";
 inline constexpr wchar_t kFileExtsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\";
 
+std::wstring LowerCase(std::wstring text);
 // The registry object every association operation uses.
 CRegistry* Registry();
 // The running program's full path; tests name another (whose folder then
