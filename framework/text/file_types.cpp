@@ -7,10 +7,13 @@
 namespace {
 
 struct AssocRow {
-    const wchar_t* extension;  // null for rows without a media extension
+    const wchar_t* extension;  // null for the empty row
     const wchar_t* key;        // description key under //option/associate/ext/
     int typeId;
 };
+
+// Rows the simple set-up associates.
+constexpr int kDefaultRows[] = {0, 1, 2, 22, 23, 24, 25, 26, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
 
 // Video rows, the subtitle and empty rows, then the audio rows.
 constexpr AssocRow kRows[] = {
@@ -28,8 +31,8 @@ constexpr AssocRow kRows[] = {
     {L".M4V", L"m4v_desc", 37},   {L".LMP4", L"lmp4_desc", 38},  {L".3GP", L"iiigp_desc", 39},
     {L".3G2", L"iiigp_desc", 40}, {L".3GP2", L"iiigp_desc", 41}, {L".3GPP", L"iiigp_desc", 42},
     {L".K3G", L"k3g_desc", 43},   {L".SKM", L"skm_desc", 44},    {L".DMSKM", L"dmskm_desc", 45},
-    {L".FLV", L"flv_desc", 46},   {L".SWF", L"swf_desc", 47},    {nullptr, L"smi_desc", 48},
-    {nullptr, L"srt_desc", 49},   {nullptr, nullptr, 0},         {L".MPGA", L"mpga_desc", 50},
+    {L".FLV", L"flv_desc", 46},   {L".SWF", L"swf_desc", 47},    {L".SMI", L"smi_desc", 48},
+    {L".SRT", L"srt_desc", 49},   {nullptr, nullptr, 0},         {L".MPGA", L"mpga_desc", 50},
     {L".MP1", L"mp1_desc", 51},   {L".MP2", L"mp2_desc", 52},    {L".MP3", L"mp3_desc", 53},
     {L".OGG", L"ogg_desc", 54},   {L".CDA", L"cda_desc", 55},    {L".WMA", L"wma_desc", 56},
     {L".APE", L"ape_desc", 57},   {L".M4A", L"m4a_desc", 58},    {L".FLAC", L"flac_desc", 59},
@@ -57,7 +60,22 @@ int GetAssocExtensionCount()
 CString GetAssocMediaExtension(int row)
 {
     const AssocRow* r = Row(row);
+    // Subtitles are associated but are not media.
+    return r && r->extension && r->typeId != 48 && r->typeId != 49 ? CString(r->extension) : CString();
+}
+
+CString GetAssocRowExtension(int row)
+{
+    const AssocRow* r = Row(row);
     return r && r->extension ? CString(r->extension) : CString();
+}
+
+int GetAssocDefaultFlag(int row)
+{
+    for (int r : kDefaultRows)
+        if (r == row)
+            return 1;
+    return 0;
 }
 
 CString GetAssocDescriptionPath(int row)

@@ -8,6 +8,10 @@ int GetAssocExtensionCount();  // 62
 // The row's extension with its dot, upper case; empty for the two subtitle
 // rows, the empty row and any row out of range.
 CString GetAssocMediaExtension(int row);
+// The row's own extension, subtitle rows included; empty for the empty row.
+CString GetAssocRowExtension(int row);
+// 1 for the rows the simple set-up associates, else 0.
+int GetAssocDefaultFlag(int row);
 // The language text of the row's description; empty for the empty row.
 CString GetAssocDescription(int row);
 // The language path of the row's description; empty for the empty row.

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/file_associations.h"
 #include "player/dialogs/settings/settings_file_import.h"
 #include "player/dialogs/settings/settings_frame.h"
+#include "player/settings/director.h"
+#include "player/settings/page.h"
 
 namespace {
 
@@ -131,20 +134,27 @@ bool CommandRecord::Execute(CPlayView* view)
             frame->ImportSettings(arg);
         return true;
     case kCommandLoadPlayList: return view->OpenPlayListFile(arg, true);
+    case kCommandRegister:
+        // Runs on the view of a window that is never shown.
+        RunRegistrationMode(m_mode);
+        if (m_mode != kRegisterClear)
+            if (OvMMPlayer::Option::Page* priority = view->GetDirector()->GetPage(9))
+                priority->ResetAll();
+        return true;
+    case kCommandAfterUpdate: RunUpdateRegistration(); return false;
     case kCommandInstallSkin:
     case kCommandSubtitleLink:
     case kCommandEmbedding:
         // Skin installation, subtitle links and the drop target come later.
         return false;
-    case kCommandRegister:
-        // File-type registration comes with the file associations.
-        return true;
-    case kCommandAfterUpdate: RunUpdateRegistration(); return false;
     default: return false;
     }
 }
 
-void CommandRecord::RunUpdateRegistration() {}
+void CommandRecord::RunUpdateRegistration()
+{
+    RunUpdateRegistrationSteps();
+}
 
 bool ParseCommandLine(CommandRecord& record, int argc, wchar_t** argv, const wchar_t* rawCommandLine)
 {

@@ -57,6 +57,8 @@ public:
     virtual void ShowPixelShaderDialog(int /*flag*/) {}
     // The skinned message box of a result code; 2 when the user confirms.
     virtual int ShowResultMessage(int /*code*/) { return 0; }
+    // Loads "lang\<name>" as the language document; false when it does not load.
+    virtual bool LoadLanguage(const wchar_t* /*name*/) { return false; }
     // The logo window's overlay introduction, when the logo window exists.
     virtual void RefreshOverlayIntro() {}
     // The skip ranges of the view, set by the Skip options.

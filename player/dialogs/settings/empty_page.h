@@ -31,3 +31,6 @@ public:
 private:
     std::vector<std::pair<int, std::unique_ptr<CDialog>>> m_subs;
 };
+
+// A stand-in for the page and every sub page below it.
+std::unique_ptr<CDlgSettingEmptyPage> MakeStandIn(int pageIndex);

@@ -2,6 +2,7 @@
 
 #include "player/dialogs/settings/settings_frame.h"
 #include "player/settings/director.h"
+#include "player/settings/value.h"
 
 namespace OvMMPlayer::Option::page_dialog {
 
@@ -54,6 +55,22 @@ void CommitAndApply(Page* page, Value* value, bool changed, bool apply)
     page->CommitValue(value);
     if (apply)
         page->ApplyValue(value);
+}
+
+Value* ValueOfControl(Page* page, const std::vector<ControlMapEntry>& map, int controlId)
+{
+    if (!page)
+        return nullptr;
+    for (const ControlMapEntry& entry : map) {
+        if (entry.controlId != controlId)
+            continue;
+        for (int index = 0; index < page->GetValueCount(); ++index) {
+            const ValueTableRow* row = page->GetValueRow(index);
+            if (row && row->controlId == entry.tableId)
+                return page->GetValue(index);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace OvMMPlayer::Option::page_dialog

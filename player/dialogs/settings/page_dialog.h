@@ -32,6 +32,9 @@ void SelectOnCtrlTab(CWnd* dialog, const MSG* msg);
 void DragOptionsWindow(Page* page);
 // Commits a changed value and applies it.
 void CommitAndApply(Page* page, Value* value, bool changed, bool apply);
+// The value shown in the dialog's control: the control's table id by the map,
+// then the first value of the page bound to that id; null when none.
+Value* ValueOfControl(Page* page, const std::vector<ControlMapEntry>& map, int controlId);
 }  // namespace page_dialog
 
 template <class Base>
@@ -87,6 +90,13 @@ protected:
     {
         page_dialog::CommitAndApply(m_page, value, changed, apply);
     }
+    template <class V>
+    V* ValueOf(int controlId) const
+    {
+        return dynamic_cast<V*>(page_dialog::ValueOfControl(m_page, m_map, controlId));
+    }
+    int ComboSelection(int controlId) { return static_cast<int>(this->SendDlgItemMessage(controlId, CB_GETCURSEL)); }
+    bool IsChecked(int controlId) { return this->IsDlgButtonChecked(controlId) == BST_CHECKED; }
 
 private:
     std::vector<ControlMapEntry> m_map;

@@ -1,6 +1,12 @@
 #include "player/dialogs/settings/settings_frame_pages.h"
 
+#include "player/dialogs/settings/associate_page.h"
+#include "player/dialogs/settings/device_page.h"
 #include "player/dialogs/settings/empty_page.h"
+#include "player/dialogs/settings/general_page.h"
+#include "player/dialogs/settings/play_page.h"
+#include "player/dialogs/settings/settings_pages_res.h"
+#include "player/dialogs/settings/video_page.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/skip_dialog.h"
 #include "player/dialogs/settings/small_dialogs.h"
@@ -22,6 +28,8 @@ std::unique_ptr<CDialog> MakeSubPageDialog(int pageIndex)
     }
 }
 
+}  // namespace
+
 // A stand-in page with a handler for each sub page below it: the existing
 // dialog, or a stand-in page of its own.
 std::unique_ptr<CDlgSettingEmptyPage> MakeStandIn(int pageIndex)
@@ -38,10 +46,28 @@ std::unique_ptr<CDlgSettingEmptyPage> MakeStandIn(int pageIndex)
     return page;
 }
 
-}  // namespace
+template <class Dialog>
+SettingPageDialog Entry(UINT templateId)
+{
+    SettingPageDialog entry;
+    auto dialog = std::make_unique<Dialog>();
+    entry.handler = dialog.get();
+    entry.templateId = templateId;
+    entry.dialog = std::move(dialog);
+    return entry;
+}
 
 SettingPageDialog CreateSettingPageDialog(int item, CDlgSettingFrame*)
 {
+    switch (item) {
+    case 0: return Entry<CDlgSettingGeneral>(IDD_PAGE_GENERAL);
+    case 1: return Entry<CDlgSettingPlay>(IDD_PAGE_PLAY);
+    case 3: return Entry<CDlgSettingVideo>(IDD_PAGE_VIDEO);
+    case 5: return Entry<CDlgSettingDevice>(IDD_PAGE_DEVICE);
+    case 6: return Entry<CDlgSettingAssociate>(IDD_PAGE_ASSOCIATE);
+    default: break;
+    }
+    // The Subtitle and Audio pages are not built yet.
     SettingPageDialog entry;
     auto page = MakeStandIn(CDlgSettingFrame::PageTypeOfTreeItem(item));
     entry.handler = page.get();
