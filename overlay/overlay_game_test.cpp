@@ -166,6 +166,49 @@ TEST_F(OverlayInGame, HooksRunLinkConnectsToggleKeyIsTakenAndUnloadRestores)
     EXPECT_TRUE(game.WaitForLine("end", 1000));
 }
 
+// The player window in the game: it shows the player's frames and its keys
+// reach the player as commands.
+TEST_F(OverlayInGame, PlayerWindowShowsVideoAndSendsItsCommands)
+{
+    // The player's renderer, as a test writer of the frame buffer.
+    const DWORD kBytes = 320 * 240 * 4;
+    HANDLE header = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, L"TxRender_MMF_HEADER");
+    HANDLE data = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBytes, L"TxRender_MMF");
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"TxRender_MMF_MUTEX");
+    auto* frame = static_cast<uint32_t*>(MapViewOfFile(header, FILE_MAP_WRITE, 0, 0, 32));
+    ASSERT_NE(frame, nullptr);
+    const uint32_t kHeader[8] = {0, 320, 240, 320 * 4, 1, 0, kBytes, 0};
+    memcpy(frame, kHeader, sizeof kHeader);
+
+    GameRun game(L"");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    // Nothing plays: the key is the game's.
+    game.PostToGame(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_TRUE(FakePlayer::ReadUntil(peer, "/>", 1500).empty());
+    EXPECT_TRUE(game.WaitForLine("keydown=32", 3000)) << game.Lines();
+
+    Send(peer, "<openning type='file' src='C:\\clip.avi'/><status type='running'/>");
+    Sleep(1000);  // the video window reads a frame
+    // A click on the video gives the player window the keyboard.
+    game.PostToGame(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 240));
+    game.PostToGame(WM_LBUTTONUP, 0, MAKELPARAM(320, 240));
+    Sleep(300);
+    game.PostToGame(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(FakePlayer::ReadUntil(peer, "/>", 5000), "<pause/>") << game.Lines();
+    std::string lines = game.Lines();
+    EXPECT_EQ(lines.find("keydown=32"), lines.rfind("keydown=32"));  // the second press was the overlay's
+
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+    UnmapViewOfFile(frame);
+    CloseHandle(mutex);
+    CloseHandle(data);
+    CloseHandle(header);
+}
+
 // Direct3D 8, loaded late by name: its device hook and the overlay come up.
 TEST_F(OverlayInGame, Direct3D8GameGetsItsDeviceHook)
 {
