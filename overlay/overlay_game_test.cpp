@@ -2,6 +2,9 @@
 // global hooks, which load it into the test game.
 #include "overlay/testing/fake_player.h"
 
+#include "framework/system/tx_render_format.h"
+#include "framework/system/xmmf.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -170,15 +173,12 @@ TEST_F(OverlayInGame, HooksRunLinkConnectsToggleKeyIsTakenAndUnloadRestores)
 // reach the player as commands.
 TEST_F(OverlayInGame, PlayerWindowShowsVideoAndSendsItsCommands)
 {
-    // The player's renderer, as a test writer of the frame buffer.
-    const DWORD kBytes = 320 * 240 * 4;
-    HANDLE header = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, L"TxRender_MMF_HEADER");
-    HANDLE data = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBytes, L"TxRender_MMF");
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"TxRender_MMF_MUTEX");
-    auto* frame = static_cast<uint32_t*>(MapViewOfFile(header, FILE_MAP_WRITE, 0, 0, 32));
-    ASSERT_NE(frame, nullptr);
-    const uint32_t kHeader[8] = {0, 320, 240, 320 * 4, 1, 0, kBytes, 0};
-    memcpy(frame, kHeader, sizeof kHeader);
+    // The player's renderer publishes a frame.
+    KW::XMMF<KW::TxRenderPacket> frames;
+    ASSERT_TRUE(frames.Create(KW::kTxRenderName, KW::kTxRenderDataSize));
+    frames.Head()->width = 320;
+    frames.Head()->height = 240;
+    frames.Head()->frameCounter = 1;
 
     GameRun game(L"");
     ASSERT_TRUE(game.Started());
@@ -203,10 +203,6 @@ TEST_F(OverlayInGame, PlayerWindowShowsVideoAndSendsItsCommands)
     closesocket(peer);
     game.PostToGame(WM_APP + 3);
     EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
-    UnmapViewOfFile(frame);
-    CloseHandle(mutex);
-    CloseHandle(data);
-    CloseHandle(header);
 }
 
 // Direct3D 8, loaded late by name: its device hook and the overlay come up.

@@ -1,5 +1,9 @@
 #include "overlay/view/render_wnd.h"
 
+namespace {
+constexpr DWORD kFourCCYUY2 = 0x32595559;  // "YUY2"
+}  // namespace
+
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_window_renderer.h"
 #include "overlay/view/content_mouse.h"
@@ -89,17 +93,14 @@ void RenderWnd::UpdateLetterbox()
 void RenderWnd::ReadFrame(D3DWindowRenderer* renderer)
 {
     // A writer that holds the mutex too long costs one frame, not the game.
-    DWORD wait = WaitForSingleObject(reader_.Mutex(), kMutexWait);
-    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
+    if (!reader_.Lock(kMutexWait))
         return;
-    const KW::MMFPacketHeader* header = reader_.Header();
-    const BYTE* data = reader_.Data();
-    if (header && data && (header->counterLow != lastCounterLow_ || header->counterHigh != lastCounterHigh_ ||
-                           !texture_)) {
-        lastCounterLow_ = header->counterLow;
-        lastCounterHigh_ = header->counterHigh;
-        int width = static_cast<int>(header->width), height = static_cast<int>(header->height);
-        DWORD format = header->compression == KW::kFourCCYUY2 ? KW::kFourCCYUY2 : 22;  // else X8R8G8B8
+    const KW::TxRenderPacket* header = reader_.Head();
+    const BYTE* data = reader_.DataView();
+    if (header && data && (header->frameCounter != lastCounter_ || !texture_)) {
+        lastCounter_ = header->frameCounter;
+        int width = header->width, height = header->height;
+        DWORD format = header->format == kFourCCYUY2 ? kFourCCYUY2 : 22;  // else X8R8G8B8
         // A frame that would not fit the mapped view is skipped.
         uint64_t bytes = static_cast<uint64_t>(SourcePitch(format, width > 0 ? width : 0)) * (height > 0 ? height : 0);
         if (width > 0 && height > 0 && bytes <= reader_.DataSize()) {
@@ -113,7 +114,7 @@ void RenderWnd::ReadFrame(D3DWindowRenderer* renderer)
             }
         }
     }
-    ReleaseMutex(reader_.Mutex());
+    reader_.Unlock();
 }
 
 HRESULT RenderWnd::DrawBackground(D3DWindowRenderer* renderer)
@@ -124,7 +125,7 @@ HRESULT RenderWnd::DrawBackground(D3DWindowRenderer* renderer)
     if (FAILED(hr))
         return hr;
     if (!open_) {
-        open_ = reader_.Open(L"TxRender_MMF");
+        open_ = reader_.Open(KW::kTxRenderName);
         return 0;
     }
     ReadFrame(renderer);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "overlay/d3dui/d3d_static.h"
-#include "overlay/view/frame_reader.h"
+#include "framework/system/tx_render_format.h"
+#include "framework/system/xmmf.h"
 
 #include <memory>
 
@@ -45,10 +46,9 @@ private:
     // Reads a new frame into the texture under the writer's mutex.
     void ReadFrame(D3DWindowRenderer* renderer);
 
-    KW::XMMF reader_;
+    KW::XMMF<KW::TxRenderPacket> reader_;
     bool open_ = false;
-    uint32_t lastCounterLow_ = 0;
-    uint32_t lastCounterHigh_ = 0;
+    uint64_t lastCounter_ = 0;
     std::unique_ptr<D3DTexture> texture_;
     D3DOSD osd_;
     bool letterboxDirty_ = true;

@@ -8,37 +8,21 @@
 
 namespace {
 
-// A test writer of the player's frame buffer.
+// The player's side of the frame buffer, as its renderer writes it.
 class FrameWriter {
 public:
-    explicit FrameWriter(DWORD dataSize)
+    explicit FrameWriter(DWORD dataSize) { EXPECT_TRUE(block_.Create(KW::kTxRenderName, dataSize)); }
+    void Frame(uint32_t format, int32_t width, int32_t height, uint64_t counter)
     {
-        header_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, L"TxRender_MMF_HEADER");
-        data_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, dataSize, L"TxRender_MMF");
-        mutex_ = CreateMutexW(nullptr, FALSE, L"TxRender_MMF_MUTEX");
-        view_ = static_cast<KW::MMFPacketHeader*>(MapViewOfFile(header_, FILE_MAP_WRITE, 0, 0, 32));
-        *view_ = {};
-        view_->dataSize = dataSize;
+        KW::TxRenderPacket* head = block_.Head();
+        head->format = format;
+        head->width = width;
+        head->height = height;
+        head->frameCounter = counter;
     }
-    ~FrameWriter()
-    {
-        UnmapViewOfFile(view_);
-        CloseHandle(mutex_);
-        CloseHandle(data_);
-        CloseHandle(header_);
-    }
-    void Frame(uint32_t compression, uint32_t width, uint32_t height, uint32_t counter)
-    {
-        view_->compression = compression;
-        view_->width = width;
-        view_->height = height;
-        view_->counterLow = counter;
-    }
-    HANDLE Mutex() const { return mutex_; }
 
 private:
-    HANDLE header_, data_, mutex_;
-    KW::MMFPacketHeader* view_;
+    KW::XMMF<KW::TxRenderPacket> block_;
 };
 
 class VideoWindow : public testing::Test {
@@ -77,7 +61,7 @@ TEST_F(VideoWindow, BlackUntilTheWriterExistsThenTheNewestFrameLetterboxed)
     // The same counter makes no texture; a new one does.
     Paint();
     EXPECT_EQ(window_.TexturesMade(), 1);
-    writer.Frame(KW::kFourCCYUY2, 320, 240, 2);
+    writer.Frame(0x32595559, 320, 240, 2);  // YUY2
     Paint();
     EXPECT_EQ(window_.TexturesMade(), 2);
     EXPECT_EQ(window_.VideoWidth(), 320);

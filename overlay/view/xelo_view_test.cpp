@@ -168,20 +168,14 @@ TEST_F(PlayerWindow, CommandsFromMenusDialogsAndTheWheel)
 void PlayerWindow::PlayVideo(int width, int height)
 {
     View().OnPlayerElement(Element("status", {{"type", "running"}}));
-    // What the video window learns from a frame of the writer.
-    HANDLE header = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 32, L"TxRender_MMF_HEADER");
-    DWORD bytes = width * height * 4;
-    HANDLE data = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, bytes, L"TxRender_MMF");
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"TxRender_MMF_MUTEX");
-    auto* h = static_cast<KW::MMFPacketHeader*>(MapViewOfFile(header, FILE_MAP_WRITE, 0, 0, 32));
-    *h = {0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(width * 4), 1, 0,
-          bytes, 0};
-    UnmapViewOfFile(h);
+    // What the video window learns from a frame of the player's renderer.
+    KW::XMMF<KW::TxRenderPacket> writer;
+    ASSERT_TRUE(writer.Create(KW::kTxRenderName, width * height * 4));
+    writer.Head()->width = width;
+    writer.Head()->height = height;
+    writer.Head()->frameCounter = 1;
     View().Video().DrawBackground(&framework_.Recorder());  // opens
     View().Video().DrawBackground(&framework_.Recorder());  // reads
-    CloseHandle(mutex);
-    CloseHandle(data);
-    CloseHandle(header);
 }
 
 TEST_F(PlayerWindow, KeysSeekPauseAndZoomOnlyWhileVideoShows)
