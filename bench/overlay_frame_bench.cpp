@@ -8,6 +8,7 @@
 #include "framework/system/tx_render_format.h"
 #include "framework/system/xmmf.h"
 #include "overlay/testing/fake_player.h"
+#include "overlay/testing/game_run.h"
 
 #include <atomic>
 #include <cstring>
@@ -15,63 +16,27 @@
 
 namespace {
 
-// The test game, writing its lines to a file of its own.
-class Game {
-public:
-    Game()
-    {
-        wchar_t folder[MAX_PATH], temp[MAX_PATH];
-        GetModuleFileNameW(nullptr, folder, MAX_PATH);
-        *wcsrchr(folder, L'\\') = 0;
-        GetTempPathW(MAX_PATH, temp);
-        out_ = std::wstring(temp) + L"vaz_frame_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
-        std::wstring command = L"\"" + std::wstring(folder) + L"\\overlay_test_game.exe\" --bench --out \"" + out_ + L"\"";
-        STARTUPINFOW si = {sizeof si};
-        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi_);
-    }
-    ~Game()
-    {
-        if (started_) {
-            PostMessageW(Window(), WM_APP + 3, 0, 0);
-            if (WaitForSingleObject(pi_.hProcess, 10000) == WAIT_TIMEOUT)
-                TerminateProcess(pi_.hProcess, 1);
-            CloseHandle(pi_.hThread);
-            CloseHandle(pi_.hProcess);
-        }
-        DeleteFileW(out_.c_str());
-    }
-    bool Started() const { return started_; }
-    HWND Window() { return FindWindowW(L"VazTestGame", nullptr); }
-    // The frame times written so far, in microseconds per frame.
-    std::vector<double> FrameTimes()
-    {
-        std::vector<double> times;
-        if (FILE* in = _wfopen(out_.c_str(), L"rb")) {
-            char line[256];
-            while (fgets(line, sizeof line, in))
-                if (!strncmp(line, "frame-us=", 9))
-                    times.push_back(atof(line + 9));
-            fclose(in);
-        }
-        return times;
-    }
-    // The best of the next count windows.
-    double BestOfNext(size_t count)
-    {
-        size_t start = FrameTimes().size();
-        bench::WaitUntil([&] { return FrameTimes().size() >= start + count; }, 60000, 50);
-        std::vector<double> times = FrameTimes();
-        double best = 1e18;
-        for (size_t i = start; i < times.size(); ++i)
-            best = std::min(best, times[i]);
-        return best;
-    }
+// The frame times the game wrote so far, in microseconds per frame.
+std::vector<double> FrameTimes(GameRun& game)
+{
+    std::vector<double> times;
+    std::string lines = game.Lines();
+    for (size_t at = lines.find("frame-us="); at != std::string::npos; at = lines.find("frame-us=", at + 1))
+        times.push_back(atof(lines.c_str() + at + 9));
+    return times;
+}
 
-private:
-    std::wstring out_;
-    PROCESS_INFORMATION pi_ = {};
-    bool started_ = false;
-};
+// The best of the next count windows.
+double BestOfNext(GameRun& game, size_t count)
+{
+    size_t start = FrameTimes(game).size();
+    bench::WaitUntil([&] { return FrameTimes(game).size() >= start + count; }, 60000, 50);
+    std::vector<double> times = FrameTimes(game);
+    double best = 1e18;
+    for (size_t i = start; i < times.size(); ++i)
+        best = std::min(best, times[i]);
+    return best;
+}
 
 }  // namespace
 
@@ -101,7 +66,7 @@ int main(int argc, char** argv)
     });
     if (!player.Hook())
         return bench::CannotRun("hooks");
-    Game game;
+    GameRun game(L"--bench");
     if (!game.Started())
         return bench::CannotRun("test game");
     SOCKET peer = player.Accept(30000);
@@ -112,14 +77,14 @@ int main(int argc, char** argv)
     send(peer, kRunning, sizeof kRunning - 1, 0);
 
     double shown = 1e18, hidden = 1e18;
-    game.BestOfNext(5);  // settle
+    BestOfNext(game, 5);  // settle
     for (int round = 0; round < 3; ++round) {
-        shown = std::min(shown, game.BestOfNext(10));
-        PostMessageW(game.Window(), WM_KEYDOWN, VK_F10, 0);  // hides the overlay
-        game.BestOfNext(2);
-        hidden = std::min(hidden, game.BestOfNext(10));
-        PostMessageW(game.Window(), WM_KEYDOWN, VK_F10, 0);  // shows it again
-        game.BestOfNext(2);
+        shown = std::min(shown, BestOfNext(game, 10));
+        game.PostToGame(WM_KEYDOWN, VK_F10);  // hides the overlay
+        BestOfNext(game, 2);
+        hidden = std::min(hidden, BestOfNext(game, 10));
+        game.PostToGame(WM_KEYDOWN, VK_F10);  // shows it again
+        BestOfNext(game, 2);
     }
     playing = false;
     writer.join();

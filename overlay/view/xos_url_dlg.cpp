@@ -204,21 +204,13 @@ void XOSURLDlg::OnOK()
     chosen_ = list_->GetItemText(list_->selection, 1);
     if (edit_)
         edit_->SetText(chosen_.c_str());
-    D3DFramework* framework = GetD3DFramework();
-    if (framework && framework->ModalDialog() == this)
-        EndModal(&framework->ModalStack(), kDialogOk);
-    else
-        Hide();
+    D3DDialog::OnOK();
 }
 
 void XOSURLDlg::OnCancel()
 {
     chosen_.clear();
-    D3DFramework* framework = GetD3DFramework();
-    if (framework && framework->ModalDialog() == this)
-        EndModal(&framework->ModalStack(), kDialogCancel);
-    else
-        Hide();
+    D3DDialog::OnCancel();
 }
 
 bool XOSURLDlg::FillCategories()
