@@ -1,8 +1,8 @@
 // DLL entry of VazRV: the process's hook client and application object, and
 // the neighbours the library binds before either runs.
-#include "overlay/content_stand_ins.h"
 #include "overlay/player_app.h"
 #include "overlay/toolkit_neighbours.h"
+#include "overlay/xelo_content.h"
 #include "overlay/xelo_os_app.h"
 
 #include <windows.h>
@@ -27,7 +27,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     if (reason == DLL_PROCESS_ATTACH) {
         g_overlayModule = instance;
         BindToolkitNeighbours(instance);
-        BindOverlayContent(StandInOverlayContent());
+        BindOverlayContent(XeloOverlayContent());
         return AfxDllProcessAttach(instance);
     }
     if (reason == DLL_PROCESS_DETACH)

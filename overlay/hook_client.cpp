@@ -1,6 +1,7 @@
 #include "overlay/hook_client.h"
 
 #include "overlay/active_hook_calls.h"
+#include "overlay/d3dui/d3d_framework.h"
 #include "overlay/hooks/hook.h"
 #include "overlay/overlay_content.h"
 #include "overlay/xos_script_manager.h"
@@ -160,12 +161,17 @@ Hook* HookClient::GetHook(int slot) const
 
 int HookClient::OnWindowMessage(const MSG& message)
 {
-    for (int slot : {kD3D8Device, kD3D9Device}) {
+    // Both device hooks may exist; the widgets live in the root's framework.
+    Redirector* first = nullptr;
+    for (int slot : {kD3D9Device, kD3D8Device}) {
         auto* hook = dynamic_cast<DXHook*>(hooks_[slot]);
-        if (hook && hook->GetRedirector())
-            return hook->GetRedirector()->OnWindowMessage(message);
+        Redirector* redirector = hook ? hook->GetRedirector() : nullptr;
+        if (redirector && redirector->Framework() && redirector->Framework() == GetD3DFramework())
+            return redirector->OnWindowMessage(message);
+        if (redirector && !first)
+            first = redirector;
     }
-    return 0;
+    return first ? first->OnWindowMessage(message) : 0;
 }
 
 DWORD WINAPI HookClient::ThreadProc(void* self)

@@ -1,7 +1,7 @@
 // What the hook client asks of the overlay's content (the redirectors that
 // draw on the game's device, the in-game player window and its input
-// devices). The library binds its implementation at start-up; until the
-// content exists, small stand-ins are bound (content_stand_ins.h).
+// devices). The library binds its implementation at start-up
+// (xelo_content.h); a test program binds what it needs.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include "framework/net/xml_parser.h"
 
 class D3DFramework;
+class InputSwitcher;
 class PlayerApp;
 
 // Calls around the game's device functions; one per Direct3D device hook.
@@ -31,6 +32,8 @@ public:
     virtual int OnWindowMessage(const MSG& message) = 0;
     // The redirector's widget framework, or null.
     virtual D3DFramework* Framework() = 0;
+    // Where the framework's input comes from, or null.
+    virtual InputSwitcher* Input() { return nullptr; }
 };
 
 // The in-game player window as the hook client and the link use it.

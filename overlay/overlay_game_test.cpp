@@ -1,6 +1,10 @@
 // The overlay in a running game: the fake player installs the library's
 // global hooks, which load it into the test game.
 #include "overlay/testing/fake_player.h"
+#include "overlay/testing/game_run.h"
+
+#include "framework/system/tx_render_format.h"
+#include "framework/system/xmmf.h"
 
 #include <gtest/gtest.h>
 
@@ -8,79 +12,6 @@
 #include <string>
 
 namespace {
-
-class GameRun {
-public:
-    explicit GameRun(const std::wstring& arguments)
-    {
-        wchar_t folder[MAX_PATH];
-        GetModuleFileNameW(nullptr, folder, MAX_PATH);
-        *wcsrchr(folder, L'\\') = 0;
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        out_ = std::wstring(temp) + L"vaz_game_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-               std::to_wstring(GetTickCount()) + L".txt";
-        std::wstring command = L"\"" + std::wstring(folder) + L"\\overlay_test_game.exe\" --out \"" + out_ + L"\" " +
-                               arguments;
-        STARTUPINFOW si = {sizeof si};
-        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi_);
-    }
-    ~GameRun()
-    {
-        if (started_) {
-            if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
-                PostToGame(WM_APP + 3);
-                if (WaitForSingleObject(pi_.hProcess, 10000) == WAIT_TIMEOUT)
-                    TerminateProcess(pi_.hProcess, 1);
-            }
-            CloseHandle(pi_.hThread);
-            CloseHandle(pi_.hProcess);
-        }
-        DeleteFileW(out_.c_str());
-    }
-    bool Started() const { return started_; }
-    std::string Lines()
-    {
-        std::string text;
-        if (FILE* in = _wfopen(out_.c_str(), L"rb")) {
-            char buffer[4096];
-            for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
-                for (size_t i = 0; i < n; ++i)
-                    if (buffer[i] != '\r')
-                        text += buffer[i];
-            fclose(in);
-        }
-        return text;
-    }
-    // Waits until the game wrote the line.
-    bool WaitForLine(const std::string& line, DWORD milliseconds = 20000)
-    {
-        for (DWORD start = GetTickCount(); GetTickCount() - start < milliseconds; Sleep(50))
-            if (Lines().find(line + "\n") != std::string::npos)
-                return true;
-        return false;
-    }
-    HWND Window()
-    {
-        if (!window_)
-            window_ = FindWindowW(L"VazTestGame", nullptr);
-        return window_;
-    }
-    void PostToGame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { PostMessageW(Window(), message, wParam, lParam); }
-    DWORD WaitExit(DWORD milliseconds)
-    {
-        DWORD code = STILL_ACTIVE;
-        if (WaitForSingleObject(pi_.hProcess, milliseconds) == WAIT_OBJECT_0)
-            GetExitCodeProcess(pi_.hProcess, &code);
-        return code;
-    }
-
-private:
-    std::wstring out_;
-    PROCESS_INFORMATION pi_ = {};
-    bool started_ = false;
-    HWND window_ = nullptr;
-};
 
 class OverlayInGame : public testing::Test {
 protected:
@@ -164,6 +95,42 @@ TEST_F(OverlayInGame, HooksRunLinkConnectsToggleKeyIsTakenAndUnloadRestores)
     game.PostToGame(WM_APP + 3);
     EXPECT_EQ(game.WaitExit(10000), 0u);
     EXPECT_TRUE(game.WaitForLine("end", 1000));
+}
+
+// The player window in the game: it shows the player's frames and its keys
+// reach the player as commands.
+TEST_F(OverlayInGame, PlayerWindowShowsVideoAndSendsItsCommands)
+{
+    // The player's renderer publishes a frame.
+    KW::XMMF<KW::TxRenderPacket> frames;
+    ASSERT_TRUE(frames.Create(KW::kTxRenderName, KW::kTxRenderDataSize));
+    frames.Head()->width = 320;
+    frames.Head()->height = 240;
+    frames.Head()->frameCounter = 1;
+
+    GameRun game(L"");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    // Nothing plays: the key is the game's.
+    game.PostToGame(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_TRUE(FakePlayer::ReadUntil(peer, "/>", 1500).empty());
+    EXPECT_TRUE(game.WaitForLine("keydown=32", 3000)) << game.Lines();
+
+    Send(peer, "<openning type='file' src='C:\\clip.avi'/><status type='running'/>");
+    Sleep(1000);  // the video window reads a frame
+    // A click on the video gives the player window the keyboard.
+    game.PostToGame(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 240));
+    game.PostToGame(WM_LBUTTONUP, 0, MAKELPARAM(320, 240));
+    Sleep(300);
+    game.PostToGame(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(FakePlayer::ReadUntil(peer, "/>", 5000), "<pause/>") << game.Lines();
+    std::string lines = game.Lines();
+    EXPECT_EQ(lines.find("keydown=32"), lines.rfind("keydown=32"));  // the second press was the overlay's
+
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
 }
 
 // Direct3D 8, loaded late by name: its device hook and the overlay come up.

@@ -1,11 +1,14 @@
 #include "overlay/toolkit_neighbours.h"
 
+#include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_script_calls.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
 #include "overlay/hook_client.h"
 #include "overlay/overlay_texts.h"
 #include "overlay/overlay_paths.h"
 #include "overlay/player_app.h"
+#include "overlay/view/xelo_view.h"
+#include "overlay/xos_option.h"
 #include "overlay/xos_script_manager.h"
 
 namespace {
@@ -40,6 +43,17 @@ bool CallFunctionInt(const std::wstring& name, int value)
     return scripts && scripts->CallFunctionInt(name.c_str(), value);
 }
 
+bool ShowCursorAlways()
+{
+    D3DFramework* framework = GetD3DFramework();
+    auto* view = framework ? dynamic_cast<XeloView*>(framework->PlayerWindow()) : nullptr;
+    XOSOption* settings = view ? view->Settings() : nullptr;
+    if (!settings)
+        return false;
+    KW::System::Threading::Sync::ScopedLock lock(*settings);
+    return settings->showCursorAlways;
+}
+
 }  // namespace
 
 void BindToolkitNeighbours(HMODULE overlayModule)
@@ -49,6 +63,7 @@ void BindToolkitNeighbours(HMODULE overlayModule)
     neighbours.resourceModule = overlayModule;
     neighbours.overlayText = GetOverlayText;
     neighbours.isOverlayToggleKey = ToggleKey;
+    neighbours.showCursorAlways = ShowCursorAlways;
     BindD3DUiNeighbours(neighbours);
     BindD3DScriptCalls({CallFunction, CallFunctionInt});
 }

@@ -28,6 +28,28 @@ bool XMMFBlock::Create(const wchar_t* name, DWORD headerSize, DWORD dataSize)
     return true;
 }
 
+bool XMMFBlock::Open(const wchar_t* name, DWORD headerSize, size_t dataSizeOffset)
+{
+    Close();
+    const std::wstring base = name ? name : L"";
+    m_headerMapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, (base + L"_HEADER").c_str());
+    if (m_headerMapping)
+        m_headerView = MapViewOfFile(m_headerMapping, FILE_MAP_ALL_ACCESS, 0, 0, headerSize);
+    if (m_headerView) {
+        memcpy(&m_dataSize, static_cast<BYTE*>(m_headerView) + dataSizeOffset, sizeof m_dataSize);
+        m_dataMapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, base.c_str());
+    }
+    if (m_dataMapping && m_dataSize)
+        m_dataView = MapViewOfFile(m_dataMapping, FILE_MAP_ALL_ACCESS, 0, 0, m_dataSize);
+    if (m_dataView)
+        m_mutex = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, (base + L"_MUTEX").c_str());
+    if (!m_mutex) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
 void XMMFBlock::Close()
 {
     if (m_mutex)

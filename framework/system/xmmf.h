@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace KW {
@@ -20,7 +21,12 @@ public:
     // Creates (or opens, when a reader still holds them) all three objects and
     // maps both views; the header is zeroed. False with everything closed.
     bool Create(const wchar_t* name, DWORD headerSize, DWORD dataSize);
+    // A reader's side: opens the three objects the writer made (never creates
+    // them) and maps as much data as the header's 32-bit field at
+    // dataSizeOffset says. False with everything closed.
+    bool Open(const wchar_t* name, DWORD headerSize, size_t dataSizeOffset);
     void Close();
+    bool IsOpen() const { return m_mutex != nullptr; }
 
     void* HeaderView() const { return m_headerView; }
     BYTE* DataView() const { return static_cast<BYTE*>(m_dataView); }
@@ -53,6 +59,7 @@ public:
         Head()->dataSize = size;
         return true;
     }
+    bool Open(const wchar_t* name) { return XMMFBlock::Open(name, sizeof(Header), offsetof(Header, dataSize)); }
     Header* Head() const { return static_cast<Header*>(HeaderView()); }
 };
 

@@ -2,7 +2,8 @@
 // full path written in capitals, presents every frame, reads the mouse
 // through DirectInput, can skip TranslateMessage and open a second swap
 // chain, and writes what reaches it, a line each, to the file after "--out".
-// With "--d3d8" it draws through Direct3D 8 instead. Posted commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the
+// With "--d3d8" it draws through Direct3D 8 instead; with "--bench" it draws
+// without pause and writes the mean frame time of every 100 frames. Posted commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the
 // game's own code, WM_APP+3 quits.
 #include "overlay/testgame/game_common.h"
 
@@ -20,6 +21,7 @@ bool g_translate = true;
 bool g_quit = false;
 bool g_fault = false;
 bool g_freeing = false;
+bool g_bench = false;
 HWND g_window = nullptr;
 void** g_deviceTable = nullptr;
 
@@ -178,6 +180,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             secondChain = true;
         else if (!wcscmp(argv[i], L"--d3d8"))
             d3d8 = true;
+        else if (!wcscmp(argv[i], L"--bench"))
+            g_bench = true;
     }
     SetUnhandledExceptionFilter(OwnFilter);
 
@@ -214,7 +218,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     void** mouseTable = mouse ? *reinterpret_cast<void***>(mouse) : nullptr;
 
     bool reported = false;
-    for (int frame = 0; PumpMessages() && frame < 3000; ++frame) {
+    LARGE_INTEGER frequency, windowStart, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&windowStart);
+    for (int frame = 0; PumpMessages() && (g_bench || frame < 3000); ++frame) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 64), 1.0f, 0);
         device->BeginScene();
         device->EndScene();
@@ -235,7 +242,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             Record("hooked-load=%d", Hooked(reinterpret_cast<void*>(&LoadLibraryW)) ? 1 : 0);
             Record("window=%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(g_window)));
         }
-        Sleep(10);
+        if (!g_bench) {
+            Sleep(10);
+        } else if (frame % 100 == 99) {
+            QueryPerformanceCounter(&now);
+            Record("frame-us=%lld", (now.QuadPart - windowStart.QuadPart) * 10000 / frequency.QuadPart);
+            windowStart = now;
+        }
     }
     if (extra)
         extra->Release();

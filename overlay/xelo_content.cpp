@@ -1,0 +1,44 @@
+#include "overlay/xelo_content.h"
+
+#include "overlay/d3dui/d3d_framework.h"
+#include "overlay/hooks/hook_slots.h"
+#include "overlay/input/input_devices.h"
+#include "overlay/redirect/redirector_d3d.h"
+#include "overlay/view/xelo_view.h"
+
+namespace {
+
+// The input switcher of the redirector whose framework is the widget root.
+InputSwitcher* RootInput()
+{
+    D3DFramework* root = GetD3DFramework();
+    for (int slot : {HookClient::kD3D9Device, HookClient::kD3D8Device})
+        if (Redirector* r = SlotRedirector(slot); r && root && r->Framework() == root)
+            return r->Input();
+    return nullptr;
+}
+
+void OnDeviceState(void* device, DWORD size, void* data)
+{
+    if (InputSwitcher* input = RootInput())
+        input->OnDeviceState(device, size, data);
+}
+
+void OnDeviceData(void* device, DWORD recordSize, void* records, DWORD count, DWORD flags)
+{
+    if (InputSwitcher* input = RootInput())
+        input->OnDeviceData(device, recordSize, records, &count, flags);
+}
+
+}  // namespace
+
+OverlayContent XeloOverlayContent()
+{
+    OverlayContent content;
+    content.createRedirectorD3D8 = CreateRedirectorD3D8;
+    content.createRedirectorD3D9 = CreateRedirectorD3D9;
+    content.createPlayerWindow = CreateXeloView;
+    content.onDeviceState = OnDeviceState;
+    content.onDeviceData = OnDeviceData;
+    return content;
+}

@@ -1,0 +1,7 @@
+// The overlay's content as the library binds it at start-up: the two
+// redirectors, the in-game player window and the DirectInput input path.
+#pragma once
+
+#include "overlay/overlay_content.h"
+
+OverlayContent XeloOverlayContent();
