@@ -117,7 +117,6 @@ public:
 
     // What the subtitle, window, overlay, skin and bookmark commands use.
     virtual bool IsSettingFrameVisible() const { return false; }
-    virtual SkinManager* GetSkinManager() { return nullptr; }
     virtual void SetDisplayState(int /*state*/) {}
     // The in-game overlay of the view; false when it did not start.
     virtual bool StartOverlay() { return false; }
