@@ -23,7 +23,6 @@ class HandlerView;
 namespace Option {
 class Director;
 class Page;
-}
 }  // namespace Option
 
 class CommandHandler {
