@@ -225,7 +225,7 @@ protected:
         CommandRig::SetUp();
         TakeCommands(view.view);
     }
-    PlaybackCommandsTest::RecordingDvd dvd;
+    CommandsTest::RecordingDvd dvd;
 };
 
 TEST_F(DvdCommands, NothingWithoutANavigator)
