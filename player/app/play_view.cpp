@@ -108,6 +108,11 @@ BOOL CPlayView::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
+bool CPlayView::LoadLanguage(const wchar_t* name)
+{
+    return LoadLanguageDocument(name);
+}
+
 bool CPlayView::LoadLanguageDocument(const wchar_t* name)
 {
     if (!name || !*name)

@@ -136,7 +136,7 @@ public:
     // Loads "lang\<name>" from the program folder and, the first time, the
     // option tree; false when the document cannot be loaded.
     bool LoadLanguageDocument(const wchar_t* name);
-    bool LoadLanguage(const wchar_t* name) override { return LoadLanguageDocument(name); }
+    bool LoadLanguage(const wchar_t* name) override;
     const std::wstring& GetLanguageFileName() const { return m_languageFile; }
     bool LoadOptions();
 

@@ -174,7 +174,8 @@ void CDlgSettingGeneral::OnLanguageChanged()
     auto* current = ValueAt<ValueString>(PageGeneral::kLangFile);
     CPlayView* view = m_page && m_page->GetDirector() ? m_page->GetDirector()->GetPlayView() : nullptr;
     const std::wstring name = m_languages[selected];
-    if (view && view->LoadLanguage(name.c_str())) {
+    // Through the handler's view: the dialogs library does not link the view.
+    if (view && static_cast<OvMMPlayer::HandlerView*>(view)->LoadLanguage(name.c_str())) {
         if (current)
             Changed(current, current->FromString(name.c_str()), false);
         return;
