@@ -9,6 +9,8 @@
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
+#include "player/ui/xprogress.h"
+#include "player/ui/xstatic.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Player::kStatePaused;
@@ -17,6 +19,9 @@ using OvMMPlayer::Player::kStateStopped;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
+
+// "play/seek/random": the command a seek reports when its caller gave none.
+constexpr int kSeekCommandDefault = 0x1815;
 
 FilterDirector* Director()
 {
@@ -124,24 +129,73 @@ bool CPlayView::Close(bool user)
     }
     SetCaption(L"");
     SetDisplayState(user ? kDisplayLogo : kDisplayBlank);
-    if (m_mediaFile != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(m_mediaFile);
-        m_mediaFile = INVALID_HANDLE_VALUE;
+    if (m_seekSlider) {
+        m_seekSlider->SetPos(0);
+        m_seekSlider->SetSecondPos(0);
     }
+    if (m_timeStatus)
+        m_timeStatus->SetText(L"00:00:00/00:00:00", true);
+    FollowRenamedMedia();
+    m_mediaFile.Close();
     Director()->Reset();
     return closed;
 }
 
-bool CPlayView::Seek(double seconds, int)
+bool CPlayView::Seek(double seconds, int commandId)
 {
     if (IsLoading())
         return false;
     ScopedLock guard(m_lock);
     if (!m_player)
         return false;
-    KillTimer(101);
-    // Without a seek thread the seek runs at once.
-    return SeekTo(seconds);
+    KillTimer(kTimerDelayedSeek);
+    if (commandId == 0)
+        commandId = kSeekCommandDefault;
+    if (m_seekThread) {
+        m_seekThread->RequestSeek(static_cast<int>(seconds), commandId);
+        return true;
+    }
+    if (!SeekTo(seconds))
+        return false;
+    m_playerHandler.GetCommandHandler()->ShowCommandOSD(commandId);
+    return true;
+}
+
+LRESULT CPlayView::OnSeekRequest(WPARAM commandId, LPARAM seconds)
+{
+    SeekTo(static_cast<double>(seconds));
+    m_playerHandler.GetCommandHandler()->ShowCommandOSD(static_cast<int>(commandId));
+    return 0;
+}
+
+LRESULT CPlayView::OnSeekPending(WPARAM commandId, LPARAM)
+{
+    if (!m_seekThread)
+        return 0;
+    const int seconds = m_seekThread->TakeRequest();
+    if (seconds < 0 || (m_player && GraphStopped()))
+        return 0;
+    SeekTo(seconds);
+    m_playerHandler.GetCommandHandler()->ShowCommandOSD(static_cast<int>(commandId));
+    return 0;
+}
+
+void CPlayView::DelayedSeek(double seconds)
+{
+    m_delayedSeekPosition = seconds;
+    KillTimer(kTimerDelayedSeek);
+    SetTimer(kTimerDelayedSeek, 500, nullptr);
+}
+
+void CPlayView::ApplyPlaybackRate()
+{
+    ScopedLock guard(m_lock);
+    if (IsLoading() || !m_player)
+        return;
+    const bool paused = IsPaused();
+    m_player->SetRate(m_player->GetRate());
+    if (paused)
+        Pause();
 }
 
 bool CPlayView::SeekTo(double seconds)
@@ -155,18 +209,4 @@ bool CPlayView::SeekTo(double seconds)
     if (GraphStopped())
         return false;
     return SUCCEEDED(m_player->Seek(seconds));
-}
-
-void CPlayView::LayoutVideo()
-{
-    if (!m_hWnd)
-        return;
-    CRect rc(GetVideoArea());
-    // What the skin keeps around the video, for sizing by the frame's border.
-    CRect client;
-    GetClientRect(&client);
-    m_frameMarginWidth = std::max(0, client.Width() - rc.Width());
-    m_frameMarginHeight = std::max(0, client.Height() - rc.Height());
-    if (m_player)
-        m_player->UpdateVideoPosition(rc);
 }
