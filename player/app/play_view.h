@@ -221,6 +221,8 @@ public:
     // new[] block the caller frees; false without one.
     bool CaptureCurrentFrame(BYTE** block, DWORD* size);
     const HeldMediaFile& GetHeldMediaFile() const { return m_mediaFile; }
+    // "[row/rows] name [subtitle mark]" as the caption.
+    void UpdateTitle() override;
     // The main frame's WM_SIZING step: with VideoSizeTracking on, the dragged
     // rectangle keeps the shape of the video area (plus margins and band).
     void AdjustSizingRect(UINT edge, RECT* rect);

@@ -102,8 +102,8 @@ bool CPlayView::DoOpenURL(const wchar_t* address)
         OnViewThread([&] {
             Director()->Reset();
             SetCaption((L"Error: " + name).c_str());
-            SetDisplayState(kDisplayLogo);
             DropPlayer();
+            SetDisplayState(kDisplayLogo);
         });
         return false;
     }

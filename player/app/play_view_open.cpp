@@ -185,8 +185,9 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         OnViewThread([&] {
             Director()->RemoveUnconnectedFilters(false);
             SetCaption((L"Error: " + name).c_str());
-            SetDisplayState(kDisplayLogo);
+            // A player that never set up takes no layout.
             DropPlayer();
+            SetDisplayState(kDisplayLogo);
         });
         return false;
     }

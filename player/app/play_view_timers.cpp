@@ -161,7 +161,9 @@ void CPlayView::UpdateTimeStatus()
 
 void CPlayView::CheckPlaySections()
 {
-    if (!m_player)
+    // A player an open is still building has no graph to ask.
+    ScopedLock guard(m_lock);
+    if (IsLoading() || !m_player)
         return;
     CComQIPtr<IMediaPosition, &IID_IMediaPosition> position = GraphPosition();
     if (!position)
@@ -204,7 +206,8 @@ void CPlayView::UpdateClock()
         text.Format(L"%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
         m_clock->SetText(text, true);
     }
-    if (!m_player || ::GetTickCount() - m_osdClockTick <= kClockQuietMs)
+    ScopedLock guard(m_lock);
+    if (IsLoading() || !m_player || ::GetTickCount() - m_osdClockTick <= kClockQuietMs)
         return;
     if (!OptionOn(0, PageGeneral::kShowClock)) {
         ShowOsdMessage(L" ", 1000, false);
