@@ -1,5 +1,8 @@
 #include "player/app/command_record.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <cwctype>
 #include <string>
 
@@ -154,6 +157,43 @@ bool CommandRecord::Execute(CPlayView* view)
 void CommandRecord::RunUpdateRegistration()
 {
     RunUpdateRegistrationSteps();
+}
+
+size_t CommandRecord::Serialize(BYTE** buffer) const
+{
+    if (!buffer)
+        return 0;
+    *buffer = nullptr;
+    if (!m_argument)
+        return 0;
+    const uint32_t units = static_cast<uint32_t>(wcslen(m_argument));
+    const size_t size = 8 + 2 * static_cast<size_t>(units);
+    BYTE* bytes = new BYTE[size];
+    const int32_t kind = m_kind;
+    std::memcpy(bytes, &kind, 4);
+    std::memcpy(bytes + 4, &units, 4);
+    std::memcpy(bytes + 8, m_argument, 2 * static_cast<size_t>(units));
+    *buffer = bytes;
+    return size;
+}
+
+bool CommandRecord::Deserialize(const BYTE* bytes, size_t size)
+{
+    if (!bytes || size < 8)
+        return false;
+    int32_t kind = 0;
+    uint32_t units = 0;
+    std::memcpy(&kind, bytes, 4);
+    std::memcpy(&units, bytes + 4, 4);
+    if ((size - 8) / 2 < units)
+        return false;
+    auto* text = new wchar_t[static_cast<size_t>(units) + 1];
+    std::memcpy(text, bytes + 8, 2 * static_cast<size_t>(units));
+    text[units] = L'\0';
+    delete[] m_argument;
+    m_argument = text;
+    m_kind = kind;
+    return true;
 }
 
 bool ParseCommandLine(CommandRecord& record, int argc, wchar_t** argv, const wchar_t* rawCommandLine)

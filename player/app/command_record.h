@@ -47,6 +47,13 @@ public:
     // Kind 12: the server key of the drop target and the URL protocol.
     void RunUpdateRegistration();
 
+    // The hand-over form: kind, length N in UTF-16 units, N units of text
+    // (little-endian, no terminator). A record without argument text gives 0
+    // and no buffer; the caller frees the new[] buffer.
+    size_t Serialize(BYTE** buffer) const;
+    // False, with the record unchanged, for bytes that do not hold a record.
+    bool Deserialize(const BYTE* bytes, size_t size);
+
     // Takes a copy (null for no text).
     void SetArgument(const wchar_t* text);
     const wchar_t* GetArgument() const { return m_argument; }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/xqueue/xqueue.h"
+#include "player/app/hand_over.h"
 
 namespace {
 
@@ -108,4 +112,88 @@ TEST(CommandLine, ExecuteWithoutAViewDoesNothing)
                 EXPECT_EQ(record.GetArgument(), nullptr);
         }
     }
+}
+
+TEST(CommandRecordHandOver, RecordsTravelAsKindLengthAndTextAndBadBytesAreRefused)
+{
+    CommandRecord out;
+    out.m_kind = kCommandOpenUrl;
+    out.SetArgument(L"http://h/x");
+    BYTE* raw = nullptr;
+    const size_t size = out.Serialize(&raw);
+    std::unique_ptr<BYTE[]> bytes(raw);
+    ASSERT_EQ(size, 8u + 2 * 10);
+    EXPECT_EQ(bytes[0], kCommandOpenUrl);
+    EXPECT_EQ(bytes[4], 10);
+    EXPECT_EQ(bytes[8], 'h');
+
+    CommandRecord in;
+    ASSERT_TRUE(in.Deserialize(bytes.get(), size));
+    EXPECT_EQ(in.m_kind, kCommandOpenUrl);
+    EXPECT_STREQ(in.GetArgument(), L"http://h/x");
+    EXPECT_TRUE(in.m_show);
+
+    // An empty text is 8 bytes; no text at all is nothing to hand over.
+    CommandRecord embedding;
+    embedding.m_kind = kCommandEmbedding;
+    embedding.SetArgument(L"");
+    EXPECT_EQ(embedding.Serialize(&raw), 8u);
+    std::unique_ptr<BYTE[]> empty(raw);
+    ASSERT_TRUE(in.Deserialize(empty.get(), 8));
+    EXPECT_EQ(in.m_kind, kCommandEmbedding);
+    EXPECT_STREQ(in.GetArgument(), L"");
+    CommandRecord registration;
+    registration.m_kind = kCommandRegister;
+    EXPECT_EQ(registration.Serialize(&raw), 0u);
+    EXPECT_EQ(raw, nullptr);
+
+    // Short blocks and lengths beyond the block leave the record as it was.
+    in.SetArgument(L"kept");
+    EXPECT_FALSE(in.Deserialize(nullptr, 8));
+    EXPECT_FALSE(in.Deserialize(bytes.get(), 7));
+    EXPECT_FALSE(in.Deserialize(bytes.get(), size - 1));
+    BYTE lying[8] = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+    EXPECT_FALSE(in.Deserialize(lying, sizeof(lying)));
+    EXPECT_STREQ(in.GetArgument(), L"kept");
+}
+
+TEST(CommandRecordHandOver, TheSingleInstanceRuleByItsTable)
+{
+    struct Case {
+        bool many, existed, command;
+        int kind;
+        HandOverStep step;
+    };
+    const Case cases[] = {
+        {false, false, true, kCommandOpenFile, HandOverStep::kRun},
+        {false, true, false, kCommandNone, HandOverStep::kEnd},
+        {false, true, true, kCommandOpenFile, HandOverStep::kForward},
+        {false, true, true, kCommandEmbedding, HandOverStep::kForward},
+        {true, true, false, kCommandNone, HandOverStep::kRun},
+        {true, true, true, kCommandOpenFile, HandOverStep::kRun},
+        {true, true, true, kCommandLoadPlayList, HandOverStep::kRun},
+        {true, true, true, kCommandEmbedding, HandOverStep::kRun},
+        {true, false, true, kCommandOpenDvd, HandOverStep::kForward},
+        {true, true, true, kCommandOpenUrl, HandOverStep::kForward},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideHandOver(c.many, c.existed, c.command, c.kind), c.step)
+            << c.many << c.existed << c.command << " kind " << c.kind;
+}
+
+TEST(CommandRecordHandOver, AWriterWithoutARunningPlayerOrWithAFullQueueStartsItself)
+{
+    const std::wstring name = L"vaz_handover_" + std::to_wstring(GetCurrentProcessId());
+    CommandRecord record;
+    record.m_kind = kCommandOpenFile;
+    record.SetArgument(L"C:\\movie.avi");
+    EXPECT_FALSE(ForwardRecord(record, name.c_str()));  // no queue
+
+    // A queue without a window takes the record but nobody is told.
+    CXQueue queue;
+    ASSERT_EQ(queue.Create(name.c_str(), 2, 64), CXQueue::kOk);
+    EXPECT_FALSE(ForwardRecord(record, name.c_str()));
+    // A record the queue cannot hold runs here.
+    record.SetArgument(std::wstring(100, L'x').c_str());
+    EXPECT_FALSE(ForwardRecord(record, name.c_str()));
 }

@@ -74,6 +74,8 @@ void CLoadingThread::OnLoadRequest(WPARAM, LPARAM)
             continue;
         if (request->kind == 1)
             view->DoOpenFile(request->path.c_str(), request->openFlag != 0);
+        else if (request->kind == 2)
+            view->DoOpenURL(request->path.c_str());
         else if (request->kind == 3)
             view->DoOpenDVD(request->path.c_str());
         else if (request->kind == 5)

@@ -100,7 +100,20 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // The drop target is not part of the program yet; its notice is answered.
     if (message == kMsgDropTargetUsed)
         return 0;
+    // The view's input filter sees the main window's messages first (until
+    // the view subclasses the main window itself).
+    if (m_view.m_hWnd && FilterForView(message, wParam, lParam))
+        return 1;
     return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CMainFrame::FilterForView(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const UINT command = static_cast<UINT>(wParam & 0xFFF0);
+    if (message == WM_SYSCOMMAND && (command == SC_SCREENSAVE || command == SC_MONITORPOWER) &&
+        m_view.IsScreenSaverBlocked())
+        return true;
+    return m_view.FilterMessage(m_hWnd, message, wParam, lParam, 0) == 0;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs)

@@ -13,7 +13,9 @@
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
+#include "platform/xqueue/xqueue.h"
 #include "player/app/graph_binding.h"
+#include "player/app/hand_over.h"
 #include "player/app/main_frame.h"
 #include "player/app/play_view.h"
 #include "player/app/player_binding.h"
@@ -163,6 +165,33 @@ void COvPlayerApp::RemoveResourceFont()
     m_privateFont = nullptr;
 }
 
+CXQueue* COvPlayerApp::GetQueueOf(CWinApp* app)
+{
+    auto* player = dynamic_cast<COvPlayerApp*>(app);
+    return player ? player->GetQueue() : nullptr;
+}
+
+bool COvPlayerApp::CheckSingleInstance(PageGeneral& page)
+{
+    m_instanceMutex = ::CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+    const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+    CommandRecord record;
+    const bool hasCommand = ParseCommandLine(record);
+    auto* many = dynamic_cast<OvMMPlayer::Option::ValueBool*>(page.GetValue(PageGeneral::kAllowMultiInstance));
+    switch (DecideHandOver(many && many->Get(), existed, hasCommand, record.m_kind)) {
+    case HandOverStep::kRun: return true;
+    case HandOverStep::kEnd: return false;
+    case HandOverStep::kForward: return !ForwardCommandLine();
+    }
+    return true;
+}
+
+bool COvPlayerApp::ForwardCommandLine()
+{
+    CommandRecord record;
+    return ParseCommandLine(record) && ForwardRecord(record, kHandOverQueueName);
+}
+
 bool COvPlayerApp::ParseCommandLine(CommandRecord& record)
 {
     return ::ParseCommandLine(record, __argc, __wargv, m_lpCmdLine);
@@ -201,8 +230,8 @@ BOOL COvPlayerApp::InitInstance()
     else
         page.LoadRegistry();
 
-    // One instance or several: the hand-over to a running instance is not
-    // part of the program yet, so every start runs.
+    if (!CheckSingleInstance(page))
+        return FALSE;
     LoadResourceFont();
     BindSkinWidgetsAndScripts();
 
@@ -246,6 +275,7 @@ BOOL COvPlayerApp::InitInstance()
         m_pMainWnd = nullptr;
         return FALSE;
     }
+    m_queue.reset(CreateHandOverQueue(frame->m_hWnd));
     const bool openCommand = m_command.m_kind == kCommandOpenFile || m_command.m_kind == kCommandLoadPlayList;
     if (HICON icon = LoadIcon(kMainIconId))
         frame->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -269,6 +299,7 @@ int COvPlayerApp::ExitInstance()
         ::CloseHandle(m_instanceMutex);
         m_instanceMutex = nullptr;
     }
+    m_queue.reset();
     if (m_winsockStarted) {
         ::WSACleanup();
         m_winsockStarted = false;

@@ -5,9 +5,13 @@
 // matching shut-down.
 #include "platform/mfcwin/afxwin.h"
 
+#include <memory>
+
 #include "player/app/command_record.h"
 #include "player/app/runtime_bindings.h"
 #include "player/app/startup_checks.h"
+
+class CXQueue;
 
 namespace OvMMPlayer::Option {
 class PageGeneral;
@@ -38,6 +42,14 @@ public:
     void LoadResourceFont();
     void RemoveResourceFont();
     bool ParseCommandLine(CommandRecord& record);
+    // The single-instance rule; false when this start is to end.
+    bool CheckSingleInstance(OvMMPlayer::Option::PageGeneral& page);
+    // True when the running player took this start's command.
+    bool ForwardCommandLine();
+    CXQueue* GetQueue() const { return m_queue.get(); }
+    // The hand-over queue of the program's application object; null for any
+    // other application (tests).
+    static CXQueue* GetQueueOf(CWinApp* app);
     HMODULE LoadD3DX9() { return m_d3dx9.Load(); }
     const D3DX9Loader& GetD3DX9() const { return m_d3dx9; }
     HANDLE GetPrivateFont() const { return m_privateFont; }
@@ -54,6 +66,6 @@ private:
     StartupChecks m_checks;
     CommandRecord m_command;
     HANDLE m_instanceMutex = nullptr;
-    void* m_queue = nullptr;  // hand-over queue, not part of the program yet
+    std::unique_ptr<CXQueue> m_queue;
     HANDLE m_privateFont = nullptr;
 };

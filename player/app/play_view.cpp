@@ -63,6 +63,17 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_MESSAGE(kMsgMediaEnded, OnMediaEnded)
     ON_MESSAGE(kMsgBeforeRender, OnBeforeRender)
     ON_MESSAGE(kMsgGraphIgnored, OnIgnored)
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MBUTTONDOWN()
+    ON_WM_MBUTTONUP()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_DROPFILES()
+    ON_MESSAGE(kMsgSeekRequest, OnSeekRequest)
+    ON_MESSAGE(kMsgSeekPending, OnSeekPending)
+    ON_MESSAGE(kMsgFitWindow, OnFitWindowMessage)
 END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
@@ -89,8 +100,7 @@ CPlayView::~CPlayView()
     DropPlayer();
     if (GetOsdHost() == &m_osdSlots)
         SetOsdHost(nullptr);
-    if (m_mediaFile != INVALID_HANDLE_VALUE)
-        ::CloseHandle(m_mediaFile);
+    m_mediaFile.Close();
 }
 
 BOOL CPlayView::PreCreateWindow(CREATESTRUCT& cs)
@@ -156,23 +166,6 @@ void CPlayView::SaveOptions()
         OvMMPlayer::Option::SaveOptionTree(m_director);
 }
 
-void CPlayView::SetDisplayState(int state)
-{
-    m_displayState = state;
-    // The render window carries the picture of a presenter while video
-    // shows; a windowed renderer draws in its own child of the view.
-    if (m_renderWnd.m_hWnd) {
-        const bool video = state == kDisplayVideo && m_player && m_player->HasAllocatorPresenter();
-        if (video) {
-            CRect rc(GetVideoArea());
-            m_renderWnd.MoveWindow(&rc);
-        }
-        m_renderWnd.ShowWindow(video ? SW_SHOW : SW_HIDE);
-    }
-    if (m_hWnd)
-        Invalidate();
-}
-
 void CPlayView::SetCaption(const wchar_t* text)
 {
     SetWindowCaption(m_hWnd, L"caption", text, kCaptionShadowColor, kCaptionTextColor, kCaptionTextFormat);
@@ -226,6 +219,10 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     SetWindowText(kPlayViewText);
 
     m_loadingThread = CLoadingThread::Start(this);
+    m_seekThread = std::make_unique<SeekThread>();
+    m_seekThread->SetTarget(m_hWnd);
+    if (!m_seekThread->StartThread())
+        m_seekThread.reset();
     PostMessage(kMsgRestorePanels);
 
     if (GeneralFlag(PageGeneral::kRemeberLatestPlayList)) {
@@ -252,6 +249,10 @@ void CPlayView::OnDestroy()
     // The loading thread sends to this window while it opens; it is stopped
     // (pumping those sends) before the player it may be building goes.
     StopLoadingThread();
+    if (m_seekThread) {
+        m_seekThread->Stop(3000);
+        m_seekThread.reset();
+    }
     DropPlayer();
     // Its destruction writes the automatic playlist.
     m_playerHandler.SetPlaylist(nullptr);
@@ -275,8 +276,6 @@ void CPlayView::StopLoadingThread()
     m_loadingThread = nullptr;
 }
 
-void CPlayView::OnTimer(UINT_PTR) {}
-
 BOOL CPlayView::OnEraseBkgnd(CDC* dc)
 {
     CRect rc;
@@ -288,12 +287,8 @@ BOOL CPlayView::OnEraseBkgnd(CDC* dc)
 void CPlayView::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    LayoutSkinSections(this);
-    if (m_renderWnd.m_hWnd && m_displayState == kDisplayVideo) {
-        CRect rc(GetVideoArea());
-        m_renderWnd.MoveWindow(&rc);
-    }
     LayoutVideo();
+    LayoutSkinSections(this);
 }
 
 LRESULT CPlayView::OnRestorePanels(WPARAM, LPARAM)

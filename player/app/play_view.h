@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/files/media_hash.h"
 #include "framework/system/current_objects.h"
 #include "framework/threading/sync.h"
+#include "player/app/play_sections.h"
 #include "player/app/render_wnd.h"
+#include "player/app/seek_thread.h"
 #include "player/library/playlist/playlist_dialog.h"
 #include "player/settings/director.h"
 #include "player/playback/handler_view.h"
@@ -31,29 +34,6 @@ namespace OvMMPlayer::Player {
 class Player;
 }
 
-// Interface bases of the view, each with the data it carries.
-class PlaybackSection {
-public:
-    virtual ~PlaybackSection() = default;
-    int m_sectionStart = 0;  // ms, 0 = unset
-    int m_sectionEnd = 0;
-};
-class SubPlaybackSection {
-public:
-    virtual ~SubPlaybackSection() = default;
-    int m_subSectionStart = 0;
-    int m_subSectionEnd = 0;
-};
-class PlaySkipSection {
-public:
-    virtual ~PlaySkipSection() = default;
-    int m_openingEnd = 0;  // s
-    int m_closingStart = 0;
-    BYTE m_skipEnabled = 0;
-    BYTE m_skipOpening = 0;
-    BYTE m_skipClosing = 0;
-};
-
 // Messages of the opening road and the graph.
 inline constexpr UINT kMsgBeforeRender = 0x2C34;
 inline constexpr UINT kMsgGraphIgnored = 0x8C56;
@@ -63,6 +43,24 @@ inline constexpr UINT kMsgMediaEnded = 0x8C59;
 inline constexpr UINT kMsgGraphEvent = 0x76F3;
 inline constexpr UINT kMsgRestorePanels = 0x3800;
 inline constexpr UINT kMsgLoadRequest = 0x7B78;  // thread message of the loading thread
+// A second start's command record waits in the hand-over queue.
+inline constexpr UINT kMsgHandOver = 0x9401;
+inline constexpr UINT kMsgFitWindow = 0x3500;
+// The view's main popup menu.
+inline constexpr int kMainMenuId = 256;
+
+// Timers of the view window.
+enum PlayViewTimer : UINT_PTR {
+    kTimerCursor = 0,
+    kTimerIdle = 1,
+    kTimerPosition = 2,
+    kTimerPausedRepaint = 3,
+    kTimerClock = 4,
+    kTimerSections = 5,
+    kTimerOsdMessage = 6,
+    kTimerSingleClick = 100,
+    kTimerDelayedSeek = 101,
+};
 
 // Display states.
 enum DisplayState : int {
@@ -116,6 +114,29 @@ public:
     void SetClockWidget(KW::Window::UI::XDigit* digit) override { m_clock = digit; }
     void SetCenterTextWidget(KW::Window::UI::XStatic* text) override { m_centerText = text; }
     BOOL FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Input: the raw messages of the main window and the skin sections; 0
+    // when consumed, 1 to pass on, the DVD result when the DVD menu took a key.
+    LRESULT FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT dvdResult);
+    // Runs the pending input code, with the modifiers held now, through the
+    // key maps; true when a command ran.
+    bool DispatchInput(bool checkPointer);
+    bool IsInputOnVideo(DWORD code) const;
+    bool IsScreenSaverBlocked() const;
+    DWORD GetInputCode() const { return m_inputCode; }
+    // Files of a drop or a copied file list, with the similar files of each.
+    bool CollectDroppedFiles(std::vector<std::wstring>& list, HDROP drop, std::wstring& first);
+    void ShowContextMenu();
+    void ShowMouseCursor(bool force) override;
+    // Timer work.
+    void UpdateTimeStatus();
+    void RefreshPausedVideo(bool allowFlicker);
+    // "hh:mm:ss", with " / x.x%%" when asked; an OSD format.
+    CString FormatPlayPosition(bool withPercent);
+    void SetSkipSetting(SkipSetting which, int value) override;
+    // Seeks: the seek thread's coalescing, the delayed seek of timer 101, the rate again.
+    SeekThread* GetSeekThread() const { return m_seekThread.get(); }
+    void DelayedSeek(double seconds) override;
+    void ApplyPlaybackRate() override;
     // The video's place in the client area: the skin's "player_view", else all of it.
     RECT GetVideoArea() const;
 
@@ -151,6 +172,7 @@ public:
     bool OpenDisc(const wchar_t* root);
     bool OpenPlayListFile(const wchar_t* path, bool play);
     bool DoOpenFile(const wchar_t* path, bool webCheck);
+    bool DoOpenURL(const wchar_t* address);
     // Discs, television, capture devices and Flash movies.
     bool DoOpenDVD(const wchar_t* folder);
     bool OpenBDA(int run) override;
@@ -193,6 +215,18 @@ public:
     bool IsOverlayRunning() const override;
     // Lays the video out over the whole view.
     void LayoutVideo() override;
+    void ToggleFullScreen(bool on);
+    void FitWindowToVideo(int keepWidth, int subtitles) override { FitWindowToVideoEx(keepWidth != 0, true, subtitles != 0); }
+    void FitWindowToVideoEx(bool keepWidth, bool clamp, bool subtitles);
+    // Chooses the window that shows the video and moves the skin sections onto it.
+    void PlaceVideoWindow();
+    HWND GetVideoWindowHandle() const { return m_videoWindow; }
+    // The frame now shown as a packed bitmap (40-byte header, then rows) in a
+    // new[] block the caller frees; false without one.
+    bool CaptureCurrentFrame(BYTE** block, DWORD* size);
+    const HeldMediaFile& GetHeldMediaFile() const { return m_mediaFile; }
+    // "[row/rows] name [subtitle mark]" as the caption.
+    void UpdateTitle() override;
     // The main frame's WM_SIZING step: with VideoSizeTracking on, the dragged
     // rectangle keeps the shape of the video area (plus margins and band).
     void AdjustSizingRect(UINT edge, RECT* rect);
@@ -236,6 +270,17 @@ protected:
     afx_msg LRESULT OnMediaEnded(WPARAM ended, LPARAM);
     afx_msg LRESULT OnBeforeRender(WPARAM, LPARAM);
     afx_msg LRESULT OnIgnored(WPARAM, LPARAM);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMButtonUp(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnDropFiles(HDROP drop);
+    afx_msg LRESULT OnSeekRequest(WPARAM commandId, LPARAM seconds);
+    afx_msg LRESULT OnSeekPending(WPARAM commandId, LPARAM);
+    afx_msg LRESULT OnFitWindowMessage(WPARAM keepWidth, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // Skin hosts (null while no skin is loaded) and installed skins.
@@ -290,11 +335,34 @@ private:
     // audio renderer.
     void ShowOpenedMediaOsd();
 
+    // Timer, mouse and input steps.
+    void CheckPlaySections();
+    void UpdateClock();
+    void HideRevealedSections();
+    void ReportOverlayPosition();
+    bool RevealSkinSections(CPoint point);
+    void OnDoubleClick();
+    bool PasteFromClipboard();
+    void ReadHandOverRecord();
+    // Neighbours: the menus track a popup menu, the DVD menu takes keys.
+    bool TrackViewMenu(int menuId, const POINT* at);
+    bool HandleDvdMenuInput(UINT key);
+    // The media file renamed while it played: its ".smi" follows, the path too.
+    void FollowRenamedMedia();
+
     KW::System::Threading::Sync::CriticalSection m_lock;
     OsdSlotTable m_osdSlots;
     DWORD m_osdClockTick = 0;
     volatile LONG m_loading = 0;
-    void* m_seekThread = nullptr;  // not part of the program yet
+    std::unique_ptr<SeekThread> m_seekThread;
+    double m_delayedSeekPosition = 0;
+    DWORD m_inputCode = 0;
+    DWORD m_inputKeyData = 0;
+    POINT m_pressPoint{};
+    bool m_pressed = false;
+    CPoint m_lastClickPoint{0, 0};
+    DWORD m_lastClickTick = 0;
+    bool m_cursorForced = false;
     int m_cursorShowCount = 0;
     CWnd* m_parentWindow = nullptr;
     CRenderWnd m_renderWnd;
@@ -326,7 +394,7 @@ private:
     std::wstring m_mediaHash;
     BYTE m_sayAgain = 0;
     int m_displayState = kDisplayLogo;
-    HANDLE m_mediaFile = INVALID_HANDLE_VALUE;
+    HeldMediaFile m_mediaFile;
     bool m_optionsLoaded = false;
     OvMMPlayer::Option::UiThreadPoster m_viewThread;
     SkinManager m_skinManager{this};

@@ -130,9 +130,11 @@ void CPlayView::FailDeviceOpen(const CString& caption)
 {
     SetCaption(caption);
     Director()->Reset();
+    {
+        ScopedLock guard(m_lock);
+        DropPlayer();
+    }
     SetDisplayState(kDisplayLogo);
-    ScopedLock guard(m_lock);
-    DropPlayer();
 }
 
 bool CPlayView::DoOpenBDA(int run)

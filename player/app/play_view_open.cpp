@@ -84,12 +84,6 @@ bool CPlayView::OpenFile(const wchar_t* path, bool webCheck)
     return DoOpenFile(path, webCheck);
 }
 
-bool CPlayView::OpenURL(const wchar_t*)
-{
-    // Addresses need the source builders' address road.
-    return false;
-}
-
 bool CPlayView::OpenDVD(const wchar_t* folder)
 {
     if (IsLoading())
@@ -152,10 +146,7 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     // view's thread.
     const bool handedOver = OnViewThread([&] {
         ResetForOpen();
-        if (m_mediaFile != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_mediaFile);
-        m_mediaFile = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        m_mediaFile.Open(path);
         ScopedLock guard(m_lock);
         DropPlayer();
         m_player = new Player;
@@ -194,8 +185,9 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
         OnViewThread([&] {
             Director()->RemoveUnconnectedFilters(false);
             SetCaption((L"Error: " + name).c_str());
-            SetDisplayState(kDisplayLogo);
+            // A player that never set up takes no layout.
             DropPlayer();
+            SetDisplayState(kDisplayLogo);
         });
         return false;
     }
@@ -215,6 +207,7 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     m_playerHandler.AutoLoadSubtitle(path);
     m_mediaPath = path;
     m_mediaFileSize = GetFileSize64(path);
+    m_mediaHash = MediaHashString(path);
 
     const CrashHandlerBinding& crash = GetCrashHandlerBinding();
     if (crash.IsBound()) {

@@ -10,6 +10,8 @@
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
+#include "player/ui/xprogress.h"
+#include "player/ui/xstatic.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Player::kStatePaused;
@@ -18,6 +20,9 @@ using OvMMPlayer::Player::kStateStopped;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
+
+// "play/seek/random": the command a seek reports when its caller gave none.
+constexpr int kSeekCommandDefault = 0x1815;
 
 FilterDirector* Director()
 {
@@ -125,10 +130,14 @@ bool CPlayView::Close(bool user)
     }
     SetCaption(L"");
     SetDisplayState(user ? kDisplayLogo : kDisplayBlank);
-    if (m_mediaFile != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(m_mediaFile);
-        m_mediaFile = INVALID_HANDLE_VALUE;
+    if (m_seekSlider) {
+        m_seekSlider->SetPos(0);
+        m_seekSlider->SetSecondPos(0);
     }
+    if (m_timeStatus)
+        m_timeStatus->SetText(L"00:00:00/00:00:00", true);
+    FollowRenamedMedia();
+    m_mediaFile.Close();
     Director()->Reset();
     return closed;
 }
@@ -137,19 +146,57 @@ bool CPlayView::Seek(double seconds, int commandId)
 {
     if (IsLoading())
         return false;
-    bool sought = false;
-    {
-        ScopedLock guard(m_lock);
-        if (!m_player)
-            return false;
-        KillTimer(101);
-        // Without a seek thread the seek runs at once.
-        sought = SeekTo(seconds);
+    ScopedLock guard(m_lock);
+    if (!m_player)
+        return false;
+    KillTimer(kTimerDelayedSeek);
+    if (commandId == 0)
+        commandId = kSeekCommandDefault;
+    if (m_seekThread) {
+        m_seekThread->RequestSeek(static_cast<int>(seconds), commandId);
+        return true;
     }
-    // The seek's feedback: the asking command's, or a seek without one.
-    if (sought)
-        m_playerHandler.GetCommandHandler()->ShowCommandOSD(commandId ? commandId : 0x1815);
-    return sought;
+    if (!SeekTo(seconds))
+        return false;
+    m_playerHandler.GetCommandHandler()->ShowCommandOSD(commandId);
+    return true;
+}
+
+LRESULT CPlayView::OnSeekRequest(WPARAM commandId, LPARAM seconds)
+{
+    SeekTo(static_cast<double>(seconds));
+    m_playerHandler.GetCommandHandler()->ShowCommandOSD(static_cast<int>(commandId));
+    return 0;
+}
+
+LRESULT CPlayView::OnSeekPending(WPARAM commandId, LPARAM)
+{
+    if (!m_seekThread)
+        return 0;
+    const int seconds = m_seekThread->TakeRequest();
+    if (seconds < 0 || (m_player && GraphStopped()))
+        return 0;
+    SeekTo(seconds);
+    m_playerHandler.GetCommandHandler()->ShowCommandOSD(static_cast<int>(commandId));
+    return 0;
+}
+
+void CPlayView::DelayedSeek(double seconds)
+{
+    m_delayedSeekPosition = seconds;
+    KillTimer(kTimerDelayedSeek);
+    SetTimer(kTimerDelayedSeek, 500, nullptr);
+}
+
+void CPlayView::ApplyPlaybackRate()
+{
+    ScopedLock guard(m_lock);
+    if (IsLoading() || !m_player)
+        return;
+    const bool paused = IsPaused();
+    m_player->SetRate(m_player->GetRate());
+    if (paused)
+        Pause();
 }
 
 bool CPlayView::SeekTo(double seconds)
@@ -164,18 +211,3 @@ bool CPlayView::SeekTo(double seconds)
         return false;
     return SUCCEEDED(m_player->Seek(seconds));
 }
-
-void CPlayView::LayoutVideo()
-{
-    if (!m_hWnd)
-        return;
-    CRect rc(GetVideoArea());
-    // What the skin keeps around the video, for sizing by the frame's border.
-    CRect client;
-    GetClientRect(&client);
-    m_frameMarginWidth = std::max(0, client.Width() - rc.Width());
-    m_frameMarginHeight = std::max(0, client.Height() - rc.Height());
-    if (m_player)
-        m_player->UpdateVideoPosition(rc);
-}
-

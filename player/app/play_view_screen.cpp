@@ -11,6 +11,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
+#include "player/ui/skin_sections.h"
 
 using OvMMPlayer::Option::GetOptionValue;
 using OvMMPlayer::Option::PageGeneral;
@@ -24,8 +25,6 @@ namespace {
 constexpr int kPagePlay = 4;
 constexpr int kPageVideo = 14;
 constexpr int kUseAspectRatio = 2;
-constexpr UINT_PTR kCursorTimer = 0;
-constexpr UINT_PTR kTimer5 = 5;
 constexpr UINT kCursorHideMs = 2000;
 constexpr const wchar_t* kCurrentMonitor = L"##CURRENT_MONITOR##";
 // The main window's size when the end or a stop leaves full screen.
@@ -112,17 +111,19 @@ void CPlayView::SetScreenMode(int mode)
     const int old = m_screenMode;
     m_screenMode = mode;
     if (m_hWnd)
-        KillTimer(kTimer5);
+        KillTimer(kTimerSections);
     if (m_player)
         m_player->SetOverlayRect(RECT{});
     const HWND main = GetMainWindow();
     const bool audioOnly = m_player && m_player->IsAudioOnly();
 
     if (mode == 1) {
-        if (old != 1 && main) {
-            if (IsFullScreen(old))
+        if (old != 1) {
+            ReparentSkinSections(this, this);
+            ShowSkinSections(this, true);
+            if (main && IsFullScreen(old))
                 ::ShowWindow(main, SW_RESTORE);
-            else if (old == 5)
+            else if (main && old == 5)
                 ::PostMessageW(main, WM_SIZE, SIZE_RESTORED, 0);
         }
     } else if (IsFullScreen(mode)) {
@@ -132,19 +133,23 @@ void CPlayView::SetScreenMode(int mode)
             m_screenMode = old;
             return;
         }
+        if (old == 1)
+            ShowSkinSections(this, false);
         if (main && !IsFullScreen(old))
             MaximizeOnto(main, FullScreenRect(m_hWnd));
         if (m_hWnd) {
-            KillTimer(kCursorTimer);
+            KillTimer(kTimerCursor);
             auto* hide = dynamic_cast<ValueBool*>(GetOptionValue(kPagePlay, PagePlay::kHideCursor));
             if (hide && hide->Get())
-                SetTimer(kCursorTimer, kCursorHideMs, nullptr);
+                SetTimer(kTimerCursor, kCursorHideMs, nullptr);
         }
     } else if (mode == 5) {
         if (audioOnly) {
             m_screenMode = old;
             return;
         }
+        if (old == 1)
+            ShowSkinSections(this, false);
         if (main && old == 1)
             ::PostMessageW(main, WM_SIZE, SIZE_RESTORED, 0);
         else if (main && IsFullScreen(old))
@@ -159,7 +164,8 @@ void CPlayView::SetScreenMode(int mode)
         SetAspectValue(aspect, 1);
     }
 
-    LayoutVideo();
+    PlaceVideoWindow();
+    LayoutSkinSections(this);
     CallResetButtons();
     if (HWND ime = ::ImmGetDefaultIMEWnd(::GetActiveWindow()))
         ::SendMessageW(ime, WM_IME_CONTROL, IsFullScreen(m_screenMode) ? IMC_CLOSESTATUSWINDOW : IMC_OPENSTATUSWINDOW,

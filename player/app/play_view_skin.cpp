@@ -93,8 +93,7 @@ RECT CPlayView::GetVideoArea() const
                            m_videoArea[3].c_str(), client.right, client.bottom);
 }
 
-BOOL CPlayView::FilterMessage(HWND, UINT, WPARAM, LPARAM)
+BOOL CPlayView::FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Key input from the sections reaches the key maps once input dispatch exists.
-    return FALSE;
+    return FilterMessage(window, message, wParam, lParam, 0) == 0;
 }

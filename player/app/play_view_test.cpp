@@ -158,9 +158,13 @@ TEST_F(PlayViewTest, OpenedFileRunsPausesSeeksAndStopsThroughTheView)
     ASSERT_TRUE(view->Pause());
     EXPECT_TRUE(WaitForState(State_Paused));
     EXPECT_TRUE(view->IsPaused());
+    // Seeks travel through the seek thread and come back to the view.
     ASSERT_TRUE(view->Seek(1.0));
+    EXPECT_TRUE(PumpUntil([] { return std::fabs(GraphPosition() - 1.0) < 0.2; }, 3000)) << GraphPosition();
+    EXPECT_TRUE(view->Seek(60.0));  // taken at once, refused later: past the stop time
+    PumpUntil([] { return false; }, 300);
     EXPECT_NEAR(GraphPosition(), 1.0, 0.2);
-    EXPECT_FALSE(view->Seek(60.0));  // past the stop time
+    EXPECT_FALSE(view->SeekTo(60.0));
     ASSERT_TRUE(view->Resume());
     EXPECT_TRUE(WaitForState(State_Running));
 

@@ -72,6 +72,14 @@ public:
         }
         return true;
     }
+    // The exit code once the process ended by itself, or -1.
+    long WaitForExit(DWORD ms)
+    {
+        DWORD code = 0;
+        if (WaitForSingleObject(pi_.hProcess, ms) != WAIT_OBJECT_0 || !GetExitCodeProcess(pi_.hProcess, &code))
+            return -1;
+        return static_cast<long>(code);
+    }
     // Closes the main window; the exit code, or -1 when it does not end.
     long CloseAndWait(DWORD ms)
     {
@@ -237,6 +245,27 @@ TEST(Program, AFileFromTheCommandLineIsFollowedByTheFilesNamedLikeIt)
     EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"show 02.avi"; }, 30000)) << TextOf(main).c_str();
     EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 30000)) << TextOf(main).c_str();
     EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+TEST(Program, ASecondStartHandsItsFileToTheRunningPlayerAndEnds)
+{
+    const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"handover");
+    std::error_code ec;
+    for (const wchar_t* name : {L"first.avi", L"later.avi"})
+        std::filesystem::copy_file(Clip(L"app_clip.avi"), folder / name, ec);
+    ASSERT_FALSE(ec);
+    Program running((folder / L"first.avi").wstring());
+    ASSERT_TRUE(running.Started());
+    HWND main = running.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"first.avi"; }, 20000)) << TextOf(main).c_str();
+
+    // The second process writes its record, posts 0x9401 and ends without a window.
+    Program second((folder / L"later.avi").wstring());
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.WaitForExit(20000), 0);
+    EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"later.avi"; }, 20000)) << TextOf(main).c_str();
+    EXPECT_EQ(running.CloseAndWait(20000), 0);
 }
 
 namespace {
