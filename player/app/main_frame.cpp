@@ -100,6 +100,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // The drop target is not part of the program yet; its notice is answered.
     if (message == kMsgDropTargetUsed)
         return 0;
+    MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
