@@ -25,7 +25,7 @@ std::vector<Seen> g_seen;
 LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && msg->hwnd == g_watched)
+    if (code == HC_ACTION && msg->hwnd == g_watched && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST)
         g_seen.push_back({msg->message, msg->wParam, msg->lParam});
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -57,6 +57,7 @@ OAFilterState GraphState()
 
 TEST_F(PlayViewRoutingTest, CommandsSentToTheViewReachTheCommandHandler)
 {
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));  // and with it the options
     OvMMPlayer::CommandHandler* commands = view->GetPlayerHandler()->GetCommandHandler();
     std::vector<int> ran;
     // Ids no command of the table uses: a plain one and one with a key's notification code.
@@ -88,16 +89,16 @@ TEST_F(PlayViewRoutingTest, TheScreenSaverIsHeldOffWhilePlayingOnlyWhenTheOption
     auto* prohibit = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
         OvMMPlayer::Option::GetOptionValue(4, OvMMPlayer::Option::PagePlay::kProhibitScreenSaver));
     ASSERT_NE(prohibit, nullptr);
-    prohibit->FromString(L"1");
+    prohibit->Set(true);
     const std::wstring clip = Clip(L"app_clip.avi");
     ASSERT_TRUE(view->OpenFile(clip.c_str(), false));
     ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
 
     for (WPARAM request : {WPARAM(SC_SCREENSAVE), WPARAM(SC_MONITORPOWER)})
         EXPECT_EQ(SendMessageW(main, WM_SYSCOMMAND, request, 2), 1) << request;
-    prohibit->FromString(L"0");
+    prohibit->Set(false);
     EXPECT_EQ(SendMessageW(main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
-    prohibit->FromString(L"1");
+    prohibit->Set(true);
     ASSERT_TRUE(view->Pause());
     EXPECT_EQ(SendMessageW(main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     // Every other message still reaches the frame.

@@ -42,7 +42,8 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHandler(nullptr);
-        Singleton<LanguageText>::Instance()->ReleaseLanguageDocument();
+        if (Singleton<LanguageText>::Instance()->HasDocument())
+            Singleton<LanguageText>::Instance()->ReleaseLanguageDocument();
     }
     // The boxes one code shows and its answer.
     std::vector<Box> Show(int code, const wchar_t* text, int* result)
