@@ -23,6 +23,22 @@ bool ExtentsMeet(int a, int b, int c, int d, int distance)
     return Within(c, a - distance, b + distance) || Within(d, a - distance, b + distance);
 }
 
+// One axis of a snap: the four tests in their order, later hits overriding.
+int SnapAxis(int& pos, int size, int low, int high, int lowEdge, int highEdge, int distance)
+{
+    const int start = pos;
+    int edges = 0;
+    if (Near(high, start, distance))
+        pos = high, edges |= highEdge;
+    if (Near(high, start + size, distance))
+        pos = high - size, edges |= highEdge;
+    if (Near(low, start, distance))
+        pos = low, edges |= lowEdge;
+    if (Near(low, start + size, distance))
+        pos = low - size, edges |= lowEdge;
+    return edges;
+}
+
 bool AddUnique(std::vector<HWND>& list, HWND window)
 {
     if (!::IsWindow(window) || std::find(list.begin(), list.end(), window) != list.end())
@@ -98,27 +114,12 @@ void MagneticWnd::MoveAttachedBy(int dx, int dy)
 int MagneticWnd::SnapToRect(WINDOWPOS& pos, const RECT& target, int distance)
 {
     int edges = 0;
-    const int x = pos.x, y = pos.y, cx = pos.cx, cy = pos.cy;
-    if (ExtentsMeet(y, y + cy, target.top, target.bottom, distance)) {
-        if (Near(target.right, x, distance))
-            pos.x = target.right, edges |= kEdgeRight;
-        if (Near(target.right, x + cx, distance))
-            pos.x = target.right - cx, edges |= kEdgeRight;
-        if (Near(target.left, x, distance))
-            pos.x = target.left, edges |= kEdgeLeft;
-        if (Near(target.left, x + cx, distance))
-            pos.x = target.left - cx, edges |= kEdgeLeft;
-    }
-    if (ExtentsMeet(x, x + cx, target.left, target.right, distance)) {
-        if (Near(target.bottom, y, distance))
-            pos.y = target.bottom, edges |= kEdgeBottom;
-        if (Near(target.bottom, y + cy, distance))
-            pos.y = target.bottom - cy, edges |= kEdgeBottom;
-        if (Near(target.top, y, distance))
-            pos.y = target.top, edges |= kEdgeTop;
-        if (Near(target.top, y + cy, distance))
-            pos.y = target.top - cy, edges |= kEdgeTop;
-    }
+    const int x = pos.x, y = pos.y;
+    if (ExtentsMeet(y, y + pos.cy, target.top, target.bottom, distance))
+        edges |= SnapAxis(pos.x, pos.cx, target.left, target.right, kEdgeLeft, kEdgeRight, distance);
+    // Tested on the x before the horizontal snap moved it.
+    if (ExtentsMeet(x, x + pos.cx, target.left, target.right, distance))
+        edges |= SnapAxis(pos.y, pos.cy, target.top, target.bottom, kEdgeTop, kEdgeBottom, distance);
     return edges;
 }
 

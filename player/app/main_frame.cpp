@@ -1,5 +1,7 @@
 #include "player/app/main_frame.h"
 
+#include "player/app/window_class.h"
+
 #include "framework/system/folders.h"
 #include "framework/ui/caption.h"
 #include "framework/ui/monitor.h"
@@ -71,15 +73,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!CFrameWnd::PreCreateWindow(cs))
         return FALSE;
-    WNDCLASSW wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kMainWindowClass;
-    if (AfxRegisterClass(&wc))
+    if (RegisterShellWindowClass(kMainWindowClass))
         g_classRegistered = true;
     if (g_classRegistered)
         cs.lpszClass = kMainWindowClass;

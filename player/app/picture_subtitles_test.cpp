@@ -102,8 +102,8 @@ TEST_F(PictureSubtitles, TheSwitchOffPlaceholderDoesNotCountAndTheEnabledOneName
     Add({{MEDIASUBTYPE_MPEG2_VIDEO, L"Video", AMSTREAMSELECTINFO_EXCLUSIVE},
          {kDvdSubpicture, L"No SubPicture", 0},
          {kDvdSubpicture, L"Korean", 0},
-         {kOtherPicture, L"English", AMSTREAMSELECTINFO_EXCLUSIVE},
-         {kDvdSubpicture, L"Japanese", AMSTREAMSELECTINFO_EXCLUSIVE}});
+         {kOtherPicture, L"English", AMSTREAMSELECTINFO_ENABLED | AMSTREAMSELECTINFO_EXCLUSIVE},
+         {kDvdSubpicture, L"Japanese", AMSTREAMSELECTINFO_ENABLED}});
     EXPECT_EQ(CountPictureSubtitles(graph), 3);
     EXPECT_EQ(CurrentPictureSubtitleName(graph), L"English");
 }
@@ -120,7 +120,7 @@ TEST_F(PictureSubtitles, NoFilterAFailingCountOrNoGraphGiveNothing)
 {
     EXPECT_EQ(CountPictureSubtitles(graph), 0);
     EXPECT_EQ(CurrentPictureSubtitleName(graph), L"");
-    FakeStreamSelect* filter = Add({{kDvdSubpicture, L"Korean", AMSTREAMSELECTINFO_EXCLUSIVE}});
+    FakeStreamSelect* filter = Add({{kDvdSubpicture, L"Korean", AMSTREAMSELECTINFO_ENABLED}});
     filter->countFails = true;
     EXPECT_EQ(CountPictureSubtitles(graph), 0);
     EXPECT_EQ(CurrentPictureSubtitleName(graph), L"");

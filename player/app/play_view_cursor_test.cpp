@@ -7,10 +7,8 @@
 
 #include <vector>
 
-#include "player/app/graph_binding.h"
-#include "player/app/main_frame.h"
-#include "player/app/player_binding.h"
 #include "player/app/testing/app_test_support.h"
+#include "player/app/testing/view_frame.h"
 
 namespace {
 
@@ -30,24 +28,14 @@ LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-class PlayViewCursorTest : public ::testing::Test {
+class PlayViewCursorTest : public AppTest::ViewFrameTest {
 protected:
     void SetUp() override
     {
-        BindGraphToPlayer();
-        BindPlayerToView();
-        frame = new CMainFrame;
-        ASSERT_TRUE(
-            frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr));
-        main = frame->m_hWnd;
-        view = frame->GetPlayView();
+        AppTest::ViewFrameTest::SetUp();
+        main = hwnd;
         frame->SetWindowPos(nullptr, 100, 100, 600, 400, SWP_NOZORDER);
         AppTest::PumpUntil([] { return false; }, 100);
-    }
-    void TearDown() override
-    {
-        if (IsWindow(main))
-            frame->SendMessage(WM_CLOSE);
     }
     // The cursor over a point of the view's client area.
     POINT CursorAt(int x, int y)
@@ -72,9 +60,7 @@ protected:
         return msg;
     }
 
-    CMainFrame* frame = nullptr;
     HWND main = nullptr;
-    CPlayView* view = nullptr;
 };
 
 }  // namespace

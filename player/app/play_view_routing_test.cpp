@@ -6,52 +6,20 @@
 
 #include <vector>
 
-#include "framework/threading/singleton.h"
-#include "player/app/graph_binding.h"
-#include "player/app/main_frame.h"
-#include "player/app/player_binding.h"
 #include "player/app/testing/app_test_support.h"
+#include "player/app/testing/view_frame.h"
 #include "player/commands/command_handler.h"
-#include "player/graph/filter_director.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
 
 using AppTest::Clip;
+using AppTest::GraphState;
 using AppTest::PumpUntil;
 
 namespace {
 
-class PlayViewRoutingTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        BindGraphToPlayer();
-        BindPlayerToView();
-        frame = new CMainFrame;
-        ASSERT_TRUE(
-            frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr));
-        main = frame->m_hWnd;
-        view = frame->GetPlayView();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(main))
-            frame->SendMessage(WM_CLOSE);
-    }
-    CMainFrame* frame = nullptr;
-    HWND main = nullptr;
-    CPlayView* view = nullptr;
-};
-
-OAFilterState GraphState()
-{
-    CComPtr<IGraphBuilder2> graph = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph();
-    CComQIPtr<IMediaControl, &IID_IMediaControl> control = graph.p;
-    OAFilterState state = -1;
-    if (control)
-        control->GetState(200, &state);
-    return state;
-}
+// hwnd is the main window.
+using PlayViewRoutingTest = AppTest::ViewFrameTest;
 
 }  // namespace
 
@@ -74,8 +42,8 @@ TEST_F(PlayViewRoutingTest, CommandsSentToTheViewReachTheCommandHandler)
 
     // The minimise command of the table minimises the main window.
     view->SendMessage(WM_COMMAND, 0x1003, 0);
-    EXPECT_TRUE(IsIconic(main));
-    ShowWindow(main, SW_RESTORE);
+    EXPECT_TRUE(IsIconic(hwnd));
+    ShowWindow(hwnd, SW_RESTORE);
 
     // Messages of the table whose work is not in the program yet answer 0.
     for (UINT message : {0x3B49u, 0x3404u, 0x3500u, 0x3600u, 0x047Bu, 0x3900u, 0x3902u, 0x03D1u})
@@ -95,15 +63,15 @@ TEST_F(PlayViewRoutingTest, TheScreenSaverIsHeldOffWhilePlayingOnlyWhenTheOption
     ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
 
     for (WPARAM request : {WPARAM(SC_SCREENSAVE), WPARAM(SC_MONITORPOWER)})
-        EXPECT_EQ(SendMessageW(main, WM_SYSCOMMAND, request, 2), 1) << request;
+        EXPECT_EQ(SendMessageW(hwnd, WM_SYSCOMMAND, request, 2), 1) << request;
     prohibit->Set(false);
-    EXPECT_EQ(SendMessageW(main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     prohibit->Set(true);
     ASSERT_TRUE(view->Pause());
-    EXPECT_EQ(SendMessageW(main, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     // Every other message still reaches the frame.
-    SendMessageW(main, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"held"));
-    EXPECT_EQ(AppTest::TextOf(main), L"held");
+    SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"held"));
+    EXPECT_EQ(AppTest::TextOf(hwnd), L"held");
     view->Stop();
 }
 
@@ -117,7 +85,7 @@ TEST_F(PlayViewRoutingTest, TheViewsWindowClassAndItsMainWindowProcedure)
     EXPECT_EQ(GetWindowLongW(view->m_hWnd, GWL_STYLE) & clip, clip);
     EXPECT_EQ(GetWindowLongW(view->GetRenderWindow()->m_hWnd, GWL_STYLE) & clip, clip);
     // The view's procedure stands before the frame's until the view goes.
-    EXPECT_EQ(GetWindowLongPtrW(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&CPlayView::ParentWindowProc));
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&CPlayView::ParentWindowProc));
     view->DestroyWindow();
-    EXPECT_EQ(GetWindowLongPtrW(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&AfxWndProc));
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&AfxWndProc));
 }

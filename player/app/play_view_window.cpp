@@ -5,6 +5,7 @@
 #include "platform/atl/atlbase.h"
 #include "player/app/picture_subtitles.h"
 #include "player/app/popup_menus.h"
+#include "player/app/window_class.h"
 #include "player/playback/player.h"
 
 namespace {
@@ -18,17 +19,8 @@ bool g_viewClassRegistered = false;
 
 BOOL CPlayView::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!g_viewClassRegistered) {
-        WNDCLASSW wc{};
-        wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.hInstance = AfxGetInstanceHandle();
-        wc.hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kPlayViewClass;
-        g_viewClassRegistered = AfxRegisterClass(&wc) != FALSE;
-    }
+    if (!g_viewClassRegistered)
+        g_viewClassRegistered = RegisterShellWindowClass(kPlayViewClass);
     if (g_viewClassRegistered)
         cs.lpszClass = kPlayViewClass;
     cs.style |= kClipStyles;
