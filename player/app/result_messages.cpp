@@ -124,6 +124,14 @@ int ShowRow(const ResultTable& table, const std::wstring& path, const wchar_t* t
     return ShowMessageBox(table.kind, caption.c_str(), message.c_str());
 }
 
+// The box of a code with a row; nothing for one without.
+void ShowListedRow(ResultTable& table, int code, const wchar_t* text)
+{
+    const auto row = table.Paths().find(code);
+    if (row != table.paths.end())
+        ShowRow(table, row->second, text);
+}
+
 }  // namespace
 
 int ShowErrorCodeMessage(int code, const wchar_t* text)
@@ -137,19 +145,13 @@ int ShowErrorCodeMessage(int code, const wchar_t* text)
 
 int ShowFailCodeMessage(int code, const wchar_t* text)
 {
-    ResultTable& table = FailTable();
-    const auto row = table.Paths().find(code);
-    if (row != table.paths.end())
-        ShowRow(table, row->second, text);
+    ShowListedRow(FailTable(), code, text);
     return 1;
 }
 
 int ShowNormalCodeMessage(int code, const wchar_t* text)
 {
-    ResultTable& table = NormalTable();
-    const auto row = table.Paths().find(code);
-    if (row != table.paths.end())
-        ShowRow(table, row->second, text);
+    ShowListedRow(NormalTable(), code, text);
     return 1;
 }
 
