@@ -1,5 +1,7 @@
 #include "player/app/main_frame.h"
 
+#include "player/app/window_class.h"
+
 #include "framework/system/folders.h"
 #include "framework/ui/caption.h"
 #include "framework/ui/monitor.h"
@@ -71,15 +73,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!CFrameWnd::PreCreateWindow(cs))
         return FALSE;
-    WNDCLASSW wc{};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kMainWindowClass;
-    if (AfxRegisterClass(&wc))
+    if (RegisterShellWindowClass(kMainWindowClass))
         g_classRegistered = true;
     if (g_classRegistered)
         cs.lpszClass = kMainWindowClass;
@@ -100,20 +94,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // The drop target is not part of the program yet; its notice is answered.
     if (message == kMsgDropTargetUsed)
         return 0;
-    // The view's input filter sees the main window's messages first (until
-    // the view subclasses the main window itself).
-    if (m_view.m_hWnd && FilterForView(message, wParam, lParam))
-        return 1;
+    MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);
     return CFrameWnd::WindowProc(message, wParam, lParam);
-}
-
-bool CMainFrame::FilterForView(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const UINT command = static_cast<UINT>(wParam & 0xFFF0);
-    if (message == WM_SYSCOMMAND && (command == SC_SCREENSAVE || command == SC_MONITORPOWER) &&
-        m_view.IsScreenSaverBlocked())
-        return true;
-    return m_view.FilterMessage(m_hWnd, message, wParam, lParam, 0) == 0;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs)

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "framework/ui/magnetic_wnd.h"
 #include "player/app/play_view.h"
 #include "player/web/update/update_thread.h"
 
@@ -18,7 +19,7 @@ inline constexpr UINT kMsgSkinRegion = 0x3402;
 inline constexpr UINT kMsgDropTargetUsed = 0x3903;
 inline constexpr UINT kPlayViewId = 0xFFFF;
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public MagneticWnd {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -42,7 +43,7 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // True when the view's input filter consumed the message.
-    bool FilterForView(UINT message, WPARAM wParam, LPARAM lParam);
+
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);

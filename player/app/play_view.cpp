@@ -14,6 +14,7 @@
 #include "platform/msxml/msxml2ptr.h"
 #include "player/app/loading_thread.h"
 #include "player/app/ov_player_app.h"
+#include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
 #include "player/app/shell_standins.h"
 #include "player/ui/skin_sections.h"
@@ -48,6 +49,12 @@ std::wstring IniPath()
     return GetDataFilePath(L"VazPlayer.ini");
 }
 
+constexpr int kAskLoadDefaultSkin = 0x01000006;
+constexpr int kDefaultSkinFailed = static_cast<int>(0x80000006);
+constexpr UINT kMsgAbout = 0x6792;
+constexpr UINT kMsgSeekAudioNotice = 0x3900;
+constexpr UINT kMsgSkinWidgetNotice = 0x3B49;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPlayView, CWnd)
@@ -74,6 +81,13 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_MESSAGE(kMsgSeekRequest, OnSeekRequest)
     ON_MESSAGE(kMsgSeekPending, OnSeekPending)
     ON_MESSAGE(kMsgFitWindow, OnFitWindowMessage)
+    ON_WM_CLOSE()
+    ON_MESSAGE(kMsgAbout, OnAboutMessage)
+    ON_MESSAGE(kMsgSeekAudioNotice, OnSeekAudioNotice)
+    ON_MESSAGE(kMsgSkinWidgetNotice, OnIgnored)
+    // The table's other private messages (0x3400, 0x3404, 0x3500, 0x3501,
+    // 0x3600, 0x047B, 0x8773, 0x8774, 0x3901, 0x3902, 0x9700 to 0x9702 and
+    // 0x03D1) are answered 0 by the default procedure until their work lands.
 END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
@@ -101,21 +115,6 @@ CPlayView::~CPlayView()
     if (GetOsdHost() == &m_osdSlots)
         SetOsdHost(nullptr);
     m_mediaFile.Close();
-}
-
-BOOL CPlayView::PreCreateWindow(CREATESTRUCT& cs)
-{
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kPlayViewClass;
-    if (!AfxRegisterClass(&wc))
-        return FALSE;
-    cs.lpszClass = kPlayViewClass;
-    return TRUE;
 }
 
 bool CPlayView::LoadLanguage(const wchar_t* name)
@@ -188,6 +187,7 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     if (CWnd::OnCreate(cs) == -1)
         return -1;
     ModifyStyleEx(0, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES);
+    SubclassParent();
     m_parentWindow = GetParent();
     BindFrameWindow(m_parentWindow ? m_parentWindow->m_hWnd : nullptr);
     m_renderWnd.CreateIn(this);
@@ -203,11 +203,15 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     if (auto* value = static_cast<ValueString*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kSkin));
         value && !value->Get().IsEmpty())
         skin = value->Get().GetString();
-    // The question whether to close or wear the default skin waits for the
-    // result-code boxes; the default is worn when it loads.
-    if (!m_skinManager.SetSkin(skin.c_str()) && m_skinManager.GetCurrentSkinName().empty() &&
-        !m_skinManager.SetSkin(L"default"))
-        GetParent()->PostMessage(WM_CLOSE);
+    // A skin that does not load: the user may wear the default one or end.
+    if (!m_skinManager.SetSkin(skin.c_str()) && m_skinManager.GetCurrentSkinName().empty()) {
+        if (ShowResultMessage(kAskLoadDefaultSkin) == kResultCancelled) {
+            GetParent()->PostMessage(WM_CLOSE);
+        } else if (!m_skinManager.SetSkin(L"default")) {
+            ShowResultMessage(kDefaultSkinFailed);
+            GetParent()->PostMessage(WM_CLOSE);
+        }
+    }
 
     const int kind = COvPlayerApp::GetCommandKindOf(AfxGetApp());
     SetDisplayState(kind == 0 || kind == 7 ? kDisplayBlank : kDisplayLogo);
@@ -259,6 +263,7 @@ void CPlayView::OnDestroy()
     m_playList.reset();
     if (m_parentWindow && m_parentWindow != GetParent())
         m_parentWindow->PostMessage(WM_CLOSE);
+    UnsubclassParent();
     for (UINT_PTR id : {5, 0, 1, 2, 3, 4})
         KillTimer(id);
     ResetSkinWidgets();

@@ -150,9 +150,34 @@ public:
 
     OvMMPlayer::PlayerHandler* GetPlayerHandler() { return &m_playerHandler; }
     // Keys, menu picks and skin widgets run their commands here.
-    void ExecuteCommand(int id) override { m_playerHandler.GetCommandHandler()->Execute(id); }
+    bool ExecuteCommand(int id) override { return m_playerHandler.GetCommandHandler()->Execute(id); }
     OvMMPlayer::Option::Director* GetDirector() { return &m_director; }
     CRenderWnd* GetRenderWindow() { return &m_renderWnd; }
+
+    // Routing: command ids to the command handler (and DVD menu commands on
+    // a DVD player), the view's mouse, and the main window's procedure while
+    // the view lives.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    static LRESULT CALLBACK ParentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool HandleDvdMenuInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The skinned box of a result code (2 confirmed, 4 cancelled, else 1).
+    int ShowResultMessage(int code) override;
+
+    // Popup menus through the menu generator; the cursor stays shown while one is open.
+    bool BuildMainMenu(CMenu* menu);
+    bool BuildMenu(CMenu* menu, int id, bool shortcuts);
+    void SetMenuOpen(bool open);
+    bool IsMenuOpen() const { return m_menuOpen != 0; }
+    // Dragging the main window by the video area; a press and release
+    // without a move in between stays a click (EndWindowDrag false).
+    bool BeginWindowDrag(POINT point);
+    bool DragWindow(UINT flags);
+    bool EndWindowDrag();
+    bool IsDraggingWindow() const { return m_dragging != 0; }
+    // Picture-based subtitle streams of the graph.
+    std::wstring GetCurrentSubtitleName() const;
+    int CountPictureSubtitleStreams() const;
 
     // Loads "lang\<name>" from the program folder and, the first time, the
     // option tree; false when the document cannot be loaded.
@@ -281,6 +306,9 @@ protected:
     afx_msg LRESULT OnSeekRequest(WPARAM commandId, LPARAM seconds);
     afx_msg LRESULT OnSeekPending(WPARAM commandId, LPARAM);
     afx_msg LRESULT OnFitWindowMessage(WPARAM keepWidth, LPARAM);
+    afx_msg void OnClose();
+    afx_msg LRESULT OnAboutMessage(WPARAM, LPARAM);
+    afx_msg LRESULT OnSeekAudioNotice(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // Skin hosts (null while no skin is loaded) and installed skins.
@@ -300,6 +328,12 @@ private:
     void SetCaptionText(const wchar_t* text) override { m_captionText = text; }
     KW::System::Net::SocketProcessor* GetOverlayServer() const override { return nullptr; }
     void ShowOSD(const wchar_t* text) override;
+
+    // The main window's procedure goes through ParentWindowProc while the view lives.
+    void SubclassParent();
+    void UnsubclassParent();
+    // Sizing the main window from the view's 8-pixel border zones.
+    bool HandleBorderSizing(UINT message, POINT screen, LRESULT* result);
 
     class LoadingScope;
     // Runs the work on the view's thread and waits for it: the current
@@ -409,4 +443,9 @@ private:
         void operator()(CCaptureDialog* dialog) const;
     };
     std::unique_ptr<CCaptureDialog, CaptureDialogDeleter> m_captureDialog;
+    POINT m_lastCursor{};
+    POINT m_dragOffset{};
+    BYTE m_dragging = 0;
+    BYTE m_dragMoved = 0;
+    BYTE m_menuOpen = 0;
 };

@@ -19,6 +19,7 @@
 #include "player/app/loading_thread.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
+#include "player/app/testing/view_frame.h"
 #include "player/filters/video/dxva_decoder_filter.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_director.h"
@@ -35,20 +36,11 @@
 
 using AppTest::ClassOf;
 using AppTest::Clip;
+using AppTest::GraphState;
 using AppTest::PumpUntil;
 using AppTest::TextOf;
 
 namespace {
-
-OAFilterState GraphState()
-{
-    CComPtr<IGraphBuilder2> graph = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph();
-    CComQIPtr<IMediaControl, &IID_IMediaControl> control = graph.p;
-    OAFilterState state = -1;
-    if (control)
-        control->GetState(200, &state);
-    return state;
-}
 
 double GraphPosition()
 {
@@ -61,32 +53,17 @@ double GraphPosition()
 }
 
 // The main frame with its play view, shown, as the program makes it.
-class PlayViewTest : public ::testing::Test {
+class PlayViewTest : public AppTest::ViewFrameTest {
 protected:
-    void SetUp() override
-    {
-        BindGraphToPlayer();
-        BindPlayerToView();
-        frame = new CMainFrame;
-        ASSERT_TRUE(
-            frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr));
-        hwnd = frame->m_hWnd;
-        view = frame->GetPlayView();
-    }
     void TearDown() override
     {
-        if (IsWindow(hwnd))
-            frame->SendMessage(WM_CLOSE);  // the frame deletes itself with its window
+        AppTest::ViewFrameTest::TearDown();
         EXPECT_EQ(GetPlayView(), nullptr);
     }
     bool WaitForState(OAFilterState state, DWORD ms = 10000)
     {
         return PumpUntil([&] { return GraphState() == state; }, ms);
     }
-
-    CMainFrame* frame = nullptr;
-    HWND hwnd = nullptr;
-    CPlayView* view = nullptr;
 };
 
 }  // namespace

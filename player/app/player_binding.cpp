@@ -1,7 +1,6 @@
 #include "player/app/player_binding.h"
 
 #include "player/app/play_view.h"
-#include "player/playback/graph_streams.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_audio.h"
@@ -22,16 +21,7 @@ std::wstring CurrentSubtitleName()
     if (!view)
         return {};
     ScopedLock guard(view->GetLock());
-    Player* player = view->GetPlayer();
-    std::wstring result;
-    if (player && player->GetGraph())
-        OvMMPlayer::ForEachGraphStream(player->GetGraph(), OvMMPlayer::StreamKind::kSubtitle,
-                                       [&](int, const std::wstring& name, bool enabled) {
-                                           if (enabled)
-                                               result = name;
-                                           return enabled;
-                                       });
-    return result;
+    return view->GetCurrentSubtitleName();
 }
 
 void ScaleOsds(float scale)

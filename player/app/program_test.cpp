@@ -126,6 +126,9 @@ TEST(Program, StartsWithItsFrameAndViewAndEndsCleanly)
     HWND render = GetDlgItem(view, kRenderWindowId);
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(TextOf(render), kRenderWindowText);
+    // A command sent to the view, as a menu pick sends it, runs: minimise.
+    PostMessageW(view, WM_COMMAND, 0x1003, 0);
+    EXPECT_TRUE(program.WaitFor([&] { return IsIconic(main) != FALSE; }, 10000));
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 

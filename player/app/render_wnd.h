@@ -1,5 +1,6 @@
 #pragma once
-// The child window of the play view that hosts the video renderer.
+// The child window of the play view that hosts the video renderer; the mouse
+// over it reaches the view in the view's coordinates.
 #include "platform/mfcwin/afxwin.h"
 
 inline constexpr UINT kRenderWindowId = 0xFFF0;
@@ -11,6 +12,8 @@ public:
     bool CreateIn(CWnd* view);
 
 protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     DECLARE_MESSAGE_MAP()
 };

@@ -85,9 +85,10 @@ public:
     }
     HWND GetViewWindow() const override { return view; }
     HWND GetMainWindow() const override { return main; }
-    void ExecuteCommand(int id) override
+    bool ExecuteCommand(int id) override
     {
         calls.push_back(L"execute " + std::to_wstring(id) + (keys && keys->WasKeyHandled() ? L" by key" : L""));
+        return true;
     }
     bool OpenDisc(const wchar_t* root) override
     {

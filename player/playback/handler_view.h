@@ -49,7 +49,8 @@ public:
     virtual void FitWindowToVideo(int /*a*/, int /*b*/) {}
     virtual void LayoutVideo() {}
     virtual void ShowOsdMessage(const CString& /*text*/, UINT /*milliseconds*/, bool /*restartClock*/) {}
-    virtual void ExecuteCommand(int /*id*/) {}
+    // True when the command handler took the command.
+    virtual bool ExecuteCommand(int /*id*/) { return false; }
     // The DVD player's navigator control; null without a DVD player.
     virtual IDvdControl2* GetDvdControl() const { return nullptr; }
     // The open source's chapter list with a reference for the caller, or null.

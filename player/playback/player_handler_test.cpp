@@ -158,7 +158,11 @@ public:
     void FitWindowToVideo(int a, int b) override { fitted.push_back(a * 10 + b); }
     void SetScreenMode(int mode) override { screenModes.push_back(mode); }
     int GetPreviousScreenMode() const override { return 5; }
-    void ExecuteCommand(int id) override { commands.push_back(id); }
+    bool ExecuteCommand(int id) override
+    {
+        commands.push_back(id);
+        return true;
+    }
 };
 
 class TestPlaylist : public OvMMPlayer::PlaylistPeer {

@@ -1,0 +1,175 @@
+// The view's mouse work with the real cursor (a display of its own): the
+// main window dragged by the video area, the render window's forwarded
+// mouse, and sizing from the border zones.
+#include "player/app/play_view.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "player/app/testing/app_test_support.h"
+#include "player/app/testing/view_frame.h"
+
+namespace {
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+HWND g_watched = nullptr;
+std::vector<Seen> g_seen;
+
+LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->hwnd == g_watched && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST)
+        g_seen.push_back({msg->message, msg->wParam, msg->lParam});
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class PlayViewCursorTest : public AppTest::ViewFrameTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::ViewFrameTest::SetUp();
+        main = hwnd;
+        frame->SetWindowPos(nullptr, 100, 100, 600, 400, SWP_NOZORDER);
+        AppTest::PumpUntil([] { return false; }, 100);
+    }
+    // The cursor over a point of the view's client area.
+    POINT CursorAt(int x, int y)
+    {
+        POINT screen{x, y};
+        ClientToScreen(view->m_hWnd, &screen);
+        SetCursorPos(screen.x, screen.y);
+        return screen;
+    }
+    RECT MainRect() const
+    {
+        RECT r{};
+        GetWindowRect(main, &r);
+        return r;
+    }
+    // The SC_SIZE request a press left in the main window's queue, 0 without one.
+    MSG TakeSizeRequest()
+    {
+        MSG msg{};
+        if (!PeekMessageW(&msg, main, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+            msg = MSG{};
+        return msg;
+    }
+
+    HWND main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlayViewCursorTest, APressAndReleaseInPlaceIsAClickAMoveBetweenDragsTheWindow)
+{
+    const RECT before = MainRect();
+    CursorAt(300, 200);
+    ASSERT_TRUE(view->BeginWindowDrag({300, 200}));
+    EXPECT_TRUE(view->DragWindow(MK_LBUTTON));
+    EXPECT_FALSE(view->EndWindowDrag());
+    EXPECT_EQ(MainRect().left, before.left);
+
+    CursorAt(300, 200);
+    ASSERT_TRUE(view->BeginWindowDrag({300, 200}));
+    SetCursorPos(before.left + 330, before.top + 220);
+    EXPECT_TRUE(view->DragWindow(MK_LBUTTON));
+    EXPECT_TRUE(view->EndWindowDrag());
+    EXPECT_EQ(MainRect().left, before.left + 30);
+    EXPECT_EQ(MainRect().top, before.top + 20);
+    EXPECT_EQ(MainRect().right - MainRect().left, before.right - before.left);
+
+    // Without the left button the drag ends and later moves do nothing.
+    CursorAt(300, 200);
+    const RECT now = MainRect();
+    ASSERT_TRUE(view->BeginWindowDrag({300, 200}));
+    view->DragWindow(0);
+    SetCursorPos(now.left + 350, now.top + 250);
+    view->DragWindow(MK_LBUTTON);
+    EXPECT_FALSE(view->EndWindowDrag());
+    EXPECT_EQ(MainRect().left, now.left);
+}
+
+TEST_F(PlayViewCursorTest, APressOutsideTheVideoAreaStartsNoDrag)
+{
+    view->SetVideoAreaExpressions(L"0", L"24", L"#", L"#-76");
+    CursorAt(5, 5);
+    EXPECT_FALSE(view->BeginWindowDrag({5, 5}));
+    EXPECT_TRUE(view->BeginWindowDrag({5, 30}));
+    view->EndWindowDrag();
+}
+
+TEST_F(PlayViewCursorTest, TheRenderWindowHandsTheMouseToTheViewInTheViewsCoordinates)
+{
+    CRenderWnd* render = view->GetRenderWindow();
+    render->MoveWindow(50, 40, 200, 150);
+    render->ShowWindow(SW_SHOW);
+    POINT screen{10, 12};
+    ClientToScreen(render->m_hWnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+
+    g_watched = view->m_hWnd;
+    g_seen.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, Watch, nullptr, GetCurrentThreadId());
+    render->SendMessage(WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(10, 12));
+    render->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 12));
+    UnhookWindowsHookEx(hook);
+    g_watched = nullptr;
+
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(g_seen[0].wParam, static_cast<WPARAM>(MK_SHIFT));
+    EXPECT_EQ(g_seen[0].lParam, MAKELPARAM(60, 52));
+    EXPECT_EQ(g_seen[1].message, static_cast<UINT>(WM_RBUTTONUP));
+    EXPECT_EQ(g_seen[1].lParam, MAKELPARAM(60, 52));
+}
+
+TEST_F(PlayViewCursorTest, APressOnTheBorderAsksTheMainWindowToSizeFromThatEdge)
+{
+    RECT client{};
+    view->GetClientRect(&client);
+    TakeSizeRequest();
+    // Left edge, bottom-right corner.
+    const struct {
+        POINT at;
+        WPARAM command;
+    } cases[] = {{{3, client.bottom / 2}, 0xF001}, {{client.right - 2, client.bottom - 2}, 0xF008}};
+    for (const auto& c : cases) {
+        const POINT screen = CursorAt(c.at.x, c.at.y);
+        EXPECT_EQ(view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.at.x, c.at.y)), 1);
+        const MSG request = TakeSizeRequest();
+        EXPECT_EQ(request.wParam, c.command);
+        EXPECT_EQ(request.lParam, MAKELPARAM(screen.x, screen.y));
+    }
+    // A move over a zone shows the sizing cursor; inside, nothing of this.
+    CursorAt(client.right - 3, client.bottom / 2);
+    EXPECT_EQ(view->SendMessage(WM_MOUSEMOVE, 0, 0), 1);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+    CursorAt(client.right / 2, client.bottom / 2);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(TakeSizeRequest().message, 0u);
+}
+
+TEST_F(PlayViewCursorTest, NoBorderSizingWhenMaximisedOrInFullScreen)
+{
+    ShowWindow(main, SW_MAXIMIZE);
+    CursorAt(3, 100);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(TakeSizeRequest().message, 0u);
+    ShowWindow(main, SW_RESTORE);
+
+    view->SetScreenMode(2);
+    ShowWindow(main, SW_RESTORE);  // the mode alone refuses it
+    ASSERT_FALSE(IsZoomed(main));
+    CursorAt(3, 100);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(TakeSizeRequest().message, 0u);
+    view->SetScreenMode(1);
+    CursorAt(3, 100);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(TakeSizeRequest().wParam, 0xF001u);
+}

@@ -1,0 +1,78 @@
+#include "player/app/view_routing.h"
+
+#include "platform/atl/atlbase.h"
+
+namespace {
+
+constexpr DWORD kDvdFlags = DVD_CMD_FLAG_Flush | DVD_CMD_FLAG_Block;
+
+const LPCWSTR kZoneCursors[8] = {IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE,
+                                 IDC_SIZEWE,   IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE};
+const UINT kZoneCommands[8] = {0xF004, 0xF003, 0xF005, 0xF001, 0xF002, 0xF007, 0xF006, 0xF008};
+
+}  // namespace
+
+int HitTestWindowBorder(POINT point, const RECT& rect, int border)
+{
+    if (!::PtInRect(&rect, point))
+        return -1;
+    const int left = rect.left + border, top = rect.top + border;
+    const int w = rect.right - border - left, h = rect.bottom - border - top;
+    // A window no larger than its two borders has no inside to divide by.
+    if (w <= 0 || h <= 0)
+        return -1;
+    const int column = ((point.x - (left - w)) / w) % 3;
+    const int row = ((point.y - (top - h)) / h) % 3;
+    const int zone = column + 3 * row;
+    if (zone == 4)
+        return -1;
+    return zone > 4 ? zone - 1 : zone;
+}
+
+LPCWSTR BorderZoneCursor(int zone)
+{
+    return zone >= 0 && zone < 8 ? kZoneCursors[zone] : IDC_ARROW;
+}
+
+UINT BorderZoneSizeCommand(int zone)
+{
+    return zone >= 0 && zone < 8 ? kZoneCommands[zone] : 0;
+}
+
+bool RunDvdMenuCommand(IDvdControl2* control, int id)
+{
+    CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control);
+    if (!control || !info)
+        return false;
+    if (id >= 0x7000 && id <= 0xFFFF) {
+        control->PlayChapterInTitle(((id - 0x7000) >> 8) + 1, (id & 0xFF) + 1, kDvdFlags, nullptr);
+        return true;
+    }
+    if (id == 0x6400) {
+        ULONG count = 0, current = 0;
+        BOOL disabled = FALSE;
+        if (SUCCEEDED(info->GetCurrentSubpicture(&count, &current, &disabled)))
+            control->SetSubpictureState(disabled, kDvdFlags, nullptr);
+        return true;
+    }
+    if (id >= 0x6401 && id <= 0x64FF) {
+        control->SelectSubpictureStream(id - 0x6401, kDvdFlags, nullptr);
+        return true;
+    }
+    if (id >= 0x6500 && id <= 0x65FF) {
+        control->SelectAudioStream(id - 0x6500, kDvdFlags, nullptr);
+        return true;
+    }
+    static const DVD_MENU_ID kMenus[] = {DVD_MENU_Root,  DVD_MENU_Title,      DVD_MENU_Chapter,
+                                         DVD_MENU_Audio, DVD_MENU_Subpicture, DVD_MENU_Angle};
+    switch (id) {
+    case 0x6000: control->PlayPrevChapter(kDvdFlags, nullptr); return true;
+    case 0x6001: control->PlayNextChapter(kDvdFlags, nullptr); return true;
+    default: break;
+    }
+    if (id >= 0x6002 && id <= 0x6007) {
+        control->ShowMenu(kMenus[id - 0x6002], kDvdFlags, nullptr);
+        return true;
+    }
+    return false;
+}
