@@ -85,10 +85,11 @@ public:
         messages.push_back(code);
         return answer;
     }
-    void ExecuteCommand(int id) override
+    bool ExecuteCommand(int id) override
     {
         if (run)
             run(id);
+        return true;
     }
     SkinManager* GetSkinManager() override { return skins; }
     bool CaptureCurrentFrame(BYTE** dib, long* size) override

@@ -110,7 +110,11 @@ public:
     {
         log.push_back(L"fit " + std::to_wstring(a) + L" " + std::to_wstring(b));
     }
-    void ExecuteCommand(int id) override { log.push_back(L"execute " + std::to_wstring(id)); }
+    bool ExecuteCommand(int id) override
+    {
+        log.push_back(L"execute " + std::to_wstring(id));
+        return true;
+    }
     bool Seek(double seconds, int id) override
     {
         log.push_back(L"seek " + std::to_wstring(static_cast<int>(seconds * 1000)) + L" " + std::to_wstring(id));
