@@ -307,14 +307,14 @@ TEST_F(CommandHandlerTest, FeedbackIsAskedForHandledOrNot)
 
 TEST_F(CommandHandlerTest, AFeedbackLineShowsLiterallyAndNotDuringANotification)
 {
-    Commands()->RegisterOSDText(0x1E03, [](int, std::wstring& text) {
+    Commands()->RegisterOSDText(0x1E1A, [](int, std::wstring& text) {
         text = L"Device %s at 50% %d";
         return true;
     });
-    EXPECT_FALSE(Commands()->Execute(0x1E03));  // named, without a handler
+    EXPECT_FALSE(Commands()->Execute(0x1E1A));  // no handler and no range
     EXPECT_EQ(view.Take(), (std::vector<std::wstring>{L"osd [ Device %s at 50% %d ]"}));
 
-    handler.commandInNotification = 0x1E03;
+    handler.commandInNotification = 0x1E1A;
     handler.NotifyState(PlayerHandler::kPhaseOpened);
     handler.commandInNotification = 0;
     for (const std::wstring& call : view.Take())
