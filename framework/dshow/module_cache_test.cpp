@@ -228,7 +228,13 @@ TEST_F(ComScope, CreatesFiltersFromDisplayNames)
     ASSERT_TRUE(CreateFilterFromDisplayName(display.c_str(), &filter, friendly));
     ASSERT_TRUE(filter);
     EXPECT_EQ(friendly, expected);
-    EXPECT_EQ(GetFriendlyNameFromDisplayName(display.c_str()), expected);
+    // Wine's device enumerator writes the category's keys anew whenever any
+    // program of the prefix enumerates it; one of the parallel test programs
+    // doing that at this moment leaves the lookup empty for a short while.
+    std::wstring looked;
+    for (int tries = 0; tries < 40 && (looked = GetFriendlyNameFromDisplayName(display.c_str())).empty(); ++tries)
+        Sleep(50);
+    EXPECT_EQ(looked, expected);
 
     filter.Release();
     friendly = L"stale";

@@ -303,6 +303,7 @@ protected:
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnDropFiles(HDROP drop);
+    afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL system);
     afx_msg LRESULT OnSeekRequest(WPARAM commandId, LPARAM seconds);
     afx_msg LRESULT OnSeekPending(WPARAM commandId, LPARAM);
     afx_msg LRESULT OnFitWindowMessage(WPARAM keepWidth, LPARAM);

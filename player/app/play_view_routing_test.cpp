@@ -89,3 +89,40 @@ TEST_F(PlayViewRoutingTest, TheViewsWindowClassAndItsMainWindowProcedure)
     view->DestroyWindow();
     EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&AfxWndProc));
 }
+
+namespace {
+
+int g_menuItems = -1;
+std::wstring g_firstCaption;
+
+// Reads the popup menu that is open and ends it.
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (HWND window = FindWindowW(L"#32768", nullptr)) {
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        g_menuItems = menu ? GetMenuItemCount(menu) : 0;
+        wchar_t text[128] = {};
+        if (menu)
+            GetMenuStringW(menu, 0, text, 128, MF_BYPOSITION);
+        g_firstCaption = text;
+    }
+    EndMenu();
+}
+
+}  // namespace
+
+// A command asking for the main menu (as the menu key and a right click do)
+// pops it up over the view, built by the menu generator with its captions.
+TEST_F(PlayViewRoutingTest, TheMenuACommandAsksForPopsUpWithItsItems)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    g_menuItems = -1;
+    g_firstCaption.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 300, ReadOpenMenu);
+    ASSERT_TRUE(PostMessageW(hwnd, OvMMPlayer::CommandHandler::kMenuMessage, 256, 0));
+    EXPECT_TRUE(PumpUntil([] { return g_menuItems >= 0; }, 5000));
+    KillTimer(nullptr, timer);
+    EXPECT_GT(g_menuItems, 5);
+    EXPECT_FALSE(g_firstCaption.empty());
+    EXPECT_FALSE(view->IsMenuOpen());
+}

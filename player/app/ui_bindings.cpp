@@ -6,12 +6,14 @@
 #include "framework/system/current_objects.h"
 #include "framework/threading/singleton.h"
 #include "player/app/play_view.h"
+#include "player/app/popup_menus.h"
 #include "player/dialogs/settings/confirm_box.h"
 #include "player/dialogs/settings/message_box.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/ui/menus/menu_bindings.h"
+#include "player/ui/menus/menu_generator.h"
 #include "player/ui/script_manager.h"
 #include "player/ui/skin_caption.h"
 #include "player/ui/widget_neighbours.h"
@@ -35,6 +37,14 @@ std::wstring MainKeysText(const wchar_t* name)
     return view ? view->GetPlayerHandler()->GetKeyMap().GetKeysTextByName(name) : std::wstring();
 }
 
+// The items of a menu for the view's own popups, with or without the keys.
+bool AppendGeneratedMenu(HMENU popup, int menu, bool shortcuts)
+{
+    OvMMPlayer::MenuGenerator generator(GetOptionDirector());
+    generator.SetShowShortcuts(shortcuts);
+    return generator.AppendMenuTo(popup, menu);
+}
+
 }  // namespace
 
 void BindSkinWidgetsAndScripts()
@@ -45,4 +55,5 @@ void BindSkinWidgetsAndScripts()
     Singleton<ScriptManager>::Instance()->Initialize();
     SetMessageBoxHandler(ShowConfirmBox);
     BindMenuGenerator();
+    SetPopupMenuBuilder({AppendGeneratedMenu, &OvMMPlayer::MenuGenerator::FreeBookmarkThumbnails});
 }
