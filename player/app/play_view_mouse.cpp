@@ -37,6 +37,7 @@ void CPlayView::OnMouseMove(UINT flags, CPoint point)
     if (m_screenMode >= 2 && m_screenMode <= 5 && RevealSkinSections(point))
         return;
     CWnd::OnMouseMove(flags, point);
+    DragWindow(flags);
 }
 
 bool CPlayView::RevealSkinSections(CPoint point)
@@ -95,11 +96,20 @@ void CPlayView::OnLButtonDown(UINT flags, CPoint point)
     m_pressPoint = at;
     m_pressed = true;
     CWnd::OnLButtonDown(flags, point);
+    HWND main = GetMainWindow();
+    const bool fullScreen = m_screenMode >= 2 && m_screenMode <= 4;
+    if (m_dragEnabled && !fullScreen && main && !::IsIconic(main) && !::IsZoomed(main))
+        BeginWindowDrag(point);
 }
 
 void CPlayView::OnLButtonUp(UINT flags, CPoint point)
 {
     CWnd::OnLButtonUp(flags, point);
+    // Releasing after the window was dragged is no click.
+    if (EndWindowDrag()) {
+        m_pressed = false;
+        return;
+    }
     const DWORD now = ::GetTickCount();
     const DWORD doubleClickTime = ::GetDoubleClickTime();
     if (m_lastClickTick != 0 && point == m_lastClickPoint && now - m_lastClickTick < doubleClickTime) {

@@ -167,7 +167,8 @@ TEST(Program, WearsItsDefaultSkin)
         [&] {
             top = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"top");
             control = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"control");
-            return top && control && RegionHolds(main, 100, 100);
+            // The shape comes in a message of its own after the sections.
+            return top && control && RegionHolds(main, 100, 100) && !RegionHolds(main, 0, 0);
         },
         20000));
     RECT frame;
