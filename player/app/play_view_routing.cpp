@@ -1,6 +1,7 @@
 // Command routing of the view, its window procedure (cursor, sizing by the
 // border zones, DVD menu mouse) and the procedure it sets on the main window.
 #include "player/app/play_view.h"
+#include "player/playback/handler_video_features.h"
 
 #include "player/app/result_messages.h"
 #include "player/app/view_routing.h"
@@ -51,7 +52,7 @@ BOOL CPlayView::OnCommand(WPARAM wParam, LPARAM lParam)
         if (ExecuteCommand(id))
             return TRUE;
         if (IsDVDPlayer())
-            RunDvdMenuCommand(GetDvdControl(), id);
+            RunDvdMenuCommand(GetDvdControl(), id, OvMMPlayer::SubtitleControl());
     }
     return CWnd::OnCommand(wParam, lParam);
 }

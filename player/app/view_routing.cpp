@@ -1,6 +1,7 @@
 #include "player/app/view_routing.h"
 
 #include "platform/atl/atlbase.h"
+#include "player/commands/dvd_commands.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ UINT BorderZoneSizeCommand(int zone)
     return zone >= 0 && zone < 8 ? kZoneCommands[zone] : 0;
 }
 
-bool RunDvdMenuCommand(IDvdControl2* control, int id)
+bool RunDvdMenuCommand(IDvdControl2* control, int id, ovavf::ISubtitleControl* subtitles)
 {
     CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control);
     if (!control || !info)
@@ -48,31 +49,11 @@ bool RunDvdMenuCommand(IDvdControl2* control, int id)
         control->PlayChapterInTitle(((id - 0x7000) >> 8) + 1, (id & 0xFF) + 1, kDvdFlags, nullptr);
         return true;
     }
-    if (id == 0x6400) {
-        ULONG count = 0, current = 0;
-        BOOL disabled = FALSE;
-        if (SUCCEEDED(info->GetCurrentSubpicture(&count, &current, &disabled)))
-            control->SetSubpictureState(disabled, kDvdFlags, nullptr);
+    if (id == 0x6000) {
+        control->PlayPrevChapter(kDvdFlags, nullptr);
         return true;
     }
-    if (id >= 0x6401 && id <= 0x64FF) {
-        control->SelectSubpictureStream(id - 0x6401, kDvdFlags, nullptr);
-        return true;
-    }
-    if (id >= 0x6500 && id <= 0x65FF) {
-        control->SelectAudioStream(id - 0x6500, kDvdFlags, nullptr);
-        return true;
-    }
-    static const DVD_MENU_ID kMenus[] = {DVD_MENU_Root,  DVD_MENU_Title,      DVD_MENU_Chapter,
-                                         DVD_MENU_Audio, DVD_MENU_Subpicture, DVD_MENU_Angle};
-    switch (id) {
-    case 0x6000: control->PlayPrevChapter(kDvdFlags, nullptr); return true;
-    case 0x6001: control->PlayNextChapter(kDvdFlags, nullptr); return true;
-    default: break;
-    }
-    if (id >= 0x6002 && id <= 0x6007) {
-        control->ShowMenu(kMenus[id - 0x6002], kDvdFlags, nullptr);
-        return true;
-    }
-    return false;
+    // The next chapter, the menus, the sub-picture switch and the stream
+    // choices are the DVD commands' own view messages.
+    return OvMMPlayer::RunDvdViewCommand(control, id, subtitles);
 }

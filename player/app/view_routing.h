@@ -12,8 +12,13 @@ int HitTestWindowBorder(POINT point, const RECT& rect, int border);
 LPCWSTR BorderZoneCursor(int zone);
 UINT BorderZoneSizeCommand(int zone);
 
+namespace ovavf {
+struct ISubtitleControl;
+}
+
 // A command id as a DVD menu command on the navigator (chapters, the
 // sub-picture toggle and choice, audio streams, chapter steps and the six
 // menus); false when the id is none of them or the navigator answers no
-// IDvdInfo2. Call results are not reported.
-bool RunDvdMenuCommand(IDvdControl2* control, int id);
+// IDvdInfo2. Call results are not reported. The sub-picture switch also
+// shows or hides the subtitle transform's own subtitles.
+bool RunDvdMenuCommand(IDvdControl2* control, int id, ovavf::ISubtitleControl* subtitles = nullptr);

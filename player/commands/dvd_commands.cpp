@@ -90,7 +90,7 @@ bool RunDvdViewCommand(IDvdControl2* control, int message, ovavf::ISubtitleContr
         control->SelectSubpictureStream(message - kDvdFirstSubpictureStreamMessage, kFlushAndBlock, nullptr);
         return true;
     }
-    if (message >= kDvdFirstAudioStreamMessage && message < kDvdFirstAudioStreamMessage + 100) {
+    if (message >= kDvdFirstAudioStreamMessage && message <= kDvdFirstAudioStreamMessage + 0xFF) {
         control->SelectAudioStream(message - kDvdFirstAudioStreamMessage, kFlushAndBlock, nullptr);
         return true;
     }
