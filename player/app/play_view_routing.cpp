@@ -7,26 +7,16 @@
 #include "player/app/view_routing.h"
 #include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
-#include "player/settings/pages/page_play.h"
-#include "player/settings/values.h"
 #include "player/ui/skin_section.h"
 
 namespace {
 
-constexpr int kPagePlay = 4;
 constexpr int kBorder = 8;
 
 // The main window's procedure before the view's, and the view behind it.
 WNDPROC g_parentProc = nullptr;
 HWND g_parentWindow = nullptr;
 CPlayView* g_parentView = nullptr;
-
-bool ProhibitScreenSaver()
-{
-    auto* value = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
-        OvMMPlayer::Option::GetOptionValue(kPagePlay, OvMMPlayer::Option::PagePlay::kProhibitScreenSaver));
-    return value && value->Get();
-}
 
 bool IsCommandRange(UINT code)
 {
@@ -163,7 +153,7 @@ LRESULT CALLBACK CPlayView::ParentWindowProc(HWND window, UINT message, WPARAM w
     if (view) {
         const UINT command = static_cast<UINT>(wParam & 0xFFF0);
         if (message == WM_SYSCOMMAND && (command == SC_SCREENSAVE || command == SC_MONITORPOWER) &&
-            ProhibitScreenSaver() && view->IsPlaying())
+            view->IsScreenSaverBlocked())
             return 1;
         if (view->FilterMessage(window, message, wParam, lParam))
             return 1;

@@ -12,6 +12,7 @@
 #include "player/commands/command_handler.h"
 #include "player/commands/key_mapper.h"
 #include "player/app/testing/app_test_support.h"
+#include "player/app/testing/view_frame.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/ui/skin_section.h"
@@ -20,20 +21,11 @@
 #include "player/ui/xstatic.h"
 
 using AppTest::Clip;
+using AppTest::GraphState;
 using AppTest::PumpUntil;
 using AppTest::TextOf;
 
 namespace {
-
-OAFilterState GraphState()
-{
-    CComPtr<IGraphBuilder2> graph = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph();
-    CComQIPtr<IMediaControl, &IID_IMediaControl> control = graph.p;
-    OAFilterState state = -1;
-    if (control)
-        control->GetState(200, &state);
-    return state;
-}
 
 // A key as the keyboard delivers it: the scan code in bits 16 to 23.
 LPARAM KeyData(UINT vk)
