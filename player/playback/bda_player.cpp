@@ -10,8 +10,9 @@
 #include "player/playback/wdm_player.h"
 #include "player/ui/script_manager.h"
 
+#include "platform/dshow/mpeg2_sections.h"
+
 #include <bdaiface.h>
-#include <mpeg2data.h>
 
 #include <algorithm>
 
@@ -25,7 +26,6 @@ constexpr CLSID kMpeg2Demultiplexer = {0xAFB6C280, 0x2C41, 0x11D3, {0x8A, 0x60, 
 constexpr GUID kReceiverCategory = {0xFD0A5AF4, 0xB41D, 0x11D2, {0x9C, 0x95, 0x00, 0xC0, 0x4F, 0x79, 0x71, 0xE0}};
 constexpr GUID kTransportInfoCategory = {
     0xA2E3074F, 0x6C3D, 0x11D3, {0xB6, 0x53, 0x00, 0xC0, 0x4F, 0x79, 0x49, 0x8E}};
-constexpr IID kIMpeg2Data = {0x9B396D40, 0xF380, 0x4E3C, {0xA5, 0x14, 0x1A, 0x82, 0xBF, 0x6E, 0xBF, 0xE6}};
 constexpr PID kPsipBasePid = 0x1FFB;
 constexpr BYTE kTerrestrialVct = 0xC8;
 constexpr BYTE kCableVct = 0xC9;
@@ -198,12 +198,13 @@ HRESULT BDAPlayer::LoadNetworkProvider()
         if (FAILED(container.CoCreateInstance(kSystemTuningSpaces, nullptr, CLSCTX_INPROC_SERVER)) ||
             FAILED(container->get_EnumTuningSpaces(&spaces)) || !spaces)
             return E_FAIL;
+        // VarBstrCmp reads each side's length prefix, so the wanted name is a real BSTR too.
+        CComBSTR wanted(tuningSpaceName_.c_str());
         CComPtr<ITuningSpace> space;
         while (spaces->Next(1, &space, nullptr) == S_OK) {
             BSTR name = nullptr;
             const bool match = SUCCEEDED(space->get_UniqueName(&name)) &&
-                               ::VarBstrCmp(name, const_cast<BSTR>(tuningSpaceName_.c_str()), 0, 0) ==
-                                   static_cast<HRESULT>(VARCMP_EQ);
+                               ::VarBstrCmp(name, wanted.m_str, 0, 0) == static_cast<HRESULT>(VARCMP_EQ);
             ::SysFreeString(name);
             if (match) {
                 tuningSpace_ = space;
@@ -358,10 +359,11 @@ HRESULT BDAPlayer::Setup(bool autoplay)
 
 HRESULT BDAPlayer::GetSectionTable(IBaseFilter* filter, BYTE tableId, std::vector<BYTE>& body, DWORD timeout)
 {
-    IMpeg2Data* data = nullptr;
-    if (!filter || FAILED(filter->QueryInterface(kIMpeg2Data, reinterpret_cast<void**>(&data))) || !data)
+    vaz::dshow::IMpeg2Data* data = nullptr;
+    if (!filter ||
+        FAILED(filter->QueryInterface(vaz::dshow::IID_IMpeg2DataSystem, reinterpret_cast<void**>(&data))) || !data)
         return E_FAIL;
-    ISectionList* sections = nullptr;
+    vaz::dshow::ISectionList* sections = nullptr;
     HRESULT hr = data->GetTable(kPsipBasePid, tableId, nullptr, timeout, &sections);
     data->Release();
     if (FAILED(hr) || !sections)

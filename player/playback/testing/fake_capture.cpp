@@ -1,12 +1,11 @@
 #include "player/playback/testing/fake_capture.h"
+#include "player/playback/testing/fake_devices.h"
 
 #include "platform/dshow/streams.h"
 
 #include <ks.h>
 #include <ksmedia.h>
 #include <mmreg.h>
-
-#include <cstdio>
 
 namespace PlaybackTest {
 
@@ -17,72 +16,6 @@ namespace {
 // A category of the tests' own, so no other program's devices mix in.
 const GUID kTestCategory = {0x51a7e0c3, 0x3b9d, 0x4c1e, {0x8f, 0x24, 0x0d, 0x6e, 0x93, 0x71, 0xa2, 0x5c}};
 const CLSID kFakeTunerClsid = {0x51a7e0c4, 0x3b9d, 0x4c1e, {0x8f, 0x24, 0x0d, 0x6e, 0x93, 0x71, 0xa2, 0x5c}};
-
-std::wstring Text(const wchar_t* format, ...)
-{
-    wchar_t buffer[128];
-    va_list args;
-    va_start(args, format);
-    vswprintf(buffer, 128, format, args);
-    va_end(args);
-    return buffer;
-}
-
-std::wstring GuidText(const GUID& guid)
-{
-    wchar_t text[40] = {};
-    StringFromGUID2(guid, text, 40);
-    return text;
-}
-
-CMediaType VideoType()
-{
-    CMediaType type;
-    type.SetType(&MEDIATYPE_Video);
-    type.SetSubtype(&MEDIASUBTYPE_RGB32);
-    type.SetFormatType(&FORMAT_VideoInfo);
-    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type.AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
-    *info = {};
-    info->AvgTimePerFrame = 400000;
-    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = 64;
-    info->bmiHeader.biHeight = 48;
-    info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = 32;
-    info->bmiHeader.biCompression = BI_RGB;
-    info->bmiHeader.biSizeImage = 64 * 48 * 4;
-    type.SetSampleSize(info->bmiHeader.biSizeImage);
-    type.SetTemporalCompression(FALSE);
-    return type;
-}
-
-CMediaType AudioType()
-{
-    CMediaType type;
-    type.SetType(&MEDIATYPE_Audio);
-    type.SetSubtype(&MEDIASUBTYPE_PCM);
-    type.SetFormatType(&FORMAT_WaveFormatEx);
-    auto* wave = reinterpret_cast<WAVEFORMATEX*>(type.AllocFormatBuffer(sizeof(WAVEFORMATEX)));
-    *wave = {};
-    wave->wFormatTag = WAVE_FORMAT_PCM;
-    wave->nChannels = 2;
-    wave->nSamplesPerSec = 44100;
-    wave->wBitsPerSample = 16;
-    wave->nBlockAlign = 4;
-    wave->nAvgBytesPerSec = 44100 * 4;
-    type.SetSampleSize(4);
-    return type;
-}
-
-CMediaType PlainType(const GUID& major)
-{
-    CMediaType type;
-    type.SetType(&major);
-    type.SetSubtype(&GUID_NULL);
-    type.SetFormatType(&GUID_NULL);
-    type.SetSampleSize(1024);
-    return type;
-}
 
 // An output of the device: its category, one type, a stream configuration.
 class DevicePin : public CSourceStream, public IKsPropertySet, public IAMStreamConfig {
@@ -213,7 +146,7 @@ public:
 
     STDMETHODIMP put_Channel(LONG channel, LONG video, LONG audio) override
     {
-        GetCaptureLog().Add(Text(L"channel %ld %ld %ld", channel, video, audio));
+        GetCaptureLog().Add(Printf(L"channel %ld %ld %ld", channel, video, audio));
         const CaptureLog& log = GetCaptureLog();
         if (channel < log.minChannel || channel > log.maxChannel)
             return E_INVALIDARG;
@@ -234,7 +167,7 @@ public:
     }
     STDMETHODIMP put_CountryCode(LONG country) override
     {
-        GetCaptureLog().Add(Text(L"country %ld", country));
+        GetCaptureLog().Add(Printf(L"country %ld", country));
         return S_OK;
     }
     STDMETHODIMP get_CountryCode(LONG* country) override { return *country = 82, S_OK; }
@@ -250,7 +183,7 @@ public:
     }
     STDMETHODIMP put_Mode(AMTunerModeType mode) override
     {
-        GetCaptureLog().Add(Text(L"mode %d", static_cast<int>(mode)));
+        GetCaptureLog().Add(Printf(L"mode %d", static_cast<int>(mode)));
         return S_OK;
     }
     STDMETHODIMP get_Mode(AMTunerModeType* mode) override { return *mode = AMTUNER_MODE_TV, S_OK; }
@@ -364,20 +297,12 @@ CaptureLog& GetCaptureLog()
 }
 
 CaptureDeviceRegistration::CaptureDeviceRegistration(const wchar_t* friendlyName)
+    : entry_(std::make_unique<DeviceEntry>(kTestCategory, Printf(L"VazFakeCapture%lu", GetCurrentProcessId()),
+                                           friendlyName, CLSID_FakeCaptureDevice))
 {
-    const std::wstring instance = Text(L"VazFakeCapture%lu", GetCurrentProcessId());
-    key_ = L"CLSID\\" + GuidText(kTestCategory) + L"\\Instance\\" + instance;
-    displayName_ = L"@device:sw:" + GuidText(kTestCategory) + L"\\" + instance;
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    displayName_ = entry_->DisplayName();
+    if (!entry_->Written())
         return;
-    const std::wstring clsid = GuidText(CLSID_FakeCaptureDevice);
-    RegSetValueExW(key, L"FriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(friendlyName),
-                   static_cast<DWORD>((wcslen(friendlyName) + 1) * sizeof(wchar_t)));
-    RegSetValueExW(key, L"CLSID", 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
-                   static_cast<DWORD>((clsid.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
     registered_ = SUCCEEDED(CoRegisterClassObject(CLSID_FakeCaptureDevice, &g_factory, CLSCTX_INPROC_SERVER,
                                                   REGCLS_MULTIPLEUSE, &cookie_));
 }
@@ -386,7 +311,6 @@ CaptureDeviceRegistration::~CaptureDeviceRegistration()
 {
     if (registered_)
         CoRevokeClassObject(cookie_);
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, key_.c_str());
 }
 
 std::vector<std::wstring> ConnectedOutputs(IBaseFilter* device)

@@ -9,11 +9,14 @@
 #include <strmif.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace PlaybackTest {
+
+class DeviceEntry;
 
 extern const CLSID CLSID_FakeCaptureDevice;
 
@@ -48,7 +51,7 @@ public:
     bool Registered() const { return registered_; }
 
 private:
-    std::wstring key_;
+    std::unique_ptr<DeviceEntry> entry_;
     std::wstring displayName_;
     DWORD cookie_ = 0;
     bool registered_ = false;
