@@ -12,6 +12,7 @@
 
 #include "framework/dshow/device_lists.h"
 #include "framework/files/local_folder.h"
+#include "framework/system/current_objects.h"
 #include "framework/text/media_files.h"
 #include "framework/threading/singleton.h"
 #include "player/commands/command_handler.h"
@@ -45,6 +46,20 @@ constexpr wchar_t kTexts[] =
     L"<on title='On'/><off title='Off'/><auto_select title='Auto'/><dont_use title='None'/>"
     L"<preset title='Preset'/><pass_through_use_default_device title='Default'/></common></xml>";
 
+// An OSD text as the player shows it.
+std::vector<std::wstring> Osd(const std::wstring& text)
+{
+    return {L"[ " + text + L" ]"};
+}
+
+// The presets file outlives the test: what a test adds goes again.
+void RemovePreset(OvMMPlayer::EqPresetList* presets, const std::wstring& name)
+{
+    for (int i = presets->GetCount() - 1; i >= 0; --i)
+        if (presets->GetAt(i)->name == name)
+            presets->RemoveAt(i);
+}
+
 // Whether the page's value was written to the option store.
 bool Stored(const wchar_t* key)
 {
@@ -76,6 +91,8 @@ protected:
         director.SetPlayerHandler(&handler);
         EXPECT_TRUE(director.BuildPages());
         Value<ValueBool>(0, PageGeneral::kShowMessage)->Set(true);
+        // The player's options and OSD are the registered view's.
+        SetPlayView(reinterpret_cast<CPlayView*>(&view), &director);
     }
     ~AudioPagesTest() override
     {
@@ -84,6 +101,7 @@ protected:
         PageShortcut::SetKeyMapPath(nullptr);
         DeleteFileW(keyFile.c_str());
         SetBrowseForFolderFunction(nullptr);
+        SetPlayView(nullptr);
     }
     template <class V>
     V* Value(int page, int index)
@@ -175,18 +193,18 @@ TEST_F(AudioPagesTest, SwitchesAndLevelsSaveAndShowTheirTexts)
         TakeOsd();
         Click(page, e.check);
         EXPECT_NE(on->Get(), before);
-        EXPECT_EQ(TakeOsd(), std::vector<std::wstring>{std::wstring(e.name) + (on->Get() ? L" : On" : L" : Off")});
+        EXPECT_EQ(TakeOsd(), Osd(std::wstring(e.name) + (on->Get() ? L" : On" : L" : Off")));
         // The level it has already: nothing saved, the text still shows.
         Slide(page, e.slider, level->Get());
         EXPECT_FALSE(Stored(e.key));
-        EXPECT_EQ(TakeOsd(), std::vector<std::wstring>{std::wstring(e.name) + L" : " + std::to_wstring(level->Get())});
+        EXPECT_EQ(TakeOsd(), Osd(std::wstring(e.name) + L" : " + std::to_wstring(level->Get())));
         Slide(page, e.slider, 33);
         EXPECT_EQ(level->Get(), 33);
         EXPECT_TRUE(Stored(e.key));
-        EXPECT_EQ(TakeOsd(), std::vector<std::wstring>{std::wstring(e.name) + L" : 33"});
+        EXPECT_EQ(TakeOsd(), Osd(std::wstring(e.name) + L" : 33"));
         Click(page, e.reset);
         EXPECT_EQ(level->Get(), e.standard);
-        EXPECT_EQ(TakeOsd(), std::vector<std::wstring>{std::wstring(e.name) + L" : " + std::to_wstring(e.standard)});
+        EXPECT_EQ(TakeOsd(), Osd(std::wstring(e.name) + L" : " + std::to_wstring(e.standard)));
         // The switch keeps its level's controls enabled.
         EXPECT_EQ(Enabled(page, e.slider), on->Get());
         EXPECT_EQ(Enabled(page, e.reset), on->Get());
@@ -195,7 +213,7 @@ TEST_F(AudioPagesTest, SwitchesAndLevelsSaveAndShowTheirTexts)
     const bool before = equalizer->Get();
     Click(page, 1175);
     EXPECT_NE(equalizer->Get(), before);
-    EXPECT_EQ(TakeOsd(), std::vector<std::wstring>{equalizer->Get() ? L"EQ : On" : L"EQ : Off"});
+    EXPECT_EQ(TakeOsd(), Osd(equalizer->Get() ? L"EQ : On" : L"EQ : Off"));
     for (int id : {1176, 1185, 1186, 1187, 1190})
         EXPECT_EQ(Enabled(page, id), equalizer->Get()) << id;
 }
@@ -232,18 +250,23 @@ TEST_F(AudioPagesTest, PresetListAppliesItsBandsAndRefillsWhenThePresetsChange)
     ASSERT_EQ(page->SendDlgItemMessage(1187, CB_GETCOUNT), presets->GetCount());
     EXPECT_EQ(ComboText(page, 1187, 1), presets->GetAt(1)->name);
 
+    if (!Value<ValueBool>(kAudio, PageAudio::kUseEqualizer)->Get())
+        Click(page, 1175);  // with the equaliser off the bands are not applied
     TakeOsd();
     Choose(page, 1187, 1);
     EXPECT_EQ(Value<ValueInt>(kAudio, PageAudio::kEQLevelList)->Get(), 1);
     for (int band = 0; band < 10; ++band)
         EXPECT_EQ(Value<ValuePercent>(kAudio, PageAudio::kEQ0 + band)->Get(), presets->GetAt(1)->bands[band]) << band;
     const std::wstring text = L"EQ : " + presets->GetAt(1)->name;
-    EXPECT_EQ(TakeOsd(), std::vector<std::wstring>{text});
+    EXPECT_EQ(TakeOsd(), Osd(text));
     Choose(page, 1187, 1);
-    EXPECT_EQ(TakeOsd(), std::vector<std::wstring>{text});
+    EXPECT_EQ(TakeOsd(), Osd(text));
 
     OvMMPlayer::EqPreset added = *presets->GetAt(0);
     added.name = L"Zz added by the test";
+    RemovePreset(presets, added.name);
+    for (int band = 0; band < 10; ++band)
+        added.bands[band] = 10 * band;
     ASSERT_TRUE(presets->Add(added));
     EXPECT_EQ(page->SendMessage(PageAudio::kEqPresetsChangedMessage, 0, reinterpret_cast<LPARAM>(Audio())), 1);
     EXPECT_EQ(page->SendDlgItemMessage(1187, CB_GETCOUNT), presets->GetCount());
@@ -254,6 +277,7 @@ TEST_F(AudioPagesTest, PresetListAppliesItsBandsAndRefillsWhenThePresetsChange)
     EXPECT_EQ(Value<ValueInt>(kAudio, PageAudio::kEQLevelList)->Get(), 0);
     EXPECT_EQ(page->SendDlgItemMessage(1187, CB_GETCURSEL), 0);
     EXPECT_FALSE(Stored(L"EQLevelList"));
+    RemovePreset(presets, added.name);
 }
 
 TEST_F(AudioPagesTest, VolumeStepListsOneToTen)
@@ -460,7 +484,7 @@ TEST_F(AudioPagesTest, DspPageListsTheTestPluginOfALocalFolder)
     EXPECT_FALSE(Enabled(dsp, 1276));
     EXPECT_FALSE(Enabled(dsp, 1279));
     selectLibrary(1);
-    EXPECT_STREQ(file->Get(), L"dsp_a.dll");
+    EXPECT_EQ(fs::path(file->Get().GetString()).filename(), L"dsp_a.dll");
     EXPECT_FALSE(plugin->Get().IsEmpty());
     EXPECT_EQ(ComboText(dsp, 1276, 0), plugin->Get().GetString());
     EXPECT_TRUE(Enabled(dsp, 1276));
@@ -473,15 +497,15 @@ TEST_F(AudioPagesTest, DspPageListsTheTestPluginOfALocalFolder)
     dsp->DestroyWindow();
 
     // Half a selection is none; a library gone from the folder leaves row 0 and the values.
-    file->FromString(L"dsp_a.dll");
+    file->FromString((folder / L"dsp_a.dll").c_str());
     ASSERT_TRUE(dsp->Create(IDD_SET_WINAMP_DSP, nullptr));
     EXPECT_STREQ(file->Get(), L"");
     dsp->DestroyWindow();
-    file->FromString(L"dsp_gone.dll");
+    file->FromString((folder / L"dsp_gone.dll").c_str());
     plugin->FromString(module);
     ASSERT_TRUE(dsp->Create(IDD_SET_WINAMP_DSP, nullptr));
     EXPECT_EQ(dsp->SendDlgItemMessage(1443, LB_GETCURSEL), 0);
-    EXPECT_STREQ(file->Get(), L"dsp_gone.dll");
+    EXPECT_EQ(fs::path(file->Get().GetString()).filename(), L"dsp_gone.dll");
 
     // A folder without plug-ins: only "None".
     g_browsed = empty;
@@ -519,6 +543,7 @@ TEST_F(AudioPagesTest, PresetNameBoxAndTheEqualizerPresetMenu)
     DestroyMenu(menu);
 
     // The add command asks the program's name box.
+    RemovePreset(Audio()->GetEqPresets(), L"Mine");
     OvMMPlayer::SetEqPresetDialogs({nullptr, AskEqPresetName});
     ModalDriver typing({[](HWND box) {
         wchar_t text[64] = {};
@@ -530,6 +555,7 @@ TEST_F(AudioPagesTest, PresetNameBoxAndTheEqualizerPresetMenu)
     EXPECT_TRUE(handler.GetCommandHandler()->Execute(0x4003));
     EXPECT_TRUE(typing.Finished());
     EXPECT_TRUE(Audio()->GetEqPresets()->Contains(L"Mine"));
+    RemovePreset(Audio()->GetEqPresets(), L"Mine");
     // Cancel keeps the text given.
     std::wstring name = L"Kept";
     ModalDriver cancelling({[](HWND box) {

@@ -1,7 +1,5 @@
 #include "player/dialogs/settings/eq_list_input.h"
 
-#include "framework/system/current_objects.h"
-#include "player/app/play_view.h"
 #include "player/dialogs/settings/audio_pages_res.h"
 
 namespace {
@@ -37,7 +35,7 @@ void CDlgEqListInput::OnOK()
 
 bool AskEqPresetName(const std::wstring& caption, const std::wstring& prompt, std::wstring& text)
 {
-    CDlgEqListInput box(caption.c_str(), prompt.c_str(), text.c_str(), GetPlayView());
+    CDlgEqListInput box(caption.c_str(), prompt.c_str(), text.c_str());
     if (box.DoModal() != IDOK)
         return false;
     text = box.GetInputText();

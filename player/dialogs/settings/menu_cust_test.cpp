@@ -189,7 +189,7 @@ TEST_F(MenuCustTest, KeysAndGesturesAreGivenAndTakenThroughTheShortcutList)
     EXPECT_TRUE(Enabled(&dialog, 1756));
     const int before = static_cast<int>(dialog.SendDlgItemMessage(1375, LB_GETCOUNT));
 
-    const DWORD ctrlK = 0x08000000 | 'K';
+    const DWORD ctrlK = 0x08000000 | 0x04000000 | 0x02000000 | 'Q';  // bound to nothing
     dialog.GetCaptureBox().m_dwKeyCode = ctrlK;
     Click(&dialog, 1279);
     auto stored = Stored();
@@ -268,7 +268,18 @@ TEST_F(MenuCustTest, SessionEndingCommandsGetNoKeysAndKeylessOnesShowNone)
     EXPECT_EQ(popup->GetSelectedCommand(), -1);
     EXPECT_EQ(dialog.GetCurrentCommand(), 0);
     EXPECT_FALSE(Enabled(&dialog, 1756));
-    EXPECT_EQ(popup->GetShortcutText(row), L"NONE");
+
+    // Every command row shows its keys, or "NONE" when it has none.
+    for (int menu : {256, 296}) {
+        ASSERT_TRUE(popup->ShowMenu(menu));
+        for (int r = 2; r < popup->GetRowCount(); ++r) {
+            if (popup->GetRow(r).kind != MenuItemKind::Command)
+                continue;
+            std::vector<DWORD> keys;
+            handler.KeyMapOf(popup->GetRow(r).id).GetKeys(popup->GetRow(r).id, keys);
+            EXPECT_EQ(popup->GetShortcutText(r) == L"NONE", keys.empty()) << popup->GetRow(r).id;
+        }
+    }
 }
 
 TEST_F(MenuCustTest, AssignKeyOnTheShortcutListOpensTheMenuBrowser)
