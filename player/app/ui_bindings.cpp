@@ -7,7 +7,9 @@
 #include "framework/threading/singleton.h"
 #include "player/app/play_view.h"
 #include "player/app/popup_menus.h"
+#include "player/commands/eq_preset_dialogs.h"
 #include "player/dialogs/settings/confirm_box.h"
+#include "player/dialogs/settings/eq_list_input.h"
 #include "player/dialogs/settings/message_box.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -54,6 +56,7 @@ void BindSkinWidgetsAndScripts()
     SetCaptionWidgetFinder(FindSkinCaptionWidget);
     Singleton<ScriptManager>::Instance()->Initialize();
     SetMessageBoxHandler(ShowConfirmBox);
+    OvMMPlayer::SetEqPresetDialogs({nullptr, AskEqPresetName});
     BindMenuGenerator();
     SetPopupMenuBuilder({AppendGeneratedMenu, &OvMMPlayer::MenuGenerator::FreeBookmarkThumbnails});
 }

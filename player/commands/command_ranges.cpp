@@ -246,7 +246,10 @@ void CommandHandler::ApplyAudioOutputPreset(int preset)
     Option::Director* director = GetDirector();
     Option::PageAudio* audio = AudioPage(director);
     Option::AudioOutputPreset entry;
-    if (!audio || !audio->GetOutputPresets()->GetPreset(preset, &entry))
+    // The number belongs to one preset for as long as it lives, so a key bound
+    // to it keeps choosing that preset after others were deleted.
+    if (!audio || !audio->GetOutputPresets()->GetPresetByCommand(Option::AudioOutputPresetMan::kFirstCommand + preset,
+                                                                   &entry))
         return;
     Option::Page* output = director->GetPage(kSetAudioPage);
     if (!audio->GetValue(Option::PageAudio::kSoundRenderer) || !output)

@@ -25,12 +25,6 @@ using namespace OvMMPlayer::Option;
 
 namespace {
 
-class OsdView : public OvMMPlayer::HandlerView {
-public:
-    void ShowOsdMessage(const CString& text, UINT, bool) override { texts.push_back(text.GetString()); }
-    std::vector<std::wstring> texts;
-};
-
 // The option tree over an options window whose player shows OSD texts.
 class PagesTest : public ::testing::Test {
 protected:
@@ -62,32 +56,6 @@ protected:
         EXPECT_NE(frame.SelectPage(item), 0);
         return frame.GetPageDialog(item);
     }
-    static void Click(CWnd* page, int id)
-    {
-        if (HWND button = ::GetDlgItem(page->m_hWnd, id)) {
-            if (::SendMessageW(button, BM_GETCHECK, 0, 0) != BST_INDETERMINATE &&
-                (::GetWindowLongW(button, GWL_STYLE) & 0xF) != BS_PUSHBUTTON)
-                ::SendMessageW(button, BM_SETCHECK, ::SendMessageW(button, BM_GETCHECK, 0, 0) ? BST_UNCHECKED : BST_CHECKED, 0);
-            page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-        }
-    }
-    // Without a language document the lists have no items: the test adds some.
-    static void Choose(CWnd* page, int id, int item)
-    {
-        while (page->SendDlgItemMessage(id, CB_GETCOUNT) <= item)
-            page->SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"item"));
-        page->SendDlgItemMessage(id, CB_SETCURSEL, item);
-        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, id)));
-    }
-    static void Slide(CWnd* page, int id, int position)
-    {
-        page->SendDlgItemMessage(id, TBM_SETPOS, TRUE, position);
-        page->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, id)));
-    }
-    static bool Shown(CWnd* page, int id) { return (::GetWindowLongW(::GetDlgItem(page->m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; }
-    static bool Enabled(CWnd* page, int id) { return ::IsWindowEnabled(::GetDlgItem(page->m_hWnd, id)) != FALSE; }
-    static bool Checked(CWnd* page, int id) { return page->IsDlgButtonChecked(id) == BST_CHECKED; }
-
     OsdView view;
     OptionTest::RecordingHandler handler{&view};
     CDlgSettingFrame frame;

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/files/local_folder.h"
+
 // A settings file imported through the options window: every page it holds
 // is read, and a plug-in folder that is not an existing folder on a local
 // drive is dropped, since the plug-in host loads libraries from it.
@@ -7,8 +9,6 @@ class Director;
 }
 
 bool ImportSettingsChecked(OvMMPlayer::Option::Director& director, const wchar_t* path);
-// Whether the text names a folder that exists on a drive of this machine.
-bool IsExistingLocalFolder(const wchar_t* path);
 // Asks the user before a settings file handed in from outside is imported;
 // true when they agree.
 bool ConfirmSettingsImport(const wchar_t* path);

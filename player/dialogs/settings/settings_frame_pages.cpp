@@ -1,6 +1,8 @@
 #include "player/dialogs/settings/settings_frame_pages.h"
 
 #include "player/dialogs/settings/associate_page.h"
+#include "player/dialogs/settings/audio_page.h"
+#include "player/dialogs/settings/audio_pages_res.h"
 #include "player/dialogs/settings/device_page.h"
 #include "player/dialogs/settings/empty_page.h"
 #include "player/dialogs/settings/general_page.h"
@@ -63,11 +65,12 @@ SettingPageDialog CreateSettingPageDialog(int item, CDlgSettingFrame*)
     case 0: return Entry<CDlgSettingGeneral>(IDD_PAGE_GENERAL);
     case 1: return Entry<CDlgSettingPlay>(IDD_PAGE_PLAY);
     case 3: return Entry<CDlgSettingVideo>(IDD_PAGE_VIDEO);
+    case 4: return Entry<CDlgSettingAudio>(IDD_PAGE_AUDIO);
     case 5: return Entry<CDlgSettingDevice>(IDD_PAGE_DEVICE);
     case 6: return Entry<CDlgSettingAssociate>(IDD_PAGE_ASSOCIATE);
     default: break;
     }
-    // The Subtitle and Audio pages are not built yet.
+    // The Subtitle page is not built yet.
     SettingPageDialog entry;
     auto page = MakeStandIn(CDlgSettingFrame::PageTypeOfTreeItem(item));
     entry.handler = page.get();

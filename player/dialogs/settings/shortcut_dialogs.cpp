@@ -5,6 +5,7 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
+#include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/settings_pages_res.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_shortcut.h"
@@ -77,7 +78,8 @@ CDlgSetShortcut::CDlgSetShortcut(CWnd* parent)
                   {0x160C, IDOK},
                   {0x160D, IDCANCEL}},
                  L"shortcut", static_cast<UINT>(IDD_SET_SHORTCUT), parent),
-      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == kConfirmed; })
+      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == kConfirmed; }),
+      runModal([](CDialog& dialog) { return dialog.DoModal(); })
 {}
 
 std::wstring CDlgSetShortcut::PathText(int command)
@@ -197,8 +199,11 @@ BOOL CDlgSetShortcut::OnCommand(WPARAM wParam, LPARAM lParam)
                 }
                 return TRUE;
             }
-        if (id == kAssignKey)
-            return TRUE;  // the key-assignment dialog comes with the menu generator
+        if (id == kAssignKey) {
+            CDlgMenuCust assign(this, m_page->GetDirector());
+            runModal(assign);
+            return TRUE;
+        }
     }
     return PageDialog::OnCommand(wParam, lParam);
 }

@@ -27,6 +27,8 @@ public:
     static std::function<std::wstring(int)> commandPath;
     // The delete confirmation; tests answer it.
     std::function<bool()> confirmDelete;
+    // Runs the key assignment by menu; tests drive it.
+    std::function<INT_PTR(CDialog&)> runModal;
 
 protected:
     BOOL OnInitDialog() override;

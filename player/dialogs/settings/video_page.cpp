@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "framework/dshow/media_queries.h"
 #include "framework/text/ui_text.h"
 #include "player/app/play_view.h"
 #include "player/dialogs/settings/settings_pages_res.h"
@@ -317,7 +318,7 @@ bool RunOutputLevelSelection(Page* page, const std::function<INT_PTR(CImageSelec
 {
     auto* renderer = page ? dynamic_cast<ValueInt*>(page->GetValue(PageVideo::kOutput)) : nullptr;
     auto* level = page ? dynamic_cast<ValueInt*>(page->GetValue(kOutputLevelIndex)) : nullptr;
-    if (!renderer || !level || !::IsWindowsVistaOrGreater())
+    if (!renderer || !level || (!SupportsPixelShader20() && !::IsWindowsVistaOrGreater()))
         return false;
     if (renderer->Get() != 6 && renderer->Get() != 8)
         return false;

@@ -1,5 +1,7 @@
 #include "player/filters/audio/winamp_dsp.h"
 
+#include "framework/files/local_folder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -317,7 +319,9 @@ WinampDspLibrary* WinampDspHost::GetLibrary(int index) const
 int WinampDspHost::ScanFolder(const wchar_t* folder)
 {
     Clear();
-    const std::wstring base = folder ? folder : L"";
+    // Libraries are loaded and run from here: a share or network drive,
+    // which an imported settings file or the registry may name, is refused.
+    const std::wstring base = folder && IsExistingLocalFolder(folder) ? folder : L"";
     WIN32_FIND_DATAW found;
     HANDLE search = base.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW((base + L"\\dsp_*.dll").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {

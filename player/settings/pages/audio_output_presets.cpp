@@ -112,6 +112,16 @@ bool AudioOutputPresetMan::GetPreset(int position, AudioOutputPreset* preset) co
     return true;
 }
 
+bool AudioOutputPresetMan::GetPresetByCommand(int command, AudioOutputPreset* preset) const
+{
+    for (const AudioOutputPreset& p : m_presets)
+        if (preset && p.command == command) {
+            *preset = p;
+            return true;
+        }
+    return false;
+}
+
 bool AudioOutputPresetMan::Contains(const wchar_t* name) const
 {
     for (const AudioOutputPreset& p : m_presets)

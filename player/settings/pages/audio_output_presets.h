@@ -46,6 +46,8 @@ public:
     CString GetNameByCommand(int command) const;
     int GetCommand(int position) const;
     bool GetPreset(int position, AudioOutputPreset* preset) const;
+    // The preset that owns the command number, wherever it stands now.
+    bool GetPresetByCommand(int command, AudioOutputPreset* preset) const;
     bool Contains(const wchar_t* name) const;
     // False for an empty, duplicate or unusable name and when all command
     // identifiers are taken.

@@ -1,5 +1,6 @@
 #include "player/dialogs/settings/testing/dialog_rig.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "framework/language/language_document.h"
@@ -69,6 +70,47 @@ void CALLBACK ModalDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD)
     if (!popup)
         return;
     driver->m_steps[driver->m_next++](popup);
+}
+
+void Click(CWnd* dialog, int id)
+{
+    HWND button = ::GetDlgItem(dialog->m_hWnd, id);
+    if (!button)
+        return;
+    if (::SendMessageW(button, BM_GETCHECK, 0, 0) != BST_INDETERMINATE &&
+        (::GetWindowLongW(button, GWL_STYLE) & 0xF) != BS_PUSHBUTTON &&
+        (::GetWindowLongW(button, GWL_STYLE) & 0xF) != BS_DEFPUSHBUTTON)
+        ::SendMessageW(button, BM_SETCHECK, ::SendMessageW(button, BM_GETCHECK, 0, 0) ? BST_UNCHECKED : BST_CHECKED, 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+void Choose(CWnd* dialog, int id, int item)
+{
+    while (dialog->SendDlgItemMessage(id, CB_GETCOUNT) <= item)
+        dialog->SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"item"));
+    dialog->SendDlgItemMessage(id, CB_SETCURSEL, item);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(dialog->m_hWnd, id)));
+}
+
+void Slide(CWnd* dialog, int id, int position, UINT message)
+{
+    dialog->SendDlgItemMessage(id, TBM_SETPOS, TRUE, position);
+    dialog->SendMessage(message, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(::GetDlgItem(dialog->m_hWnd, id)));
+}
+
+bool Shown(CWnd* dialog, int id)
+{
+    return (::GetWindowLongW(::GetDlgItem(dialog->m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool Enabled(CWnd* dialog, int id)
+{
+    return ::IsWindowEnabled(::GetDlgItem(dialog->m_hWnd, id)) != FALSE;
+}
+
+bool Checked(CWnd* dialog, int id)
+{
+    return dialog->IsDlgButtonChecked(id) == BST_CHECKED;
 }
 
 void SetModifiers(bool ctrl, bool shift)

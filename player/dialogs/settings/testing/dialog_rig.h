@@ -9,10 +9,18 @@
 #include <vector>
 
 #include "player/dialogs/settings/settings_frame.h"
+#include "player/playback/handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/test_support.h"
 
 namespace DialogTest {
+
+// A player view that keeps the OSD texts it was asked to show.
+class OsdView : public OvMMPlayer::HandlerView {
+public:
+    void ShowOsdMessage(const CString& text, UINT, bool) override { texts.push_back(text.GetString()); }
+    std::vector<std::wstring> texts;
+};
 
 // Pumps for the given time, as the program's message loop does.
 void Pump(DWORD ms = 50);
@@ -34,6 +42,16 @@ private:
 HWND FindThreadWindow(const wchar_t* className);
 // Key state for the next messages: Ctrl and Shift down or up.
 void SetModifiers(bool ctrl, bool shift);
+
+// A control's own notification as a user's click, choice or slide makes it.
+// A click flips a check box first; a choice past the list's items (no
+// language document) adds items up to it.
+void Click(CWnd* dialog, int id);
+void Choose(CWnd* dialog, int id, int item);
+void Slide(CWnd* dialog, int id, int position, UINT message = WM_HSCROLL);
+bool Shown(CWnd* dialog, int id);
+bool Enabled(CWnd* dialog, int id);
+bool Checked(CWnd* dialog, int id);
 
 // A language document from XML text, set as the program's; cleared by the destructor.
 class LanguageScope {
