@@ -7,9 +7,11 @@
 #include "framework/threading/singleton.h"
 #include "player/app/play_view.h"
 #include "player/app/popup_menus.h"
+#include "player/app/result_messages.h"
 #include "player/commands/eq_preset_dialogs.h"
 #include "player/dialogs/settings/confirm_box.h"
 #include "player/dialogs/settings/eq_list_input.h"
+#include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/message_box.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -57,6 +59,7 @@ void BindSkinWidgetsAndScripts()
     Singleton<ScriptManager>::Instance()->Initialize();
     SetMessageBoxHandler(ShowConfirmBox);
     OvMMPlayer::SetEqPresetDialogs({nullptr, AskEqPresetName});
+    CDlgMenuCust::SetResultMessages([](int code, const wchar_t* text) { return ShowResultMessage(code, text); });
     BindMenuGenerator();
     SetPopupMenuBuilder({AppendGeneratedMenu, &OvMMPlayer::MenuGenerator::FreeBookmarkThumbnails});
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "framework/text/ui_text.h"
-#include "player/app/result_messages.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
 #include "player/dialogs/settings/menu_cust_res.h"
@@ -37,6 +36,8 @@ constexpr DWORD kButtonCodes[8] = {0x01100000, 0x01400000, 0x01200000, 0x0180000
                                    0x01010000, 0x01020000, 0x01040000, 0x01080000};
 constexpr int kNoKeyChosen = 0x70000003;
 constexpr int kConfirmTaken = 0x01000004;
+// What a confirmation box answers for OK.
+constexpr int kResultConfirmed = 2;
 
 struct Text {
     int control;
@@ -75,11 +76,22 @@ void SetTextIfAny(CWnd* dialog, int control, const wchar_t* path)
         dialog->SetDlgItemText(control, text);
 }
 
+CDlgMenuCust::ResultMessages& BoundResultMessages()
+{
+    static CDlgMenuCust::ResultMessages show;
+    return show;
+}
+
 }  // namespace
+
+void CDlgMenuCust::SetResultMessages(ResultMessages show)
+{
+    BoundResultMessages() = std::move(show);
+}
 
 CDlgMenuCust::CDlgMenuCust(CDlgSetShortcut* owner, OvMMPlayer::Option::Director* director)
     : CDialog(IDD_MENU_CUST, owner),
-      showResult([](int code, const wchar_t* text) { return ShowResultMessage(code, text); }),
+      showResult(BoundResultMessages()),
       m_owner(owner),
       m_director(director)
 {}
@@ -204,7 +216,8 @@ void CDlgMenuCust::OnAdd()
                                                      : 0;
     const DWORD mouse = GetMouseCode();
     if ((key == 0 && mouse == 0) || (mouse != 0 && !(mouse & kMouseBit))) {
-        showResult(kNoKeyChosen, nullptr);
+        if (showResult)
+            showResult(kNoKeyChosen, nullptr);
         return;
     }
     const DWORD word = key ? key : mouse;
@@ -224,7 +237,7 @@ void CDlgMenuCust::OnAdd()
         else
             question.Format(L"%s [%s] %s", GetUiText(L"//option/general/shortcut/already_definded_1").GetString(),
                             path.c_str(), GetUiText(L"//option/general/shortcut/already_definded_2").GetString());
-        if (showResult(kConfirmTaken, question) != kResultConfirmed)
+        if (!showResult || showResult(kConfirmTaken, question) != kResultConfirmed)
             return;
     }
     if (!m_owner || !m_owner->AssignKeyToCommand(command, word))

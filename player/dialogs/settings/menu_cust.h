@@ -28,7 +28,10 @@ public:
     // The key word of the checked mouse buttons and modifiers.
     DWORD GetMouseCode();
     // Result-code boxes (failure, confirmation); tests answer them.
-    std::function<int(int code, const wchar_t* text)> showResult;
+    using ResultMessages = std::function<int(int code, const wchar_t* text)>;
+    ResultMessages showResult;
+    // What new browsers start with; the program binds its result messages.
+    static void SetResultMessages(ResultMessages show);
 
 protected:
     BOOL OnInitDialog() override;
