@@ -271,7 +271,7 @@ void CComPropertySheet::OnActivated(CPropertyPage* page)
     ::SetWindowLongW(tab, GWL_STYLE, ::GetWindowLongW(tab, GWL_STYLE) & ~TCS_MULTILINE);
     const int dx = newTab.cx - tabSize.cx, dy = newTab.cy - tabSize.cy;
 
-    if (!::IsRectEmpty(&bounds)) {
+    if (!::IsRectEmpty(&area)) {
         if (HWND content = ::GetWindow(page->m_hWnd, GW_CHILD))
             ::MoveWindow(content, 0, 0, display.cx, display.cy, TRUE);
         RECT oldArea = tabRect;

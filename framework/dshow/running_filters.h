@@ -17,7 +17,6 @@ using CurrentGraphSource = IGraphBuilder* (*)();
 void SetCurrentGraphSource(CurrentGraphSource source);
 IGraphBuilder* GetCurrentGraph();
 
-
 class RunningFilterInfo {
 public:
     RunningFilterInfo() = default;

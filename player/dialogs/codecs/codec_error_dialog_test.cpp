@@ -94,8 +94,10 @@ TEST_F(CodecErrorDialogTest, NothingQualifiesShowsNothing)
 
 TEST_F(CodecErrorDialogTest, LinesStayBoundToTheirTypes)
 {
-    const GUID first = FourCCType(MAKEFOURCC('Z', 'Z', 'Z', '1'));
-    const GUID second = FourCCType(MAKEFOURCC('A', 'A', 'A', '2'));
+    // Lines end in the subtype GUID, whose first group is the code read as a
+    // number: 39414141 for the first listed, 315A5A5A for the second.
+    const GUID first = FourCCType(MAKEFOURCC('A', 'A', 'A', '9'));
+    const GUID second = FourCCType(MAKEFOURCC('Z', 'Z', 'Z', '1'));
     CCodecErrorDialog dialog(nullptr, L"", {Type(MEDIATYPE_Video, first), Type(MEDIATYPE_Stream, GUID_NULL),
                                             Type(MEDIATYPE_Video, second)});
     std::vector<std::pair<std::wstring, GUID>> shown;

@@ -7,6 +7,7 @@
 #include "player/dialogs/settings/testing/dialog_rig.h"
 
 #include <olectl.h>
+#include <uuids.h>
 
 #include <vector>
 
@@ -21,6 +22,7 @@ constexpr CLSID kPageMissing = {0x5A0C1E11, 0x2B3D, 0x4C4E, {0x9F, 0x10, 0x21, 0
 class TestPage : public IPropertyPage {
 public:
     TestPage(const wchar_t* title, std::vector<RECT> controls) : title_(title), controls_(std::move(controls)) {}
+    virtual ~TestPage() = default;
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
         if (riid == IID_IUnknown || riid == IID_IPropertyPage) {

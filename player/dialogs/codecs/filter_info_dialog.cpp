@@ -2,9 +2,8 @@
 
 #include "platform/ovavf/ovavf_interfaces.h"
 
-#include "framework/dshow/audio_switcher_iid.h"
 #include "framework/dshow/com_property_sheet.h"
-#include "framework/dshow/graph_utils.h"
+#include "framework/dshow/running_filters.h"
 #include "platform/mfcwin/afxwin.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/dialogs/codecs/codec_dialogs_res.h"
@@ -124,21 +123,18 @@ void CFilterInfoDialog::FillFilterList()
         return;
     m_list.DeleteAllItems();
     CComPtr<IGraphBuilder2> graph = Director()->GetGraph();
-    CComPtr<IEnumFilters> filters;
-    if (!graph || FAILED(graph->EnumFilters(&filters)) || !filters)
+    if (!graph)
         return;
-    for (CComPtr<IBaseFilter> f; filters->Next(1, &f, nullptr) == S_OK && f; f.Release()) {
-        CComPtr<IUnknown> switcher;
-        if (SUCCEEDED(f->QueryInterface(IID_IAudioSwitcherFilter, reinterpret_cast<void**>(&switcher))) && switcher)
-            continue;
+    RunningFilterInfo filters;
+    filters.Refresh(graph);
+    for (int i = 0; i < filters.GetCount(); ++i) {
         FILTER_INFO info = {};
-        if (FAILED(f->QueryFilterInfo(&info)))
+        if (FAILED(filters.At(i)->QueryFilterInfo(&info)))
             continue;
         if (info.pGraph)
             info.pGraph->Release();
         const int row = m_list.InsertItem(m_list.GetItemCount(), info.achName);
-        CComQIPtr<ISpecifyPropertyPages> pages(f);
-        m_list.SetItemText(row, 1, pages ? L"Enable" : L"");
+        m_list.SetItemText(row, 1, filters.HasPropertyPages(i) ? L"Enable" : L"");
     }
 }
 
@@ -187,7 +183,7 @@ void CFilterInfoDialog::UpdateStatic()
     if (CComPtr<IBaseFilter> transform = Director()->GetAudioTransform())
         transform->QueryInterface(ovavf::IID_IAudioTransformControl, reinterpret_cast<void**>(&audio));
     CComPtr<IGraphBuilder2> graph = Director()->GetGraph();
-    CComQIPtr<IBasicVideo> basic(graph.p);
+    CComQIPtr<IBasicVideo, &IID_IBasicVideo> basic(graph.p);
     long w = 0, h = 0;
     if (basic && SUCCEEDED(basic->GetVideoSize(&w, &h))) {
         m_formats.videoOutputWidth = static_cast<int>(w);
@@ -250,7 +246,7 @@ void CFilterInfoDialog::UpdateDynamic()
         suffix.Format(L", %d KBPS", info->GetBitRate());
 
     CComPtr<IBaseFilter> renderer = Director()->GetVideoRenderer();
-    CComQIPtr<IQualProp> quality(renderer.p);
+    CComQIPtr<IQualProp, &IID_IQualProp> quality(renderer.p);
     CComPtr<ovavf::ITransformControl> control;
     if (transform)
         transform->QueryInterface(ovavf::IID_ITransformControl, reinterpret_cast<void**>(&control));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dshow/mtype.h"
+#include "framework/dshow/graph_utils.h"
+#include "player/graph/media_type_description.h"
 #include "player/playback/running_graph_media.h"
 
 #include <dvdmedia.h>

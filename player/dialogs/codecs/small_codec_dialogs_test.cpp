@@ -35,14 +35,12 @@ TEST(FormatSettingDialog, LineEndsAndResults)
         wchar_t text[200] = {};
         GetDlgItemTextW(dialog, IDC_FS_TEMPLATE, text, 200);
         shown = text;
-        SendMessageW(GetDlgItem(dialog, IDC_FS_TEMPLATE), EM_SETSEL, -1, -1);
-        SendMessageW(GetDlgItem(dialog, IDC_FS_TEMPLATE), EM_REPLACESEL, FALSE,
-                     reinterpret_cast<LPARAM>(L"\r\n%APP_NAME%"));
+        SetDlgItemTextW(dialog, IDC_FS_TEMPLATE, L"%SRCNAME%\r\n%VIDEO_CODEC%\r\n%APP_NAME%");
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     }});
     EXPECT_EQ(ok.DoModal(), IDOK);
     EXPECT_EQ(shown, CString(L"%SRCNAME%\r\n%VIDEO_CODEC%"));
-    EXPECT_EQ(ok.m_template, CString(L"%SRCNAME%\r\n%VIDEO_CODEC%\r\n%APP_NAME%"));
+    EXPECT_EQ(std::wstring(ok.m_template.GetString()), L"%SRCNAME%\r\n%VIDEO_CODEC%\r\n%APP_NAME%");
 
     CFormatSettingDialog cancel(nullptr);
     cancel.m_template = L"keep\nme";
