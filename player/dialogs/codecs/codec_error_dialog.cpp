@@ -96,6 +96,17 @@ int CCodecErrorDialog::ListType(const CMediaType& type)
     return 2;
 }
 
+bool CCodecErrorDialog::ListsAny(const std::vector<CMediaType>& types)
+{
+    const bool real = Singleton<FilterDirector>::Instance()->GetMediaKind() == kRealMediaKind;
+    for (const CMediaType& type : types) {
+        const int kind = ListType(type);
+        if (kind == 1 || (kind == 2 && real))
+            return true;
+    }
+    return false;
+}
+
 BOOL CCodecErrorDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -231,8 +242,16 @@ void BindCodecErrorDialog()
 {
     GetGraphNeighbours().codecErrorDialog = [](CPlayView* parent, const std::wstring& path,
                                                const std::vector<CMediaType>& types) -> INT_PTR {
+        // Nothing to list: no window at all (the open may run on the loading thread).
+        if (!CCodecErrorDialog::ListsAny(types))
+            return IDCANCEL;
         GraphNeighbours& n = GetGraphNeighbours();
-        CCodecErrorDialog dialog(CWnd::FromHandle(n.viewWindow ? n.viewWindow(parent) : nullptr), path, types);
+        HWND view = n.viewWindow ? n.viewWindow(parent) : nullptr;
+        // A modal dialog disables its owner; an owner of another thread, which
+        // may be waiting for this one, is left alone.
+        if (view && GetWindowThreadProcessId(view, nullptr) != GetCurrentThreadId())
+            view = nullptr;
+        CCodecErrorDialog dialog(view ? CWnd::FromHandle(view) : nullptr, path, types);
         return dialog.DoModal();
     };
 }

@@ -20,6 +20,8 @@ public:
     // The search address for the shown type (x_hash empty when the file
     // could not be hashed to its end).
     std::wstring MakeSearchUrl() const;
+    // Whether the dialog would list any of the types (it ends at once otherwise).
+    static bool ListsAny(const std::vector<CMediaType>& types);
 
 protected:
     void OnOK() override;
@@ -32,7 +34,7 @@ protected:
 private:
     void ShowDetails();
     void ApplyView();
-    int ListType(const CMediaType& type);
+    static int ListType(const CMediaType& type);
 
     std::vector<CMediaType> m_types;
     std::wstring m_path;

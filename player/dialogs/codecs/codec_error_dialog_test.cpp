@@ -90,6 +90,10 @@ TEST_F(CodecErrorDialogTest, NothingQualifiesShowsNothing)
     DialogTest::Pump(150);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(dialog.ListedTypes().empty());
+    // The graph's road asks first and makes no window then.
+    EXPECT_FALSE(CCodecErrorDialog::ListsAny({Type(MEDIATYPE_Video, kDvdSubpicture),
+                                              Type(MEDIATYPE_Audio, MEDIASUBTYPE_PCM)}));
+    EXPECT_TRUE(CCodecErrorDialog::ListsAny({Type(MEDIATYPE_Video, FourCCType(MAKEFOURCC('X', 'V', 'I', 'D')))}));
 }
 
 TEST_F(CodecErrorDialogTest, LinesStayBoundToTheirTypes)
