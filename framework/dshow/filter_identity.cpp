@@ -50,9 +50,13 @@ CString GuidText(const GUID& guid)
     return StringFromGUID2(guid, buffer, 64) > 0 ? CString(buffer) : CString();
 }
 
+// Only the braced registry form: CLSIDFromString would also look a bare
+// text up as a program id.
 bool TextToGuid(const CString& text, GUID* guid)
 {
-    return !text.IsEmpty() && SUCCEEDED(CLSIDFromString(const_cast<LPOLESTR>(text.GetString()), guid));
+    if (text.GetLength() != 38 || text[0] != L'{' || text[37] != L'}')
+        return false;
+    return SUCCEEDED(CLSIDFromString(const_cast<LPOLESTR>(text.GetString()), guid));
 }
 
 bool PathExists(const CString& path)

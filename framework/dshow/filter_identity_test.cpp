@@ -75,6 +75,11 @@ TEST(ExternalFilterDesc, ParseTable)
         // A name with a colon is cut and the CLSID test fails.
         {L"@ext:\"" + path + L"\":Na:me:" + ids + L":1:true", false, 0, false, nullptr},
         {L"@ext:\"C:\\no\\such\\file.dll\":Name:" + ids, false, 0, false, nullptr},
+        // Only the braced form names a class: a program id or a bare GUID does not.
+        {L"@ext:\"" + path + L"\":Name:Msxml2.DOMDocument.3.0\\{73646976-0000-0010-8000-00AA00389B71}", false, 0,
+         false, nullptr},
+        {L"@ext:\"" + path + L"\":Name:A7054EDF-944B-4021-900A-92F6354B7784\\{73646976-0000-0010-8000-00AA00389B71}",
+         false, 0, false, nullptr},
         {L"@ext:\"\":Name:" + ids, false, 0, false, nullptr},
         {L"@EXT:\"" + path + L"\":Name:" + ids, false, 0, false, nullptr},
         {L"@ext\"" + path + L"\":Name:" + ids, false, 0, false, nullptr},

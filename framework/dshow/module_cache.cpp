@@ -125,7 +125,7 @@ HRESULT LoadFilterFromModule(const wchar_t* path, REFCLSID clsid, IBaseFilter** 
     return LoadComObjectFromModule(path, clsid, IID_IBaseFilter, reinterpret_cast<void**>(filter));
 }
 
-HRESULT LoadPropertyPageFromModule(IBaseFilter* filter, REFCLSID pageClsid, IPropertyPage** page)
+HRESULT LoadPropertyPageFromModule(IPersist* filter, REFCLSID pageClsid, IPropertyPage** page)
 {
     if (!page)
         return E_POINTER;

@@ -11,7 +11,7 @@
 HRESULT LoadComObjectFromModule(const wchar_t* path, REFCLSID clsid, REFIID iid, void** object);
 HRESULT LoadFilterFromModule(const wchar_t* path, REFCLSID clsid, IBaseFilter** filter);
 // The page of the library that created the filter's class.
-HRESULT LoadPropertyPageFromModule(IBaseFilter* filter, REFCLSID pageClsid, IPropertyPage** page);
+HRESULT LoadPropertyPageFromModule(IPersist* filter, REFCLSID pageClsid, IPropertyPage** page);
 void UnloadFilterModules();
 // Made absolute against the program's module folder; "/" becomes "\".
 std::wstring GetModuleRelativePath(const wchar_t* path);

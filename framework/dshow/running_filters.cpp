@@ -1,9 +1,9 @@
 #include "framework/dshow/running_filters.h"
 
+#include "framework/dshow/com_property_sheet.h"
 #include "framework/dshow/graph_utils.h"
 
 #include <atomic>
-#include <olectl.h>
 
 namespace {
 
@@ -12,20 +12,6 @@ std::atomic<CurrentGraphSource> g_graphSource{nullptr};
 CString FilterName(IBaseFilter* filter)
 {
     return CString(QueryFilterName(filter).c_str());
-}
-
-CString ObjectName(IUnknown* object)
-{
-    CComQIPtr<IBaseFilter> filter(object);
-    if (filter)
-        return FilterName(filter);
-    CComQIPtr<IPin> pin(object);
-    PIN_INFO info = {};
-    if (!pin || FAILED(pin->QueryPinInfo(&info)))
-        return CString();
-    if (info.pFilter)
-        info.pFilter->Release();
-    return CString(info.achName);
 }
 
 }  // namespace
@@ -39,33 +25,6 @@ IGraphBuilder* GetCurrentGraph()
 {
     CurrentGraphSource source = g_graphSource.load();
     return source ? source() : nullptr;
-}
-
-void ShowFilterPropertyPagesSafe(IUnknown* object, HWND, const wchar_t* title)
-{
-    try {
-        CComQIPtr<ISpecifyPropertyPages> pages(object);
-        CAUUID ids = {};
-        if (!pages || FAILED(pages->GetPages(&ids)))
-            return;
-        // Wine shows a sheet without pages when none can be made, and that
-        // sheet ignores Cancel and Close; only pages COM can make are offered.
-        ULONG kept = 0;
-        for (ULONG i = 0; i < ids.cElems; ++i) {
-            CComPtr<IPropertyPage> page;
-            if (SUCCEEDED(page.CoCreateInstance(ids.pElems[i])))
-                ids.pElems[kept++] = ids.pElems[i];
-        }
-        ids.cElems = kept;
-        if (!kept) {
-            CoTaskMemFree(ids.pElems);
-            return;
-        }
-        const CString caption = title ? CString(title) : ObjectName(object);
-        IUnknown* objects[] = {object};
-        OleCreatePropertyFrame(nullptr, 0, 0, caption, 1, objects, ids.cElems, ids.pElems, 0, 0, nullptr);
-        CoTaskMemFree(ids.pElems);
-    } catch (...) {}
 }
 
 void RunningFilterInfo::Refresh()

@@ -17,10 +17,6 @@ using CurrentGraphSource = IGraphBuilder* (*)();
 void SetCurrentGraphSource(CurrentGraphSource source);
 IGraphBuilder* GetCurrentGraph();
 
-// Modal property sheet of the object's pages, titled with the given title
-// or the filter's (or pin's) own name; every failure is swallowed.
-void ShowFilterPropertyPagesSafe(IUnknown* object, HWND window, const wchar_t* title);
-
 class RunningFilterInfo {
 public:
     RunningFilterInfo() = default;

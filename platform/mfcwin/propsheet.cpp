@@ -126,6 +126,17 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return TRUE;
 }
 
+void CPropertyPage::SetModified(BOOL bChanged)
+{
+    m_bModified = bChanged;
+    if (!m_pSheet || !m_pSheet->m_hWnd || !m_hWnd)
+        return;
+    if (bChanged)
+        PropSheet_Changed(m_pSheet->m_hWnd, m_hWnd);
+    else
+        PropSheet_UnChanged(m_pSheet->m_hWnd, m_hWnd);
+}
+
 BOOL CPropertyPage::OnSetActive()
 {
     return TRUE;

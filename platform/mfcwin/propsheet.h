@@ -33,6 +33,9 @@ public:
     void SetHeaderSubTitle(LPCTSTR text);
     CPropertySheet* GetSheet() const { return m_pSheet; }
     UINT GetTemplateId() const { return m_nIDTemplate; }
+    // The sheet's Apply button follows the pages' modified flags.
+    void SetModified(BOOL bChanged = TRUE);
+    BOOL IsModified() const { return m_bModified; }
 
     // Notifications of the sheet. Wizard moves answer 0 for the next page in
     // order, -1 to stay, or the template id of the page to go to.
@@ -59,6 +62,7 @@ private:
     CString m_strHeaderTitle;
     CString m_strHeaderSubTitle;
     CString m_strCaption;
+    BOOL m_bModified = FALSE;
 };
 
 class CPropertySheet : public CWnd {

@@ -1,6 +1,7 @@
 #include "player/app/graph_binding.h"
 
 #include "player/app/play_view.h"
+#include "player/dialogs/codecs/codec_error_dialog.h"
 #include "player/filters/video/dxva_decoder_filter.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player.h"
@@ -87,6 +88,11 @@ void BindGraphToPlayer()
     n.readOptions = ReadOptions;
     n.createVideoDecoder = CreateBuiltInVideoDecoder;
     n.viewWindow = [](CPlayView* view) -> HWND { return view ? view->m_hWnd : nullptr; };
+    BindCodecErrorDialog();
+    n.refreshFilterInfoDialog = [](CPlayView* view) {
+        if (view)
+            view->RefreshFilterInfoDialog(true);
+    };
     n.clearViewOsd = [](CPlayView* view) {
         if (view)
             view->ClearGraphOsd();

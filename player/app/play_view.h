@@ -29,6 +29,7 @@
 #include "player/video/osd_host.h"
 
 class CCaptureDialog;
+class CFilterInfoDialog;
 class CLoadingThread;
 namespace OvMMPlayer::Player {
 class Player;
@@ -279,6 +280,12 @@ public:
     bool CaptureCurrentFrame(BYTE** dib, long* size) override;
     // A new frame capture dialog in place of an open one.
     void ShowCaptureDialog() override;
+    // The filter information dialog: toggled by "mhi_filter_info", rebuilt
+    // after a graph is set up or a medium closed.
+    bool IsFilterInfoVisible() const override;
+    void ShowFilterInfoDialog() override;
+    void CloseFilterInfoDialog() override;
+    void RefreshFilterInfoDialog(bool onlyVisible);
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -444,6 +451,10 @@ private:
         void operator()(CCaptureDialog* dialog) const;
     };
     std::unique_ptr<CCaptureDialog, CaptureDialogDeleter> m_captureDialog;
+    struct FilterInfoDeleter {
+        void operator()(CFilterInfoDialog* dialog) const;
+    };
+    std::unique_ptr<CFilterInfoDialog, FilterInfoDeleter> m_filterInfo;
     POINT m_lastCursor{};
     POINT m_dragOffset{};
     BYTE m_dragging = 0;

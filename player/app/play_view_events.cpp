@@ -131,6 +131,7 @@ LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
 
 LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
 {
+    RefreshFilterInfoDialog(false);
     if (m_player) {
         SetDisplayState(m_player->IsAudioOnly() ? kDisplayAudio : kDisplayVideo);
         LayoutVideo();

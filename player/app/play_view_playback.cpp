@@ -139,6 +139,7 @@ bool CPlayView::Close(bool user)
     FollowRenamedMedia();
     m_mediaFile.Close();
     Director()->Reset();
+    RefreshFilterInfoDialog(false);
     return closed;
 }
 

@@ -6,6 +6,7 @@
 #include <strmif.h>
 
 #include "framework/dshow/chapter_bag.h"
+#include "framework/dshow/com_property_sheet.h"
 #include "framework/dshow/running_filters.h"
 #include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"

@@ -3,6 +3,7 @@
 // entry's property pages and the name of an entry from a library file.
 #include "framework/dshow/graph_text.h"
 #include "framework/dshow/module_cache.h"
+#include "framework/dshow/com_property_sheet.h"
 #include "framework/dshow/running_filters.h"
 #include "platform/dshow/mtype.h"
 #include "player/graph/filter_codec_pool.h"

@@ -16,7 +16,7 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
-#include "player/playback/video_display_size.h"
+#include "player/playback/running_graph_media.h"
 #include "player/library/video_options.h"
 
 namespace OvMMPlayer {

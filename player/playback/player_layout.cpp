@@ -9,7 +9,7 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
-#include "player/playback/video_display_size.h"
+#include "player/playback/running_graph_media.h"
 
 #include <control.h>
 
@@ -388,7 +388,7 @@ SIZE Player::GetDisplaySize()
     int dw = 0, dh = 0;
     SIZE size = {0, 0};
     CComPtr<ovavf::IVideoTransformInfo> info = TransformInfo(false);
-    if (GetVideoDisplaySize(&dw, &dh, nullptr, nullptr)) {
+    if (GetVideoDisplaySize(&dw, &dh, nullptr, nullptr) && dw > 0 && dh > 0) {
         size = {dw, dh};
     } else {
         QIBasicVideo rendererVideo = Director()->GetVideoRenderer().p;

@@ -1,0 +1,46 @@
+// Templates and control ids of the codec dialogs.
+#pragma once
+
+#define IDD_FILTER_INFO 164
+#define IDD_CODEC_ERROR 190
+#define IDD_FORMAT_SETTING 271
+#define IDD_ADD_SYS_FILTER 284
+
+// Filter information.
+#define IDC_FI_LIST 1484
+#define IDC_FI_VIDEO_IN_TYPE 1485
+#define IDC_FI_VIDEO_IN_SIZE 1486
+#define IDC_FI_VIDEO_OUT_TYPE 1487
+#define IDC_FI_VIDEO_OUT_SIZE 1488
+#define IDC_FI_SAMPLE_RATE 1489
+#define IDC_FI_BITS 1490
+#define IDC_FI_CHANNELS 1491
+#define IDC_FI_AUDIO_TYPE 1492
+#define IDC_FI_L_VIDEO_IN_TYPE 1493
+#define IDC_FI_L_VIDEO_IN_SIZE 1494
+#define IDC_FI_L_VIDEO_OUT_TYPE 1495
+#define IDC_FI_L_VIDEO_OUT_SIZE 1496
+#define IDC_FI_L_SAMPLE_RATE 1497
+#define IDC_FI_L_BITS 1498
+#define IDC_FI_L_CHANNELS 1499
+#define IDC_FI_L_AUDIO_TYPE 1500
+#define IDC_FI_L_IN_FRAME 1501
+#define IDC_FI_IN_FRAME 1502
+#define IDC_FI_L_CUR_FRAME 1503
+#define IDC_FI_CUR_FRAME 1504
+#define IDC_FI_CPU 1506
+#define IDC_FI_TIME 1804
+
+// Codec error.
+#define IDC_CE_DETAILS 1573
+#define IDC_CE_TYPES 1628
+#define IDC_CE_MESSAGE 1629
+#define IDC_CE_DETAIL 1630
+#define IDC_CE_SIMPLE 1631
+
+// Snapshot text template.
+#define IDC_FS_TEMPLATE 1574
+#define IDC_FS_EXPLANATION 1776
+
+// System filter picker.
+#define IDC_ASF_LIST 1389

@@ -1,0 +1,21 @@
+#include "player/dialogs/codecs/codec_texts.h"
+
+#include "framework/language/language_document.h"
+#include "framework/threading/singleton.h"
+#include "platform/mfcwin/wnd.h"
+
+std::wstring CodecText(const wchar_t* path)
+{
+    return Singleton<LanguageText>::Instance()->GetText(path);
+}
+
+void SetCodecText(CWnd* dialog, int control, const wchar_t* path)
+{
+    const std::wstring text = CodecText(path);
+    if (text.empty())
+        return;
+    if (control == 0)
+        dialog->SetWindowText(text.c_str());
+    else
+        dialog->SetDlgItemText(control, text.c_str());
+}
