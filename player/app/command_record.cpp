@@ -164,7 +164,7 @@ bool CommandRecord::Execute(CPlayView* view)
     case kCommandSubtitleLink:
         // A link handed in from outside downloads only when the user agrees.
         return ConfirmSubtitleLink(arg) && view->OpenSubtitleLink(arg);
-    case kCommandEmbedding: return RegisterDropTargetServer();
+    case kCommandEmbedding: return RegisterDropTargetClassObject();
     case kCommandInstallSkin:
         // Skin installation comes later.
         return false;

@@ -197,7 +197,7 @@ STDMETHODIMP VazDropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect
     return S_OK;
 }
 
-bool RegisterDropTargetServer()
+bool RegisterDropTargetClassObject()
 {
     auto* target = new (std::nothrow) VazDropTarget;
     if (!target)
@@ -210,12 +210,12 @@ bool RegisterDropTargetServer()
     return SUCCEEDED(hr);
 }
 
-void RevokeDropTargetServer()
+void RevokeDropTargetClassObject()
 {
     g_factory.reset();
 }
 
-bool IsDropTargetServerHeld()
+bool IsDropTargetClassObjectHeld()
 {
     return g_factory != nullptr;
 }

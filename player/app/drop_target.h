@@ -102,7 +102,7 @@ private:
 };
 
 // Kind 10 of the command record: registers the class object (single use).
-bool RegisterDropTargetServer();
+bool RegisterDropTargetClassObject();
 // The main frame on 0x3903: revokes it; nothing when none is held.
-void RevokeDropTargetServer();
-bool IsDropTargetServerHeld();
+void RevokeDropTargetClassObject();
+bool IsDropTargetClassObjectHeld();

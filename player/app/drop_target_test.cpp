@@ -71,8 +71,8 @@ TEST_F(DropTargetTest, MalformedBlocksAndItemsLoseNothingElse)
         size_t items;
     };
     std::vector<BYTE> offsetPast = good;
-    const UINT far = 100000;
-    std::memcpy(offsetPast.data() + 8, &far, 4);  // item 0 points outside
+    const UINT outside = 100000;
+    std::memcpy(offsetPast.data() + 8, &outside, 4);  // item 0 points outside
     std::vector<BYTE> parentIntoHeader = good;
     const UINT inside = 4;
     std::memcpy(parentIntoHeader.data() + 4, &inside, 4);
@@ -128,10 +128,10 @@ TEST_F(DropTargetTest, TheFactoryHandsOutItsOneObject)
         second->Release();
     }
     // Registration keeps one factory until the frame revokes it.
-    RegisterDropTargetServer();
-    EXPECT_TRUE(IsDropTargetServerHeld());
-    RevokeDropTargetServer();
-    EXPECT_FALSE(IsDropTargetServerHeld());
+    RegisterDropTargetClassObject();
+    EXPECT_TRUE(IsDropTargetClassObjectHeld());
+    RevokeDropTargetClassObject();
+    EXPECT_FALSE(IsDropTargetClassObjectHeld());
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A shell drop was handled: the single-use class object goes.
     if (message == kMsgDropTargetUsed) {
-        RevokeDropTargetServer();
+        RevokeDropTargetClassObject();
         return 0;
     }
     MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);

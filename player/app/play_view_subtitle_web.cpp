@@ -70,10 +70,12 @@ bool HasUploadableExtension(const std::wstring& path)
     return extension == L".smi" || extension == L".srt";
 }
 
-CComQIPtr<ovavf::ISubtitleControl> SubtitleControl()
+CComPtr<ovavf::ISubtitleControl> SubtitleControl()
 {
-    CComPtr<IUnknown> control = Singleton<FilterDirector>::Instance()->GetTransformControl();
-    return CComQIPtr<ovavf::ISubtitleControl>(control);
+    CComPtr<ovavf::ISubtitleControl> subtitles;
+    if (CComPtr<IUnknown> control = Singleton<FilterDirector>::Instance()->GetTransformControl())
+        control->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitles));
+    return subtitles;
 }
 
 // The loaded subtitle file when the transform has languages of its own files.
@@ -171,7 +173,7 @@ bool CPlayView::GatherSubtitleInfo(std::wstring& hash, std::wstring& path, std::
     hash = EnsureMediaHash();
     if (hash.empty())
         return false;
-    CComQIPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
+    CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
     int count = 0;
     subtitle = LoadedSubtitleFile(subtitles, &count);
     if (!subtitle.empty())
@@ -333,7 +335,7 @@ LRESULT CPlayView::OnSubtitleDownloaded(WPARAM wParam, LPARAM lParam)
     if (HWND main = GetMainWindow())
         ::BringWindowToTop(main);
     const bool wasPaused = IsPaused();
-    CComQIPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
+    CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
     int count = 0, group1 = 0, group2 = 0;
     if (subtitles) {
         subtitles->GetLanguageCount(&count);
@@ -368,6 +370,6 @@ bool CPlayView::HasUploadableSubtitle() const
 {
     if (!m_player || m_player->IsAudioOnly())
         return false;
-    CComQIPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
+    CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
     return HasUploadableExtension(LoadedSubtitleFile(subtitles, nullptr));
 }

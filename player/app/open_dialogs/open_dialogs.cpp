@@ -20,7 +20,8 @@ public:
     }
     bool ShowUrlDialog(std::wstring& address, std::wstring& title) override
     {
-        CURLDialog dialog;
+        // Owned by the main window, so it shows above it.
+        CURLDialog dialog(AfxGetMainWnd());
         if (dialog.DoModal() != IDOK)
             return false;
         address = dialog.m_address.GetString();

@@ -14,6 +14,7 @@
 #include "framework/testutil/local_http_server.h"
 #include "framework/testutil/local_https_server.h"
 #include "framework/testutil/temp_folder_test.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/playback/handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/test_support.h"
@@ -89,7 +90,8 @@ protected:
     };
     OvMMPlayer::HandlerView view;
     OptionTest::RecordingHandler handler{&view};
-    OvMMPlayer::Option::Director director{nullptr};
+    CDlgSettingFrame frame;
+    OvMMPlayer::Option::Director director{&frame};
     CSubtitleUploadDialog dialog;
     std::vector<Shown> shown;
     std::vector<std::wstring> opened;
