@@ -4,16 +4,14 @@
 
 void InternetSessionSlot::Abort()
 {
-    std::lock_guard lock(m_lock);
-    if (m_session && !m_aborted) {
-        ::InternetCloseHandle(m_session);
+    if (HINTERNET session = ::InterlockedExchangePointer(&m_session, nullptr)) {
         m_aborted = true;
+        ::InternetCloseHandle(session);
     }
 }
 
 bool InternetSessionSlot::IsBusy() const
 {
-    std::lock_guard lock(m_lock);
     return m_session != nullptr;
 }
 
@@ -24,11 +22,9 @@ bool InternetTransfer::Open(int timeoutMs)
     HINTERNET opened = ::InternetOpenW(AfxGetAppName(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     if (!opened)
         return false;
-    {
-        std::lock_guard lock(m_slot->m_lock);
-        m_slot->m_session = session = opened;
-        m_slot->m_aborted = false;
-    }
+    session = opened;
+    m_slot->m_aborted = false;
+    ::InterlockedExchangePointer(&m_slot->m_session, opened);
     m_timeoutMs = timeoutMs;
     if (timeoutMs != -1) {
         DWORD value = static_cast<DWORD>(timeoutMs);
@@ -93,21 +89,20 @@ std::wstring InternetTransfer::ErrorText()
 
 bool InternetTransfer::Aborted()
 {
-    std::lock_guard lock(m_slot->m_lock);
     return m_slot->m_aborted;
 }
 
 InternetTransfer::~InternetTransfer()
 {
-    std::lock_guard lock(m_slot->m_lock);
-    if (session && !m_slot->m_aborted) {
+    // Still in the slot: no abort came, so the session is ours to close.
+    // Otherwise the aborter closed it, and its children with it.
+    if (session && ::InterlockedCompareExchangePointer(&m_slot->m_session, nullptr, session) == session) {
         if (request)
             ::InternetCloseHandle(request);
         if (connection)
             ::InternetCloseHandle(connection);
         ::InternetCloseHandle(session);
     }
-    m_slot->m_session = nullptr;
     m_slot->m_aborted = false;
 }
 

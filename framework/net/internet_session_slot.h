@@ -1,12 +1,12 @@
 #pragma once
 // The internet session of one blocking transfer, which one other thread may
-// close to abort it. Owner and aborter meet under one lock: whichever comes
-// first closes the handle, so it is closed once and never after its value
-// was handed to someone else.
+// close to abort it. Owner and aborter each swap the handle out of the slot
+// before closing it: only the side that got it closes it, so it is closed
+// once and never after its value was handed to someone else.
 #include <windows.h>
 #include <wininet.h>
 
-#include <mutex>
+#include <atomic>
 #include <string>
 
 class InternetSessionSlot {
@@ -22,9 +22,9 @@ public:
 
 private:
     friend class InternetTransfer;
-    mutable std::mutex m_lock;
-    HINTERNET m_session = nullptr;
-    bool m_aborted = false;
+    // Swapped with InterlockedExchangePointer; null when no transfer runs.
+    void* volatile m_session = nullptr;
+    std::atomic<bool> m_aborted{false};
 };
 
 // The handles of one transfer on the owner's thread: a session published in

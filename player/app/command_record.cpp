@@ -6,8 +6,12 @@
 #include <cwctype>
 #include <string>
 
+#include "player/app/drop_target.h"
 #include "player/app/play_view.h"
+#include "framework/language/language_document.h"
+#include "framework/threading/singleton.h"
 #include "player/dialogs/settings/file_associations.h"
+#include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/settings_file_import.h"
 #include "player/dialogs/settings/settings_frame.h"
 #include "player/settings/director.h"
@@ -118,6 +122,18 @@ bool CommandRecord::MatchWord(const wchar_t* word)
     return false;
 }
 
+namespace {
+
+bool ConfirmSubtitleLink(const wchar_t* link)
+{
+    LanguageText* texts = Singleton<LanguageText>::Instance();
+    const std::wstring message =
+        std::wstring(L"Download the subtitle this link offers for the media playing now?\r\n\r\n") + link;
+    return ShowMessageBox(2, texts->GetText(L"//defcodes/confirm").c_str(), message.c_str()) == IDOK;
+}
+
+}  // namespace
+
 bool CommandRecord::Execute(CPlayView* view)
 {
     if (!view)
@@ -145,10 +161,12 @@ bool CommandRecord::Execute(CPlayView* view)
                 priority->ResetAll();
         return true;
     case kCommandAfterUpdate: RunUpdateRegistration(); return false;
-    case kCommandInstallSkin:
     case kCommandSubtitleLink:
-    case kCommandEmbedding:
-        // Skin installation, subtitle links and the drop target come later.
+        // A link handed in from outside downloads only when the user agrees.
+        return ConfirmSubtitleLink(arg) && view->OpenSubtitleLink(arg);
+    case kCommandEmbedding: return RegisterDropTargetClassObject();
+    case kCommandInstallSkin:
+        // Skin installation comes later.
         return false;
     default: return false;
     }

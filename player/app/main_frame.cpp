@@ -1,5 +1,7 @@
 #include "player/app/main_frame.h"
 
+#include "player/app/drop_target.h"
+
 #include "player/app/window_class.h"
 
 #include "framework/system/folders.h"
@@ -91,9 +93,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The drop target is not part of the program yet; its notice is answered.
-    if (message == kMsgDropTargetUsed)
+    // A shell drop was handled: the single-use class object goes.
+    if (message == kMsgDropTargetUsed) {
+        RevokeDropTargetClassObject();
         return 0;
+    }
     MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include "player/library/playlist/playlist_skin_part.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/files/files.h"
 #include "framework/language/language_document.h"
@@ -13,6 +14,7 @@
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/app/loading_thread.h"
+#include "player/app/open_dialogs/open_dialogs.h"
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
@@ -24,6 +26,8 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
+#include "player/subtitles/web/work_thread.h"
+#include "player/ui/taskbar_notifier.h"
 #include "player/ui/script_manager.h"
 
 using OvMMPlayer::Option::PageGeneral;
@@ -86,9 +90,13 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_MESSAGE(kMsgAbout, OnAboutMessage)
     ON_MESSAGE(kMsgSeekAudioNotice, OnSeekAudioNotice)
     ON_MESSAGE(kMsgSkinWidgetNotice, OnIgnored)
+    ON_MESSAGE(OvMMPlayer::SubtitleWeb::kMsgSubtitleCheckAnswer, OnSubtitleCheckAnswer)
+    ON_MESSAGE(OvMMPlayer::SubtitleWeb::kMsgSubtitleSaved, OnSubtitleDownloaded)
+    ON_MESSAGE(OvMMPlayer::SubtitleWeb::kMsgSubtitleProgress, OnSubtitleDownloadProgress)
+    ON_MESSAGE(kMsgNotifierEvent, OnSubtitleNotice)
     // The table's other private messages (0x3400, 0x3404, 0x3500, 0x3501,
-    // 0x3600, 0x047B, 0x8773, 0x8774, 0x3901, 0x3902, 0x9700 to 0x9702 and
-    // 0x03D1) are answered 0 by the default procedure until their work lands.
+    // 0x3901, 0x3902, 0x9700 to 0x9702 and 0x03D1) are answered 0 by the
+    // default procedure until their work lands.
 END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
@@ -224,6 +232,8 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     SetWindowText(kPlayViewText);
 
     m_loadingThread = CLoadingThread::Start(this);
+    m_subtitleWorker = CWorkThread::Start(m_hWnd);
+    m_playerHandler.SetOpenDialogs(GetProgramOpenDialogs());
     m_seekThread = std::make_unique<SeekThread>();
     m_seekThread->SetTarget(m_hWnd);
     if (!m_seekThread->StartThread())
@@ -254,6 +264,8 @@ void CPlayView::OnDestroy()
     // The loading thread sends to this window while it opens; it is stopped
     // (pumping those sends) before the player it may be building goes.
     StopLoadingThread();
+    if (CWorkThread* worker = std::exchange(m_subtitleWorker, nullptr))
+        worker->Stop();
     if (m_seekThread) {
         m_seekThread->Stop(3000);
         m_seekThread.reset();

@@ -31,6 +31,11 @@
 class CCaptureDialog;
 class CFilterInfoDialog;
 class CLoadingThread;
+class CWorkThread;
+class CTaskbarNotifier;
+namespace OvMMPlayer::Option {
+class ValueBool;
+}
 namespace OvMMPlayer::Player {
 class Player;
 }
@@ -211,6 +216,19 @@ public:
     IDvdControl2* GetDvdControl() const override;
     bool IsLoading() const { return m_loading != 0; }
     CLoadingThread* GetLoadingThread() const { return m_loadingThread; }
+    // The subtitle web worker; null when it did not start.
+    CWorkThread* GetSubtitleWorker() const { return m_subtitleWorker; }
+
+    // Subtitles on the web service (play_view_subtitle_web.cpp).
+    void SendSubtitleCheck();
+    bool GatherSubtitleInfo(std::wstring& hash, std::wstring& path, std::wstring& subtitle, std::wstring& language);
+    void CheckSubtitleOnServer() override;
+    void OpenSubtitleViewPage() override;
+    // A "xelods://" link (command kind 9): true when its download was asked for.
+    bool OpenSubtitleLink(const wchar_t* text);
+    bool HasUploadableSubtitle() const override;
+    // Set by a shell drop: the main window comes forward when the media is ready.
+    void SetActivateAfterOpen(bool on) { m_activateAfterOpen = on; }
 
     // Playback operations.
     bool IsStopped() const;
@@ -317,6 +335,10 @@ protected:
     afx_msg void OnClose();
     afx_msg LRESULT OnAboutMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnSeekAudioNotice(WPARAM, LPARAM);
+    afx_msg LRESULT OnSubtitleCheckAnswer(WPARAM answer, LPARAM serviceHasIt);
+    afx_msg LRESULT OnSubtitleDownloadProgress(WPARAM percent, LPARAM status);
+    afx_msg LRESULT OnSubtitleDownloaded(WPARAM hash, LPARAM path);
+    afx_msg LRESULT OnSubtitleNotice(WPARAM kind, LPARAM state);
     DECLARE_MESSAGE_MAP()
 
     // Skin hosts (null while no skin is loaded) and installed skins.
@@ -325,6 +347,14 @@ protected:
     std::vector<std::wstring> m_skins;
 
 private:
+    // The Subtitle page's "send" or "recv"; null without the option tree.
+    OvMMPlayer::Option::ValueBool* SubtitleSharingOption(bool send) const;
+    // The media hash, computed now when still empty.
+    const std::wstring& EnsureMediaHash();
+    void ShowSubtitleNotice(const wchar_t* kind, const std::wstring& answer, const wchar_t* question);
+    void RunUploadDialog(const std::wstring& media, const std::wstring& subtitle, const std::wstring& hash,
+                         const std::wstring& subtitleHash, const std::wstring& language);
+
     // SkinManagerOwner.
     void StoreSkinName(const wchar_t* name) override;
     bool SetOptionsWindowSkin(const wchar_t*) override { return true; }
@@ -410,6 +440,11 @@ private:
     CRenderWnd m_renderWnd;
     HWND m_videoWindow = nullptr;
     CLoadingThread* m_loadingThread = nullptr;
+    CWorkThread* m_subtitleWorker = nullptr;
+    std::wstring m_noticeKind;
+    std::wstring m_noticeData;
+    std::unique_ptr<CTaskbarNotifier> m_subtitleNotifier;
+    bool m_activateAfterOpen = false;
     std::wstring m_languageFile;
     int m_screenMode = 1;
     int m_previousWindowMode = 1;

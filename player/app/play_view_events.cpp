@@ -138,6 +138,11 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
         CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
         if (!m_player->IsAudioOnly() && main && main->IsWindowVisible() && !main->IsIconic() && start)
             main->BringWindowToTop();
+        // A shell drop brings the window forward once its media is ready.
+        if (m_activateAfterOpen && main) {
+            ::SetForegroundWindow(main->m_hWnd);
+            m_activateAfterOpen = false;
+        }
         m_playerHandler.OnMediaOpened();
     }
     ShowOpenedMediaOsd();

@@ -72,6 +72,7 @@ void CPlayView::OnTimer(UINT_PTR id)
         break;
     case kTimerClock:
         UpdateClock();
+        SendSubtitleCheck();
         break;
     case kTimerSections:
         HideRevealedSections();

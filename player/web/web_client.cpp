@@ -85,6 +85,14 @@ std::wstring FileErrorText(DWORD code)
     return std::wstring(L"CFileException: ") + message;
 }
 
+void SendProgress(HWND window, int percent)
+{
+    DWORD_PTR answer = 0;
+    if (window)
+        ::SendMessageTimeoutW(window, kMsgDownloadProgress, static_cast<WPARAM>(percent), 0, SMTO_ABORTIFHUNG, 2000,
+                              &answer);
+}
+
 // Where the download goes: the folder plus the server's name, or the
 // destination with the server name's extension. Empty when refused.
 std::wstring NamedDestination(const std::wstring& destination, const std::wstring& serverName, bool folder)
@@ -157,7 +165,7 @@ std::wstring ParseContentDispositionFileName(const std::wstring& headers, const 
 
 bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinationIn, std::wstring* finalPath,
                           std::wstring* error, InternetSessionSlot* slot, int timeoutMs, bool keepServerExtension,
-                          HWND progress)
+                          HWND progress, const DownloadRules& rules)
 {
     const std::wstring destination = Trim(destinationIn);
     if (destination.empty())
@@ -165,8 +173,7 @@ bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinati
     InternetTransfer transfer(slot);
     if (!transfer.Open(timeoutMs))
         return Fail(error, transfer.ErrorText());
-    if (progress)
-        ::SendMessageW(progress, kMsgDownloadProgress, 0, 0);
+    SendProgress(progress, 0);
     if (!transfer.OpenUrl(url, kGetFlags))
         return Fail(error, transfer.ErrorText());
     std::wstring status;
@@ -191,37 +198,47 @@ bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinati
             return Fail(error, L"The server gave no usable file name.");
     }
 
-    ::DeleteFileW(path.c_str());
+    if (rules.acceptPath && !rules.acceptPath(path.c_str()))
+        return Fail(error, L"The server's file type was refused.");
+    if (rules.keepExisting) {
+        if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return Fail(error, L"A file of that name exists already: " + path);
+    } else {
+        ::DeleteFileW(path.c_str());
+    }
     const LONGLONG length = _wtoi64(QueryText(transfer.request, HTTP_QUERY_CONTENT_LENGTH).c_str());
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, rules.keepExisting ? CREATE_NEW : CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return Fail(error, FileErrorText(::GetLastError()));
+    auto broken = [&](const std::wstring& text) {
+        ::CloseHandle(file);
+        if (rules.removePartial)
+            ::DeleteFileW(path.c_str());
+        return Fail(error, text);
+    };
     char piece[1024];
     LONGLONG done = 0;
     for (;;) {
         DWORD got = 0;
-        if (!::InternetReadFile(transfer.request, piece, sizeof(piece), &got)) {
-            const std::wstring text = transfer.ErrorText();
-            ::CloseHandle(file);
-            return Fail(error, text);
-        }
+        if (!::InternetReadFile(transfer.request, piece, sizeof(piece), &got))
+            return broken(transfer.ErrorText());
         if (got == 0)
             break;
         DWORD written = 0;
-        if (!::WriteFile(file, piece, got, &written, nullptr) || written != got) {
-            DWORD code = ::GetLastError();
-            ::CloseHandle(file);
-            return Fail(error, FileErrorText(code));
-        }
+        if (!::WriteFile(file, piece, got, &written, nullptr) || written != got)
+            return broken(FileErrorText(::GetLastError()));
         done += got;
-        if (progress && length > 0)
-            ::SendMessageW(progress, kMsgDownloadProgress, static_cast<WPARAM>(done * 100 / length), 0);
+        if (length > 0)
+            SendProgress(progress, static_cast<int>(done * 100 / length));
     }
+    // A reply shorter than its announced length was broken off.
+    if (rules.removePartial && length > 0 && done < length)
+        return broken(InternetErrorText(ERROR_INTERNET_CONNECTION_ABORTED));
     if (finalPath)
         *finalPath = path;
     ::CloseHandle(file);
-    if (progress)
-        ::SendMessageW(progress, kMsgDownloadProgress, 100, 0);
+    SendProgress(progress, 100);
     return true;
 }
 

@@ -27,12 +27,24 @@ bool WebGetBytes(const std::wstring& url, std::string& bytes, std::wstring* erro
 std::wstring WebGetContentType(const std::wstring& url, std::wstring* error = nullptr,
                                InternetSessionSlot* slot = nullptr, int timeoutMs = -1);
 
+// What a download may leave behind, for files whose name a server chooses.
+struct DownloadRules {
+    // The final path must pass (e.g. a subtitle extension); null passes all.
+    bool (*acceptPath)(const wchar_t* path) = nullptr;
+    // An existing file of the final name is kept and the download refused.
+    bool keepExisting = false;
+    // A transfer that fails once the file exists removes it.
+    bool removePartial = false;
+};
+
 // A destination ending in "\" or "/" is a folder that takes the name the
 // server gives (Content-Disposition); otherwise, with keepServerExtension,
-// the destination takes the server name's extension.
+// the destination takes the server name's extension. Progress is sent with
+// a time-out, so a window that does not answer holds nothing up.
 bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destination, std::wstring* finalPath,
                           std::wstring* error = nullptr, InternetSessionSlot* slot = nullptr, int timeoutMs = -1,
-                          bool keepServerExtension = false, HWND progress = nullptr);
+                          bool keepServerExtension = false, HWND progress = nullptr,
+                          const DownloadRules& rules = {});
 
 // The named parameter of the first header line of that name, trimmed; with
 // an empty parameter name the header's value. Empty when absent.

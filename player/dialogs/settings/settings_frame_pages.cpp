@@ -8,6 +8,8 @@
 #include "player/dialogs/settings/general_page.h"
 #include "player/dialogs/settings/play_page.h"
 #include "player/dialogs/settings/settings_pages_res.h"
+#include "player/dialogs/settings/subtitle_page.h"
+#include "player/dialogs/settings/subtitle_pages_res.h"
 #include "player/dialogs/settings/video_page.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/skip_dialog.h"
@@ -64,13 +66,14 @@ SettingPageDialog CreateSettingPageDialog(int item, CDlgSettingFrame*)
     switch (item) {
     case 0: return Entry<CDlgSettingGeneral>(IDD_PAGE_GENERAL);
     case 1: return Entry<CDlgSettingPlay>(IDD_PAGE_PLAY);
+    case 2: return Entry<CDlgSettingSubtitle>(IDD_PAGE_SUBTITLE);
     case 3: return Entry<CDlgSettingVideo>(IDD_PAGE_VIDEO);
     case 4: return Entry<CDlgSettingAudio>(IDD_PAGE_AUDIO);
     case 5: return Entry<CDlgSettingDevice>(IDD_PAGE_DEVICE);
     case 6: return Entry<CDlgSettingAssociate>(IDD_PAGE_ASSOCIATE);
     default: break;
     }
-    // The Subtitle page is not built yet.
+    // Every page of the tree has its dialog; an item past them gets an empty page.
     SettingPageDialog entry;
     auto page = MakeStandIn(CDlgSettingFrame::PageTypeOfTreeItem(item));
     entry.handler = page.get();
