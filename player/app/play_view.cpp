@@ -2,6 +2,8 @@
 
 #include "player/library/playlist/playlist_skin_part.h"
 
+#include <mmsystem.h>
+
 #include <algorithm>
 
 #include "framework/files/files.h"
@@ -78,6 +80,7 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONUP()
     ON_WM_DROPFILES()
+    ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, OnMixerControlChange)
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(kMsgSeekRequest, OnSeekRequest)
     ON_MESSAGE(kMsgSeekPending, OnSeekPending)
@@ -96,6 +99,7 @@ CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
     KW::Window::UI::SetSkinPlayView(this);
     SetOsdHost(&m_osdSlots);
+    Singleton<ScriptManager>::Instance()->SetPlayView(this, &m_playerHandler);
 }
 
 CPlayView::~CPlayView()
@@ -108,6 +112,8 @@ CPlayView::~CPlayView()
     if (document->HasDocument())
         document->ReleaseLanguageDocument();
     Singleton<FilterDirector>::Instance()->Reset();
+    if (Singleton<ScriptManager>::Instance()->GetPlayer()->GetView() == this)
+        Singleton<ScriptManager>::Instance()->SetPlayView(nullptr, nullptr);
     if (GetPlayView() == this)
         SetPlayView(nullptr);
     if (KW::Window::UI::GetSkinPlayView() == this)
@@ -188,6 +194,7 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     if (CWnd::OnCreate(cs) == -1)
         return -1;
     ModifyStyleEx(0, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES);
+    CreateMixer();
     SubclassParent();
     m_parentWindow = GetParent();
     BindFrameWindow(m_parentWindow ? m_parentWindow->m_hWnd : nullptr);
@@ -269,6 +276,8 @@ void CPlayView::OnDestroy()
         KillTimer(id);
     ResetSkinWidgets();
     m_skinWindow = nullptr;
+    DestroyControlBox();
+    DestroyMixer();
     DestroyAllSkinSections();
     CWnd::OnDestroy();
 }

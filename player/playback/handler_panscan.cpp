@@ -5,6 +5,8 @@
 
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
+#include "framework/threading/singleton.h"
+#include "player/ui/script_manager.h"
 
 namespace OvMMPlayer {
 
@@ -146,8 +148,13 @@ void PlayerHandler::ApplyPanScan()
 
 void PlayerHandler::CloseMedia()
 {
-    // The script player's stop closes the medium and resets the buttons.
-    StopPlayback();
+    // The script player's stop closes the medium, then the buttons follow.
+    if (!m_playView)
+        return;
+    ScriptPlayer player;
+    player.SetView(m_playView, this);
+    player.Stop();
+    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
 }
 
 void PlayerHandler::TogglePlaylist()

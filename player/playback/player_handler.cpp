@@ -533,8 +533,10 @@ void PlayerHandler::CloseApplication()
         m_closer();
         return;
     }
-    if (HWND main = m_playView ? m_playView->GetMainWindow() : nullptr)
-        PostMessageW(main, WM_CLOSE, 0, 0);
+    // The script class's own close, over this handler's view.
+    ScriptApplication application;
+    application.SetView(m_playView, this);
+    application.Close();
 }
 
 // ---- effects

@@ -186,6 +186,16 @@ KW::Window::UI::XWindow* FindSkinWidgetInHost(CWnd* host, const wchar_t* id)
     return nullptr;
 }
 
+KW::Window::UI::XWindow* FindSkinWidget(const wchar_t* id)
+{
+    if (!id || !*id)
+        return nullptr;
+    for (const auto& entry : Registry())
+        if (KW::Window::UI::XWindow* widget = FindSkinWidgetInHost(entry.first, id))
+            return widget;
+    return nullptr;
+}
+
 int CountSkinSections(CWnd* host)
 {
     auto it = Registry().find(host);
