@@ -1,3 +1,6 @@
+// The on-screen helpers bring the socket headers, which must come first.
+#include <winsock2.h>
+
 #include "player/ui/script_bindings.h"
 
 #include <wininet.h>

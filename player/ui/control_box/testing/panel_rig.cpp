@@ -73,7 +73,7 @@ bool PanelRig::Stored(int page, int value)
 }
 
 AppliedCounter::AppliedCounter(PanelRig& rig, int page, int value)
-    : m_rig(rig), m_row(rig.Page(page)->MutableValueRow(value)), m_saved(m_row->apply),
+    : m_rig(rig), m_row(const_cast<OvMMPlayer::Option::ValueTableRow*>(rig.Page(page)->GetValueRow(value))), m_saved(m_row->apply),
       m_start(rig.handler.calls.size())
 {
     m_row->apply = OptionTest::Recorded();

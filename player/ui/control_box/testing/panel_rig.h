@@ -94,7 +94,8 @@ public:
 };
 
 // Counts the apply callbacks of one option value while it lives (the value
-// table row's callback is swapped for the recording one).
+// row's callback, in the page's own copy of its table, is swapped for the
+// recording one).
 class AppliedCounter {
 public:
     AppliedCounter(PanelRig& rig, int page, int value);
