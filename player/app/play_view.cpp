@@ -26,6 +26,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
+#include "player/ui/script_bindings.h"
 #include "player/ui/script_manager.h"
 
 using OvMMPlayer::Option::PageGeneral;
@@ -99,7 +100,9 @@ CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
     KW::Window::UI::SetSkinPlayView(this);
     SetOsdHost(&m_osdSlots);
-    Singleton<ScriptManager>::Instance()->SetPlayView(this, &m_playerHandler);
+    SetScriptPlayView(this, &m_playerHandler, [](OvMMPlayer::HandlerView* view) {
+        return static_cast<CPlayView*>(view)->Stop();
+    });
 }
 
 CPlayView::~CPlayView()
@@ -112,8 +115,8 @@ CPlayView::~CPlayView()
     if (document->HasDocument())
         document->ReleaseLanguageDocument();
     Singleton<FilterDirector>::Instance()->Reset();
-    if (Singleton<ScriptManager>::Instance()->GetPlayer()->GetView() == this)
-        Singleton<ScriptManager>::Instance()->SetPlayView(nullptr, nullptr);
+    if (GetScriptPlayer()->GetView() == this)
+        SetScriptPlayView(nullptr, nullptr);
     if (GetPlayView() == this)
         SetPlayView(nullptr);
     if (KW::Window::UI::GetSkinPlayView() == this)

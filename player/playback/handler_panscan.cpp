@@ -6,6 +6,7 @@
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
 #include "framework/threading/singleton.h"
+#include "player/ui/script_bindings.h"
 #include "player/ui/script_manager.h"
 
 namespace OvMMPlayer {
@@ -151,9 +152,13 @@ void PlayerHandler::CloseMedia()
     // The script player's stop closes the medium, then the buttons follow.
     if (!m_playView)
         return;
-    ScriptPlayer player;
-    player.SetView(m_playView, this);
-    player.Stop();
+    if (GetScriptPlayer()->GetView() == m_playView) {
+        GetScriptPlayer()->Stop();
+    } else {
+        ScriptPlayer player;
+        player.SetView(m_playView, this);
+        player.Stop();
+    }
     Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
 }
 

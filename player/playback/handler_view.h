@@ -30,8 +30,6 @@ public:
     virtual bool Pause() { return false; }
     virtual bool Play(bool /*ask*/) { return false; }
     virtual bool Close(bool /*sendStatus*/) { return false; }
-    // Closes the media; the view may then return to its window mode.
-    virtual bool Stop() { return Close(true); }
     virtual bool Seek(double /*seconds*/, int /*commandId*/) { return false; }
     virtual void DelayedSeek(double /*seconds*/) {}
     virtual bool IsPlaying() const { return false; }

@@ -17,7 +17,7 @@
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
-#include "player/ui/skin_sections.h"
+#include "player/ui/skin_widget_lookup.h"
 #include "player/ui/xbutton.h"
 
 using KW::Window::UI::XCheckButton;
@@ -53,6 +53,24 @@ bool SetWidgetCheck(const wchar_t* id, bool on)
 }
 
 }  // namespace
+
+ScriptApplication* GetScriptApplication()
+{
+    static ScriptApplication application;
+    return &application;
+}
+
+ScriptPlayer* GetScriptPlayer()
+{
+    static ScriptPlayer player;
+    return &player;
+}
+
+void SetScriptPlayView(OvMMPlayer::HandlerView* view, OvMMPlayer::PlayerHandler* handler, ScriptStop stop)
+{
+    GetScriptApplication()->SetView(view, handler, stop);
+    GetScriptPlayer()->SetView(view, handler, stop);
+}
 
 bool ScriptBinding::Run(int command) const
 {
@@ -187,8 +205,10 @@ bool ScriptPlayer::Play()
 
 bool ScriptPlayer::Stop()
 {
-    if (m_view)
-        m_view->Stop();
+    if (m_view && m_stop)
+        m_stop(m_view);
+    else if (m_view)
+        m_view->Close(true);
     return true;
 }
 

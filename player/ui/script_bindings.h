@@ -11,12 +11,17 @@ class HandlerView;
 class PlayerHandler;
 }  // namespace OvMMPlayer
 
+// How the view stops its media (it may then leave full screen); null for a
+// plain close.
+using ScriptStop = bool (*)(OvMMPlayer::HandlerView* view);
+
 class ScriptBinding {
 public:
-    void SetView(OvMMPlayer::HandlerView* view, OvMMPlayer::PlayerHandler* handler)
+    void SetView(OvMMPlayer::HandlerView* view, OvMMPlayer::PlayerHandler* handler, ScriptStop stop = nullptr)
     {
         m_view = view;
         m_handler = handler;
+        m_stop = stop;
     }
     OvMMPlayer::HandlerView* GetView() const { return m_view; }
 
@@ -27,6 +32,7 @@ protected:
 
     OvMMPlayer::HandlerView* m_view = nullptr;
     OvMMPlayer::PlayerHandler* m_handler = nullptr;
+    ScriptStop m_stop = nullptr;
 };
 
 class ScriptApplication : public ScriptBinding {
@@ -75,6 +81,12 @@ public:
     void StartAndStopOS();
     bool IsRavelo() const;
 };
+
+// The bindings the script classes use, one each for the process; the play
+// view sets itself in both for its lifetime (null clears them).
+ScriptApplication* GetScriptApplication();
+ScriptPlayer* GetScriptPlayer();
+void SetScriptPlayView(OvMMPlayer::HandlerView* view, OvMMPlayer::PlayerHandler* handler, ScriptStop stop = nullptr);
 
 // True for an absolute http or https address with a host, as a parser reads it.
 bool IsAbsoluteWebAddress(const wchar_t* address);

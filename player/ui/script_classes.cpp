@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "framework/threading/singleton.h"
 #include "player/ui/script_bindings.h"
-#include "player/ui/script_manager.h"
 
 namespace {
 
@@ -54,13 +52,13 @@ Binding* BindingOf();
 template <>
 ScriptApplication* BindingOf<ScriptApplication>()
 {
-    return Singleton<ScriptManager>::Instance()->GetApplication();
+    return GetScriptApplication();
 }
 
 template <>
 ScriptPlayer* BindingOf<ScriptPlayer>()
 {
-    return Singleton<ScriptManager>::Instance()->GetPlayer();
+    return GetScriptPlayer();
 }
 
 template <class Binding>

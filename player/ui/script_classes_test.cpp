@@ -213,7 +213,7 @@ TEST_F(ScriptClassesTest, WindowRowsActOnTheMainWindow)
 
 TEST_F(ScriptClassesTest, WithoutAViewOnlyStopAnswersTrue)
 {
-    Singleton<ScriptManager>::Instance()->SetPlayView(nullptr, nullptr);
+    SetScriptPlayView(nullptr, nullptr);
     rig.view.state = 2;
     EXPECT_EQ(Result(L"function Test() { return \"\" + Player.Stop() + Player.Pause() + Player.Play() +"
                      L" Player.IsPlaying() + Player.IsStoped() + Application.IsZoomed() + Player.Mute(); }"),

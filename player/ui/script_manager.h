@@ -10,7 +10,6 @@
 
 #include "framework/threading/singleton.h"
 #include "framework/threading/sync.h"
-#include "player/ui/script_bindings.h"
 
 class ScriptManager {
 public:
@@ -34,16 +33,6 @@ public:
     void SetScriptText(const wchar_t* text) { m_scriptText = text ? text : L""; }
     const std::wstring& GetScriptText() const { return m_scriptText; }
 
-    // The script classes' bindings; the play view sets itself in both for
-    // its lifetime (null clears them).
-    void SetPlayView(OvMMPlayer::HandlerView* view, OvMMPlayer::PlayerHandler* handler)
-    {
-        m_application.SetView(view, handler);
-        m_player.SetView(view, handler);
-    }
-    ScriptApplication* GetApplication() { return &m_application; }
-    ScriptPlayer* GetPlayer() { return &m_player; }
-
     // Runs the calls posted from other threads; the host window does it.
     void RunPostedCall(LPARAM call);
 
@@ -57,8 +46,6 @@ private:
     bool Post(const wchar_t* name, bool withValue, int value, bool skinScript);
 
     std::wstring m_scriptText;
-    ScriptApplication m_application;
-    ScriptPlayer m_player;
     KW::System::Threading::Sync::CriticalSection m_lock;
     DWORD m_uiThread = 0;
     HWND m_window = nullptr;

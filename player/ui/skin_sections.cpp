@@ -1,4 +1,5 @@
 #include "player/ui/skin_sections.h"
+#include "player/ui/skin_widget_lookup.h"
 
 #include <map>
 #include <vector>

@@ -32,7 +32,5 @@ void InvalidateSkinSections(CWnd* host);
 // The first widget of that id (case-sensitive) over the host's sections;
 // null for an empty id.
 KW::Window::UI::XWindow* FindSkinWidgetInHost(CWnd* host, const wchar_t* id);
-// The same over every host, in the registry's order.
-KW::Window::UI::XWindow* FindSkinWidget(const wchar_t* id);
 // How many sections the host has.
 int CountSkinSections(CWnd* host);

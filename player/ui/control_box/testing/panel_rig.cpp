@@ -2,6 +2,7 @@
 
 #include "framework/threading/singleton.h"
 #include "platform/sqplus/sqplus.h"
+#include "player/ui/script_bindings.h"
 #include "player/ui/script_manager.h"
 
 namespace PanelTest {
@@ -48,12 +49,12 @@ PanelRig::PanelRig() : language(kTexts)
     director.SetPlayerHandler(&handler);
     SetPlayView(&anchor, &director, &view);
     Singleton<ScriptManager>::Instance()->Initialize();
-    Singleton<ScriptManager>::Instance()->SetPlayView(&view, &handler);
+    SetScriptPlayView(&view, &handler, [](OvMMPlayer::HandlerView* v) { return static_cast<ScriptView*>(v)->Stop(); });
 }
 
 PanelRig::~PanelRig()
 {
-    Singleton<ScriptManager>::Instance()->SetPlayView(nullptr, nullptr);
+    SetScriptPlayView(nullptr, nullptr);
     SetPlayView(nullptr);
     director.SetPlayerHandler(nullptr);
     director.DeletePages();

@@ -36,7 +36,7 @@ public:
         calls.push_back(ask ? L"play 1" : L"play 0");
         return true;
     }
-    bool Stop() override
+    bool Stop()
     {
         calls.push_back(L"stop");
         return false;
