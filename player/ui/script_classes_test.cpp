@@ -50,12 +50,13 @@ protected:
         SetScriptMessageBox(nullptr);
     }
     // A section of the main window with a push button, a check button
-    // reporting to the spy and a title static.
+    // reporting to the spy and the title static.
     CSkinWnd* Section()
     {
         CSkinWnd* section = CreateSkinSection(L"0", L"0", L"#", L"#", &host, L"control");
         button = section->AddButton(L"0", L"0", L"10", L"10", L"", L"btn_play", L"", 0x0C89, 0, 0xFF00FF, nullptr);
         check = section->AddCheckButton(L"20", L"0", L"10", L"10", L"", L"mute", L"", 0x0C89, 0, 0xFF00FF, nullptr);
+        section->AddStatic(L"30", L"4", L"50", L"12", L"", L"top_title", L"", 0xFF00FF, nullptr);
         spy = CreateWindowExW(0, L"STATIC", L"spy", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         g_staticProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(spy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
         check->SetHost(spy);
@@ -91,7 +92,8 @@ protected:
 
 TEST_F(ScriptClassesTest, ClassesNameThemselves)
 {
-    EXPECT_EQ(Result(L"function Test() { return Application._typeof() + \"/\" + Player._typeof(); }"),
+    // "_typeof" is the classes' metamethod: what typeof of an instance gives.
+    EXPECT_EQ(Result(L"function Test() { return typeof Application() + \"/\" + typeof Player(); }"),
               L"Application/Player");
 }
 
@@ -248,9 +250,7 @@ TEST_F(ScriptClassesTest, MainMenuPopsUnderTheTitle)
     }
     EXPECT_EQ(Result(menu), L"0");
     EXPECT_FALSE(Posted(0x9402));
-    CSkinWnd* section = Section();
-    section->AddStatic(L"30", L"4", L"50", L"12", L"", L"top_title", L"", 0xFF00FF, nullptr);
-    LayoutSkinSections(&host);
+    Section();
     EXPECT_EQ(Result(menu), L"0");
     WPARAM wParam = 0;
     LPARAM lParam = 0;

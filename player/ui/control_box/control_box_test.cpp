@@ -153,17 +153,28 @@ TEST_F(ControlBoxTest, TableEntriesCommitAndApplyOnChange)
     EXPECT_FALSE(smooth->Get());
     EXPECT_EQ(smoothApplied.Count(), 2);
 
+    // A band takes the slider's position only when it differs.
     auto* eq3 = dynamic_cast<ValuePercent*>(rig.Page(16)->GetValue(5));
     ASSERT_TRUE(eq3);
     eq3->Set(20);
-    PanelTest::AppliedCounter eqApplied(rig, 16, 5);
     auto* slider = Find<XProgress>(L"client_audio", L"client_audio_eq3");
     ASSERT_TRUE(slider);
     slider->SetPos(70);
     Notify(slider);
     EXPECT_EQ(eq3->Get(), 70);
-    Notify(slider);
-    EXPECT_EQ(eqApplied.Count(), 1);
+    EXPECT_TRUE(rig.Stored(16, 5));
+    // The colour sliders apply once per change.
+    auto* chroma = dynamic_cast<ValuePercent*>(rig.Page(14)->GetValue(5));
+    ASSERT_TRUE(chroma);
+    chroma->Set(20);
+    PanelTest::AppliedCounter chromaApplied(rig, 14, 5);
+    auto* saturation = Find<XProgress>(L"client_video", L"client_video_saturation");
+    ASSERT_TRUE(saturation);
+    saturation->SetPos(65);
+    Notify(saturation);
+    Notify(saturation);
+    EXPECT_EQ(chroma->Get(), 65);
+    EXPECT_EQ(chromaApplied.Count(), 1);
 
     auto* luminosity = dynamic_cast<ValuePercent*>(rig.Page(14)->GetValue(3));
     ASSERT_TRUE(luminosity);

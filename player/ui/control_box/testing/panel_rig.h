@@ -27,7 +27,7 @@ public:
     HWND GetMainWindow() const override { return main; }
     bool IsPlaying() const override { return state == 2; }
     bool IsPaused() const override { return state == 1; }
-    bool IsStopped() const override { return state == 0; }
+    bool IsStopped() const override { return state <= 0; }
     int GetScreenMode() const override { return screenMode; }
     bool IsOverlayRunning() const override { return overlay; }
     bool ExecuteCommand(int id) override;
