@@ -2,6 +2,8 @@
 
 #include "player/library/playlist/playlist_skin_part.h"
 
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -27,6 +29,7 @@
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
 #include "player/subtitles/web/work_thread.h"
+#include "player/ui/script_bindings.h"
 #include "player/ui/taskbar_notifier.h"
 #include "player/ui/script_manager.h"
 
@@ -82,6 +85,7 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONUP()
     ON_WM_DROPFILES()
+    ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, OnMixerControlChange)
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(kMsgSeekRequest, OnSeekRequest)
     ON_MESSAGE(kMsgSeekPending, OnSeekPending)
@@ -104,6 +108,9 @@ CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
     KW::Window::UI::SetSkinPlayView(this);
     SetOsdHost(&m_osdSlots);
+    SetScriptPlayView(this, &m_playerHandler, [](OvMMPlayer::HandlerView* view) {
+        return static_cast<CPlayView*>(view)->Stop();
+    });
 }
 
 CPlayView::~CPlayView()
@@ -116,6 +123,8 @@ CPlayView::~CPlayView()
     if (document->HasDocument())
         document->ReleaseLanguageDocument();
     Singleton<FilterDirector>::Instance()->Reset();
+    if (GetScriptPlayer()->GetView() == this)
+        SetScriptPlayView(nullptr, nullptr);
     if (GetPlayView() == this)
         SetPlayView(nullptr);
     if (KW::Window::UI::GetSkinPlayView() == this)
@@ -196,6 +205,7 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     if (CWnd::OnCreate(cs) == -1)
         return -1;
     ModifyStyleEx(0, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES);
+    CreateMixer();
     SubclassParent();
     m_parentWindow = GetParent();
     BindFrameWindow(m_parentWindow ? m_parentWindow->m_hWnd : nullptr);
@@ -281,6 +291,8 @@ void CPlayView::OnDestroy()
         KillTimer(id);
     ResetSkinWidgets();
     m_skinWindow = nullptr;
+    DestroyControlBox();
+    DestroyMixer();
     DestroyAllSkinSections();
     CWnd::OnDestroy();
 }

@@ -28,11 +28,13 @@
 #include "player/ui/window_frame.h"
 #include "player/video/osd_host.h"
 
+class AudioMixer;
 class CCaptureDialog;
 class CFilterInfoDialog;
 class CLoadingThread;
 class CWorkThread;
 class CTaskbarNotifier;
+class CUnzipper;
 namespace OvMMPlayer::Option {
 class ValueBool;
 }
@@ -343,7 +345,19 @@ protected:
 
     // Skin hosts (null while no skin is loaded) and installed skins.
     CWnd* m_skinWindow = nullptr;
-    CWnd* m_controlBox = nullptr;
+    CWnd* m_controlBox = nullptr;  // a CControlBoxDialog, owned
+
+    // The control box dressed by the skin's "cp" document (or the fallback
+    // folder's); the panel goes when neither loads.
+    void LoadControlBoxSkin(const wchar_t* folder, CUnzipper* archive, const wchar_t* fallback);
+    void DestroyControlBox();
+    // The system mixer of the view's window; its changes come as 0x3D1.
+    void CreateMixer();
+    void DestroyMixer();
+    int GetMixerVolume(DWORD componentType) const override;
+    void SetMixerVolume(int percent, DWORD componentType) override;
+    afx_msg LRESULT OnMixerControlChange(WPARAM, LPARAM);
+    AudioMixer* m_mixer = nullptr;
     std::vector<std::wstring> m_skins;
 
 private:

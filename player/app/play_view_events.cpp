@@ -146,11 +146,12 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
         m_playerHandler.OnMediaOpened();
     }
     ShowOpenedMediaOsd();
-    CallResetButtons();
     if (start && m_player) {
         m_player->Run();
         m_runningNotice = 1;
     }
+    // After the run, so that the skin's buttons see the player running.
+    CallResetButtons();
     m_runningMode = m_screenMode;
     if (const int pending = m_pendingScreenMode) {
         SetScreenMode(pending);

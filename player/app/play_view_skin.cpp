@@ -22,16 +22,17 @@ void CPlayView::ResetSkinWidgets()
     m_centerText = nullptr;
 }
 
-bool CPlayView::LoadSkinFolder(const wchar_t* folder, const wchar_t*)
+bool CPlayView::LoadSkinFolder(const wchar_t* folder, const wchar_t* fallback)
 {
     ResetSkinWidgets();
     if (!folder || !LoadSkinXml((std::wstring(folder) + L"\\skin.xml").c_str(), L"main", this, nullptr))
         return false;
+    LoadControlBoxSkin(folder, nullptr, fallback);
     FinishSkinLoad(false);
     return true;
 }
 
-bool CPlayView::LoadSkinArchive(const wchar_t* archive, const wchar_t*)
+bool CPlayView::LoadSkinArchive(const wchar_t* archive, const wchar_t* fallback)
 {
     ResetSkinWidgets();
     if (!archive)
@@ -44,6 +45,8 @@ bool CPlayView::LoadSkinArchive(const wchar_t* archive, const wchar_t*)
     if (!zip.OpenZip(path.c_str()))
         return false;
     const bool loaded = LoadSkinXml(L"", L"main", this, &zip);
+    if (loaded)
+        LoadControlBoxSkin(nullptr, &zip, fallback);
     if (loaded)
         FinishSkinLoad(true);
     zip.CloseZip();

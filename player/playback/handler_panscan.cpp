@@ -5,6 +5,9 @@
 
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
+#include "framework/threading/singleton.h"
+#include "player/ui/script_bindings.h"
+#include "player/ui/script_manager.h"
 
 namespace OvMMPlayer {
 
@@ -146,8 +149,17 @@ void PlayerHandler::ApplyPanScan()
 
 void PlayerHandler::CloseMedia()
 {
-    // The script player's stop closes the medium and resets the buttons.
-    StopPlayback();
+    // The script player's stop closes the medium, then the buttons follow.
+    if (!m_playView)
+        return;
+    if (GetScriptPlayer()->GetView() == m_playView) {
+        GetScriptPlayer()->Stop();
+    } else {
+        ScriptPlayer player;
+        player.SetView(m_playView, this);
+        player.Stop();
+    }
+    Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
 }
 
 void PlayerHandler::TogglePlaylist()

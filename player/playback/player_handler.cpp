@@ -28,6 +28,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/ui_thread_poster.h"
 #include "player/settings/values.h"
+#include "player/ui/script_bindings.h"
 #include "player/ui/script_manager.h"
 #include "splitters/base/interfaces.h"
 
@@ -533,8 +534,10 @@ void PlayerHandler::CloseApplication()
         m_closer();
         return;
     }
-    if (HWND main = m_playView ? m_playView->GetMainWindow() : nullptr)
-        PostMessageW(main, WM_CLOSE, 0, 0);
+    // The script class's own close, over this handler's view.
+    ScriptApplication application;
+    application.SetView(m_playView, this);
+    application.Close();
 }
 
 // ---- effects

@@ -10,5 +10,5 @@ struct ScriptClassTable {
     size_t count;
 };
 
-// "Application", then "Player"; their rows come with the script classes.
+// "Application", then "Player", their rows in the scripts' documented order.
 const ScriptClassTable* GetScriptClassTables(size_t* count);

@@ -1,4 +1,5 @@
 #include "player/ui/skin_sections.h"
+#include "player/ui/skin_widget_lookup.h"
 
 #include <map>
 #include <vector>
@@ -183,6 +184,16 @@ KW::Window::UI::XWindow* FindSkinWidgetInHost(CWnd* host, const wchar_t* id)
         if (s)
             if (KW::Window::UI::XWindow* widget = s->FindWidget(id))
                 return widget;
+    return nullptr;
+}
+
+KW::Window::UI::XWindow* FindSkinWidget(const wchar_t* id)
+{
+    if (!id || !*id)
+        return nullptr;
+    for (const auto& entry : Registry())
+        if (KW::Window::UI::XWindow* widget = FindSkinWidgetInHost(entry.first, id))
+            return widget;
     return nullptr;
 }
 

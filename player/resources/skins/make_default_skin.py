@@ -115,6 +115,12 @@ def open_icon(x, y, s):
         s * 0.3 <= y < s * 0.56 and abs(x - c) <= (y - s * 0.3) * 0.9)
 
 
+def panel_icon(x, y, s):
+    """Three slider lines: the control box."""
+    rows = (s * 0.32, s * 0.5, s * 0.68)
+    return s * 0.28 <= x < s * 0.72 and any(abs(y - r) < 1 for r in rows)
+
+
 def minimize_icon(x, y, s):
     return s * 0.3 <= x < s * 0.7 and s * 0.62 <= y < s * 0.72
 
@@ -146,6 +152,19 @@ def mute_strip(size):
         if frame == 3 and colour != KEY and abs(fx - y) < 1.5 and size * 0.2 < fx < size * 0.8:
             return (222, 80, 70)
         return colour
+    return pixel
+
+
+def wide_strip(width, height, checked):
+    """Four frames of a labelled button: normal, hover, pressed, and disabled
+    (or, for a check button, checked); the panel draws the label over them."""
+    faces = [(52, 57, 66), (70, 77, 89), (34, 37, 43), ACCENT if checked else (44, 47, 53)]
+
+    def pixel(x, y):
+        frame, fx = divmod(x, width)
+        if y in (0, height - 1) or fx in (0, width - 1):
+            return LINE
+        return faces[frame]
     return pixel
 
 
@@ -198,7 +217,23 @@ def digit_strip(cell, height):
     return pixel
 
 
-def main(out, document):
+CONTROL_BOX = {
+    "menu.bmp": (316, 26, bar(316, 26, "")),
+    "panel.bmp": (316, 158, bar(316, 158, "")),
+    "tab.bmp": (256, 18, wide_strip(64, 18, True)),
+    "check.bmp": (288, 18, wide_strip(72, 18, True)),
+    "btn.bmp": (288, 18, wide_strip(72, 18, False)),
+    "close.bmp": (72, 18, button_strip(18, close_icon)),
+    "track_back.bmp": (320, 8, track(320, 8, (62, 68, 78))),
+    "track_active.bmp": (320, 8, track(320, 8, ACCENT)),
+    "thumb.bmp": (24, 12, thumb_strip(12, 12)),
+    "vtrack_back.bmp": (6, 56, track(6, 56, (62, 68, 78))),
+    "vtrack_active.bmp": (6, 56, track(6, 56, ACCENT)),
+    "vthumb.bmp": (20, 6, thumb_strip(10, 6)),
+}
+
+
+def main(out, document, control_box=None):
     os.makedirs(out, exist_ok=True)
     pictures = {
         "top.bmp": (1920, 24, bar(1920, 24, "tl")),
@@ -211,6 +246,7 @@ def main(out, document):
         "btn_prev.bmp": (96, 24, button_strip(24, prev_icon)),
         "btn_next.bmp": (96, 24, button_strip(24, next_icon)),
         "btn_open.bmp": (96, 24, button_strip(24, open_icon)),
+        "btn_panel.bmp": (96, 24, button_strip(24, panel_icon)),
         "btn_min.bmp": (72, 18, button_strip(18, minimize_icon)),
         "btn_max.bmp": (72, 18, button_strip(18, maximize_icon)),
         "btn_close.bmp": (72, 18, button_strip(18, close_icon)),
@@ -228,7 +264,14 @@ def main(out, document):
     for name, (w, h, pixel) in pictures.items():
         write_bmp(os.path.join(out, name), w, h, pixel)
     shutil.copyfile(document, os.path.join(out, "skin.xml"))
+    if control_box:
+        # The control box's own document and pictures, in "cp".
+        cp = os.path.join(out, "cp")
+        os.makedirs(cp, exist_ok=True)
+        for name, (w, h, pixel) in CONTROL_BOX.items():
+            write_bmp(os.path.join(cp, name), w, h, pixel)
+        shutil.copyfile(control_box, os.path.join(cp, "skin.xml"))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:4])
