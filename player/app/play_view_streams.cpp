@@ -14,11 +14,11 @@ using OvMMPlayer::Util::FilterDirector;
 
 namespace {
 
-CComQIPtr<IAMStreamSelect> GraphStreamSelect()
+CComQIPtr<IAMStreamSelect, &IID_IAMStreamSelect> GraphStreamSelect()
 {
     CComPtr<IGraphBuilder2> graph = Singleton<FilterDirector>::Instance()->GetGraph();
     CComQIPtr<IFilterGraph> filters(graph.p);
-    return CComQIPtr<IAMStreamSelect>(filters ? FindStreamSelectFilter(filters) : nullptr);
+    return CComQIPtr<IAMStreamSelect, &IID_IAMStreamSelect>(filters ? FindStreamSelectFilter(filters) : nullptr);
 }
 
 CComPtr<ovavf::IAudioTransformControl> AudioTransformStreams()
@@ -47,7 +47,7 @@ void CPlayView::EnableSubtitleStream(int index)
 
 bool CPlayView::RecordSubpictureStreams(int index)
 {
-    CComQIPtr<IAMStreamSelect> select = GraphStreamSelect();
+    CComQIPtr<IAMStreamSelect, &IID_IAMStreamSelect> select = GraphStreamSelect();
     if (!select)
         return false;
     if (!ListKindStreams(select, StreamKindOf::kSubpicture, m_subpictureNames))
@@ -58,7 +58,7 @@ bool CPlayView::RecordSubpictureStreams(int index)
 
 bool CPlayView::RecordAudioStreamsInGraph(int index)
 {
-    CComQIPtr<IAMStreamSelect> select = GraphStreamSelect();
+    CComQIPtr<IAMStreamSelect, &IID_IAMStreamSelect> select = GraphStreamSelect();
     if (!select)
         return false;
     const bool listed = ListKindStreams(select, StreamKindOf::kAudio, m_audioNames);
@@ -90,7 +90,7 @@ void CPlayView::SwitchAudioStream(int index)
 
 bool CPlayView::ReselectAudioStreamInGraph()
 {
-    CComQIPtr<IAMStreamSelect> select = GraphStreamSelect();
+    CComQIPtr<IAMStreamSelect, &IID_IAMStreamSelect> select = GraphStreamSelect();
     std::vector<std::wstring> offered;
     if (!select || !ListKindStreams(select, StreamKindOf::kAudio, offered))
         return false;
@@ -119,7 +119,7 @@ bool CPlayView::ReselectAudioStream()
 
 bool CPlayView::ReselectSubpictureStream()
 {
-    CComQIPtr<IAMStreamSelect> select = GraphStreamSelect();
+    CComQIPtr<IAMStreamSelect, &IID_IAMStreamSelect> select = GraphStreamSelect();
     std::vector<std::wstring> offered;
     if (!select || !ListKindStreams(select, StreamKindOf::kSubpicture, offered)) {
         m_subpictureNames.clear();

@@ -42,9 +42,7 @@ bool ListKindStreams(IAMStreamSelect* select, StreamKindOf kind, std::vector<std
         if (FAILED(select->Info(static_cast<long>(i), &type, nullptr, nullptr, nullptr, &name, nullptr, nullptr)))
             continue;
         if (IsStreamOfKind(type, kind)) {
-            wchar_t text[600];
-            swprintf(text, 600, L"#%d, %s", ++number, name ? name : L"");
-            names.emplace_back(text);
+            names.push_back(L"#" + std::to_wstring(++number) + L", " + (name ? name : L""));
         }
         if (type)
             DeleteMediaType(type);
