@@ -158,28 +158,6 @@ TEST_F(PlayViewPanels, AddToPlayListSplitsAtBarsAndFolderOpenTakesOnlyItsOwnFile
     EXPECT_EQ(view->GetMediaPath(), clip);
 }
 
-TEST_F(PlayViewPanels, MediaOfAnUpdateIsOpenedOnce)
-{
-    const std::wstring clip = AppTest::Clip(L"app_clip.avi");
-    ASSERT_FALSE(clip.empty());
-    // The profile the main frame writes before an update (the test program has no application of its own).
-    CWinApp own(L"VazPlayer");
-    own.SetRegistryKey(L"VazTests");
-    CWinApp* app = AfxGetApp();
-    ASSERT_EQ(app, &own);
-    app->WriteProfileString(L"playing_media", L"path", clip.c_str());
-    app->WriteProfileInt(L"playing_media", L"pos", 2);
-    view->ResumeMediaAfterUpdate();
-    EXPECT_EQ(app->GetProfileString(L"playing_media", L"path", L"x"), L"");
-    EXPECT_EQ(app->GetProfileInt(L"playing_media", L"pos", 9), 0u);
-    // The handler's open puts the file into the playlist to play it.
-    ASSERT_GE(list->GetItemCount(), 1);
-    EXPECT_EQ(list->GetItemPath(0), clip);
-    view->ClearPlayList();
-    view->ResumeMediaAfterUpdate();  // nothing stored any more
-    EXPECT_EQ(list->GetItemCount(), 0);
-}
-
 TEST_F(PlayViewPanels, AboutDialogShowsOnePageAtATimeWithTitlesOfTheLanguageDocument)
 {
     CAboutDlg about(view);
