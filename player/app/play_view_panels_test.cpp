@@ -77,6 +77,8 @@ TEST_F(PlayViewPanels, PlaylistIsPlacedBesideTheFrameOnceThenWhereTheUserPutIt)
 
 TEST_F(PlayViewPanels, PositionsAreSavedOnlyWhileOpenAndRestoredWhenLargeEnough)
 {
+    // The frame away from where the list goes, so that nothing snaps.
+    frame->MoveWindow(800, 560, 400, 300);
     // Closed: only visible 0, the older position stays.
     IniPut(L"position_playlist", L"x", 123);
     view->SavePanelPositions();
@@ -108,7 +110,8 @@ TEST_F(PlayViewPanels, PositionsAreSavedOnlyWhileOpenAndRestoredWhenLargeEnough)
     IniPut(L"position_playlist", L"h", 420);
     view->ShowPlayList(false);
     view->SendMessage(kMsgRestorePanels);
-    EXPECT_EQ(ListRect(), CRect(60, 70, 400, 490));
+    EXPECT_EQ(ListRect(), CRect(60, 70, 400, 490))
+        << ListRect().left << "," << ListRect().top << "," << ListRect().right << "," << ListRect().bottom;
     IniPut(L"position_playlist", L"x", 30000);
     IniPut(L"position_playlist", L"y", 30000);
     view->SendMessage(kMsgRestorePanels);
