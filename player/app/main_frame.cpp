@@ -180,8 +180,11 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
     CFrameWnd::OnSize(type, cx, cy);
     UpdateWindowRegion();
-    // The panels the view would hide and show again are not part of the
-    // program yet; minimising may pause the video.
+    if (m_view.m_hWnd && (type == SIZE_MINIMIZED || type == SIZE_MAXIMIZED))
+        m_view.HidePanelsWithFrame(false);
+    else if (m_view.m_hWnd && type == SIZE_RESTORED)
+        m_view.HidePanelsWithFrame(true);
+    // Minimising may pause the video.
     if (m_view.m_hWnd && type == SIZE_MINIMIZED) {
         auto* pause = static_cast<ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kPauseWhenMinimize));
         m_view.GetPlayerHandler()->Minimize(pause && pause->Get());
@@ -208,6 +211,8 @@ void CMainFrame::OnClose()
             return;
         }
     }
+    if (m_view.m_hWnd)
+        m_view.SavePanelPositions();
     CFrameWnd::OnClose();
 }
 
@@ -239,6 +244,8 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
         info->ptMaxSize = {work.Width(), work.Height()};
         info->ptMaxPosition = {work.left, work.top};
     }
+    if (m_view.m_hWnd)
+        m_view.OnGetMinMaxInfo(info);
     CFrameWnd::OnGetMinMaxInfo(info);
 }
 
@@ -327,9 +334,6 @@ LRESULT CMainFrame::OnSkinRegionChanged(WPARAM, LPARAM)
 
 void CMainFrame::ResumePlayingMedia()
 {
-    const CString path = AfxGetApp()->GetProfileString(L"playing_media", L"path", L"");
-    if (path.IsEmpty())
-        return;
-    AfxGetApp()->WriteProfileString(L"playing_media", nullptr, nullptr);
-    m_view.OpenFile(path, false);
+    if (m_view.m_hWnd)
+        m_view.ResumeMediaAfterUpdate();
 }

@@ -91,7 +91,11 @@ int COvPlayerApp::GetCommandKindOf(CWinApp* app)
     return player ? player->GetCommandKind() : kCommandNone;
 }
 
-void COvPlayerApp::OnAppAbout() {}
+void COvPlayerApp::OnAppAbout()
+{
+    if (CPlayView* view = GetPlayView())
+        view->PostMessage(0x6792);
+}
 
 bool COvPlayerApp::BeginPrerequisites()
 {

@@ -32,6 +32,11 @@
 #include "player/ui/script_bindings.h"
 #include "player/ui/taskbar_notifier.h"
 #include "player/ui/script_manager.h"
+#include <mmsystem.h>
+
+#include "player/app/about_dialog.h"
+#include "player/video/pixel_shader_dialog.h"
+#include "player/video/presenter_view_link.h"
 
 using OvMMPlayer::Option::PageGeneral;
 using OvMMPlayer::Option::ValueBool;
@@ -61,6 +66,7 @@ constexpr int kDefaultSkinFailed = static_cast<int>(0x80000006);
 constexpr UINT kMsgAbout = 0x6792;
 constexpr UINT kMsgSeekAudioNotice = 0x3900;
 constexpr UINT kMsgSkinWidgetNotice = 0x3B49;
+constexpr UINT kMsgCreateSettingFrame = 0x3901;
 
 }  // namespace
 
@@ -98,9 +104,11 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_MESSAGE(OvMMPlayer::SubtitleWeb::kMsgSubtitleSaved, OnSubtitleDownloaded)
     ON_MESSAGE(OvMMPlayer::SubtitleWeb::kMsgSubtitleProgress, OnSubtitleDownloadProgress)
     ON_MESSAGE(kMsgNotifierEvent, OnSubtitleNotice)
-    // The table's other private messages (0x3400, 0x3404, 0x3500, 0x3501,
-    // 0x3901, 0x3902, 0x9700 to 0x9702 and 0x03D1) are answered 0 by the
-    // default procedure until their work lands.
+    ON_MESSAGE(kMsgStatusText, OnStatusText)
+    ON_MESSAGE(kMsgCreateSettingFrame, OnCreateSettingFrame)
+    ON_MESSAGE(kPresenterNotifyMessage, OnPresenterNotify)
+    // The table's other private messages (0x9700 to 0x9702) are answered 0
+    // by the default procedure until their work lands.
 END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
@@ -190,6 +198,12 @@ void CPlayView::SetCaption(const wchar_t* text)
 
 void CPlayView::ShowOSD(const wchar_t*) {}
 
+void CPlayView::ShowAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.DoModal();
+}
+
 bool CPlayView::IsOverlayRunning() const
 {
     return IsOverlayServerRunning();
@@ -213,10 +227,10 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     // The playlist window owns the play order; it reads the last playlist
     // unless the program was started to open a file or a playlist.
     OvMMPlayer::SetPlayListSkinSource(&OvMMPlayer::BuiltInPlayListSkinPart);
-    m_playList = std::make_unique<OvMMPlayer::CPlayListDialog>(m_playerHandler);
     const int command = COvPlayerApp::GetCommandKindOf(AfxGetApp());
-    if (m_playList->CreateFor(this, command != 0 && command != 7))
-        m_playerHandler.SetPlaylist(m_playList.get());
+    CreatePlayListWindow(command != 0 && command != 7);
+    CreateControlBox();
+    SetPresenterViewWindow(m_hWnd);
 
     std::wstring skin = L"default";
     if (auto* value = static_cast<ValueString*>(OvMMPlayer::Option::GetOptionValue(0, PageGeneral::kSkin));
@@ -281,9 +295,14 @@ void CPlayView::OnDestroy()
         m_seekThread.reset();
     }
     DropPlayer();
-    // Its destruction writes the automatic playlist.
-    m_playerHandler.SetPlaylist(nullptr);
-    m_playList.reset();
+    if (PresenterViewWindow() == m_hWnd)
+        SetPresenterViewWindow(nullptr);
+    CloseFilterInfoDialog();
+    if (m_pixelShaderDialog && m_pixelShaderDialog->GetSafeHwnd())
+        m_pixelShaderDialog->DestroyWindow();
+    m_pixelShaderDialog.reset();
+    DestroyControlBox();
+    DestroyPlayListWindow();
     if (m_parentWindow && m_parentWindow != GetParent())
         m_parentWindow->PostMessage(WM_CLOSE);
     UnsubclassParent();
@@ -319,13 +338,6 @@ void CPlayView::OnSize(UINT type, int cx, int cy)
     CWnd::OnSize(type, cx, cy);
     LayoutVideo();
     LayoutSkinSections(this);
-}
-
-LRESULT CPlayView::OnRestorePanels(WPARAM, LPARAM)
-{
-    // The panels themselves are not part of the program yet.
-    m_playerHandler.OnStartup();
-    return 0;
 }
 
 LRESULT CPlayView::OnIgnored(WPARAM, LPARAM)

@@ -27,6 +27,9 @@
 #include "player/ui/skin_play_view.h"
 #include "player/ui/window_frame.h"
 #include "player/video/osd_host.h"
+#include "player/video/overlay_bitmap.h"
+#include "framework/dshow/chapter_bag.h"
+#include "platform/atl/atlbase.h"
 
 class AudioMixer;
 class CCaptureDialog;
@@ -35,11 +38,14 @@ class CLoadingThread;
 class CWorkThread;
 class CTaskbarNotifier;
 class CUnzipper;
+class CPixelShaderDialog;
 namespace OvMMPlayer::Option {
 class ValueBool;
 }
 namespace OvMMPlayer::Player {
 class Player;
+class BDAPlayer;
+class WDMPlayer;
 }
 
 // Messages of the opening road and the graph.
@@ -54,6 +60,7 @@ inline constexpr UINT kMsgLoadRequest = 0x7B78;  // thread message of the loadin
 // A second start's command record waits in the hand-over queue.
 inline constexpr UINT kMsgHandOver = 0x9401;
 inline constexpr UINT kMsgFitWindow = 0x3500;
+inline constexpr UINT kMsgStatusText = 0x3501;
 // The view's main popup menu.
 inline constexpr int kMainMenuId = 256;
 
@@ -148,8 +155,9 @@ public:
     // The video's place in the client area: the skin's "player_view", else all of it.
     RECT GetVideoArea() const;
 
-    // The options window (pages whose dialogs live there call it first).
-    virtual CDlgSettingFrame* GetSettingFrame() { return &m_settingFrame; }
+    // The options window (pages whose dialogs live there call it first),
+    // created hidden on the view's thread the first time.
+    virtual CDlgSettingFrame* GetSettingFrame();
     // Shows the options window on the item (-1 keeps the current one),
     // creating it hidden first when it has no window yet.
     void ShowSettingFrame(int item) override;
@@ -307,6 +315,60 @@ public:
     void CloseFilterInfoDialog() override;
     void RefreshFilterInfoDialog(bool onlyVisible);
 
+    // The panels (control box, playlist window) and dialogs on demand.
+    void CreateControlBox();
+    void DestroyControlBox();
+    void CreatePlayListWindow(bool loadAutoSave);
+    void DestroyPlayListWindow();
+    bool IsControlBoxVisible() const override;
+    bool IsPlayListVisible() const override;
+    void ShowControlBox(bool show) override;
+    void ShowPlayList(bool show) override;
+    void ClearPlayList();
+    bool AddToPlayList(const std::wstring& joined, bool play, bool clear);
+    bool OpenFolderAsPlaylist(const std::wstring& folder, bool play);
+    void SetTopMost(bool on) override;
+    void ResumeMediaAfterUpdate();
+    OvMMPlayer::CPlayListDialog* GetPlayListWindow() const { return m_playList.get(); }
+    // Panel positions between runs, and the panels hidden with the frame.
+    void SavePanelPositions();
+    void HidePanelsWithFrame(bool shown);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+
+    // Television channels.
+    bool TuneChannel(const TVChannel& channel) override;
+    bool NextChannel() override;
+    bool PrevChannel() override;
+    OvMMPlayer::Player::BDAPlayer* GetBDAPlayer() const;
+    OvMMPlayer::Player::WDMPlayer* GetWDMPlayer() const;
+
+    // Remembered streams, the chapter list and the status text.
+    void SwitchAudioStream(int index) override;
+    void EnableSubtitleStream(int index) override;
+    bool RecordAudioStreamsInGraph(int index);
+    bool RecordSubpictureStreams(int index);
+    bool ReselectAudioStream();
+    bool ReselectAudioStreamInGraph();
+    bool ReselectSubpictureStream();
+    void BuildChapterList();
+    IDSMChapterBag* GetChapterBag() const override;
+    void SetStatusText(const wchar_t* text);
+    const CString& GetStatusText() const { return m_statusText; }
+    const std::vector<std::wstring>& GetRememberedAudioNames() const { return m_audioNames; }
+    const std::vector<std::wstring>& GetRememberedSubpictureNames() const { return m_subpictureNames; }
+
+    // The subtitle picture over the video.
+    void UpdateSubtitlePicture();
+    OverlayBitmap& GetOverlayBitmap() { return m_overlayBitmap; }
+
+    // Tool windows, overlay feeds, the presenter's notice and the mixer.
+    void ShowPixelShaderDialog(int show) override;
+    CPixelShaderDialog* GetPixelShaderDialog() const { return m_pixelShaderDialog.get(); }
+    bool ShowImageSelectDialog();
+    void ConfigureTransformForOverlay();
+    void SendSubtitleLanguages(IUnknown* subtitles, bool fit) override;
+    void ShowAbout() override;
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
@@ -341,6 +403,9 @@ protected:
     afx_msg LRESULT OnSubtitleDownloadProgress(WPARAM percent, LPARAM status);
     afx_msg LRESULT OnSubtitleDownloaded(WPARAM hash, LPARAM path);
     afx_msg LRESULT OnSubtitleNotice(WPARAM kind, LPARAM state);
+    afx_msg LRESULT OnStatusText(WPARAM, LPARAM);
+    afx_msg LRESULT OnCreateSettingFrame(WPARAM, LPARAM);
+    afx_msg LRESULT OnPresenterNotify(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // Skin hosts (null while no skin is loaded) and installed skins.
@@ -350,7 +415,6 @@ protected:
     // The control box dressed by the skin's "cp" document (or the fallback
     // folder's); the panel goes when neither loads.
     void LoadControlBoxSkin(const wchar_t* folder, CUnzipper* archive, const wchar_t* fallback);
-    void DestroyControlBox();
     // The system mixer of the view's window; its changes come as 0x3D1.
     void CreateMixer();
     void DestroyMixer();
@@ -435,6 +499,12 @@ private:
     bool HandleDvdMenuInput(UINT key);
     // The media file renamed while it played: its ".smi" follows, the path too.
     void FollowRenamedMedia();
+    void ShowTvCaption(const std::wstring& device, const CString& channel);
+    bool StepChannel(bool next);
+    void AttachOverlayBitmap();
+    // Media opened: the overlay hears the subtitle languages of the one group loaded.
+    void SendOpenedSubtitleLanguages();
+    void DetachOverlayBitmap();
 
     KW::System::Threading::Sync::CriticalSection m_lock;
     OsdSlotTable m_osdSlots;
@@ -509,4 +579,16 @@ private:
     BYTE m_dragging = 0;
     BYTE m_dragMoved = 0;
     BYTE m_menuOpen = 0;
+    BYTE m_controlBoxHiddenByFrame = 0;
+    BYTE m_playListHiddenByFrame = 0;
+    int m_audioIndex = 0;
+    std::vector<std::wstring> m_audioNames;
+    int m_subpictureIndex = 0;
+    std::vector<std::wstring> m_subpictureNames;
+    CString m_statusText;
+    CComPtr<IDSMChapterBag> m_chapters;
+    OverlayBitmap m_overlayBitmap;
+    HBITMAP m_subtitleBitmap = nullptr;
+    int m_subtitlePictureState = 0;
+    std::unique_ptr<CPixelShaderDialog> m_pixelShaderDialog;
 };

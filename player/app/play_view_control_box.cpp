@@ -51,14 +51,10 @@ LRESULT CPlayView::OnMixerControlChange(WPARAM, LPARAM)
 
 void CPlayView::LoadControlBoxSkin(const wchar_t* folder, CUnzipper* archive, const wchar_t* fallback)
 {
-    if (!m_controlBox) {
-        auto* panel = new CControlBoxDialog(this, this, &m_director);
-        if (!panel->CreatePanel()) {
-            delete panel;
-            return;
-        }
-        m_controlBox = panel;
-    }
+    if (!m_controlBox)
+        CreateControlBox();
+    if (!m_controlBox)
+        return;
     CControlBoxDialog* panel = Panel(m_controlBox);
     const bool visible = panel->IsPanelVisible();
     panel->ShowPanel(false);
@@ -75,12 +71,6 @@ void CPlayView::LoadControlBoxSkin(const wchar_t* folder, CUnzipper* archive, co
     }
     if (visible)
         panel->ShowPanel(true);
-}
-
-void CPlayView::DestroyControlBox()
-{
-    delete Panel(m_controlBox);
-    m_controlBox = nullptr;
 }
 
 void CPlayView::DestroyMixer()

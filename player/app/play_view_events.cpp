@@ -114,6 +114,7 @@ void CPlayView::SetPassThroughDeviceText(int code, const CString& text)
 LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
 {
     Director()->FindVideoRenderer();
+    BuildChapterList();
     SlotImageOsd();
     m_playerHandler.OnGraphReady();
     m_sectionStart = m_sectionEnd = 0;
@@ -121,18 +122,24 @@ LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
     m_sayAgain = 0;
     if (!m_player)
         return 0;
+    if (!ReselectAudioStream())
+        m_playerHandler.RestoreAudioStream();
+    ReselectSubpictureStream();
     if (m_player->IsAudioOnly()) {
         Director()->ReleaseVideoFilters();
         return 0;
     }
     SetDisplayState(kDisplayVideo);
+    AttachOverlayBitmap();
     return 0;
 }
 
 LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
 {
     RefreshFilterInfoDialog(false);
+    SendOpenedSubtitleLanguages();
     if (m_player) {
+        UpdateSubtitlePicture();
         SetDisplayState(m_player->IsAudioOnly() ? kDisplayAudio : kDisplayVideo);
         LayoutVideo();
         CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
@@ -180,5 +187,21 @@ LRESULT CPlayView::OnMediaEnded(WPARAM ended, LPARAM)
 LRESULT CPlayView::OnBeforeRender(WPARAM, LPARAM)
 {
     m_playerHandler.NotifyOption64();
+    ConfigureTransformForOverlay();
     return 0;
+}
+
+void CPlayView::SendOpenedSubtitleLanguages()
+{
+    CComPtr<ovavf::ISubtitleControl> control;
+    if (CComPtr<IUnknown> unknown = Director()->GetTransformControl())
+        unknown->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&control));
+    if (!control)
+        return;
+    int languages = 0, first = 0, second = 0;
+    control->GetLanguageCount(&languages);
+    control->GetGroupLanguageCount(0, &first);
+    control->GetGroupLanguageCount(1, &second);
+    if (languages - second > 0 && languages - second == first && !IsStopped())
+        SendSubtitleLanguages(control, OptionNumber(kPagePlay, kScreenSize) != 0);
 }

@@ -51,6 +51,8 @@ bool IsFlashMovie(const wchar_t* path)
 void CPlayView::DropPlayer()
 {
     ScopedLock guard(m_lock);
+    // The mixer bitmap belongs to the renderer that goes with the player.
+    DetachOverlayBitmap();
     delete m_player;
     m_player = nullptr;
 }

@@ -9,14 +9,8 @@
 
 void CPlayView::ShowSettingFrame(int item)
 {
-    if (!m_settingFrame.GetSafeHwnd()) {
-        if (!m_settingFrame.Create(this))
-            return;
-        auto* skin = dynamic_cast<OvMMPlayer::Option::ValueString*>(
-            m_director.GetValue(0, OvMMPlayer::Option::PageGeneral::kSkin));
-        const std::wstring name = skin ? std::wstring(skin->Get().GetString()) : std::wstring(L"default");
-        m_settingFrame.SetSkin(GetProgramFilePath((L"skins\\" + name + L"\\cfg\\skin.xml").c_str()).c_str());
-    }
+    if (!GetSettingFrame())
+        return;
     if (!m_settingFrame.IsWindowVisible()) {
         m_settingFrame.CenterWindow(this);
         m_settingFrame.ShowWindow(SW_SHOW);

@@ -128,6 +128,7 @@ bool CPlayView::Close(bool user)
             closed = true;
         }
     }
+    m_chapters.Release();
     SetCaption(L"");
     SetDisplayState(user ? kDisplayLogo : kDisplayBlank);
     if (m_seekSlider) {

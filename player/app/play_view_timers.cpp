@@ -66,6 +66,8 @@ void CPlayView::OnTimer(UINT_PTR id)
         UpdateTimeStatus();
         CheckPlaySections();
         RefreshPausedVideo(false);
+        if (m_player)
+            UpdateSubtitlePicture();
         break;
     case kTimerPausedRepaint:
         RefreshPausedVideo(false);

@@ -61,12 +61,12 @@ void TvChannelStore::DeleteTVChannels(bool cable)
     } catch (const CppSQLite3Exception&) {}
 }
 
-bool TvChannelStore::QueryOne(const char* sql, std::initializer_list<int> params, TVChannel& channel)
+bool TvChannelStore::QueryOne(const char* sql, std::initializer_list<long long> params, TVChannel& channel)
 {
     try {
         CppSQLite3Statement s = db_.compileStatement(sql);
         int param = 1;
-        for (int v : params)
+        for (long long v : params)
             s.bind(param++, v);
         CppSQLite3Query q = s.execQuery();
         if (q.eof())
@@ -185,6 +185,47 @@ bool TvChannelStore::ReplaceTVChannels(bool cable, const TVChannelArray& channel
     }
 }
 
+bool TvChannelStore::QueryTVChannelByIdx(long long idx, TVChannel& channel)
+{
+    return QueryOne(Select("idx = ?;").c_str(), {idx}, channel);
+}
+
+bool TvChannelStore::QueryStep(bool cable, bool digital, TVChannel& channel, bool next)
+{
+    try {
+        // The active row is looked for among every kind; the step stays in the asked one.
+        CppSQLite3Query active = db_.execQuery("select idx from tv_channel where active = 1 order by idx;");
+        if (active.eof())
+            return false;
+        const long long current = _atoi64(active.getStringField(0));
+        active.finalize();
+        CppSQLite3Statement s = db_.compileStatement(
+            next ? "select idx from tv_channel where idx > ? and is_cable = ? and is_digital = ? order by idx;"
+                 : "select idx from tv_channel where idx < ? and is_cable = ? and is_digital = ? order by idx desc;");
+        s.bind(1, static_cast<long long>(current));
+        s.bind(2, cable ? 1 : 0);
+        s.bind(3, digital ? 1 : 0);
+        CppSQLite3Query q = s.execQuery();
+        if (q.eof())
+            return QueryTVChannelEdge(cable, digital, channel, !next);
+        const long long found = _atoi64(q.getStringField(0));
+        q.finalize();
+        return QueryTVChannelByIdx(found, channel);
+    } catch (const CppSQLite3Exception&) {
+        return false;
+    }
+}
+
+bool TvChannelStore::QueryNextTVChannel(bool cable, bool digital, TVChannel& channel)
+{
+    return QueryStep(cable, digital, channel, true);
+}
+
+bool TvChannelStore::QueryPrevTVChannel(bool cable, bool digital, TVChannel& channel)
+{
+    return QueryStep(cable, digital, channel, false);
+}
+
 namespace {
 TvChannelStore Shared()
 {
@@ -227,4 +268,16 @@ bool SetActiveTVChannel(const TVChannel& channel)
 bool ReplaceTVChannels(bool cable, const TVChannelArray& channels)
 {
     return Shared().ReplaceTVChannels(cable, channels);
+}
+bool QueryNextTVChannel(bool cable, bool digital, TVChannel& channel)
+{
+    return Shared().QueryNextTVChannel(cable, digital, channel);
+}
+bool QueryPrevTVChannel(bool cable, bool digital, TVChannel& channel)
+{
+    return Shared().QueryPrevTVChannel(cable, digital, channel);
+}
+bool QueryTVChannelByIdx(long long idx, TVChannel& channel)
+{
+    return Shared().QueryTVChannelByIdx(idx, channel);
 }

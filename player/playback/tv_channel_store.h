@@ -48,9 +48,16 @@ public:
     // kind in one transaction: on any error the stored channels stay as they
     // were, so a failed scan never loses what was there.
     bool ReplaceTVChannels(bool cable, const TVChannelArray& channels);
+    // The channel of that kind after (before) the active one, whatever the
+    // active one's kind, wrapping to the first (last) of the kind; false
+    // without an active channel.
+    bool QueryNextTVChannel(bool cable, bool digital, TVChannel& channel);
+    bool QueryPrevTVChannel(bool cable, bool digital, TVChannel& channel);
+    bool QueryTVChannelByIdx(long long idx, TVChannel& channel);
 
 private:
-    bool QueryOne(const char* sql, std::initializer_list<int> params, TVChannel& channel);
+    bool QueryStep(bool cable, bool digital, TVChannel& channel, bool next);
+    bool QueryOne(const char* sql, std::initializer_list<long long> params, TVChannel& channel);
 
     CppSQLite3DB& db_;
 };
@@ -65,3 +72,6 @@ void DeleteTVChannel(bool cable, bool digital, int physical);
 bool InsertTVChannel(const TVChannel& channel);
 bool SetActiveTVChannel(const TVChannel& channel);
 bool ReplaceTVChannels(bool cable, const TVChannelArray& channels);
+bool QueryNextTVChannel(bool cable, bool digital, TVChannel& channel);
+bool QueryPrevTVChannel(bool cable, bool digital, TVChannel& channel);
+bool QueryTVChannelByIdx(long long idx, TVChannel& channel);

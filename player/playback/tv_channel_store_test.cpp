@@ -182,3 +182,58 @@ TEST_F(TvChannelStoreTest, DatabaseErrorsAnswerFalseOrDoNothing)
 }
 
 }  // namespace
+
+TEST_F(TvChannelStoreTest, StepsStayInTheirKindAndWrap)
+{
+    // idx 1..6: digital cable 30, analog cable 5, digital cable 31, digital
+    // terrestrial 40, digital cable 32, and a copy of 31 at idx 6.
+    ASSERT_TRUE(store_.InsertTVChannel(Channel(true, true, 30, 1, -1, 3, L"a", L"30")));
+    ASSERT_TRUE(store_.InsertTVChannel(Channel(true, false, 5, -1, -1, 1, L"analog", L"5")));
+    ASSERT_TRUE(store_.InsertTVChannel(Channel(true, true, 31, 2, -1, 3, L"b", L"31")));
+    ASSERT_TRUE(store_.InsertTVChannel(Channel(false, true, 40, 3, -1, 4, L"air", L"40")));
+    ASSERT_TRUE(store_.InsertTVChannel(Channel(true, true, 32, 4, -1, 3, L"c", L"32")));
+    ASSERT_TRUE(store_.InsertTVChannel(Channel(true, true, 31, 2, -1, 3, L"b copy", L"31")));
+    TVChannel c;
+    // No active channel: no step at all.
+    EXPECT_FALSE(store_.QueryNextTVChannel(true, true, c));
+    EXPECT_FALSE(store_.QueryPrevTVChannel(true, true, c));
+
+    struct Step {
+        TVChannel active;
+        bool cable, digital, next;
+        const wchar_t* expected;  // name, empty for none
+    };
+    const Step steps[] = {
+        {Channel(true, true, 30, 1, 0, 0, L"", L""), true, true, true, L"b"},
+        {Channel(true, true, 30, 1, 0, 0, L"", L""), true, true, false, L"b copy"},  // wraps to the last
+        {Channel(true, true, 32, 4, 0, 0, L"", L""), true, true, true, L"b copy"},
+        {Channel(true, true, 32, 4, 0, 0, L"", L""), true, true, false, L"b"},
+        {Channel(false, true, 40, 3, 0, 0, L"", L""), false, true, true, L"air"},  // wraps to the first
+        {Channel(false, true, 40, 3, 0, 0, L"", L""), true, true, true, L"c"},
+        // An analog row active while stepping digital cable: starts from its idx.
+        {Channel(true, false, 5, -1, 0, 0, L"", L""), true, true, true, L"b"},
+        {Channel(true, false, 5, -1, 0, 0, L"", L""), true, true, false, L"a"},
+        // Terrestrial stepping never yields a cable row.
+        {Channel(true, true, 30, 1, 0, 0, L"", L""), false, true, true, L"air"},
+        // Both copies of 31 become active; the step starts after the smaller idx.
+        {Channel(true, true, 31, 2, 0, 0, L"", L""), true, true, true, L"c"},
+        {Channel(true, true, 31, 2, 0, 0, L"", L""), true, false, true, L"analog"},
+        {Channel(true, true, 31, 2, 0, 0, L"", L""), false, false, true, L""},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(store_.SetActiveTVChannel(s.active));
+        c = TVChannel{};
+        const bool found = s.next ? store_.QueryNextTVChannel(s.cable, s.digital, c)
+                                  : store_.QueryPrevTVChannel(s.cable, s.digital, c);
+        EXPECT_EQ(found, *s.expected != 0) << s.expected;
+        EXPECT_EQ(c.name, s.expected) << s.active.physical_channel << (s.next ? " next" : " prev");
+    }
+    EXPECT_EQ(db_.execScalar("select count(*) from tv_channel where active = 1;"), 2);
+
+    ASSERT_TRUE(store_.QueryTVChannelByIdx(4, c));
+    EXPECT_EQ(c.name, L"air");
+    EXPECT_TRUE(c.is_digital);
+    EXPECT_FALSE(c.is_cable);
+    EXPECT_EQ(c.type, 4);
+    EXPECT_FALSE(store_.QueryTVChannelByIdx(99, c));
+}

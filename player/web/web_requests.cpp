@@ -142,6 +142,16 @@ std::wstring JoinPage()
     return WebPage(L"/join");
 }
 
+std::wstring HomePage()
+{
+    return WebPage(L"/");
+}
+
+std::wstring SupportPage()
+{
+    return WebPage(L"/support");
+}
+
 std::wstring OverlayHelpPage(const std::wstring& mode)
 {
     return WebPage(L"/ravelo/help.html?mode=" + mode);

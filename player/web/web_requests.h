@@ -48,6 +48,9 @@ std::wstring CodecInfoPage(const std::wstring& guid, const std::wstring& hash, c
 std::wstring SubtitleViewPage(const std::wstring& hash);
 std::wstring SubtitleListPage();
 std::wstring JoinPage();
+// The product's home and support pages.
+std::wstring HomePage();
+std::wstring SupportPage();
 // mode "menu", "agreement" or "ravelologo".
 std::wstring OverlayHelpPage(const std::wstring& mode);
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/ui/magnetic_wnd.h"
 #include "platform/mfcwin/dialog.h"
 #include "player/library/playlist/playlist_ctrl.h"
 #include "player/library/playlist/playlist_entry.h"
@@ -30,7 +31,7 @@ constexpr int kFolderScanBudget = 3000;
 // Blu-ray folders list only streams above this size.
 constexpr LONGLONG kBluRayStreamMinimum = 1073741824;
 
-class CPlayListDialog : public CDialog, public PlaylistPeer {
+class CPlayListDialog : public CDialog, public PlaylistPeer, public MagneticWnd {
 public:
     explicit CPlayListDialog(PlayerHandler& handler);
     ~CPlayListDialog() override;
@@ -100,6 +101,8 @@ public:
     CPlayListCtrl& GetListCtrl() { return m_list; }
     // Enter plays, Delete removes; other keys go to the play view.
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Snapping onto the main window comes first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The menu of command groups first..last (0 rows, 1 add, 2 delete, 3 sort,
     // 4 playlist file) with the items grayed and checked as the list stands.
     void BuildMenu(CMenu& menu, int first, int last);

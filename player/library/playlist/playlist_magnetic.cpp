@@ -1,0 +1,12 @@
+// The playlist window snaps to the main window and is carried with it.
+#include "player/library/playlist/playlist_dialog.h"
+
+namespace OvMMPlayer {
+
+LRESULT CPlayListDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace OvMMPlayer
