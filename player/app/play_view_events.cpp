@@ -121,6 +121,8 @@ LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
     m_sayAgain = 0;
     if (!m_player)
         return 0;
+    // The view keeps no remembered stream of its own yet: the handler's choice.
+    m_playerHandler.RestoreAudioStream();
     if (m_player->IsAudioOnly()) {
         Director()->ReleaseVideoFilters();
         return 0;
