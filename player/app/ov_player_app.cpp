@@ -258,9 +258,9 @@ BOOL COvPlayerApp::InitInstance()
     auto* frame = new (std::nothrow) CMainFrame;
     if (!frame)
         return FALSE;
-    // The slow checks go on beside the language document and the hidden
-    // window; a missing prerequisite ends the start before anything shows,
-    // its box first, as it always did.
+    // The slow checks go on beside the language document; a missing
+    // prerequisite ends the start before the window exists, its box first,
+    // as it always did.
     m_pMainWnd = frame;
     if (!LoadLanguageFile(page)) {
         delete frame;
@@ -281,16 +281,15 @@ BOOL COvPlayerApp::InitInstance()
     WSADATA wsa;
     m_winsockStarted = ::WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
 
-    if (!frame->Create(L"", L"VazPlayer", kMainWindowStyle & ~WS_VISIBLE, CRect(100, 100, 700, 500), nullptr,
-                       nullptr, 0, nullptr)) {
-        // A failed creation has run PostNcDestroy, which deleted the frame.
+    // The window shows as it is made: the checks' answers first.
+    if (!FinishPrerequisites()) {
+        delete frame;
         m_pMainWnd = nullptr;
-        FinishPrerequisites();
         return FALSE;
     }
-    if (!FinishPrerequisites()) {
-        // PostNcDestroy deletes the frame.
-        frame->DestroyWindow();
+    if (!frame->Create(L"", L"VazPlayer", kMainWindowStyle, CRect(100, 100, 700, 500), nullptr, nullptr, 0,
+                       nullptr)) {
+        // A failed creation has run PostNcDestroy, which deleted the frame.
         m_pMainWnd = nullptr;
         return FALSE;
     }

@@ -553,12 +553,12 @@ TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSp
         if (bound)
             bound(v);
     };
-    // The device of code 146 is the kind of renderer the graph does not have now.
-    const CLSID before = AudioRendererClass();
-    ASSERT_NE(before, GUID_NULL);
-    const bool wasWaveOut = before == CLSID_AudioRender;
-    const CLSID wanted = wasWaveOut ? CLSID_DSoundRender : CLSID_AudioRender;
-    view->SetPassThroughDeviceText(146, wasWaveOut ? kDirectSoundMoniker : kWaveOutMoniker);
+    // The device of code 146 is made anew: the renderer the graph plays
+    // through afterwards is another filter.
+    CComPtr<IBaseFilter> before = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer();
+    ASSERT_TRUE(before);
+    const CLSID kind = AudioRendererClass();
+    view->SetPassThroughDeviceText(146, kind == CLSID_AudioRender ? kWaveOutMoniker : kDirectSoundMoniker);
     view->SetPassThroughDeviceText(147, L"");
 
     std::vector<OvMMPlayer::Option::ValueBool*> spdif;
@@ -573,7 +573,7 @@ TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSp
                                 reinterpret_cast<LONG_PTR>(SysAllocString(L"value"))));
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(AudioRendererClass(), before);
+    EXPECT_EQ(Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer(), before);
 
     spdif[3]->Set(true);  // UseDTSSPDIF
     ASSERT_TRUE(RaiseGraphEvent(0x8200, 147, 0));  // an empty device name
@@ -583,7 +583,8 @@ TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSp
     ASSERT_TRUE(RaiseGraphEvent(0x8200, 0x10000 | 146, 0));  // the low 16 bits are the code
     EXPECT_TRUE(PumpUntil([&] { return changes == 1; }, 5000));
     // The graph now plays through that device, and plays on.
-    EXPECT_EQ(AudioRendererClass(), wanted);
+    EXPECT_NE(Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer(), before);
+    EXPECT_EQ(AudioRendererClass(), kind);
     EXPECT_TRUE(WaitForState(State_Running));
     const double position = GraphPosition();
     EXPECT_TRUE(PumpUntil([&] { return GraphPosition() > position + 0.3; }, 5000));
