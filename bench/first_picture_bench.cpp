@@ -109,7 +109,9 @@ PlayerTimes PlayerRun(const std::wstring& sample)
             if (t.opened < 0) {
                 wchar_t title[256] = {};
                 GetWindowTextW(main, title, 256);
-                if (wcscmp(title, L"vazplayer_sample.avi") == 0)
+                // "[row/rows] " comes first when the kept playlist has more entries.
+                const std::wstring caption = title, name = L"vazplayer_sample.avi";
+                if (caption.size() >= name.size() && caption.compare(caption.size() - name.size(), name.size(), name) == 0)
                     t.opened = clock.Ms();
             }
             RECT area;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "framework/dshow/kept_direct3d.h"
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
@@ -35,6 +36,7 @@ using OvMMPlayer::Option::ValueString;
 namespace {
 
 constexpr int kMainIconId = 128;
+constexpr DWORD kMainWindowStyle = 0x900B0000;
 constexpr int kFontResourceId = 274;
 
 // Installers of the prerequisites; empty here, so nothing leaves the machine.
@@ -93,8 +95,10 @@ int COvPlayerApp::GetCommandKindOf(CWinApp* app)
 
 void COvPlayerApp::OnAppAbout()
 {
-    if (CPlayView* view = GetPlayView())
-        view->PostMessage(0x6792);
+    // The view shows the about box as the parent of its own.
+    constexpr UINT kMsgAbout = 0x6792;
+    if (CPlayView* view = GetPlayView(); view && view->m_hWnd)
+        view->PostMessage(kMsgAbout);
 }
 
 bool COvPlayerApp::BeginPrerequisites()
@@ -144,7 +148,9 @@ bool COvPlayerApp::LoadLanguageFile(PageGeneral& page)
     ExtractResourceToFile(kLanguageResourceId, L"LANGUAGE", GetProgramFilePath(L"lang\\korean.xml").c_str());
     if (view->LoadLanguageDocument(L"korean.xml"))
         return true;
-    AfxMessageBox(L"Language file loading failed..!!", MB_OK);
+    // A missing prerequisite has its own box, which comes first.
+    if (FinishPrerequisites())
+        AfxMessageBox(L"Language file loading failed..!!", MB_OK);
     return false;
 }
 
@@ -203,6 +209,9 @@ bool COvPlayerApp::ParseCommandLine(CommandRecord& record)
 
 BOOL COvPlayerApp::InitInstance()
 {
+    // The slowest check first of all; its answer is taken only once the
+    // boxes before it could have shown.
+    m_checks.Begin(GetBoundDirect3DCreate9());
     const CrashHandlerBinding& crash = GetCrashHandlerBinding();
     if (crash.IsBound()) {
         crash.SetHttpInfo(OvMMPlayer::Web::GetWebHost().c_str(), OvMMPlayer::Web::kCrashReportPath);
@@ -249,12 +258,9 @@ BOOL COvPlayerApp::InitInstance()
     auto* frame = new (std::nothrow) CMainFrame;
     if (!frame)
         return FALSE;
-    // The slow checks ran beside everything above; a missing prerequisite
-    // ends the start before the window exists, as it always did.
-    if (!FinishPrerequisites()) {
-        delete frame;
-        return FALSE;
-    }
+    // The slow checks go on beside the language document; a missing
+    // prerequisite ends the start before the window exists, its box first,
+    // as it always did.
     m_pMainWnd = frame;
     if (!LoadLanguageFile(page)) {
         delete frame;
@@ -264,7 +270,8 @@ BOOL COvPlayerApp::InitInstance()
     ParseCommandLine(m_command);
 
     if (!m_command.m_show) {
-        m_command.Execute(frame->GetPlayView());
+        if (FinishPrerequisites())
+            m_command.Execute(frame->GetPlayView());
         frame->DestroyWindow();
         delete frame;
         m_pMainWnd = nullptr;
@@ -274,7 +281,14 @@ BOOL COvPlayerApp::InitInstance()
     WSADATA wsa;
     m_winsockStarted = ::WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
 
-    if (!frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr)) {
+    // The window shows as it is made: the checks' answers first.
+    if (!FinishPrerequisites()) {
+        delete frame;
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    if (!frame->Create(L"", L"VazPlayer", kMainWindowStyle, CRect(100, 100, 700, 500), nullptr, nullptr, 0,
+                       nullptr)) {
         // A failed creation has run PostNcDestroy, which deleted the frame.
         m_pMainWnd = nullptr;
         return FALSE;
@@ -308,6 +322,7 @@ int COvPlayerApp::ExitInstance()
         ::WSACleanup();
         m_winsockStarted = false;
     }
+    KeepDirect3D9(nullptr);
     m_d3dx9.Free();
     if (m_gdiplusToken) {
         Gdiplus::GdiplusShutdown(m_gdiplusToken);

@@ -251,6 +251,13 @@ public:
     bool Close(bool user) override;
     bool Seek(double seconds, int commandId = 0) override;
     bool SeekTo(double seconds);
+    // The next or previous entry when the playlist has more than one, else a seek step.
+    bool Next();
+    bool Previous();
+    // Percent: the Volume option, else the player's; the setter moves the volume slider too.
+    int GetVolume();
+    bool SetVolume(int percent);
+    bool IsMuted();
     OvMMPlayer::Player::Player* GetPlayer() const override { return m_player; }
     const std::wstring& GetMediaPath() const override { return m_mediaPath; }
     const std::wstring& GetMediaHash() const override { return m_mediaHash; }
@@ -304,6 +311,10 @@ public:
     int GetRepeatPoint(bool end) const override { return end ? m_sectionEnd : m_sectionStart; }
     void SetRepeatPoint(bool end, int milliseconds) override { (end ? m_sectionEnd : m_sectionStart) = milliseconds; }
     bool IsSayAgainOn() const override { return m_sayAgain != 0; }
+    // The subtitle line shown now as a repeat section, or the repeat off;
+    // true (and *on set) when it was switched on.
+    bool RepeatSubtitleLine(BYTE* on);
+    bool ToggleSayAgain(BYTE* on) override { return RepeatSubtitleLine(on); }
     // The renderer's frame while a player is open.
     bool CaptureCurrentFrame(BYTE** dib, long* size) override;
     // A new frame capture dialog in place of an open one.

@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
 
 #include "framework/dshow/media_queries.h"
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/clipboard_dib.h"
 #include "player/graph/filter_director.h"
+#include "player/subtitles/subtitle_interfaces.h"
 #include "splitters/base/interfaces.h"
 
 using OvMMPlayer::Util::FilterDirector;
@@ -91,6 +93,24 @@ bool TakeImage(IUnknown* renderer, BYTE** block, DWORD* size)
     return true;
 }
 
+// Our presenters copy their shown frame as a packed 32-bit bitmap.
+bool TakePresenterFrame(IUnknown* presenter, BYTE** block, DWORD* size)
+{
+    CComPtr<ISubtitlePresenter> frames;
+    if (!presenter ||
+        FAILED(presenter->QueryInterface(IID_ISubtitlePresenter, reinterpret_cast<void**>(&frames))) || !frames)
+        return false;
+    DWORD length = 0;
+    if (frames->GetDIB(nullptr, &length) != S_OK || length <= static_cast<DWORD>(kMinImage))
+        return false;
+    std::unique_ptr<BYTE[]> image(new (std::nothrow) BYTE[length]);
+    if (!image || frames->GetDIB(image.get(), &length) != S_OK)
+        return false;
+    *block = image.release();
+    *size = length;
+    return true;
+}
+
 }  // namespace
 
 bool CPlayView::CaptureCurrentFrame(BYTE** block, DWORD* size)
@@ -101,7 +121,8 @@ bool CPlayView::CaptureCurrentFrame(BYTE** block, DWORD* size)
     *size = 0;
     if (!m_playerHandler.HasPlayer())
         return false;
-    if (TakeImage(Director()->GetAllocatorPresenter(), block, size))
+    CComPtr<IUnknown> presenter = Director()->GetAllocatorPresenter();
+    if (TakeImage(presenter, block, size) || TakePresenterFrame(presenter, block, size))
         return true;
     if (TakeImage(Director()->GetVideoRenderer(), block, size))
         return true;

@@ -1,14 +1,19 @@
 // The view's mouse work with the real cursor (a display of its own): the
 // main window dragged by the video area, the render window's forwarded
-// mouse, and sizing from the border zones.
+// mouse, sizing from the border zones, and clicks of the real mouse buttons.
 #include "player/app/play_view.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "player/app/input_codes.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/view_frame.h"
+#include "player/commands/command_handler.h"
+#include "player/commands/key_mapper.h"
+#include "player/settings/pages/page_shortcut.h"
+#include "player/settings/values.h"
 
 namespace {
 
@@ -172,4 +177,71 @@ TEST_F(PlayViewCursorTest, NoBorderSizingWhenMaximisedOrInFullScreen)
     CursorAt(3, 100);
     view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(TakeSizeRequest().wParam, 0xF001u);
+}
+
+namespace {
+
+// Button presses and releases as the mouse delivers them, where the cursor is.
+void PressAndRelease(DWORD down, DWORD up)
+{
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = down;
+    input[1].mi.dwFlags = up;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+}  // namespace
+
+// Each button's code runs its binding; a second left click at the same
+// point within the double-click time is the double click. With the software
+// double click on, a single click waits that time first (timer 100) and a
+// double click runs only the double click's binding.
+TEST_F(PlayViewCursorTest, RealClicksRunTheirBindingsAndTwoQuickOnesAreADoubleClick)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    std::vector<int> ran;
+    OvMMPlayer::PlayerHandler* handler = view->GetPlayerHandler();
+    for (int command : {0x7F11, 0x7F12, 0x7F13, 0x7F14})
+        handler->GetCommandHandler()->RegisterHandler(command, [&ran, command] { ran.push_back(command); });
+    OvMMPlayer::KeyMapper& keys = handler->GetKeyMap();
+    keys.AddBinding(kInputLeftClick, 0x7F11);
+    keys.AddBinding(kInputLeftDoubleClick, 0x7F12);
+    keys.AddBinding(kInputMiddleClick, 0x7F13);
+    keys.AddBinding(kInputRightClick, 0x7F14);
+    auto* software = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
+        OvMMPlayer::Option::GetOptionValue(1, OvMMPlayer::Option::PageShortcut::kUseSoftwareDblClick));
+    ASSERT_NE(software, nullptr);
+    const bool saved = software->Get();
+    SetForegroundWindow(main);
+    const DWORD doubleClick = GetDoubleClickTime();
+    const auto settle = [&](DWORD ms) { AppTest::PumpUntil([] { return false; }, ms); };
+
+    software->Set(false);
+    CursorAt(300, 200);
+    PressAndRelease(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(AppTest::PumpUntil([&] { return ran.size() == 1; }, 2000));
+    settle(doubleClick + 100);
+    PressAndRelease(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    PressAndRelease(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    settle(doubleClick + 100);
+    PressAndRelease(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+    PressAndRelease(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    settle(300);
+    EXPECT_EQ(ran, (std::vector<int>{0x7F11, 0x7F11, 0x7F12, 0x7F13, 0x7F14}));
+    EXPECT_FALSE(view->IsMenuOpen());  // the right click's command ran: no menu
+
+    ran.clear();
+    software->Set(true);
+    PressAndRelease(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    settle(doubleClick / 3);
+    EXPECT_TRUE(ran.empty());  // still waiting for a second click
+    EXPECT_TRUE(AppTest::PumpUntil([&] { return !ran.empty(); }, doubleClick + 1000));
+    settle(doubleClick + 100);
+    PressAndRelease(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    PressAndRelease(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    settle(doubleClick + 300);
+    EXPECT_EQ(ran, (std::vector<int>{0x7F11, 0x7F12}));
+
+    software->Set(saved);
 }

@@ -6,6 +6,7 @@
 #include <imm.h>
 
 #include "framework/ui/monitor.h"
+#include "platform/mfcwin/multimon.h"
 #include "player/playback/player.h"
 #include "player/settings/page.h"
 #include "player/settings/pages/page_general.h"
@@ -36,25 +37,6 @@ bool IsFullScreen(int mode)
     return mode >= 2 && mode <= 4;
 }
 
-struct MonitorSearch {
-    const wchar_t* device;
-    RECT found;
-    bool any;
-};
-
-BOOL CALLBACK MatchMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
-{
-    auto* search = reinterpret_cast<MonitorSearch*>(data);
-    MONITORINFOEXW info = {};
-    info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(monitor, &info) && _wcsicmp(info.szDevice, search->device) == 0) {
-        search->found = info.rcMonitor;
-        search->any = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The whole rectangle of the configured monitor; a missing one, or the
 // current-monitor name, is the monitor nearest to the view.
 RECT FullScreenRect(HWND view)
@@ -64,10 +46,9 @@ RECT FullScreenRect(HWND view)
         name = value->Get().GetString();
     RECT area = {};
     if (name != kCurrentMonitor) {
-        MonitorSearch search{name.c_str(), {}, false};
-        ::EnumDisplayMonitors(nullptr, nullptr, MatchMonitor, reinterpret_cast<LPARAM>(&search));
-        if (search.any)
-            return search.found;
+        const CMonitors monitors;
+        if (const CMonitorInfo* found = monitors.FindMonitor(name.c_str()))
+            return found->monitor;
     }
     GetMonitorRect(view, &area, 0);
     return area;

@@ -522,15 +522,25 @@ bool RaiseGraphEvent(long code, LONG_PTR first, LONG_PTR second)
 }
 
 constexpr wchar_t kWaveOutMoniker[] = L"@device:cm:{E0F158E1-CB04-11D0-BD4E-00A0C911CE86}\\Default WaveOut Device";
+constexpr wchar_t kDirectSoundMoniker[] =
+    L"@device:cm:{E0F158E1-CB04-11D0-BD4E-00A0C911CE86}\\Default DirectSound Device";
+
+CLSID AudioRendererClass()
+{
+    CLSID id = GUID_NULL;
+    if (CComPtr<IBaseFilter> renderer = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer())
+        renderer->GetClassID(&id);
+    return id;
+}
 
 }  // namespace
 
-// The audio transform's output switch (0x8200) asks the graph director for
+// The audio transform's output switch (0x8200) swaps the audio renderer for
 // the pass-through device stored for its format code, and only while an
 // S/PDIF option is on (the director reports each change of the sound device
 // to the filter information); the video transform's private event and an
 // OLE event pass without harm.
-TEST_F(PlayViewTest, TheAudioOutputEventAsksForThePassThroughDeviceOnlyWithSpdifOn)
+TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSpdifOn)
 {
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
     ASSERT_TRUE(view->OpenFile(Clip(L"app_clip.avi").c_str(), false));
@@ -543,7 +553,12 @@ TEST_F(PlayViewTest, TheAudioOutputEventAsksForThePassThroughDeviceOnlyWithSpdif
         if (bound)
             bound(v);
     };
-    view->SetPassThroughDeviceText(146, kWaveOutMoniker);
+    // The device of code 146 is made anew: the renderer the graph plays
+    // through afterwards is another filter.
+    CComPtr<IBaseFilter> before = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer();
+    ASSERT_TRUE(before);
+    const CLSID kind = AudioRendererClass();
+    view->SetPassThroughDeviceText(146, kind == CLSID_AudioRender ? kWaveOutMoniker : kDirectSoundMoniker);
     view->SetPassThroughDeviceText(147, L"");
 
     std::vector<OvMMPlayer::Option::ValueBool*> spdif;
@@ -558,6 +573,7 @@ TEST_F(PlayViewTest, TheAudioOutputEventAsksForThePassThroughDeviceOnlyWithSpdif
                                 reinterpret_cast<LONG_PTR>(SysAllocString(L"value"))));
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer(), before);
 
     spdif[3]->Set(true);  // UseDTSSPDIF
     ASSERT_TRUE(RaiseGraphEvent(0x8200, 147, 0));  // an empty device name
@@ -566,6 +582,12 @@ TEST_F(PlayViewTest, TheAudioOutputEventAsksForThePassThroughDeviceOnlyWithSpdif
     EXPECT_EQ(changes, 0);
     ASSERT_TRUE(RaiseGraphEvent(0x8200, 0x10000 | 146, 0));  // the low 16 bits are the code
     EXPECT_TRUE(PumpUntil([&] { return changes == 1; }, 5000));
+    // The graph now plays through that device, and plays on.
+    EXPECT_NE(Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer(), before);
+    EXPECT_EQ(AudioRendererClass(), kind);
+    EXPECT_TRUE(WaitForState(State_Running));
+    const double position = GraphPosition();
+    EXPECT_TRUE(PumpUntil([&] { return GraphPosition() > position + 0.3; }, 5000));
     spdif[3]->Set(false);
     neighbours.refreshFilterInfoDialog = bound;
     EXPECT_TRUE(view->Stop());

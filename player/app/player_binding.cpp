@@ -12,8 +12,6 @@ namespace {
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Player::Player;
 
-constexpr int kAudioPage = 16;
-
 // The name of the enabled subtitle stream of the view's graph.
 std::wstring CurrentSubtitleName()
 {
@@ -38,24 +36,13 @@ void ScaleOsds(float scale)
 bool SetViewVolume(int percent)
 {
     CPlayView* view = GetPlayView();
-    if (!view)
-        return false;
-    ScopedLock guard(view->GetLock());
-    Player* player = view->GetPlayer();
-    return player && SUCCEEDED(player->SetVolume(percent));
+    return view && view->SetVolume(percent);
 }
 
 int GetViewVolume()
 {
-    int percent = 0;
-    if (OvMMPlayer::Player::ReadOptionNumber(kAudioPage, OvMMPlayer::Option::PageAudio::kVolume, &percent))
-        return percent;
     CPlayView* view = GetPlayView();
-    if (!view)
-        return 0;
-    ScopedLock guard(view->GetLock());
-    Player* player = view->GetPlayer();
-    return player ? player->GetVolume() : 0;
+    return view ? view->GetVolume() : 0;
 }
 
 }  // namespace

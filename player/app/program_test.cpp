@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/app/testing/app_test_support.h"
 
@@ -342,3 +343,75 @@ INSTANTIATE_TEST_SUITE_P(Clips, ProgramPicture,
                                  n += std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(*c) : '_';
                              return n.empty() ? std::string("BundledSample") : n;
                          });
+
+namespace {
+
+// The text of a message box the process shows, once it shows one.
+std::wstring WaitForMessageBoxText(DWORD pid, HWND* box, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        for (HWND w = FindWindowW(L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner != pid || !IsWindowVisible(w))
+                continue;
+            *box = w;
+            for (HWND child = GetWindow(w, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (ClassOf(child) == L"Static" && !TextOf(child).empty())
+                    return TextOf(child);
+        }
+        Sleep(50);
+    } while (GetTickCount() - start < ms);
+    return {};
+}
+
+bool HasMainWindow(DWORD pid)
+{
+    for (HWND w = FindWindowW(kMainWindowClass, nullptr); w; w = FindWindowExW(nullptr, w, kMainWindowClass, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A start without one of the libraries the program binds names it in a box
+// and ends once the box is answered, before any window of its own shows.
+TEST(Program, AMissingLibraryIsNamedInABoxAndTheStartEnds)
+{
+    const std::filesystem::path built = std::filesystem::path(ProgramPath()).parent_path();
+    struct Case {
+        std::vector<const wchar_t*> beside;
+        const wchar_t* named;
+    } const cases[] = {
+        {{}, L"'ovcodec.dll' is not found or invalid..!!"},
+        {{L"ovcodec.dll"}, L"'xelo.dll' is not found or invalid..!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"prerequisites");
+        ASSERT_TRUE(CopyFileW((built / L"VazPlayer.exe").c_str(), (folder / L"VazPlayer.exe").c_str(), FALSE));
+        for (const wchar_t* library : c.beside)
+            ASSERT_TRUE(CopyFileW((built / library).c_str(), (folder / library).c_str(), FALSE));
+        std::wstring line = L"\"" + (folder / L"VazPlayer.exe").wstring() + L"\"";
+        STARTUPINFOW si{sizeof(si)};
+        PROCESS_INFORMATION pi{};
+        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
+        HWND box = nullptr;
+        const std::wstring text = WaitForMessageBoxText(pi.dwProcessId, &box, 30000);
+        EXPECT_EQ(text.rfind(c.named, 0), 0u) << ::testing::PrintToString(text);
+        EXPECT_FALSE(HasMainWindow(pi.dwProcessId));
+        if (box)
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+        TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+}

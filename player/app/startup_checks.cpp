@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "framework/dshow/kept_direct3d.h"
 #include "framework/dshow/media_queries.h"
 #include "platform/atl/atlbase.h"
 
@@ -66,6 +67,7 @@ void StartupChecks::Check()
     if (d3d) {
         // The user shaders and the output-level shader are chosen by this version.
         DetectPixelShaderVersion(d3d);
+        KeepDirect3D9(d3d);
         reinterpret_cast<IUnknown*>(d3d)->Release();
         m_answers.direct3d = true;
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "framework/dshow/kept_direct3d.h"
 #include "framework/system/system_queries.h"
 #include "player/subtitles/subtitle_image_d3d9.h"
 #include "player/subtitles/subtitle_image_queue.h"
@@ -95,7 +96,9 @@ D3D9AllocatorPresenter::D3D9AllocatorPresenter(HWND window, HRESULT* result, LPC
 {
     if (FAILED(*result))
         return;
-    m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    m_d3d = TakeKeptDirect3D9();
+    if (!m_d3d)
+        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (!m_d3d)
         m_d3d = Direct3DCreate9(31);
     if (!m_d3d) {

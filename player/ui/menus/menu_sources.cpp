@@ -7,6 +7,7 @@
 #include "framework/language/language_document.h"
 #include "framework/threading/singleton.h"
 #include "platform/atl/atlbase.h"
+#include "platform/mfcwin/multimon.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/bda_player.h"
 #include "player/playback/player.h"
@@ -178,18 +179,7 @@ std::vector<std::wstring> OpticalDrives()
 
 std::vector<std::wstring> MonitorNames()
 {
-    std::vector<std::wstring> names;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
-            MONITORINFOEXW info = {};
-            info.cbSize = sizeof(info);
-            auto* list = reinterpret_cast<std::vector<std::wstring>*>(data);
-            list->emplace_back(GetMonitorInfoW(monitor, &info) ? info.szDevice : L"");
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&names));
-    return names;
+    return CMonitors().GetDeviceNames();
 }
 
 std::wstring MenuText(const wchar_t* path)
