@@ -145,10 +145,10 @@ bool CommandRecord::Execute(CPlayView* view)
                 priority->ResetAll();
         return true;
     case kCommandAfterUpdate: RunUpdateRegistration(); return false;
-    case kCommandInstallSkin:
+    case kCommandInstallSkin: return view->InstallSkinFile(arg);
     case kCommandSubtitleLink:
     case kCommandEmbedding:
-        // Skin installation, subtitle links and the drop target come later.
+        // Subtitle links and the drop target come later.
         return false;
     default: return false;
     }

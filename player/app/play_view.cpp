@@ -1,7 +1,5 @@
 #include "player/app/play_view.h"
 
-#include "player/library/playlist/playlist_skin_part.h"
-
 #include <algorithm>
 
 #include "framework/files/files.h"
@@ -13,6 +11,7 @@
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/app/loading_thread.h"
+#include "player/app/logo_window.h"
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
@@ -113,6 +112,10 @@ CPlayView::~CPlayView()
     if (KW::Window::UI::GetSkinPlayView() == this)
         KW::Window::UI::SetSkinPlayView(nullptr);
     DropPlayer();
+    DestroyLogoWindow();
+    if (m_fileCopier)
+        m_fileCopier->Release();
+    m_fileCopier = nullptr;
     if (GetOsdHost() == &m_osdSlots)
         SetOsdHost(nullptr);
     m_mediaFile.Close();
@@ -125,7 +128,8 @@ bool CPlayView::LoadLanguage(const wchar_t* name)
 
 bool CPlayView::LoadLanguageDocument(const wchar_t* name)
 {
-    if (!name || !*name)
+    // Imported settings name the file: it stays inside "lang".
+    if (!IsNameInsideFolder(name))
         return false;
     const std::wstring path = GetProgramFilePath((std::wstring(L"lang\\") + name).c_str());
     try {
@@ -194,7 +198,6 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     m_renderWnd.CreateIn(this);
     // The playlist window owns the play order; it reads the last playlist
     // unless the program was started to open a file or a playlist.
-    OvMMPlayer::SetPlayListSkinSource(&OvMMPlayer::BuiltInPlayListSkinPart);
     m_playList = std::make_unique<OvMMPlayer::CPlayListDialog>(m_playerHandler);
     const int command = COvPlayerApp::GetCommandKindOf(AfxGetApp());
     if (m_playList->CreateFor(this, command != 0 && command != 7))
@@ -265,8 +268,9 @@ void CPlayView::OnDestroy()
     if (m_parentWindow && m_parentWindow != GetParent())
         m_parentWindow->PostMessage(WM_CLOSE);
     UnsubclassParent();
-    for (UINT_PTR id : {5, 0, 1, 2, 3, 4})
+    for (UINT_PTR id : {5, 0, 1, 2, 3, 4, 6})
         KillTimer(id);
+    DestroyLogoWindow();
     ResetSkinWidgets();
     m_skinWindow = nullptr;
     DestroyAllSkinSections();

@@ -15,7 +15,7 @@ void CPlayView::ShowSettingFrame(int item)
         auto* skin = dynamic_cast<OvMMPlayer::Option::ValueString*>(
             m_director.GetValue(0, OvMMPlayer::Option::PageGeneral::kSkin));
         const std::wstring name = skin ? std::wstring(skin->Get().GetString()) : std::wstring(L"default");
-        m_settingFrame.SetSkin(GetProgramFilePath((L"skins\\" + name + L"\\cfg\\skin.xml").c_str()).c_str());
+        SetOptionsWindowSkin((L"skins\\" + name).c_str());
     }
     if (!m_settingFrame.IsWindowVisible()) {
         m_settingFrame.CenterWindow(this);
