@@ -1,7 +1,5 @@
 #include "framework/system/folders.h"
 
-#include <cwchar>
-
 #include "framework/system/registry.h"
 #include "framework/system/system_queries.h"
 #include "framework/threading/sync.h"
@@ -358,9 +356,4 @@ bool OpenFolderInExplorer(const wchar_t* path, bool explore)
     HINSTANCE result =
         ShellExecuteW(nullptr, explore ? L"explore" : L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
-}
-
-bool IsNameInsideFolder(const wchar_t* name)
-{
-    return name && *name && !std::wcspbrk(name, L"\\/:") && !std::wcsstr(name, L"..");
 }

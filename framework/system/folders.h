@@ -36,9 +36,6 @@ bool DirectoryExists(const wchar_t* path);
 bool EnsureDirectory(const wchar_t* path);
 LONGLONG GetFileSize64(const wchar_t* path);  // 0 when it cannot be opened
 std::wstring GetFullPath(const wchar_t* path, bool folderOnly);
-// A name that names a file directly inside a folder: not empty, no "\",
-// "/", ":" or "..".
-bool IsNameInsideFolder(const wchar_t* name);
 // Whole file as text; empty (and fullPath untouched) when it cannot be opened.
 std::wstring ReadTextFileAnsi(const wchar_t* path, std::wstring* fullPath = nullptr);
 std::wstring ReadTextFileUtf8(const wchar_t* path, std::wstring* fullPath = nullptr);

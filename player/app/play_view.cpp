@@ -4,6 +4,7 @@
 
 #include "framework/files/files.h"
 #include "framework/language/language_document.h"
+#include "framework/system/folder_names.h"
 #include "framework/system/folders.h"
 #include "framework/system/system_queries.h"
 #include "framework/threading/singleton.h"

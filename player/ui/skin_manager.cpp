@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "framework/system/folder_names.h"
 #include "framework/system/folders.h"
 
 namespace {

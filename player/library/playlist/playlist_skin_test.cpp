@@ -108,7 +108,7 @@ TEST_F(PlaylistSkin, WidgetsCloseTheWindowAndSwitchRepeat)
     EXPECT_TRUE(check->GetCheck());  // the option's state
 
     check->SetCheck(false);
-    list_.SendMessage(KW::Window::UI::kMsgWidgetNotify, 0, reinterpret_cast<LPARAM>(check));
+    list_.SendMessage(KW::Window::UI::kMsgWidgetNotify, 0, reinterpret_cast<LPARAM>(static_cast<KW::Window::UI::XWindow*>(check)));
     EXPECT_FALSE(repeat->Get());
 
     list_.ShowWindow(SW_SHOW);
