@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/language/language_document.h"
 #include "framework/threading/singleton.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"

@@ -379,8 +379,11 @@ bool LoadSkinXml(const wchar_t* path, const wchar_t* windowName, CWnd* target, C
         }
         state.mainSkin = Same(state.windowName.c_str(), L"main");
         auto* frame = dynamic_cast<WindowFrame*>(target);
-        if (frame)
+        if (frame) {
             frame->SetFrame(false);
+            // Without its frame the window's client area is larger.
+            target->GetClientRect(&client);
+        }
         if (state.mainSkin) {
             MSXML2::IXMLDOMNodePtr script = document->selectSingleNode(L"//skin/script");
             Singleton<ScriptManager>::Instance()->SetScriptText(script ? static_cast<const wchar_t*>(script->Gettext())
