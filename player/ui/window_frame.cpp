@@ -4,9 +4,7 @@
 
 void WindowFrame::SetFrame(bool on)
 {
-    // The frame changes at once, so the client area the skin lays out is the new one.
     if (m_frameWindow)
-        CWnd::ModifyStyle(m_frameWindow, on ? 0 : WS_CAPTION | WS_THICKFRAME, on ? WS_CAPTION | WS_THICKFRAME : 0,
-                          SWP_FRAMECHANGED);
+        CWnd::ModifyStyle(m_frameWindow, on ? 0 : WS_CAPTION | WS_THICKFRAME, on ? WS_CAPTION | WS_THICKFRAME : 0, 0);
     m_frame = on;
 }

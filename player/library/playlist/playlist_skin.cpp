@@ -37,6 +37,9 @@ bool Same(const wchar_t* a, const wchar_t* b)
 
 bool CPlayListDialog::LoadSkin(const wchar_t* path, CUnzipper* archive)
 {
+    // The skin's picture covers the client area the window has without its
+    // sizing frame, so the frame goes before the document lays it out.
+    ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0, SWP_FRAMECHANGED);
     if (!LoadSkinXml(path, L"play_list", this, archive)) {
         m_skinLoaded = false;
         ShowWindow(SW_HIDE);
