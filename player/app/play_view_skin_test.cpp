@@ -20,6 +20,9 @@
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/view_frame.h"
 #include "player/dialogs/settings/message_box.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/value.h"
+#include "player/settings/values.h"
 #include "player/ui/skin_sections.h"
 #include "player/ui/testing/picture_bytes.h"
 #include "player/ui/testing/skin_rig.h"
@@ -242,6 +245,11 @@ TEST_F(PlayViewSkin, AnOnScreenMessageOnTheLogoEndsWithTimer6)
 TEST_F(PlayViewSkin, InstallCopiesAskingBeforeItReplacesADifferentFile)
 {
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    // The stored skin is the program's setting: it goes back at the end.
+    auto* stored = static_cast<OvMMPlayer::Option::ValueString*>(
+        OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kSkin));
+    ASSERT_NE(nullptr, stored);
+    const CString before = stored->Get();
     view->GetSkinManager()->SetRootFolder(root);
     const std::wstring skins = root + L"\\skins";
     ::CreateDirectoryW(skins.c_str(), nullptr);
@@ -285,6 +293,8 @@ TEST_F(PlayViewSkin, InstallCopiesAskingBeforeItReplacesADifferentFile)
     EXPECT_EQ(2u, boxes.size());
     EXPECT_EQ(ReadFile(other), ReadFile(skins + L"\\skin.zip"));
     SetMessageBoxHandler(nullptr);
+    stored->FromString(before);
+    view->GetDirector()->GetPage(0)->Commit(OvMMPlayer::Option::PageGeneral::kSkin);
 }
 
 // Names from outside (the command line, imported settings) stay inside
