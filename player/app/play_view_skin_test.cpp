@@ -66,24 +66,12 @@ std::string LogoBmp()
 
 std::string ReadFile(const std::wstring& path)
 {
-    std::string bytes;
-    if (FILE* in = _wfopen(path.c_str(), L"rb")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), in)) > 0;)
-            bytes.append(buffer, n);
-        fclose(in);
-    }
-    return bytes;
+    return UiTest::ReadFileBytes(path);
 }
 
 COLORREF PixelOf(HBITMAP bitmap, int x, int y)
 {
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    const COLORREF c = ::GetPixel(dc, x, y);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return c;
+    return UiTest::BitmapPixel(bitmap, x, y);
 }
 
 class PlayViewSkin : public AppTest::ViewFrameTest {
