@@ -165,9 +165,7 @@ bool CommandRecord::Execute(CPlayView* view)
         // A link handed in from outside downloads only when the user agrees.
         return ConfirmSubtitleLink(arg) && view->OpenSubtitleLink(arg);
     case kCommandEmbedding: return RegisterDropTargetClassObject();
-    case kCommandInstallSkin:
-        // Skin installation comes later.
-        return false;
+    case kCommandInstallSkin: return view->InstallSkinFile(arg);
     default: return false;
     }
 }

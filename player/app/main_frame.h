@@ -15,7 +15,6 @@ inline constexpr const wchar_t* kMainWindowClass = L"__XELO_MAIN_WINDOW_CLASS__"
 inline constexpr UINT kMsgSetTitle = 0x5690;
 inline constexpr UINT kMsgCheckForUpdate = 0x5689;
 inline constexpr UINT kMsgUpdateChecked = 0x2D93;
-inline constexpr UINT kMsgSkinRegion = 0x3402;
 inline constexpr UINT kMsgDropTargetUsed = 0x3903;
 inline constexpr UINT kPlayViewId = 0xFFFF;
 

@@ -1,7 +1,5 @@
 #include "player/app/play_view.h"
 
-#include "player/library/playlist/playlist_skin_part.h"
-
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "framework/files/files.h"
 #include "framework/language/language_document.h"
+#include "framework/system/folder_names.h"
 #include "framework/system/folders.h"
 #include "framework/system/system_queries.h"
 #include "framework/threading/singleton.h"
@@ -16,6 +15,7 @@
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/app/loading_thread.h"
+#include "player/app/logo_window.h"
 #include "player/app/open_dialogs/open_dialogs.h"
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
@@ -138,6 +138,10 @@ CPlayView::~CPlayView()
     if (KW::Window::UI::GetSkinPlayView() == this)
         KW::Window::UI::SetSkinPlayView(nullptr);
     DropPlayer();
+    DestroyLogoWindow();
+    if (m_fileCopier)
+        m_fileCopier->Release();
+    m_fileCopier = nullptr;
     if (GetOsdHost() == &m_osdSlots)
         SetOsdHost(nullptr);
     m_mediaFile.Close();
@@ -150,7 +154,8 @@ bool CPlayView::LoadLanguage(const wchar_t* name)
 
 bool CPlayView::LoadLanguageDocument(const wchar_t* name)
 {
-    if (!name || !*name)
+    // Imported settings name the file: it stays inside "lang".
+    if (!IsNameInsideFolder(name))
         return false;
     const std::wstring path = GetProgramFilePath((std::wstring(L"lang\\") + name).c_str());
     try {
@@ -226,7 +231,6 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
     m_renderWnd.CreateIn(this);
     // The playlist window owns the play order; it reads the last playlist
     // unless the program was started to open a file or a playlist.
-    OvMMPlayer::SetPlayListSkinSource(&OvMMPlayer::BuiltInPlayListSkinPart);
     const int command = COvPlayerApp::GetCommandKindOf(AfxGetApp());
     CreatePlayListWindow(command != 0 && command != 7);
     CreateControlBox();
@@ -306,8 +310,9 @@ void CPlayView::OnDestroy()
     if (m_parentWindow && m_parentWindow != GetParent())
         m_parentWindow->PostMessage(WM_CLOSE);
     UnsubclassParent();
-    for (UINT_PTR id : {5, 0, 1, 2, 3, 4})
+    for (UINT_PTR id : {5, 0, 1, 2, 3, 4, 6})
         KillTimer(id);
+    DestroyLogoWindow();
     ResetSkinWidgets();
     m_skinWindow = nullptr;
     DestroyControlBox();

@@ -39,6 +39,7 @@ class CWorkThread;
 class CTaskbarNotifier;
 class CUnzipper;
 class CPixelShaderDialog;
+class CLogoWindow;
 namespace OvMMPlayer::Option {
 class ValueBool;
 }
@@ -106,19 +107,20 @@ public:
     // What the option model reads of the view.
     CWnd* GetSkinWindow() const { return m_skinWindow; }
     CWnd* GetControlBox() const { return m_controlBox; }
-    // Position of a skin in the list of installed skins, -1 when absent.
-    int FindSkin(const wchar_t* name) const
-    {
-        for (size_t i = 0; i < m_skins.size(); ++i)
-            if (m_skins[i] == name)
-                return static_cast<int>(i);
-        return -1;
-    }
-    // Skins: the main document of a skin folder or archive dresses the view
-    // (the logo window, control box and playlist are not part of the
-    // program yet); false when it does not load.
+    // Position of a skin in the skin catalogue, -1 when absent.
+    int FindSkin(const wchar_t* name) const { return m_skinManager.FindSkin(name); }
+    // Skins: a skin folder or archive dresses the view, the logo window and
+    // the panels (the fallback folder's documents for what the skin lacks);
+    // false, changing nothing, when its main document does not load.
     bool LoadSkinFolder(const wchar_t* folder, const wchar_t* fallback) override;
     bool LoadSkinArchive(const wchar_t* archive, const wchar_t* fallback) override;
+    // "ls": copies a skin archive into the skins folder and wears it.
+    bool InstallSkinFile(const wchar_t* path);
+    // The logo window of the current skin (null when it could not be made).
+    bool CreateLogoWindow(const wchar_t* path, CUnzipper* archive);
+    void DestroyLogoWindow();
+    CLogoWindow* GetLogoWindow() const { return m_logoWindow; }
+    OvMMPlayer::CPlayListDialog* GetPlayListWindow() const { return m_playList.get(); }
     SkinManager* GetSkinManager() override { return &m_skinManager; }
     // SkinPlayView: what the skin loader binds to the view.
     CWnd* GetSkinViewWnd() override { return this; }
@@ -340,7 +342,6 @@ public:
     bool OpenFolderAsPlaylist(const std::wstring& folder, bool play);
     void SetTopMost(bool on) override;
     void ResumeMediaAfterUpdate();
-    OvMMPlayer::CPlayListDialog* GetPlayListWindow() const { return m_playList.get(); }
     // Panel positions between runs, and the panels hidden with the frame.
     void SavePanelPositions();
     void HidePanelsWithFrame(bool shown);
@@ -419,7 +420,7 @@ protected:
     afx_msg LRESULT OnPresenterNotify(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
-    // Skin hosts (null while no skin is loaded) and installed skins.
+    // Skin hosts (null while no skin is loaded).
     CWnd* m_skinWindow = nullptr;
     CWnd* m_controlBox = nullptr;  // a CControlBoxDialog, owned
 
@@ -433,7 +434,6 @@ protected:
     void SetMixerVolume(int percent, DWORD componentType) override;
     afx_msg LRESULT OnMixerControlChange(WPARAM, LPARAM);
     AudioMixer* m_mixer = nullptr;
-    std::vector<std::wstring> m_skins;
 
 private:
     // The Subtitle page's "send" or "recv"; null without the option tree.
@@ -446,10 +446,17 @@ private:
 
     // SkinManagerOwner.
     void StoreSkinName(const wchar_t* name) override;
-    bool SetOptionsWindowSkin(const wchar_t*) override { return true; }
+    bool SetOptionsWindowSkin(const wchar_t* folder) override;
     void ResetSkinWidgets();
-    // What both loaders do once the main document is on.
-    void FinishSkinLoad(bool sendRegion);
+    // What both loaders do once the main document is on: the logo window
+    // and the panels from the skin (folder, or the archive's root), else
+    // from the fallback folder.
+    void FinishSkinLoad(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback);
+    void LoadPlayListSkin(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback);
+    // The logo window's part of a display state; the on-screen message on it.
+    void ShowOnLogoWindow(int state);
+    void RepaintLogoForMessage(UINT milliseconds);
+    void EndLogoMessage();
 
     // PlayViewHooks: what the framework's caption and OSD helpers need.
     void SetCaptionText(const wchar_t* text) override { m_captionText = text; }
@@ -602,4 +609,7 @@ private:
     HBITMAP m_subtitleBitmap = nullptr;
     int m_subtitlePictureState = 0;
     std::unique_ptr<CPixelShaderDialog> m_pixelShaderDialog;
+    CLogoWindow* m_logoWindow = nullptr;
+    BYTE m_skinInstalled = 0;
+    IUnknown* m_fileCopier = nullptr;  // the elevated copier of skin installs, kept once made
 };

@@ -22,8 +22,8 @@ bool IsWindowedMode(int mode)
 void CPlayView::SetDisplayState(int state)
 {
     m_displayState = state;
-    // The logo window, which paints the idle, blank and loading pages, comes
-    // with the skins' panels; a Flash movie's window is its player's own.
+    // A Flash movie's window is its player's own.
+    ShowOnLogoWindow(state);
     if (m_player)
         m_player->SetVideoVisible(state == kDisplayVideo);
     PlaceVideoWindow();

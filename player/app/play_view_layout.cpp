@@ -6,6 +6,7 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/monitor.h"
 #include "platform/ovavf/ovavf_interfaces.h"
+#include "player/app/logo_window.h"
 #include "player/app/window_fit.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
@@ -62,6 +63,8 @@ void CPlayView::LayoutVideo()
         else
             m_renderWnd.MoveWindow(0, 0, 0, 0);
     }
+    if (m_logoWindow && m_logoWindow->m_hWnd)
+        m_logoWindow->MoveWindow(&rc, TRUE);
     if (m_player) {
         m_player->SetOverlayRect(RECT{});
         m_player->UpdateVideoPosition(rc);

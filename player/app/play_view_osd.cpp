@@ -30,6 +30,7 @@ void CPlayView::ShowOsdMessage(const CString& text, UINT milliseconds, bool rest
     if (restartClock)
         m_osdClockTick = GetTickCount();
     m_osdSlots.SetOsdMessage(text.GetString(), 3000);
+    RepaintLogoForMessage(3000);
     if (TransformShowsNoText(Singleton<FilterDirector>::Instance()->GetMediaKind()))
         return;
     CComPtr<ovavf::IVideoTransformInfo> info;

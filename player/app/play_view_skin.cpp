@@ -4,6 +4,7 @@
 #include "framework/system/folders.h"
 #include "framework/ui/caption.h"
 #include "platform/unzip/unzipper.h"
+#include "player/app/logo_window.h"
 #include "player/app/main_frame.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/value.h"
@@ -27,8 +28,7 @@ bool CPlayView::LoadSkinFolder(const wchar_t* folder, const wchar_t* fallback)
     ResetSkinWidgets();
     if (!folder || !LoadSkinXml((std::wstring(folder) + L"\\skin.xml").c_str(), L"main", this, nullptr))
         return false;
-    LoadControlBoxSkin(folder, nullptr, fallback);
-    FinishSkinLoad(false);
+    FinishSkinLoad(folder, nullptr, fallback);
     return true;
 }
 
@@ -46,25 +46,60 @@ bool CPlayView::LoadSkinArchive(const wchar_t* archive, const wchar_t* fallback)
         return false;
     const bool loaded = LoadSkinXml(L"", L"main", this, &zip);
     if (loaded)
-        LoadControlBoxSkin(nullptr, &zip, fallback);
-    if (loaded)
-        FinishSkinLoad(true);
+        FinishSkinLoad(L"", &zip, fallback);
     zip.CloseZip();
     return loaded;
 }
 
-void CPlayView::FinishSkinLoad(bool sendRegion)
+void CPlayView::FinishSkinLoad(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback)
 {
     m_skinWindow = this;
+    const bool logoVisible = m_logoWindow && m_logoWindow->m_hWnd && m_logoWindow->IsWindowVisible();
+    DestroyLogoWindow();
+    CreateLogoWindow(folder.c_str(), archive);
+    LoadControlBoxSkin(archive ? nullptr : folder.c_str(), archive, fallback);
+    LoadPlayListSkin(folder, archive, fallback);
     SetWindowCaption(m_hWnd, L"caption", m_captionText, kCaptionShadowColor, kCaptionTextColor, kCaptionTextFormat);
     m_director.RefreshControls();
+    m_playerHandler.NotifyOption1024();
     if (HWND main = GetMainWindow()) {
-        if (sendRegion)
+        // From an archive the region is taken over before the archive closes.
+        if (archive)
             ::SendMessageW(main, kMsgSkinRegion, 0, 0);
         else
             ::PostMessageW(main, kMsgSkinRegion, 0, 0);
     }
     LayoutSkinSections(this);
+    if (logoVisible)
+        SetDisplayState(kDisplayLogo);
+    // Slot 0 held the old logo window's OSD.
+    OsdLock lock(&m_osdSlots);
+    m_osdSlots.SetOsd(0, nullptr);
+}
+
+
+void CPlayView::LoadPlayListSkin(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback)
+{
+    if (!m_playList || !m_playList->m_hWnd)
+        return;
+    const bool visible = m_playList->IsWindowVisible() != FALSE;
+    m_playList->ShowWindow(SW_HIDE);
+    bool dressed = archive ? m_playList->LoadSkin(L"pl", archive)
+                           : m_playList->LoadSkin((folder + L"\\pl\\skin.xml").c_str(), nullptr);
+    if (!dressed && fallback)
+        dressed = m_playList->LoadSkin((std::wstring(fallback) + L"\\pl\\skin.xml").c_str(), nullptr);
+    // Without a look the window stays, hidden: it holds the play order.
+    if (dressed && visible)
+        m_playList->ShowWindow(SW_SHOW);
+}
+
+bool CPlayView::SetOptionsWindowSkin(const wchar_t* folder)
+{
+    // The options window's dialogs wear the skin folder's "cfg\skin.xml",
+    // the document its creation gives them too.
+    if (!folder)
+        return true;
+    return m_settingFrame.SetSkin(GetProgramFilePath((std::wstring(folder) + L"\\cfg\\skin.xml").c_str()).c_str());
 }
 
 void CPlayView::StoreSkinName(const wchar_t* name)

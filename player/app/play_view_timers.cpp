@@ -80,7 +80,7 @@ void CPlayView::OnTimer(UINT_PTR id)
         HideRevealedSections();
         break;
     case kTimerOsdMessage:
-        KillTimer(kTimerOsdMessage);  // the logo window that shows it comes with the skins' panels
+        EndLogoMessage();
         break;
     case kTimerSingleClick:
         KillTimer(kTimerSingleClick);

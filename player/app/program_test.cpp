@@ -198,6 +198,24 @@ TEST(Program, WearsItsDefaultSkin)
             return a.size() == 1 && b.size() == 1 && Near(a[0], RGB(35, 38, 44)) && Near(b[0], RGB(52, 57, 66));
         },
         10000));
+    // Nothing plays: the logo window covers the video area with the skin's logo.
+    HWND logo = FindWindowExW(view, nullptr, nullptr, L"Logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(IsWindowVisible(logo));
+    RECT area;
+    GetWindowRect(logo, &area);
+    EXPECT_EQ(area.top, frame.top + 24);
+    EXPECT_EQ(area.bottom, frame.bottom - 52);
+    EXPECT_TRUE(program.WaitFor(
+        [&] {
+            const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+            const std::vector<DWORD> mark = AppTest::CaptureScreen(RECT{x, y, x + 1, y + 1});
+            const std::vector<DWORD> around = AppTest::CaptureScreen(RECT{area.left + 2, area.top + 2, area.left + 3,
+                                                                          area.top + 3});
+            return mark.size() == 1 && around.size() == 1 && Near(mark[0], RGB(235, 238, 242)) &&
+                   Near(around[0], RGB(28, 31, 36));
+        },
+        10000));
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 

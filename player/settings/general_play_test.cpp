@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "framework/system/registry.h"
@@ -18,9 +20,20 @@ using namespace OptionTest;
 
 namespace {
 
+// A view whose skin catalogue holds three skin folders.
 class SkinsView : public CPlayView {
 public:
-    SkinsView() { m_skins = {L"Default", L"Night", L"Blue"}; }
+    SkinsView()
+    {
+        const std::wstring root = TempFolder() + L"\\catalogue";
+        for (const wchar_t* folder : {L"", L"\\skins", L"\\skins\\Default", L"\\skins\\Night", L"\\skins\\Blue"})
+            CreateDirectoryW((root + folder).c_str(), nullptr);
+        for (const wchar_t* name : {L"Default", L"Night", L"Blue"})
+            if (FILE* f = _wfopen((root + L"\\skins\\" + name + L"\\skin.xml").c_str(), L"wb"))
+                fclose(f);
+        GetSkinManager()->SetRootFolder(root);
+        GetSkinManager()->Scan();
+    }
 };
 
 class GeneralPlayTest : public ::testing::Test {
@@ -126,27 +139,30 @@ TEST_F(GeneralPlayTest, GeneralControlsSkinComboAndSimilarTest)
     dialog.Add(L"BUTTON", BS_AUTOCHECKBOX, 0x111D);
     dialog.Add(L"BUTTON", 0, 0x111E);
     HWND skins = dialog.Add(L"COMBOBOX", CBS_DROPDOWNLIST, 0x1114);
-    for (const wchar_t* item : {L"Default", L"Night", L"Blue"})
-        SendMessageW(skins, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SkinManager* catalogue = view.GetSkinManager();
+    ASSERT_EQ(3, catalogue->GetCount());
+    for (int i = 0; i < catalogue->GetCount(); ++i)
+        SendMessageW(skins, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(catalogue->GetSkinName(i).c_str()));
     DialogHandler dialogHandler(dialog.Get());
     PageGeneral* page = General();
     page->SetHandler(&dialogHandler);
     page->RefreshControls();
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog.Get(), 0x111E)));  // ShowClock off
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog.Get(), 0x1111)));
-    EXPECT_EQ(0, SendMessageW(skins, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(catalogue->FindSkin(L"Default"), SendMessageW(skins, CB_GETCURSEL, 0, 0));
 
     auto* clock = static_cast<ValueBool*>(page->GetValue(PageGeneral::kShowClock));
     clock->Set(true);
     page->CommitValue(clock);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog.Get(), 0x111E)));
     auto* skin = static_cast<ValueString*>(page->GetValue(PageGeneral::kSkin));
-    skin->FromString(L"Blue");
+    skin->FromString(L"blue");  // names match without regard to case
     page->RefreshValue(skin);
-    EXPECT_EQ(2, SendMessageW(skins, CB_GETCURSEL, 0, 0));
+    const int blue = catalogue->FindSkin(L"Blue");
+    EXPECT_EQ(blue, SendMessageW(skins, CB_GETCURSEL, 0, 0));
     skin->FromString(L"Missing");
     page->RefreshValue(skin);
-    EXPECT_EQ(2, SendMessageW(skins, CB_GETCURSEL, 0, 0));  // unchanged
+    EXPECT_EQ(blue, SendMessageW(skins, CB_GETCURSEL, 0, 0));  // unchanged
     page->SetHandler(nullptr);
 
     EXPECT_TRUE(page->IsSimilarFile(L"episode", L"episodes"));

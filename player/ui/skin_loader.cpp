@@ -15,6 +15,7 @@
 #include "platform/mfcwin/afxwin.h"
 #include "player/ui/script_manager.h"
 #include "player/ui/skin_expression.h"
+#include "player/ui/skin_list_target.h"
 #include "player/ui/skin_picture.h"
 #include "player/ui/skin_play_view.h"
 #include "player/ui/skin_section.h"
@@ -269,10 +270,15 @@ void LoadSection(LoadState& state, MSXML2::IXMLDOMElementPtr& element, ComposedI
         state.view->SetVideoAreaExpressions(x.c_str(), y.c_str(), w.c_str(), h.c_str());
         return;
     }
-    // The playlist window is not part of the program yet, so its list
-    // layout and colours have no one to take them.
-    if (Same(name.c_str(), L"play_list"))
+    if (Same(name.c_str(), L"play_list")) {
+        if (auto* list = dynamic_cast<SkinListTarget*>(state.target)) {
+            auto colour = [&](const wchar_t* key) { return ParseHtmlColor(Attribute(element, key).c_str()); };
+            list->SetListLayoutExpressions(x.c_str(), y.c_str(), w.c_str(), h.c_str());
+            list->SetListColors(colour(L"text"), colour(L"back"), colour(L"select"), colour(L"active"),
+                                colour(L"active_text"));
+        }
         return;
+    }
     CSkinWnd* section = CreateSkinSection(x.c_str(), y.c_str(), w.c_str(), h.c_str(), state.target, name.c_str());
     if (!section)
         return;
@@ -373,8 +379,11 @@ bool LoadSkinXml(const wchar_t* path, const wchar_t* windowName, CWnd* target, C
         }
         state.mainSkin = Same(state.windowName.c_str(), L"main");
         auto* frame = dynamic_cast<WindowFrame*>(target);
-        if (frame)
+        if (frame) {
             frame->SetFrame(false);
+            // Without its frame the window's client area is larger.
+            target->GetClientRect(&client);
+        }
         if (state.mainSkin) {
             MSXML2::IXMLDOMNodePtr script = document->selectSingleNode(L"//skin/script");
             Singleton<ScriptManager>::Instance()->SetScriptText(script ? static_cast<const wchar_t*>(script->Gettext())

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "framework/system/folder_names.h"
 #include "framework/system/folders.h"
 
 namespace {
@@ -73,7 +74,7 @@ int SkinManager::GetCurrentIndex() const
 
 bool SkinManager::IsSafeSkinName(const wchar_t* name)
 {
-    return name && *name && !std::wcschr(name, L'\\') && !std::wcschr(name, L'/') && !std::wcsstr(name, L"..");
+    return IsNameInsideFolder(name);
 }
 
 bool SkinManager::Apply(const std::wstring& name)

@@ -26,6 +26,8 @@ public:
     static const wchar_t* GetFolderName() { return L"skins"; }
     // The folder that holds "skins": the program folder unless set.
     void SetRootFolder(const std::wstring& folder) { m_root = folder; }
+    // The skins folder's full path.
+    std::wstring GetSkinsFolder() const { return Absolute(GetFolderName()); }
     std::wstring GetCurrentSkinPath() const { return std::wstring(GetFolderName()) + L"\\" + m_current; }
     std::wstring GetCurrentSkinName() const { return m_current; }
     int Scan();
@@ -40,7 +42,7 @@ public:
     bool SelectSkin(int index);
     bool ReloadSkin();
 
-    // A name that stays inside the skins folder: not empty, no "\", "/" or "..".
+    // A name that stays inside the skins folder: not empty, no "\", "/", ":" or "..".
     static bool IsSafeSkinName(const wchar_t* name);
 
 private:

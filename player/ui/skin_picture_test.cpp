@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/unzip/unzipper.h"
 #include "platform/unzip/zip_fixture.h"
+#include "player/ui/testing/picture_bytes.h"
 #include "player/ui/testing/widget_rig.h"
 #include "player/ui/widget_draw.h"
 
@@ -104,4 +107,94 @@ TEST_F(SkinPictureTest, ArchiveStripsAreCutLikeFiles)
     EXPECT_FALSE(KW::Window::UI::SplitImageStrip(frames, 2, path.c_str(), 0xFF00FF, nullptr));  // frames held
     for (HBITMAP f : frames)
         ::DeleteObject(f);
+}
+
+namespace {
+
+bool Near(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+// A GIF whose LZW codes are all 8 bits wide (a clear code every 100 pixels
+// keeps the table from growing): index 0 red, 1 blue.
+std::string PlainGif(int width, int height, const std::function<int(int x, int y)>& index)
+{
+    std::string gif = "GIF89a";
+    auto word = [&](int v) {
+        gif += char(v & 0xFF);
+        gif += char((v >> 8) & 0xFF);
+    };
+    word(width);
+    word(height);
+    gif += char(0xF6);  // a global table of 128 colours
+    gif += '\0';
+    gif += '\0';
+    std::string table(128 * 3, '\0');
+    table[0] = char(255);
+    table[5] = char(255);
+    gif += table;
+    gif += ',';
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif += '\0';
+    gif += char(7);
+    std::string codes;
+    for (int i = 0; i < width * height; ++i) {
+        if (i % 100 == 0)
+            codes += char(128);
+        codes += char(index(i % width, i / width));
+    }
+    codes += char(129);
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += '\0';
+    gif += ';';
+    return gif;
+}
+
+}  // namespace
+
+// Inside an archive any picture the OLE loader reads is a skin picture; on
+// disk only BMP files are.
+TEST(SkinArchivePictures, JpegAndGifEntriesLoadButNotAsFiles)
+{
+    auto halves = [](int x, int) { return x < 16 ? RGB(255, 0, 0) : RGB(0, 0, 255); };
+    const std::string jpeg = UiTest::EncodedPicture(32, 16, halves, L"image/jpeg");
+    const std::string gif = PlainGif(32, 16, [](int x, int) { return x < 16 ? 0 : 1; });
+    ASSERT_FALSE(jpeg.empty());
+    ASSERT_FALSE(gif.empty());
+    const std::wstring zipPath = UiTest::TempPath(L"formats.zip");
+    const std::string narrow(zipPath.begin(), zipPath.end());
+    ASSERT_TRUE(WriteZipFixture(narrow, {{"img/photo.jpg", jpeg}, {"img/anim.gif", gif}, {"logo.bmp", jpeg}}));
+    CUnzipper zip;
+    ASSERT_TRUE(zip.OpenZip(narrow.c_str()));
+    for (const wchar_t* entry : {L"img\\photo.jpg", L"img\\anim.gif", L"logo.bmp"}) {
+        SCOPED_TRACE(testing::Message() << entry);
+        HBITMAP bitmap = nullptr;
+        ASSERT_TRUE(LoadSkinBitmap(bitmap, entry, 0xFF00FF, &zip));
+        EXPECT_EQ(32, BitmapSize(bitmap).cx);
+        EXPECT_EQ(16, BitmapSize(bitmap).cy);
+        EXPECT_TRUE(Near(RGB(255, 0, 0), PixelOf(bitmap, 4, 8), 40));
+        EXPECT_TRUE(Near(RGB(0, 0, 255), PixelOf(bitmap, 28, 8), 40));
+        ::DeleteObject(bitmap);
+    }
+    zip.CloseZip();
+    ::DeleteFileW(zipPath.c_str());
+
+    // The same JPEG named "logo.bmp" on disk is no bitmap file.
+    const std::wstring file = UiTest::TempPath(L"jpeg_logo.bmp");
+    FILE* out = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(nullptr, out);
+    fwrite(jpeg.data(), 1, jpeg.size(), out);
+    fclose(out);
+    HBITMAP none = nullptr;
+    EXPECT_FALSE(LoadSkinBitmap(none, file.c_str(), kNoBackground, nullptr));
+    ::DeleteFileW(file.c_str());
 }

@@ -3,6 +3,9 @@
 // gives the bound window a caption and a sizing border, or takes them away.
 #include <windows.h>
 
+// To a skinned window: the skin has set a new window region; take it over.
+inline constexpr UINT kMsgSkinRegion = 0x3402;
+
 class WindowFrame {
 public:
     // The window whose styles SetFrame changes (null: none).

@@ -14,6 +14,10 @@
 #include "player/library/playlist/playlist_ctrl.h"
 #include "player/library/playlist/playlist_entry.h"
 #include "player/playback/handler_neighbours.h"
+#include "player/ui/skin_list_target.h"
+#include "player/ui/window_frame.h"
+
+class CUnzipper;
 
 namespace OvMMPlayer {
 
@@ -31,7 +35,11 @@ constexpr int kFolderScanBudget = 3000;
 // Blu-ray folders list only streams above this size.
 constexpr LONGLONG kBluRayStreamMinimum = 1073741824;
 
-class CPlayListDialog : public CDialog, public PlaylistPeer, public MagneticWnd {
+class CPlayListDialog : public CDialog,
+                        public PlaylistPeer,
+                        public WindowFrame,
+                        public SkinListTarget,
+                        public MagneticWnd {
 public:
     explicit CPlayListDialog(PlayerHandler& handler);
     ~CPlayListDialog() override;
@@ -108,8 +116,16 @@ public:
     void BuildMenu(CMenu& menu, int first, int last);
     // A command of the menus (256 to 297); false for another identifier.
     bool RunMenuCommand(UINT id);
-    // Lays the list out over the window's client area.
+    // Lays the list out over the skin's list rectangle (all of the client
+    // area before a skin gives one).
     void LayoutList();
+
+    // The skin's "play_list" document (a file, or the folder inside an
+    // archive); false, hiding the window, when it does not load.
+    bool LoadSkin(const wchar_t* path, CUnzipper* archive);
+    bool IsSkinLoaded() const { return m_skinLoaded; }
+    void SetListLayoutExpressions(const wchar_t* x, const wchar_t* y, const wchar_t* w, const wchar_t* h) override;
+    void SetListColors(COLORREF text, COLORREF back, COLORREF select, COLORREF active, COLORREF activeText) override;
 
     // The recycle-bin deletion; tests put their own in its place (null: the shell's).
     using RecycleFn = void (*)(HWND owner, const std::wstring& doubleZeroPaths);
@@ -133,6 +149,10 @@ protected:
     afx_msg void OnListRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    afx_msg LRESULT OnWidgetNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCheckState(WPARAM, LPARAM) { return 0; }
+    afx_msg LRESULT OnSkinRegion(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -146,7 +166,12 @@ private:
     unsigned NextRandom();
     int StepTarget(int direction);
     bool Step(int direction);
-    void ApplySkinPart();
+    void SyncSkinWidgets();
+    RECT ListRect(int width, int height) const;
+    // WM_SIZE with a skin: the captured skin region's transparent corners
+    // carried to the new size.
+    void ApplySkinRegion(int width, int height);
+    void ForgetSkinRegion();
 
     PlayerHandler& m_handler;
     CPlayListCtrl m_list;
@@ -164,6 +189,10 @@ private:
     std::unordered_map<const PlayListEntry*, int> m_sortRows;  // the rows' places during a sort
     bool m_loadAutoSave = true;
     SIZE m_minimum = {kPlayListMinWidth, kPlayListMinHeight};
+    bool m_skinLoaded = false;
+    bool m_autoSave = false;
+    std::wstring m_listRect[4];
+    HRGN m_skinRegion = nullptr;
 };
 
 }  // namespace OvMMPlayer

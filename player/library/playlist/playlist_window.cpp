@@ -10,7 +10,8 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/dialog_template.h"
 #include "platform/mfcwin/menu.h"
-#include "player/library/playlist/playlist_skin_part.h"
+#include "player/ui/skin_sections.h"
+#include "player/ui/xwindow.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_play.h"
 #include "player/ui/system_image_list.h"
@@ -53,6 +54,10 @@ ON_WM_WINDOWPOSCHANGING()
 ON_WM_DROPFILES()
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
+ON_WM_SETCURSOR()
+ON_MESSAGE(KW::Window::UI::kMsgWidgetNotify, OnWidgetNotify)
+ON_MESSAGE(KW::Window::UI::kMsgCheckChanged, OnCheckState)
+ON_MESSAGE(kMsgSkinRegion, OnSkinRegion)
 ON_MESSAGE(kMsgPlaylistNotify, OnPlaylistNotify)
 ON_MESSAGE(kMsgRefreshCurrentRow, OnRefreshRow)
 ON_NOTIFY(NM_DBLCLK, kPlayListCtrlId, OnListDblClk)
@@ -82,28 +87,13 @@ BOOL CPlayListDialog::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, L"", LVCFMT_LEFT, 100);
     m_list.InsertColumn(1, L"", LVCFMT_RIGHT, 0);
-    ApplySkinPart();
+    BindFrameWindow(m_hWnd);
+    m_sortByFolder = OptionOn(kPlay, Option::PagePlay::kPlaylistSortFolder);
     SetWindowPos(nullptr, 0, 0, m_minimum.cx, m_minimum.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     LayoutList();
     if (m_loadAutoSave)
         LoadAutoSave();
     return TRUE;
-}
-
-void CPlayListDialog::ApplySkinPart()
-{
-    PlayListSkinPart part;
-    if (!GetPlayListSkinPart(part))
-        return;
-    m_list.SetColors(part.text, part.back, part.select, part.active, part.activeText);
-    m_minimum = part.minimum;
-    if (part.region) {
-        // The window owns the region it is given.
-        HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-        ::CombineRgn(region, part.region, nullptr, RGN_COPY);
-        ::SetWindowRgn(m_hWnd, region, TRUE);
-    }
-    m_sortByFolder = OptionOn(kPlay, Option::PagePlay::kPlaylistSortFolder);
 }
 
 void CPlayListDialog::LayoutList()
@@ -112,8 +102,9 @@ void CPlayListDialog::LayoutList()
         return;
     CRect client;
     GetClientRect(&client);
-    m_list.MoveWindow(&client);
-    m_list.SetColumnWidth(0, client.Width() - 20);
+    const CRect rect = ListRect(client.Width(), client.Height());
+    m_list.MoveWindow(&rect);
+    m_list.SetColumnWidth(0, rect.Width() - 20);
 }
 
 void CPlayListDialog::OnCancel()
@@ -125,6 +116,8 @@ void CPlayListDialog::OnCancel()
 void CPlayListDialog::OnDestroy()
 {
     SaveAutoSave();
+    DestroySkinSections(this);
+    ForgetSkinRegion();
     RemoveAll();
     CDialog::OnDestroy();
 }
@@ -132,6 +125,10 @@ void CPlayListDialog::OnDestroy()
 void CPlayListDialog::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
+    // The skin loader posts a WM_SIZE without a size: the real one counts.
+    CRect client;
+    GetClientRect(&client);
+    ApplySkinRegion(client.Width(), client.Height());
     LayoutList();
 }
 

@@ -168,6 +168,75 @@ def wide_strip(width, height, checked):
     return pixel
 
 
+def check_strip(size, icon):
+    """A check button: normal, hover, pressed and checked (lit) frames."""
+    plain = button_strip(size, icon)
+
+    def pixel(x, y):
+        frame, fx = divmod(x, size)
+        if frame < 3:
+            return plain(x, y)
+        colour = plain(fx, y)
+        if colour == KEY:
+            return KEY
+        return ACCENT if icon(fx, y, size) else (52, 57, 66)
+    return pixel
+
+
+def add_icon(x, y, s):
+    c = (s - 1) / 2
+    return (abs(x - c) < 1.5 and s * 0.28 <= y <= s * 0.72) or (abs(y - c) < 1.5 and s * 0.28 <= x <= s * 0.72)
+
+
+def delete_icon(x, y, s):
+    c = (s - 1) / 2
+    return abs(y - c) < 1.5 and s * 0.28 <= x <= s * 0.72
+
+
+def sort_icon(x, y, s):
+    rows = (0.32, 0.48, 0.64)
+    widths = (0.44, 0.32, 0.2)
+    return any(abs(y - s * r) < 1 and s * 0.28 <= x <= s * (0.28 + w) for r, w in zip(rows, widths))
+
+
+def save_icon(x, y, s):
+    outer = s * 0.28 <= x < s * 0.72 and s * 0.28 <= y < s * 0.72
+    window = s * 0.38 <= x < s * 0.62 and s * 0.28 <= y < s * 0.44
+    label = s * 0.36 <= x < s * 0.64 and s * 0.54 <= y < s * 0.66
+    return outer and not window and not label
+
+
+def repeat_icon(x, y, s):
+    c = (s - 1) / 2
+    d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+    ring = s * 0.17 <= d <= s * 0.26
+    gap = x > c and abs(y - c) < s * 0.08
+    arrow = c < x <= c + s * 0.2 and c - s * 0.16 <= y < c and y - (c - s * 0.16) <= (x - c)
+    return (ring and not gap) or arrow
+
+
+def random_icon(x, y, s):
+    inside = s * 0.28 <= x <= s * 0.72 and s * 0.3 <= y <= s * 0.7
+    return inside and (abs(x - y) < 1.2 or abs(x + y - (s - 1)) < 1.2)
+
+
+def logo(width, height):
+    """The idle page's picture: a disc with a play mark on the window's dark colour."""
+    cx, cy, r = (width - 1) / 2, (height - 1) / 2, min(width, height) * 0.36
+
+    def pixel(x, y):
+        d2 = (x - cx) ** 2 + (y - cy) ** 2
+        if d2 > r * r:
+            return BOTTOM
+        if d2 > (r - 4) ** 2:
+            return ACCENT
+        rx, ry = x - cx, y - cy
+        if -r * 0.3 <= rx <= r * 0.45 and abs(ry) <= (r * 0.45 - rx) * 0.6:
+            return (235, 238, 242)
+        return mix(BOTTOM, ACCENT, 0.25)
+    return pixel
+
+
 def track(width, height, colour):
     def pixel(x, y):
         if y in (0, height - 1):
@@ -261,9 +330,29 @@ def main(out, document, control_box=None):
         "level_thumb.bmp": (20, 6, thumb_strip(10, 6)),
         "digits.bmp": (88, 14, digit_strip(8, 14)),
     }
+    pictures["logo.bmp"] = (240, 160, logo(240, 160))
     for name, (w, h, pixel) in pictures.items():
         write_bmp(os.path.join(out, name), w, h, pixel)
+    # The playlist window's part.
+    playlist = os.path.join(out, "pl")
+    os.makedirs(playlist, exist_ok=True)
+    parts = {
+        "pl_top.bmp": (1920, 24, bar(1920, 24, "tl")),
+        "pl_bottom.bmp": (1920, 32, bar(1920, 32, "bl")),
+        "corner_tr.bmp": pictures["corner_tr.bmp"],
+        "corner_br.bmp": pictures["corner_br.bmp"],
+        "btn_close.bmp": pictures["btn_close.bmp"],
+        "btn_add.bmp": (96, 24, button_strip(24, add_icon)),
+        "btn_delete.bmp": (96, 24, button_strip(24, delete_icon)),
+        "btn_sort.bmp": (96, 24, button_strip(24, sort_icon)),
+        "btn_save.bmp": (96, 24, button_strip(24, save_icon)),
+        "chk_repeat.bmp": (96, 24, check_strip(24, repeat_icon)),
+        "chk_random.bmp": (96, 24, check_strip(24, random_icon)),
+    }
+    for name, (w, h, pixel) in parts.items():
+        write_bmp(os.path.join(playlist, name), w, h, pixel)
     shutil.copyfile(document, os.path.join(out, "skin.xml"))
+    shutil.copyfile(os.path.join(os.path.dirname(document), "pl", "skin.xml"), os.path.join(playlist, "skin.xml"))
     if control_box:
         # The control box's own document and pictures, in "cp".
         cp = os.path.join(out, "cp")

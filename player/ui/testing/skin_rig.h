@@ -72,5 +72,8 @@ bool WriteSkinArchive(const std::wstring& path, const SkinFiles& files);
 std::string BmpBytes(int width, int height, const std::function<COLORREF(int x, int y)>& pixel);
 std::string SolidBmp(int width, int height, COLORREF colour);
 std::string Narrow(const std::wstring& text);
+// The files' bytes, empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
 
 }  // namespace UiTest
