@@ -24,6 +24,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
+#include "player/web/overlay/socket_thread.h"
 #include "player/web/update/installer.h"
 #include "player/web/web_config.h"
 #include "player/web/web_requests.h"
@@ -92,6 +93,25 @@ int COvPlayerApp::GetCommandKindOf(CWinApp* app)
 }
 
 void COvPlayerApp::OnAppAbout() {}
+
+namespace {
+
+OvMMPlayer::Web::CSocketThread* g_usageNotes = nullptr;
+
+}  // namespace
+
+void COvPlayerApp::StartUsageNotes()
+{
+    g_usageNotes = OvMMPlayer::Web::StartSocketThread(OvMMPlayer::Web::GetUsageNotesAddress(),
+                                                      OvMMPlayer::Web::GetUsageNotesPort());
+    OvMMPlayer::Web::SetUsageNotesThread(g_usageNotes);
+}
+
+void COvPlayerApp::StopUsageNotes()
+{
+    OvMMPlayer::Web::StopSocketThread(g_usageNotes);
+    g_usageNotes = nullptr;
+}
 
 bool COvPlayerApp::BeginPrerequisites()
 {
@@ -269,6 +289,8 @@ BOOL COvPlayerApp::InitInstance()
 
     WSADATA wsa;
     m_winsockStarted = ::WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+    if (m_winsockStarted)
+        StartUsageNotes();
 
     if (!frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 700, 500), nullptr, nullptr, 0, nullptr)) {
         // A failed creation has run PostNcDestroy, which deleted the frame.
@@ -300,6 +322,7 @@ int COvPlayerApp::ExitInstance()
         m_instanceMutex = nullptr;
     }
     m_queue.reset();
+    StopUsageNotes();
     if (m_winsockStarted) {
         ::WSACleanup();
         m_winsockStarted = false;

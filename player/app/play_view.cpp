@@ -16,7 +16,6 @@
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
-#include "player/app/shell_standins.h"
 #include "player/ui/skin_sections.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
@@ -86,9 +85,11 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_MESSAGE(kMsgAbout, OnAboutMessage)
     ON_MESSAGE(kMsgSeekAudioNotice, OnSeekAudioNotice)
     ON_MESSAGE(kMsgSkinWidgetNotice, OnIgnored)
+    ON_MESSAGE(0x9700, OnOverlayConnect)
+    ON_MESSAGE(0x9702, OnOverlayElement)
     // The table's other private messages (0x3400, 0x3404, 0x3500, 0x3501,
-    // 0x3600, 0x047B, 0x8773, 0x8774, 0x3901, 0x3902, 0x9700 to 0x9702 and
-    // 0x03D1) are answered 0 by the default procedure until their work lands.
+    // 0x3600, 0x047B, 0x8773, 0x8774, 0x3901, 0x3902, 0x9701 and 0x03D1) are
+    // answered 0 by the default procedure until their work lands.
 END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
@@ -173,11 +174,6 @@ void CPlayView::SetCaption(const wchar_t* text)
 
 void CPlayView::ShowOSD(const wchar_t*) {}
 
-bool CPlayView::IsOverlayRunning() const
-{
-    return IsOverlayServerRunning();
-}
-
 void CPlayView::CallResetButtons()
 {
     Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
@@ -245,6 +241,7 @@ void CPlayView::OnDestroy()
         crash.StopHandler();
     ::SetUnhandledExceptionFilter(QuietFilter);
     m_playerHandler.GetFolderWatcher().Stop();
+    StopOverlay(false);
     RestoreSavedAspect();
     m_playerHandler.OnViewDestroy();
 

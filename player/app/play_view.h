@@ -30,6 +30,12 @@
 
 class CCaptureDialog;
 class CLoadingThread;
+namespace KW::System::Net {
+struct XMLElement;
+}
+namespace OvMMPlayer::Web {
+class OSServer;
+}
 namespace OvMMPlayer::Player {
 class Player;
 }
@@ -238,6 +244,14 @@ public:
     // A mode to take once the next media has opened (0: none).
     void SetPendingScreenMode(int mode) { m_pendingScreenMode = mode; }
     bool IsOverlayRunning() const override;
+    // The in-game overlay (play_view_overlay.cpp): its server with the hooks,
+    // and the toggle command's whole road.
+    bool StartOverlay() override;
+    void StopOverlay(bool sendNote) override;
+    void ToggleOverlay() { ExecuteCommand(0x2601); }
+    KW::System::Net::SocketProcessor* GetOverlayServer() const override;
+    void HandleOverlayCommand(const KW::System::Net::XMLElement& element);
+    void SendSubtitleLanguages(IUnknown* subtitles, bool fit) override;
     // Lays the video out over the whole view.
     void LayoutVideo() override;
     void ToggleFullScreen(bool on);
@@ -310,6 +324,8 @@ protected:
     afx_msg void OnClose();
     afx_msg LRESULT OnAboutMessage(WPARAM, LPARAM);
     afx_msg LRESULT OnSeekAudioNotice(WPARAM, LPARAM);
+    afx_msg LRESULT OnOverlayConnect(WPARAM, LPARAM socketId);
+    afx_msg LRESULT OnOverlayElement(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // Skin hosts (null while no skin is loaded) and installed skins.
@@ -327,7 +343,6 @@ private:
 
     // PlayViewHooks: what the framework's caption and OSD helpers need.
     void SetCaptionText(const wchar_t* text) override { m_captionText = text; }
-    KW::System::Net::SocketProcessor* GetOverlayServer() const override { return nullptr; }
     void ShowOSD(const wchar_t* text) override;
 
     // The main window's procedure goes through ParentWindowProc while the view lives.
@@ -375,6 +390,9 @@ private:
     void UpdateClock();
     void HideRevealedSections();
     void ReportOverlayPosition();
+    void OpenForOverlay(const std::wstring& type, const std::wstring& source);
+    void ApplyOverlaySubtitle(const KW::System::Net::XMLElement& element);
+    void SendOverlayStatus(bool connected);
     bool RevealSkinSections(CPoint point);
     void OnDoubleClick();
     bool PasteFromClipboard();
@@ -444,6 +462,10 @@ private:
         void operator()(CCaptureDialog* dialog) const;
     };
     std::unique_ptr<CCaptureDialog, CaptureDialogDeleter> m_captureDialog;
+    struct OverlayServerDeleter {
+        void operator()(OvMMPlayer::Web::OSServer* server) const;
+    };
+    std::unique_ptr<OvMMPlayer::Web::OSServer, OverlayServerDeleter> m_overlayServer;
     POINT m_lastCursor{};
     POINT m_dragOffset{};
     BYTE m_dragging = 0;
