@@ -1,7 +1,5 @@
 #include "player/app/os_logo_dialog.h"
 
-#include <shellapi.h>
-
 #include <cwchar>
 
 #include "framework/system/folders.h"
@@ -14,6 +12,8 @@
 #include "player/settings/values.h"
 #include "player/web/overlay/intro_html.h"
 #include "player/web/web_config.h"
+
+#include <shellapi.h>
 
 namespace {
 

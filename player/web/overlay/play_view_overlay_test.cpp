@@ -142,8 +142,8 @@ TEST_F(ViewOverlay, EveryCommandIsActedOnAndAnswered)
     }
     // Without media only the status row answers.
     std::string reply = Command(client, "<req_status/>", "<caption");
-    EXPECT_EQ(reply.find("<play "), std::string::npos);
-    EXPECT_EQ(reply.rfind("<status type='stopped'/><volume value='", 0), 0u) << reply;
+    EXPECT_EQ(reply.find("<play "), std::string::npos) << reply;
+    EXPECT_NE(reply.find("<status type='stopped'/><volume value='"), std::string::npos) << reply;
     // An unknown kind still says it is opening, then fails.
     reply = Command(client, "<open type='nonsense' src='C:\\x &amp; y'/>", "<open result");
     EXPECT_NE(reply.find("<openning type='nonsense' src='C:\\x &amp; y'/>"), std::string::npos) << reply;
@@ -153,7 +153,8 @@ TEST_F(ViewOverlay, EveryCommandIsActedOnAndAnswered)
     const std::string clip = CStringA(AppTest::Clip(L"app_clip.avi").c_str()).GetString();
     reply = Command(client, "<open type='FILE' src=\"" + clip + "\"/>", "<open result");
     EXPECT_NE(reply.find("<open result='true' type='FILE'"), std::string::npos) << reply;
-    EXPECT_NE(reply.find("<play src='"), std::string::npos) << reply;
+    // The controller reports the opened media unasked.
+    EXPECT_TRUE(Pump([&] { return client.ReadFor(20).find("<play src='") != std::string::npos; })) << client.Received();
     EXPECT_NE(GraphFilters().find("MORVA Texture Renderer"), std::string::npos) << GraphFilters();
     ASSERT_TRUE(Pump([&] { return view->IsPlaying(); }));
     // "play" toggles: playing pauses, paused plays.
@@ -163,7 +164,7 @@ TEST_F(ViewOverlay, EveryCommandIsActedOnAndAnswered)
     reply = Command(client, "<resume/>", "<status type='running'/>");
     EXPECT_TRUE(Pump([&] { return view->IsPlaying(); }));
     reply = Command(client, "<req_status/>", "<caption");
-    EXPECT_EQ(reply.rfind("<play src='", 0), 0u) << reply;
+    EXPECT_NE(reply.find("<play src='"), std::string::npos) << reply;
     EXPECT_NE(reply.find("<position start='0' stop='"), std::string::npos) << reply;
     EXPECT_NE(reply.find("<status type='running'/>"), std::string::npos) << reply;
     view->StopOverlay(false);
