@@ -151,12 +151,19 @@ LRESULT CPlayView::OnOverlayConnect(WPARAM, LPARAM socketId)
 
 LRESULT CPlayView::OnOverlayElement(WPARAM, LPARAM)
 {
+    // An open pumps messages; the elements behind it wait for the loop below,
+    // so commands run one at a time and in order.
+    static bool handling = false;
+    if (handling)
+        return 0;
+    handling = true;
     XMLElement element;
     std::uint64_t socketId = 0;
     // The server's inbox, not the message, holds what arrived.
     while (m_overlayServer && m_overlayServer->TakeElement(element, &socketId))
         if (socketId)
             HandleOverlayCommand(element);
+    handling = false;
     return 0;
 }
 

@@ -54,9 +54,16 @@ void ServerSocket::OnConnect()
     // Objects are recycled for later connections.
     m_authenticated = false;
     m_received = false;
+    m_refused = false;
     Reset();
     if (!PeerIsLoopback(GetHandle()))
-        Close();
+        Refuse();
+}
+
+void ServerSocket::Refuse()
+{
+    m_refused = true;
+    Close();
 }
 
 void ServerSocket::OnClose()
@@ -70,14 +77,14 @@ void ServerSocket::OnClose()
 
 void ServerSocket::OnReceive(const char* data, DWORD length)
 {
-    if (length == 0)
+    if (length == 0 || m_refused)
         return;
     if (!m_received) {
         m_received = true;
         // The hello is the first thing on the link: a browser's request
         // (or anything else) is no overlay.
         if (data[0] != '<') {
-            Close();
+            Refuse();
             return;
         }
     }
@@ -87,12 +94,13 @@ void ServerSocket::OnReceive(const char* data, DWORD length)
 void ServerSocket::OnXML(const XMLElement& element)
 {
     OSServer* server = Server();
-    if (!server || GetHandle() == INVALID_SOCKET)
+    // The rest of a refused peer's bytes still come through the parser.
+    if (!server || m_refused || GetHandle() == INVALID_SOCKET)
         return;
     HWND view = server->GetViewWindow();
     if (!m_authenticated) {
         if (element.name != "hello" || !server->CheckToken(element.GetAttribute("token"))) {
-            Close();
+            Refuse();
             return;
         }
         m_authenticated = true;

@@ -46,8 +46,12 @@ public:
 private:
     OSServer* Server() const;
 
+    // Closes the connection; nothing after it on this connection is handled.
+    void Refuse();
+
     std::atomic<bool> m_authenticated{false};
     bool m_received = false;
+    bool m_refused = false;
 };
 
 class OSServer : public KW::System::Net::Acceptor<ServerSocket> {

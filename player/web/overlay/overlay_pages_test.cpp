@@ -26,7 +26,7 @@ INT_PTR RunDialog(bool tick, int button, bool* shown)
     std::thread clicker([&] {
         for (int i = 0; i < 300; ++i, Sleep(10)) {
             HWND dialog = FindWindowW(L"#32770", nullptr);
-            if (dialog && GetDlgItem(dialog, OvMMPlayer::Web::kAgreementDontRemind)) {
+            if (dialog && IsWindowVisible(dialog) && GetDlgItem(dialog, OvMMPlayer::Web::kAgreementDontRemind)) {
                 *shown = true;
                 if (tick)
                     SendDlgItemMessageW(dialog, OvMMPlayer::Web::kAgreementDontRemind, BM_SETCHECK, BST_CHECKED, 0);

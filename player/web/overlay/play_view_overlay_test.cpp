@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         AppTest::ViewFrameTest::SetUp();
+        // The option tree comes with the language, as at the program's start.
+        ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
         OvMMPlayer::Web::SetOverlayErrorReporter([this](const wchar_t* text) { errors.push_back(text); });
         OvMMPlayer::CommandHandler::SetOverlayAgreement([] { return IDOK; });
     }
@@ -149,7 +151,9 @@ TEST_F(ViewOverlay, EveryCommandIsActedOnAndAnswered)
     EXPECT_NE(reply.find("<openning type='nonsense' src='C:\\x &amp; y'/>"), std::string::npos) << reply;
     EXPECT_NE(reply.find("<open result='false' type='nonsense' src='C:\\x &amp; y'/>"), std::string::npos) << reply;
 
-    // A file opens through the texture renderer and is reported.
+    // A file opens through the playlist and the texture renderer and is reported.
+    ASSERT_NE(view->GetPlayerHandler()->GetPlaylist(), nullptr);
+    ASSERT_NE(view->GetPlayerHandler()->GetPlaylist()->GetWindow(), nullptr);
     const std::string clip = CStringA(AppTest::Clip(L"app_clip.avi").c_str()).GetString();
     reply = Command(client, "<open type='FILE' src=\"" + clip + "\"/>", "<open result");
     EXPECT_NE(reply.find("<open result='true' type='FILE'"), std::string::npos) << reply;
@@ -198,10 +202,14 @@ TEST_F(ViewOverlay, AGamesOverlayConnectsAndItsToggleKeyPausesThePlayer)
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(Pump([&] { return server->GetConnectedCount() == 1; }, 30000)) << game.Lines();
     ASSERT_TRUE(game.WaitForLine("hooked-present=1")) << game.Lines();
-    // The connect reports ("running") reach the game's overlay.
-    Pump([] { return false; }, 1000);
-    game.PostToGame(WM_KEYDOWN, VK_F10, 0);
-    EXPECT_TRUE(Pump([&] { return view->IsPaused(); })) << game.Lines();
+    // Once the connect reports ("running") reached the game's overlay, the key
+    // that hides it pauses; a press while hidden shows it again.
+    bool paused = false;
+    for (int press = 0; press < 4 && !paused; ++press) {
+        game.PostToGame(WM_KEYDOWN, VK_F10, 0);
+        paused = Pump([&] { return view->IsPaused(); }, 3000);
+    }
+    EXPECT_TRUE(paused) << game.Lines();
     view->StopOverlay(false);
     game.PostToGame(WM_APP + 3);
     EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();

@@ -14,6 +14,7 @@ namespace {
 constexpr unsigned kConnectMilliseconds = 5000;
 constexpr DWORD kStopMilliseconds = 5000;
 constexpr DWORD kTerminatedCode = 0xDEAD;
+constexpr long kReadStepMicroseconds = 100000;
 
 std::atomic<CSocketThread*> g_notes{nullptr};
 
@@ -52,7 +53,21 @@ BOOL CSocketThread::InitInstance()
     }
     if (m_connected) {
         char buffer[4096];
-        while (m_socket.Receive(buffer, sizeof buffer) > 0) {
+        // Wine does not end a blocked recv when another thread shuts the
+        // socket down, so the read waits in short steps and sees the close.
+        for (;;) {
+            {
+                Locked guard(m_lock);
+                if (m_closing)
+                    break;
+            }
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(m_socket.GetHandle(), &readable);
+            timeval step = {0, kReadStepMicroseconds};
+            const int ready = ::select(0, &readable, nullptr, nullptr, &step);
+            if (ready < 0 || (ready > 0 && m_socket.Receive(buffer, sizeof buffer) <= 0))
+                break;
         }
     }
     // Closed here, under the lock the senders take: no note ever goes to a
