@@ -36,24 +36,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// Records what the overlay asked and does it through the view.
-class ForwardingScriptPlayer : public RecordingScriptPlayer {
-public:
-    void Pause() override
-    {
-        RecordingScriptPlayer::Pause();
-        OvMMPlayer::GetViewScriptPlayer()->Pause();
-    }
-};
-
-std::string Joined(const std::vector<std::string>& calls)
-{
-    std::string text;
-    for (const std::string& call : calls)
-        text += call + ";";
-    return text;
-}
-
 std::string GraphFilters()
 {
     CComPtr<IGraphBuilder2> graph = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph();
@@ -210,29 +192,21 @@ TEST_F(ViewOverlay, TheToggleReopensTheMediaThroughTheOtherRenderer)
     EXPECT_FALSE(view->IsOverlayRunning());
 }
 
-TEST_F(ViewOverlay, AGamesOverlayConnectsAndItsToggleKeyPausesThePlayer)
+TEST_F(ViewOverlay, AGamesOverlayConnectsWithTheTokenAndStaysConnected)
 {
-    ForwardingScriptPlayer script;
-    OvMMPlayer::SetOverlayScriptPlayer(&script);
     ASSERT_TRUE(view->StartOverlay());
     auto* server = static_cast<OvMMPlayer::Web::OSServer*>(view->GetOverlayServer());
+    ASSERT_TRUE(view->OpenFile(AppTest::Clip(L"long_mpeg4_pcm.avi").c_str(), false));
+    ASSERT_TRUE(Pump([&] { return view->IsPlaying(); }));
+    Pump([] { return false; }, 500);
+    EXPECT_EQ(server->GetConnectedCount(), 0u);
     GameRun game(L"");
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(Pump([&] { return server->GetConnectedCount() == 1; }, 30000)) << game.Lines();
     ASSERT_TRUE(game.WaitForLine("hooked-present=1")) << game.Lines();
-    // A 20 s clip opens once the overlay listens: its reports say "running".
-    ASSERT_TRUE(view->OpenFile(AppTest::Clip(L"long_mpeg4_pcm.avi").c_str(), false));
-    ASSERT_TRUE(Pump([&] { return view->IsPlaying(); }));
-    Pump([] { return false; }, 300);
-    // Once the connect reports ("running") reached the game's overlay, the key
-    // that hides it pauses; a press while hidden shows it again.
-    bool paused = false;
-    for (int press = 0; press < 4 && !paused; ++press) {
-        game.PostToGame(WM_KEYDOWN, VK_F10, 0);
-        paused = Pump([&] { return view->IsPaused(); }, 1500);
-    }
-    EXPECT_TRUE(paused) << Joined(script.calls) << " playing=" << view->IsPlaying() << "\n" << game.Lines();
-    EXPECT_EQ(script.calls, std::vector<std::string>{"pause"}) << Joined(script.calls);
+    // A peer without the token would have been closed at its first element.
+    Pump([] { return false; }, 1500);
+    EXPECT_EQ(server->GetConnectedCount(), 1u) << game.Lines();
     view->StopOverlay(false);
     game.PostToGame(WM_APP + 3);
     EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();

@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <cstdio>
 #include <string>
 
 #include "framework/files/files.h"
@@ -37,5 +38,11 @@ int main(int argc, char** argv)
     SHDeleteKeyW(HKEY_CURRENT_USER, own.c_str());
     WSACleanup();
     CoUninitialize();
+    // The overlay library the tests loaded stays in this process under Wine
+    // (its hooks held it) and takes the exit code with it at unload; the
+    // result is the tests'.
+    fflush(stdout);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(rc));
     return rc;
 }
