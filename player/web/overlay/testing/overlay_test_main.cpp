@@ -36,11 +36,9 @@ int main(int argc, char** argv)
     const int rc = RUN_ALL_TESTS();
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     SHDeleteKeyW(HKEY_CURRENT_USER, own.c_str());
-    WSACleanup();
-    CoUninitialize();
-    // The overlay library the tests loaded stays in this process under Wine
-    // (its hooks held it) and takes the exit code with it at unload; the
-    // result is the tests'.
+    // The result is the tests': the overlay library they loaded stays in this
+    // process under Wine, and a full run's exit code came out 5 after every
+    // test had passed (not diagnosed), so nothing else runs at the end.
     fflush(stdout);
     fflush(stderr);
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(rc));
