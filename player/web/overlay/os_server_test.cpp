@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "player/app/testing/app_test_support.h"
 #include "player/web/overlay/testing/link_client.h"
 
 namespace {
 
 using KW::System::Net::XMLElement;
 using OverlayTest::LinkClient;
-using OverlayTest::PumpUntil;
+using AppTest::PumpUntil;
 using OvMMPlayer::Web::OSServer;
 
 // The play view as the server sees it: a window that takes the elements.
