@@ -247,6 +247,10 @@ void AcceptorCore::OnAccepted(bool ok, IOAcceptContext* context)
     if (!socket) {
         closesocket(handle);
     } else {
+        // Lets the connection answer getpeername and getsockname.
+        SOCKET listening = listen_;
+        setsockopt(handle, SOL_SOCKET, SO_UPDATE_ACCEPT_CONTEXT, reinterpret_cast<const char*>(&listening),
+                   sizeof(listening));
         socket->OnConnect();
         PostRead(socket);
         DropReference(socket);
@@ -406,7 +410,7 @@ int AcceptorCore::SendTo(Socket* except, const void* data, int length)
     ScopedLock guard(manager_);
     int total = 0;
     manager_->ForEachLocked([&](Socket* socket) {
-        if (socket != except)
+        if (socket != except && ReceivesBroadcast(socket))
             total += SendInPieces(this, socket, data, length);
     });
     return total;

@@ -102,6 +102,8 @@ public:
     bool ReusesHandles() const { return reuseHandles_; }
 
 protected:
+    // Whether SendTo reaches this socket (called under the registry lock).
+    virtual bool ReceivesBroadcast(Socket* /*socket*/) { return true; }
     bool PostRead(Socket* socket);
     bool PostDisconnect(SOCKET handle);
 

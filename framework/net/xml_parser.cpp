@@ -96,8 +96,97 @@ void XMLParser::FeedAttributes(char c)
 void XMLParser::CompleteElement()
 {
     element_.name = name_;
-    element_.text = text_;
+    element_.text = decodeEntities_ ? DecodeXmlEntities(text_) : text_;
     SplitAttributes();
+    if (decodeEntities_)
+        for (auto& attribute : element_.attributes)
+            attribute.second = DecodeXmlEntities(attribute.second);
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, unsigned long code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The code of "#123" or "#x7B"; 0 when it is none a document may carry.
+unsigned long CharacterReference(const std::string& body)
+{
+    if (body.size() < 2 || body[0] != '#')
+        return 0;
+    const bool hex = body[1] == 'x' || body[1] == 'X';
+    const std::size_t first = hex ? 2 : 1;
+    if (first >= body.size() || body.size() - first > 8)
+        return 0;
+    unsigned long code = 0;
+    for (std::size_t i = first; i < body.size(); ++i) {
+        const char c = body[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return 0;
+        code = code * (hex ? 16 : 10) + digit;
+    }
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return code;
+}
+
+}  // namespace
+
+std::string DecodeXmlEntities(const std::string& text)
+{
+    static const struct {
+        const char* name;
+        char value;
+    } kNamed[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t end = text[i] == '&' ? text.find(';', i + 1) : std::string::npos;
+        if (end == std::string::npos || end - i > 12) {
+            out += text[i];
+            continue;
+        }
+        const std::string body = text.substr(i + 1, end - i - 1);
+        bool known = false;
+        for (const auto& named : kNamed)
+            if (body == named.name) {
+                out += named.value;
+                known = true;
+            }
+        if (!known) {
+            if (unsigned long code = CharacterReference(body)) {
+                AppendUtf8(out, code);
+                known = true;
+            }
+        }
+        if (known)
+            i = end;
+        else
+            out += text[i];
+    }
+    return out;
 }
 
 void XMLParser::SplitAttributes()

@@ -28,6 +28,9 @@ public:
     // True when this byte completes an element, which then stays in GetElement() until Reset.
     bool Feed(char c);
     void Reset();
+    // Attribute values and text then get the five entities and numeric
+    // character references decoded (as UTF-8); off, they arrive as written.
+    void SetDecodeEntities(bool decode) { decodeEntities_ = decode; }
 
     const XMLElement& GetElement() const { return element_; }
     // Bytes held for the unfinished element.
@@ -48,7 +51,12 @@ private:
     XMLElement element_;
     const bool quoteAware_;
     const bool withText_;
+    bool decodeEntities_ = false;
 };
+
+// The entity and character references of an XML text decoded into UTF-8; an
+// unknown or malformed reference stays as written.
+std::string DecodeXmlEntities(const std::string& text);
 
 // Splits a text at every occurrence of a separator of at most 15 characters.
 class StringSplitter {

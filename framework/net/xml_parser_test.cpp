@@ -122,6 +122,27 @@ TEST(XMLParserTest, PendingLengthCountsNameAttributesAndText)
     EXPECT_EQ(0u, parser.PendingLength());
 }
 
+TEST(XMLParserTest, EntitiesAreDecodedOnlyWhenAsked)
+{
+    const std::string input = "<c t='&lt;a&gt; &amp;&quot;&apos; &#65;&#x42; &#0; &#xD800; &nope; &amp'>x&amp;y</c>";
+    for (bool decode : {false, true}) {
+        XMLParser parser(true, true);
+        parser.SetDecodeEntities(decode);
+        bool done = false;
+        for (char c : input)
+            done = parser.Feed(c);
+        ASSERT_TRUE(done);
+        if (decode) {
+            EXPECT_EQ("<a> &\"' AB &#0; &#xD800; &nope; &amp", parser.GetElement().GetAttribute("t"));
+            EXPECT_EQ("x&y", parser.GetElement().text);
+        } else {
+            EXPECT_EQ("&lt;a&gt; &amp;&quot;&apos; &#65;&#x42; &#0; &#xD800; &nope; &amp", parser.GetElement().GetAttribute("t"));
+            EXPECT_EQ("x&amp;y", parser.GetElement().text);
+        }
+    }
+    EXPECT_EQ("\xE2\x82\xAC\xF0\x9F\x98\x80", DecodeXmlEntities("&#x20AC;&#128512;"));
+}
+
 TEST(XMLParserTest, FeedingAfterCompletionCompletesTheSameElementAgain)
 {
     XMLParser parser(true, true);

@@ -1,5 +1,7 @@
 #include "framework/ui/caption.h"
 
+#include "framework/text/xml_escape.h"
+
 #include "framework/net/socket.h"
 #include "framework/system/folders.h"
 #include "platform/mfcwin/winapp.h"
@@ -100,10 +102,8 @@ bool SetWindowCaption(HWND window, const wchar_t* widgetName, const wchar_t* cap
         HWND target = main ? main->GetSafeHwnd() : GetParent(window);
         SetFrameCaption(target, text);
         if (view->IsOverlayRunning()) {
-            // An apostrophe would end the attribute and let a title add elements.
-            CString title(text);
-            title.Remove(L'\'');
-            SendOverlayMessage(view->GetOverlayServer(), L"<caption title='%s'/>", title.GetString());
+            // Escaped: a quote in a title must not end the attribute.
+            SendOverlayMessage(view->GetOverlayServer(), L"<caption title='%s'/>", XmlEscape(text).GetString());
         }
     }
     return true;

@@ -170,12 +170,12 @@ TEST_F(Caption, WithoutWidgetTheTitleTakesTheTextAsPassed)
     EXPECT_STREQ(view_.caption, L"ab");
 }
 
-TEST_F(Caption, OverlayGetsTheCaptionWithoutApostrophes)
+TEST_F(Caption, OverlayGetsTheCaptionEscaped)
 {
     view_.overlay = true;
     Set(L"Tom's <b>\x00E9");
     ASSERT_EQ(server_.sent.size(), 1u);
-    EXPECT_EQ(server_.sent[0], "<caption title='Toms <b>\xC3\xA9'/>");
+    EXPECT_EQ(server_.sent[0], "<caption title='Tom&apos;s &lt;b&gt;\xC3\xA9'/>");
     EXPECT_EQ(TitleOf(view_.window), L"Tom's <b>\x00E9");
     EXPECT_EQ(g_frameCaption, L"Tom's <b>\x00E9");
 }

@@ -20,7 +20,7 @@ class XMLClientBase : public Threading::Thread,
 public:
     static constexpr int kReceiveBuffer = 4096;
 
-    explicit XMLClientBase(std::size_t limit) : XMLParser(true, true), limit_(limit) {}
+    explicit XMLClientBase(std::size_t limit) : XMLParser(true, true), limit_(limit) { SetDecodeEntities(true); }
     ~XMLClientBase() override { CloseLink(); Stop(INFINITE); }
 
     void Run() override;

@@ -103,6 +103,15 @@ TEST_F(LinkPair, ElementsAreCutFromTheStreamInOrder)
     EXPECT_EQ(elements[3].text, "text");
 }
 
+TEST_F(LinkPair, EntitiesAndCharacterReferencesAreDecoded)
+{
+    ASSERT_TRUE(client_.Start());
+    Send("<caption title='a &amp; b &apos;c&apos; &lt;&#xD55C;&#44397;&gt; &bogus; &'/>");
+    auto elements = WaitFor(1);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].GetAttribute("title"), "a & b 'c' <\xED\x95\x9C\xEA\xB5\xAD> &bogus; &");
+}
+
 TEST_F(LinkPair, AnElementOverTheLimitEndsTheLink)
 {
     ASSERT_TRUE(client_.Start());

@@ -8,6 +8,7 @@
 #include "player/settings/director.h"
 #include "player/settings/values.h"
 #include "player/video/presenter_factory.h"
+#include "player/video/tx_renderer.h"
 
 #include <new>
 
@@ -79,6 +80,21 @@ HRESULT CreateBuiltInVideoDecoder(IBaseFilter** decoder)
     return filter->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(decoder));
 }
 
+// While the overlay runs the frames go to the shared memory the overlay reads.
+HRESULT CreateTextureRenderer(IBaseFilter** renderer)
+{
+    if (!renderer)
+        return E_POINTER;
+    *renderer = nullptr;
+    auto* filter = new (std::nothrow) CTXRenderer;
+    if (!filter)
+        return E_OUTOFMEMORY;
+    filter->NonDelegatingAddRef();
+    const HRESULT hr = filter->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(renderer));
+    filter->NonDelegatingRelease();
+    return hr;
+}
+
 }  // namespace
 
 void BindGraphToPlayer()
@@ -87,6 +103,7 @@ void BindGraphToPlayer()
     GraphNeighbours& n = GetGraphNeighbours();
     n.readOptions = ReadOptions;
     n.createVideoDecoder = CreateBuiltInVideoDecoder;
+    n.createTextureRenderer = CreateTextureRenderer;
     n.viewWindow = [](CPlayView* view) -> HWND { return view ? view->m_hWnd : nullptr; };
     BindCodecErrorDialog();
     n.refreshFilterInfoDialog = [](CPlayView* view) {

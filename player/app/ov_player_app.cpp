@@ -25,6 +25,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
+#include "player/web/overlay/socket_thread.h"
 #include "player/web/update/installer.h"
 #include "player/web/web_config.h"
 #include "player/web/web_requests.h"
@@ -99,6 +100,25 @@ void COvPlayerApp::OnAppAbout()
     constexpr UINT kMsgAbout = 0x6792;
     if (CPlayView* view = GetPlayView(); view && view->m_hWnd)
         view->PostMessage(kMsgAbout);
+}
+
+namespace {
+
+OvMMPlayer::Web::CSocketThread* g_usageNotes = nullptr;
+
+}  // namespace
+
+void COvPlayerApp::StartUsageNotes()
+{
+    g_usageNotes = OvMMPlayer::Web::StartSocketThread(OvMMPlayer::Web::GetUsageNotesAddress(),
+                                                      OvMMPlayer::Web::GetUsageNotesPort());
+    OvMMPlayer::Web::SetUsageNotesThread(g_usageNotes);
+}
+
+void COvPlayerApp::StopUsageNotes()
+{
+    OvMMPlayer::Web::StopSocketThread(g_usageNotes);
+    g_usageNotes = nullptr;
 }
 
 bool COvPlayerApp::BeginPrerequisites()
@@ -280,6 +300,8 @@ BOOL COvPlayerApp::InitInstance()
 
     WSADATA wsa;
     m_winsockStarted = ::WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+    if (m_winsockStarted)
+        StartUsageNotes();
 
     // The window shows as it is made: the checks' answers first.
     if (!FinishPrerequisites()) {
@@ -318,6 +340,7 @@ int COvPlayerApp::ExitInstance()
         m_instanceMutex = nullptr;
     }
     m_queue.reset();
+    StopUsageNotes();
     if (m_winsockStarted) {
         ::WSACleanup();
         m_winsockStarted = false;

@@ -40,6 +40,9 @@ public:
     bool FinishPrerequisites();
     bool LoadLanguageFile(OvMMPlayer::Option::PageGeneral& page);
     void LoadResourceFont();
+    // The usage-notes connection, for runs with a main window.
+    void StartUsageNotes();
+    void StopUsageNotes();
     void RemoveResourceFont();
     bool ParseCommandLine(CommandRecord& record);
     // The single-instance rule; false when this start is to end.

@@ -20,7 +20,6 @@
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
-#include "player/app/shell_standins.h"
 #include "player/ui/skin_sections.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
@@ -107,8 +106,9 @@ BEGIN_MESSAGE_MAP(CPlayView, CWnd)
     ON_MESSAGE(kMsgStatusText, OnStatusText)
     ON_MESSAGE(kMsgCreateSettingFrame, OnCreateSettingFrame)
     ON_MESSAGE(kPresenterNotifyMessage, OnPresenterNotify)
-    // The table's other private messages (0x9700 to 0x9702) are answered 0
-    // by the default procedure until their work lands.
+    ON_MESSAGE(0x9700, OnOverlayConnect)
+    ON_MESSAGE(0x9702, OnOverlayElement)
+    // 0x9701 is answered 0 by the default procedure.
 END_MESSAGE_MAP()
 
 CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
@@ -209,11 +209,6 @@ void CPlayView::ShowAbout()
     dialog.DoModal();
 }
 
-bool CPlayView::IsOverlayRunning() const
-{
-    return IsOverlayServerRunning();
-}
-
 void CPlayView::CallResetButtons()
 {
     Singleton<ScriptManager>::Instance()->CallFunction(L"ResetButtons");
@@ -283,6 +278,7 @@ void CPlayView::OnDestroy()
         crash.StopHandler();
     ::SetUnhandledExceptionFilter(QuietFilter);
     m_playerHandler.GetFolderWatcher().Stop();
+    StopOverlay(false);
     RestoreSavedAspect();
     m_playerHandler.OnViewDestroy();
 

@@ -43,6 +43,12 @@ class CLogoWindow;
 namespace OvMMPlayer::Option {
 class ValueBool;
 }
+namespace KW::System::Net {
+struct XMLElement;
+}
+namespace OvMMPlayer::Web {
+class OSServer;
+}
 namespace OvMMPlayer::Player {
 class Player;
 class BDAPlayer;
@@ -276,6 +282,13 @@ public:
     // A mode to take once the next media has opened (0: none).
     void SetPendingScreenMode(int mode) { m_pendingScreenMode = mode; }
     bool IsOverlayRunning() const override;
+    // The in-game overlay (play_view_overlay.cpp): its server with the hooks,
+    // and the toggle command's whole road.
+    bool StartOverlay() override;
+    void StopOverlay(bool sendNote) override;
+    void ToggleOverlay() { ExecuteCommand(0x2601); }
+    KW::System::Net::SocketProcessor* GetOverlayServer() const override;
+    void HandleOverlayCommand(const KW::System::Net::XMLElement& element);
     // Lays the video out over the whole view.
     void LayoutVideo() override;
     void ToggleFullScreen(bool on);
@@ -418,6 +431,8 @@ protected:
     afx_msg LRESULT OnStatusText(WPARAM, LPARAM);
     afx_msg LRESULT OnCreateSettingFrame(WPARAM, LPARAM);
     afx_msg LRESULT OnPresenterNotify(WPARAM, LPARAM);
+    afx_msg LRESULT OnOverlayConnect(WPARAM, LPARAM socketId);
+    afx_msg LRESULT OnOverlayElement(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // Skin hosts (null while no skin is loaded).
@@ -460,7 +475,6 @@ private:
 
     // PlayViewHooks: what the framework's caption and OSD helpers need.
     void SetCaptionText(const wchar_t* text) override { m_captionText = text; }
-    KW::System::Net::SocketProcessor* GetOverlayServer() const override { return nullptr; }
     void ShowOSD(const wchar_t* text) override;
 
     // The main window's procedure goes through ParentWindowProc while the view lives.
@@ -508,6 +522,9 @@ private:
     void UpdateClock();
     void HideRevealedSections();
     void ReportOverlayPosition();
+    void OpenForOverlay(const std::wstring& type, const std::wstring& source);
+    void ApplyOverlaySubtitle(const KW::System::Net::XMLElement& element);
+    void SendOverlayStatus(bool connected);
     bool RevealSkinSections(CPoint point);
     void OnDoubleClick();
     bool PasteFromClipboard();
@@ -592,6 +609,10 @@ private:
         void operator()(CFilterInfoDialog* dialog) const;
     };
     std::unique_ptr<CFilterInfoDialog, FilterInfoDeleter> m_filterInfo;
+    struct OverlayServerDeleter {
+        void operator()(OvMMPlayer::Web::OSServer* server) const;
+    };
+    std::unique_ptr<OvMMPlayer::Web::OSServer, OverlayServerDeleter> m_overlayServer;
     POINT m_lastCursor{};
     POINT m_dragOffset{};
     BYTE m_dragging = 0;

@@ -211,5 +211,8 @@ bool CPlayView::SeekTo(double seconds)
         return false;
     if (GraphStopped())
         return false;
-    return SUCCEEDED(m_player->Seek(seconds));
+    if (FAILED(m_player->Seek(seconds)))
+        return false;
+    ReportOverlayPosition();
+    return true;
 }

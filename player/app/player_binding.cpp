@@ -1,6 +1,9 @@
 #include "player/app/player_binding.h"
 
+#include "player/app/overlay_script_player.h"
 #include "player/app/play_view.h"
+#include "player/commands/command_handler.h"
+#include "player/web/overlay/rv_agreement_dialog.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_audio.h"
@@ -62,4 +65,12 @@ void BindPlayerToView()
     n.scaleOsds = ScaleOsds;
     n.setViewVolume = SetViewVolume;
     n.getViewVolume = GetViewVolume;
+    // The overlay: its commands through the view's own operations, its start
+    // after the terms were agreed to.
+    OvMMPlayer::SetOverlayScriptPlayer(OvMMPlayer::GetViewScriptPlayer());
+    OvMMPlayer::CommandHandler::SetOverlayAgreement([] {
+        CPlayView* view = GetPlayView();
+        OvMMPlayer::Web::CRVAgreementDialog dialog;
+        return static_cast<int>(dialog.DoModal(view ? view->GetMainWindow() : nullptr));
+    });
 }

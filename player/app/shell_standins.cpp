@@ -1,6 +1,0 @@
-#include "player/app/shell_standins.h"
-
-bool IsOverlayServerRunning()
-{
-    return false;
-}
