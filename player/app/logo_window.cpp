@@ -247,15 +247,16 @@ void CLogoWindow::PaintOsdMessage()
             osd->DrawText(10, 10, message.c_str());
 }
 
-BOOL CLogoWindow::PreTranslateMessage(MSG* msg)
+LRESULT CLogoWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Clicks, double clicks and wheel turns on the logo act as on the video.
-    if (msg->message >= WM_MOUSEMOVE && msg->message <= 0x20D)
+    // Clicks, double clicks and wheel turns on the logo act as on the video,
+    // whichever message loop delivers them.
+    if (message >= WM_MOUSEMOVE && message <= 0x20D)
         if (CWnd* parent = GetParent(); parent && parent->m_hWnd) {
             POINT cursor{};
             ::GetCursorPos(&cursor);
             ::ScreenToClient(parent->m_hWnd, &cursor);
-            ::SendMessageW(parent->m_hWnd, msg->message, msg->wParam, MAKELPARAM(cursor.x, cursor.y));
+            ::SendMessageW(parent->m_hWnd, message, wParam, MAKELPARAM(cursor.x, cursor.y));
         }
-    return CWnd::PreTranslateMessage(msg);
+    return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -46,7 +46,7 @@ public:
     bool EnsureOverlayIntro();
     void Layout();
     HBITMAP GetLogoBitmap(int index) const { return index >= 0 && index < 2 ? m_bitmaps[index] : nullptr; }
-    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -104,7 +104,10 @@ bool CPlayView::OpenDisc(const wchar_t* root)
         }
     }
     // A disc without DVD-Video plays its files as a playlist.
-    return false;
+    if (!OpenFolderAsPlaylist(root, true))
+        return false;
+    m_openType = 4;
+    return true;
 }
 
 bool CPlayView::OpenBDA(int run)

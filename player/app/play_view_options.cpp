@@ -9,7 +9,7 @@
 
 void CPlayView::ShowSettingFrame(int item)
 {
-    if (!GetSettingFrame())
+    if (!GetSettingFrame()->GetSafeHwnd())
         return;
     if (!m_settingFrame.IsWindowVisible()) {
         m_settingFrame.CenterWindow(this);

@@ -152,8 +152,13 @@ CDlgSettingFrame* CPlayView::GetSettingFrame()
 {
     if (m_settingFrame.GetSafeHwnd())
         return &m_settingFrame;
-    // The window is made on the view's own thread.
-    return reinterpret_cast<CDlgSettingFrame*>(SendMessage(kMsgCreateSettingFrame));
+    // The window is made on the view's own thread; a view without a window
+    // (or on this thread) makes it here.
+    if (m_hWnd && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId())
+        SendMessage(kMsgCreateSettingFrame);
+    else
+        OnCreateSettingFrame(0, 0);
+    return &m_settingFrame;
 }
 
 LRESULT CPlayView::OnCreateSettingFrame(WPARAM, LPARAM)

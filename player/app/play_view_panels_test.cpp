@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/language/language_document.h"
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
@@ -159,6 +161,28 @@ TEST_F(PlayViewPanels, AddToPlayListSplitsAtBarsAndFolderOpenTakesOnlyItsOwnFile
     EXPECT_TRUE(view->AddToPlayList(clip + L"|" + clip + L".missing", true, true));
     EXPECT_TRUE(PumpUntil([&] { return view->GetPlayer() != nullptr; }, 10000));
     EXPECT_EQ(view->GetMediaPath(), clip);
+}
+
+TEST_F(PlayViewPanels, DiscWithoutDvdVideoPlaysItsFilesAsAPlaylist)
+{
+    const std::wstring clip = AppTest::Clip(L"app_clip.avi");
+    ASSERT_FALSE(clip.empty());
+    const std::filesystem::path disc =
+        std::filesystem::temp_directory_path() / (L"vaz_disc_" + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::create_directories(disc / L"extras");
+    std::filesystem::copy_file(clip, disc / L"a.avi", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(clip, disc / L"b.avi", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(clip, disc / L"extras" / L"c.avi", std::filesystem::copy_options::overwrite_existing);
+
+    // Wine's navigator takes no folder, so the files of the root (not of its
+    // sub-folders) become the playlist and the first plays.
+    EXPECT_TRUE(view->OpenDisc(disc.c_str()));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(view->GetOpenType(), 4);
+    EXPECT_TRUE(PumpUntil([&] { return view->GetPlayer() != nullptr; }, 10000));
+    view->Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(disc, ignored);
 }
 
 TEST_F(PlayViewPanels, AboutDialogShowsOnePageAtATimeWithTitlesOfTheLanguageDocument)

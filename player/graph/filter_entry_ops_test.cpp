@@ -348,9 +348,6 @@ TEST_F(ComTest, PropertiesOfEntriesWithoutPagesShowNothing)
     e.Path = GetProgramFilePath(kFixtureFilterLibrary);
     e.CLSID = CLSID_FixtureDirectFilter;
     FilterCodecUtil::ShowEntryProperties(&e, nullptr);
-    e.Path = GetProgramFilePath(kCaptureFixtureLibrary);  // its page class is not registered
-    e.CLSID = CLSID_CaptureFixtureDecoder;
-    FilterCodecUtil::ShowEntryProperties(&e, nullptr);
     e.Path = kCaptureFixtureLibrary;  // relative: not loaded
     e.CLSID = CLSID_CaptureFixtureDecoder;
     FilterCodecUtil::ShowEntryProperties(&e, nullptr);
@@ -361,6 +358,15 @@ TEST_F(ComTest, PropertiesOfEntriesWithoutPagesShowNothing)
     FilterCodecUtil::ShowEntryProperties(&e, nullptr);
     closer.Stop();
     EXPECT_TRUE(closer.Title().empty());
+
+    // A page class that is not registered still comes from the filter's own library.
+    SheetCloser shown(e.Name);
+    e.Type = 1;
+    e.Path = GetProgramFilePath(kCaptureFixtureLibrary);
+    e.CLSID = CLSID_CaptureFixtureDecoder;
+    FilterCodecUtil::ShowEntryProperties(&e, nullptr);
+    shown.Stop();
+    EXPECT_FALSE(shown.Title().empty());
 }
 
 // The page class has to be registered for the property frame to make it;

@@ -42,8 +42,10 @@ TEST(PlayViewOptions, CloseClearsTheHistoryWhenNoneIsKeptAndEscapeDoesNot)
     ASSERT_TRUE(history->GetHistory()->Touch(L"C:\\clips\\a.avi", 10));
     ASSERT_EQ(history->GetHistory()->GetCount(), 1);
     ASSERT_TRUE(view.GetDirector()->BuildPages());
+    // Made on first use, hidden until shown.
     CDlgSettingFrame* frame = view.GetSettingFrame();
-    EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
+    ASSERT_NE(frame->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(frame->IsWindowVisible());
 
     view.ShowSettingFrame(2);
     ASSERT_NE(frame->GetSafeHwnd(), nullptr);
