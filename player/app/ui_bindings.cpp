@@ -11,11 +11,14 @@
 #include "player/commands/eq_preset_dialogs.h"
 #include "player/dialogs/settings/confirm_box.h"
 #include "player/dialogs/settings/eq_list_input.h"
+#include "player/dialogs/settings/eq_preset_menu.h"
 #include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/message_box.h"
+#include "player/dialogs/settings/subtitle_page.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
+#include "player/ui/control_box/control_box_handler.h"
 #include "player/ui/menus/menu_bindings.h"
 #include "player/ui/menus/menu_generator.h"
 #include "player/ui/script_manager.h"
@@ -59,6 +62,8 @@ void BindSkinWidgetsAndScripts()
     Singleton<ScriptManager>::Instance()->Initialize();
     SetMessageBoxHandler(ShowConfirmBox);
     OvMMPlayer::SetEqPresetDialogs({nullptr, AskEqPresetName});
+    OvMMPlayer::SetEqualizerPresetMenuFiller([](HMENU menu) { BuildEqualizerPresetMenu(menu, GetPlayView()); });
+    OvMMPlayer::SetSubtitleCharsetMenuFiller([](HMENU menu) { BuildSubtitleCharsetMenu(menu, GetPlayView()); });
     CDlgMenuCust::SetResultMessages([](int code, const wchar_t* text) { return ShowResultMessage(code, text); });
     BindMenuGenerator();
     SetPopupMenuBuilder({AppendGeneratedMenu, &OvMMPlayer::MenuGenerator::FreeBookmarkThumbnails});
