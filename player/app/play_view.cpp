@@ -311,7 +311,6 @@ void CPlayView::OnDestroy()
     DestroyLogoWindow();
     ResetSkinWidgets();
     m_skinWindow = nullptr;
-    DestroyControlBox();
     DestroyMixer();
     DestroyAllSkinSections();
     CWnd::OnDestroy();

@@ -3,6 +3,8 @@
 // maximised.
 #include "player/app/play_view.h"
 
+#include "player/app/panel_visibility.h"
+
 #include <string>
 
 #include "framework/system/folders.h"
@@ -30,14 +32,9 @@ void WriteInt(const wchar_t* section, const wchar_t* key, int value)
     ::WritePrivateProfileStringW(section, key, text, Ini().c_str());
 }
 
-bool IsShownPanel(const CWnd* panel)
-{
-    return panel && panel->GetSafeHwnd() && ::IsWindowVisible(panel->GetSafeHwnd());
-}
-
 void HideWithFrame(CWnd* panel, BYTE& hidden)
 {
-    if (!IsShownPanel(panel))
+    if (!IsPanelShown(panel))
         return;
     panel->ShowWindow(SW_HIDE);
     hidden = 1;
@@ -83,7 +80,7 @@ LRESULT CPlayView::OnRestorePanels(WPARAM, LPARAM)
 void CPlayView::SavePanelPositions()
 {
     CRect rc;
-    if (IsShownPanel(m_playList.get())) {
+    if (IsPanelShown(m_playList.get())) {
         m_playList->GetWindowRect(&rc);
         WriteInt(kPlayListSection, L"x", rc.left);
         WriteInt(kPlayListSection, L"y", rc.top);
@@ -93,7 +90,7 @@ void CPlayView::SavePanelPositions()
     } else {
         WriteInt(kPlayListSection, L"visible", 0);
     }
-    if (IsShownPanel(m_controlBox)) {
+    if (IsPanelShown(m_controlBox)) {
         m_controlBox->GetWindowRect(&rc);
         WriteInt(kControlBoxSection, L"x", rc.left);
         WriteInt(kControlBoxSection, L"y", rc.top);

@@ -4,6 +4,8 @@
 // after an update.
 #include "player/app/play_view.h"
 
+#include "player/app/panel_visibility.h"
+
 #include "framework/system/folders.h"
 #include "framework/ui/magnetic_wnd.h"
 #include "player/playback/player.h"
@@ -15,11 +17,6 @@ using KW::System::Threading::Sync::ScopedLock;
 namespace {
 
 constexpr UINT kMsgCreateSettingFrame = 0x3901;
-
-bool IsShown(const CWnd* panel)
-{
-    return panel && panel->GetSafeHwnd() && ::IsWindowVisible(panel->GetSafeHwnd());
-}
 
 void ShowPanel(CWnd* panel, HWND main, bool show)
 {
@@ -84,12 +81,12 @@ void CPlayView::DestroyPlayListWindow()
 
 bool CPlayView::IsControlBoxVisible() const
 {
-    return IsShown(m_controlBox);
+    return IsPanelShown(m_controlBox);
 }
 
 bool CPlayView::IsPlayListVisible() const
 {
-    return IsShown(m_playList.get());
+    return IsPanelShown(m_playList.get());
 }
 
 void CPlayView::ShowControlBox(bool show)
