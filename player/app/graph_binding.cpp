@@ -45,9 +45,10 @@ void ReadOptions(GraphOptions& options)
     options.haveDirector = GetOptionDirector() != nullptr;
     if (auto* sound = static_cast<OvMMPlayer::Option::ValueString*>(GetOptionValue(16, 0)))
         options.soundRenderer = sound->Get().GetString();
-    if (auto* multi = static_cast<OvMMPlayer::Option::ValueBool*>(GetOptionValue(4, 17))) {
+    // An integer value: 0 single-threaded, anything else multi-threaded.
+    if (auto* multi = static_cast<OvMMPlayer::Option::ValueInt*>(GetOptionValue(4, 17))) {
         options.haveMultiThread = true;
-        options.multiThreadDecode = multi->Get();
+        options.multiThreadDecode = multi->Get() != 0;
     }
     if (auto* dxva = static_cast<OvMMPlayer::Option::ValueBool*>(GetOptionValue(14, 35)))
         options.useDxva = dxva->Get();

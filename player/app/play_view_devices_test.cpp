@@ -1,6 +1,7 @@
 // The view's opens of what is not a file, as the program makes the view:
 // without the Flash control, a capture device or digital TV they fail with
-// their captions and leave no player.
+// their captions and leave no player. Also what the graph reads of the
+// options the view holds.
 #include "player/app/play_view.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/player_binding.h"
+#include "player/graph/graph_neighbours.h"
 #include "player/settings/values.h"
 
 namespace {
@@ -76,4 +78,21 @@ TEST_F(PlayViewDevicesTest, TelevisionWithoutDevicesOpensNothing)
     EXPECT_EQ(std::wstring(view_->GetCaptionText()).rfind(L"BDA: ", 0), 0u) << view_->GetCaptionText().GetString();
     EXPECT_EQ(view_->GetPlayer(), nullptr);
     EXPECT_FALSE(view_->IsDVDPlayer());
+}
+
+// The decoding method is an integer option: the graph reads any non-zero
+// value as multi-threaded, also one whose low byte is 0.
+TEST_F(PlayViewDevicesTest, GraphReadsTheDecodingMethodAsAnInteger)
+{
+    ASSERT_TRUE(view_->LoadLanguageDocument(L"korean.xml"));
+    auto* method = dynamic_cast<OvMMPlayer::Option::ValueInt*>(OvMMPlayer::Option::GetOptionValue(4, 17));
+    ASSERT_TRUE(method);
+    const int kept = method->Get();
+    for (int value : {0, 1, 256}) {
+        method->Set(value);
+        const GraphOptions options = ReadGraphOptions();
+        EXPECT_TRUE(options.haveMultiThread);
+        EXPECT_EQ(options.multiThreadDecode, value != 0) << value;
+    }
+    method->Set(kept);
 }

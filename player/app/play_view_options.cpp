@@ -4,6 +4,7 @@
 
 #include "framework/system/folders.h"
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/play_page.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 
@@ -23,4 +24,18 @@ void CPlayView::ShowSettingFrame(int item)
 bool CPlayView::IsSettingFrameVisible() const
 {
     return m_settingFrame.GetSafeHwnd() && ::IsWindowVisible(m_settingFrame.GetSafeHwnd());
+}
+
+void CPlayView::ShowFilterSettings()
+{
+    CDlgSettingFrame* frame = GetSettingFrame();
+    for (int item = 0; item < CDlgSettingFrame::kTreeItemCount; ++item) {
+        if (CDlgSettingFrame::PageTypeOfTreeItem(item) != 4)
+            continue;
+        // The Play page owns the window; its own window is made here when
+        // the options window never showed it.
+        if (auto* play = dynamic_cast<CDlgSettingPlay*>(frame->GetPageDialog(item)))
+            play->ShowCodecFilterFrame();
+        return;
+    }
 }

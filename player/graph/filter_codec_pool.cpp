@@ -7,10 +7,6 @@
 
 using KW::System::Threading::Sync::ScopedLock;
 
-namespace {
-constexpr UINT kFilterConfigChanged = 0x8C61;
-}
-
 // Under the graph lock: a graph being built reads these records.
 bool FilterCodecPool::Load(bool)
 {
@@ -214,7 +210,7 @@ void FilterCodecPool::NotifyListeners(int kindMask) const
 {
     for (HWND w : m_listeners)
         if (IsWindow(w))
-            PostMessageW(w, kFilterConfigChanged, static_cast<WPARAM>(kindMask), 0);
+            PostMessageW(w, PoolChangedMessage, static_cast<WPARAM>(kindMask), 0);
 }
 
 FilterCodecPool* GetFilterCodecPool()

@@ -8,6 +8,10 @@
 
 struct BuiltinChoiceRow;
 
+// Posted to the listeners on a change; wParam the kind mask (1 video,
+// 2 audio, 4 source/splitter, 7 all), lParam 0.
+inline constexpr UINT PoolChangedMessage = 0x8C61;
+
 // The process-wide store of the user's filter configuration, kept in
 // "config\VazPlayer.vfc" and loaded and saved by the option Director after
 // every whole load and save of the options.

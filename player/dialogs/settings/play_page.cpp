@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "framework/text/ui_text.h"
-#include "player/dialogs/settings/empty_page.h"
+#include "platform/mfcwin/multimon.h"
+#include "player/dialogs/codecs/filter_frame_res.h"
 #include "player/dialogs/settings/settings_pages_res.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
@@ -42,15 +43,6 @@ const int kShownAtStart[] = {1701, 1573, 1702, 1703, 1704, 1779, 1780};
 constexpr int kWindowSizeCommands = 0x1609;
 constexpr wchar_t kCurrentMonitor[] = L"##CURRENT_MONITOR##";
 
-BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM names)
-{
-    MONITORINFOEXW info{};
-    info.cbSize = sizeof(info);
-    if (::GetMonitorInfoW(monitor, &info))
-        reinterpret_cast<std::vector<std::wstring>*>(names)->push_back(info.szDevice);
-    return TRUE;
-}
-
 bool BrowseFolder(HWND owner, std::wstring& folder)
 {
     if (!owner)
@@ -85,8 +77,7 @@ CDlgSettingPlay::CDlgSettingPlay()
                   {0x211E, 1089}, {0x211F, 1280}},
                  static_cast<UINT>(IDD_PAGE_PLAY), nullptr),
       runModal([](CDialog& dialog) { return dialog.DoModal(); }),
-      chooseFolder([this](std::wstring& folder) { return BrowseFolder(m_hWnd, folder); }),
-      m_codecFilter(MakeStandIn(5))
+      chooseFolder([this](std::wstring& folder) { return BrowseFolder(m_hWnd, folder); })
 {}
 
 CDlgSettingPlay::~CDlgSettingPlay() = default;
@@ -94,7 +85,7 @@ CDlgSettingPlay::~CDlgSettingPlay() = default;
 OvMMPlayer::Option::PageHandler* CDlgSettingPlay::GetSubHandler(int pageIndex)
 {
     switch (pageIndex) {
-    case 5: return dynamic_cast<PageHandler*>(m_codecFilter.get());
+    case 5: return &m_codecFilter;
     case 10: return &m_seekTime;
     case 11: return &m_skip;
     default: return nullptr;
@@ -139,9 +130,7 @@ void CDlgSettingPlay::FillLanguageLists()
 
 std::vector<std::wstring> CDlgSettingPlay::MonitorNames()
 {
-    std::vector<std::wstring> names;
-    ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&names));
-    return names;
+    return CMonitors().GetDeviceNames();
 }
 
 void CDlgSettingPlay::RefreshMonitorList()
@@ -221,7 +210,9 @@ BOOL CDlgSettingPlay::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CDlgSettingPlay::ShowCodecFilterFrame()
 {
-    // The codec and filter window is not part of the program yet.
+    if (!m_codecFilterFrame.GetSafeHwnd() && !m_codecFilterFrame.Create(IDD_FILTER_FRAME, this))
+        return;
+    m_codecFilterFrame.ShowWindow(SW_SHOW);
 }
 
 void CDlgSettingPlay::OnScreenSize()

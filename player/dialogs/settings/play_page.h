@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "player/dialogs/codecs/codec_page_handlers.h"
+#include "player/dialogs/codecs/filter_frame.h"
 #include "player/dialogs/settings/page_dialog.h"
 #include "player/dialogs/settings/skip_dialog.h"
 #include "player/dialogs/settings/small_dialogs.h"
@@ -20,6 +22,7 @@ public:
     PageHandler* GetSubHandler(int pageIndex) override;
     // The codec and filter window, made the first time.
     void ShowCodecFilterFrame();
+    CDlgFilterFrame& GetCodecFilterFrame() { return m_codecFilterFrame; }
 
     // The device names of the system's monitors in enumeration order.
     static std::vector<std::wstring> MonitorNames();
@@ -44,7 +47,8 @@ private:
     void OnLanguage(int id);
     void OnMonitor();
 
-    std::unique_ptr<CDialog> m_codecFilter;
+    CDlgSetCodecFilter m_codecFilter;
     CDlgSetSeekTime m_seekTime;
     CDlgSettingSkip m_skip;
+    CDlgFilterFrame m_codecFilterFrame{this};
 };
