@@ -1,0 +1,140 @@
+// The drop target as the shell reaches it: COM starts the program as the
+// class's local server with "-Embedding", the program registers its class
+// object, and this process (the shell's side) activates the class and drops
+// a "Shell IDList Array" of one file, which the player then plays.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/testutil/program_copy.h"
+#include "platform/atl/atlbase.h"
+#include "player/app/drop_target.h"
+#include "player/app/main_frame.h"
+#include "player/app/testing/app_test_support.h"
+
+using AppTest::PumpUntil;
+using AppTest::TextOf;
+
+namespace {
+
+const wchar_t kServerKey[] = L"CLSID\\{474A9F84-7B3E-412C-B3FD-CA9E76BCFF32}\\LocalServer32";
+const wchar_t kClassKey[] = L"CLSID\\{474A9F84-7B3E-412C-B3FD-CA9E76BCFF32}";
+
+std::wstring ProgramPath()
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"VazPlayer.exe";
+}
+
+// The player's visible main window, in whichever process COM started.
+HWND FindPlayer()
+{
+    for (HWND w = FindWindowW(kMainWindowClass, nullptr); w; w = FindWindowExW(nullptr, w, kMainWindowClass, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (IsWindowVisible(w) && pid != GetCurrentProcessId())
+            return w;
+    }
+    return nullptr;
+}
+
+// The local server key as the options write it, removed afterwards.
+class ServerKey {
+public:
+    ServerKey()
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, kServerKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != 0)
+            return;
+        const std::wstring command = L"\"" + ProgramPath() + L"\"";
+        written_ = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == 0;
+        RegCloseKey(key);
+    }
+    ~ServerKey() { RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey); }
+    bool Written() const { return written_; }
+
+private:
+    bool written_ = false;
+};
+
+// Ends the started player through its window, or by force.
+class StartedPlayer {
+public:
+    explicit StartedPlayer(HWND main) : main_(main)
+    {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(main, &pid);
+        process_ = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    }
+    ~StartedPlayer()
+    {
+        if (!process_)
+            return;
+        PostMessageW(main_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_, 20000) != WAIT_OBJECT_0)
+            TerminateProcess(process_, 1);
+        CloseHandle(process_);
+    }
+
+private:
+    HWND main_;
+    HANDLE process_ = nullptr;
+};
+
+// The shell's data object for one file: its folder's list and the file's.
+CComPtr<IDataObject> ShellItemsOf(const std::wstring& path)
+{
+    CComPtr<IDataObject> data;
+    PIDLIST_ABSOLUTE full = nullptr;
+    if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &full, 0, nullptr)) || !full)
+        return data;
+    PIDLIST_ABSOLUTE folder = ILClone(full);
+    ILRemoveLastID(folder);
+    PCUITEMID_CHILD item = ILFindLastID(full);
+    // Wine's SHCreateDataObject is a stub; the shell's own ID-list data object.
+    CIDLData_CreateFromIDArray(folder, 1, &item, &data);
+    ILFree(folder);
+    ILFree(full);
+    return data;
+}
+
+}  // namespace
+
+TEST(DropTargetActivation, TheShellsDropOnTheActivatedClassPlaysTheFile)
+{
+    ASSERT_EQ(FindPlayer(), nullptr) << "a player is already running";
+    const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"shell_drop");
+    std::error_code ec;
+    std::filesystem::copy_file(AppTest::Clip(L"app_clip.avi"), folder / L"dropped.avi", ec);
+    ASSERT_FALSE(ec);
+    ServerKey key;
+    ASSERT_TRUE(key.Written());
+
+    // COM starts the program and waits for its class object.
+    CComPtr<IDropTarget> target;
+    const HRESULT hr = CoCreateInstance(CLSID_VazDropTarget, nullptr, CLSCTX_LOCAL_SERVER, IID_IDropTarget,
+                                        reinterpret_cast<void**>(&target));
+    HWND main = nullptr;
+    PumpUntil([&] { return (main = FindPlayer()) != nullptr; }, 30000);
+    ASSERT_NE(main, nullptr) << "the server never showed its window";
+    StartedPlayer player(main);
+    ASSERT_EQ(S_OK, hr) << std::hex << hr;
+    ASSERT_TRUE(target);
+
+    CComPtr<IDataObject> data = ShellItemsOf((folder / L"dropped.avi").wstring());
+    ASSERT_TRUE(data);
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(S_OK, target->DragEnter(data, MK_LBUTTON, POINTL{}, &effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
+    EXPECT_EQ(S_OK, target->Drop(data, 0, POINTL{}, &effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(main) == L"dropped.avi"; }, 20000)) << TextOf(main).c_str();
+    target.Release();
+    data.Release();
+    std::filesystem::remove_all(folder, ec);
+}
