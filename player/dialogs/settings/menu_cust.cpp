@@ -62,13 +62,6 @@ const Text kTexts[] = {
     {1748, L"//common/close"},
 };
 
-std::wstring KeyText(DWORD key)
-{
-    std::wstring text;
-    OvMMPlayer::KeyCodeToText(key, text, false);
-    return text;
-}
-
 void SetTextIfAny(CWnd* dialog, int control, const wchar_t* path)
 {
     const CString text = GetUiText(path);
@@ -87,6 +80,11 @@ CDlgMenuCust::ResultMessages& BoundResultMessages()
 void CDlgMenuCust::SetResultMessages(ResultMessages show)
 {
     BoundResultMessages() = std::move(show);
+}
+
+const CDlgMenuCust::ResultMessages& CDlgMenuCust::GetResultMessages()
+{
+    return BoundResultMessages();
 }
 
 CDlgMenuCust::CDlgMenuCust(CDlgSetShortcut* owner, OvMMPlayer::Option::Director* director)
@@ -185,7 +183,7 @@ void CDlgMenuCust::OnChosen(int command, int menu)
             map->GetKeys(command, keys);
             for (DWORD key : keys) {
                 const int row = static_cast<int>(
-                    SendDlgItemMessage(kKeyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyText(key).c_str())));
+                    SendDlgItemMessage(kKeyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyWordText(key).c_str())));
                 SendDlgItemMessage(kKeyList, LB_SETITEMDATA, row, key);
             }
         }
@@ -243,7 +241,7 @@ void CDlgMenuCust::OnAdd()
     if (!m_owner || !m_owner->AssignKeyToCommand(command, word))
         return;
     const int row = static_cast<int>(
-        SendDlgItemMessage(kKeyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyText(word).c_str())));
+        SendDlgItemMessage(kKeyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyWordText(word).c_str())));
     SendDlgItemMessage(kKeyList, LB_SETITEMDATA, row, word);
     Invalidate();
 }

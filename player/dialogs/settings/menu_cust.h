@@ -30,8 +30,9 @@ public:
     // Result-code boxes (failure, confirmation); tests answer them.
     using ResultMessages = std::function<int(int code, const wchar_t* text)>;
     ResultMessages showResult;
-    // What new browsers start with; the program binds its result messages.
+    // What new key dialogs start with; the program binds its result messages.
     static void SetResultMessages(ResultMessages show);
+    static const ResultMessages& GetResultMessages();
 
 protected:
     BOOL OnInitDialog() override;

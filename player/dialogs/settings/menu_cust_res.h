@@ -3,3 +3,4 @@
 
 #define IDD_MENU_CUST 267
 #define IDD_POPUP_MENU 268
+#define IDD_POPUP_SHORTCUT 272

@@ -296,3 +296,58 @@ TEST_F(MenuCustTest, AssignKeyOnTheShortcutListOpensTheMenuBrowser)
     EXPECT_TRUE(browsed);
     list->DestroyWindow();
 }
+
+TEST_F(MenuCustTest, ShortcutEditorIsHiddenAndHidesOnOutsideClickEnterAndEscape)
+{
+    ASSERT_NE(popup, nullptr);
+    CDlgPopupShortcut& editor = popup->GetShortcutEditor();
+    ASSERT_TRUE(::IsWindow(editor.m_hWnd));
+    EXPECT_EQ(::GetParent(editor.m_hWnd), popup->m_hWnd);
+    EXPECT_FALSE(editor.IsWindowVisible());
+    dialog.ShowWindow(SW_SHOW);
+
+    // Shown at a point: there, without a key, sized to its controls' margins.
+    POINT at{20, 30};
+    ::ClientToScreen(popup->m_hWnd, &at);
+    const auto show = [&] {
+        editor.GetCaptureBox().m_dwKeyCode = 0x08000000 | 'K';
+        editor.ShowAt(at, true);
+        ASSERT_TRUE(editor.IsWindowVisible());
+        EXPECT_EQ(editor.GetCaptureBox().m_dwKeyCode, 0u);
+    };
+    show();
+    RECT window, capture, browse, client;
+    editor.GetWindowRect(&window);
+    EXPECT_EQ(window.left, at.x);
+    EXPECT_EQ(window.top, at.y);
+    ::GetWindowRect(::GetDlgItem(editor.m_hWnd, 1778), &capture);
+    ::GetWindowRect(::GetDlgItem(editor.m_hWnd, 1699), &browse);
+    editor.GetClientRect(&client);
+    editor.ClientToScreen(&client);
+    EXPECT_EQ(client.right - browse.right, capture.left - client.left);
+    EXPECT_EQ(client.bottom - capture.bottom, capture.top - client.top);
+
+    // "..." does nothing; a click inside drags it.
+    editor.SendMessage(WM_COMMAND, MAKEWPARAM(1699, BN_CLICKED), 0);
+    EXPECT_TRUE(editor.IsWindowVisible());
+    editor.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    editor.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 6));
+    editor.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(8, 6));
+    RECT moved;
+    editor.GetWindowRect(&moved);
+    EXPECT_EQ(moved.left, window.left + 5);
+    EXPECT_EQ(moved.top, window.top + 3);
+    EXPECT_TRUE(editor.IsWindowVisible());
+    // A click outside hides it.
+    editor.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-4), 2));
+    EXPECT_FALSE(editor.IsWindowVisible());
+
+    // Enter and Escape in its capture box hide it, Escape also over a captured key.
+    for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+        show();
+        editor.GetCaptureBox().m_dwKeyCode = 'K';
+        editor.GetCaptureBox().PostMessage(WM_KEYDOWN, key, 0);
+        Pump(30);
+        EXPECT_FALSE(editor.IsWindowVisible()) << key;
+    }
+}

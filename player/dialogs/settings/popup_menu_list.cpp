@@ -81,6 +81,7 @@ BOOL CDlgPopupMenu::OnInitDialog()
     if (CComPtr<IBaseFilter> source = Singleton<FilterDirector>::Instance()->GetSourceFilter())
         source->QueryInterface(IID_IDvdInfo2, reinterpret_cast<void**>(&info));
     Singleton<DvdMenuInfo>::Instance()->Update(info);
+    m_shortcutEditor.Create(IDD_POPUP_SHORTCUT, this);
     ShowMenu(kMainMenu);
     return TRUE;
 }
@@ -310,6 +311,8 @@ void CDlgPopupMenu::Navigate(int id)
 
 void CDlgPopupMenu::OnMouseMove(POINT point)
 {
+    if (m_shortcutEditor.GetSafeHwnd() && m_shortcutEditor.IsWindowVisible())
+        return;
     ::SetFocus(m_hWnd);
     if (!m_tracking) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfcwin/afxwin.h"
+#include "player/dialogs/settings/popup_shortcut.h"
 #include "player/ui/menus/menu_generator.h"
 
 namespace OvMMPlayer::Option {
@@ -31,6 +32,8 @@ public:
     int GetSelectedCommand() const;
     int GetCurrentMenu() const { return m_currentMenu; }
     OvMMPlayer::MenuGenerator& Generator() { return m_generator; }
+    // Made hidden with the list; nothing shows it yet.
+    CDlgPopupShortcut& GetShortcutEditor() { return m_shortcutEditor; }
 
     // The rows before the end record and where they stand in the client
     // area now (scrolled).
@@ -82,4 +85,5 @@ private:
     int m_scrollPosition = 0;
     bool m_tracking = false;
     std::vector<int> m_backStack;
+    CDlgPopupShortcut m_shortcutEditor;
 };

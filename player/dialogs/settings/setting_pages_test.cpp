@@ -8,6 +8,7 @@
 
 #include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
+#include "platform/mfcwin/multimon.h"
 #include "player/dialogs/settings/device_page.h"
 #include "player/dialogs/settings/general_page.h"
 #include "player/dialogs/settings/play_page.h"
@@ -132,6 +133,50 @@ TEST_F(PagesTest, PlayPageSpinPriorityAndMonitor)
     EXPECT_EQ(page->SendDlgItemMessage(1276, CB_GETITEMDATA, 0), 0);
     Choose(page, 1277, 1);
     EXPECT_EQ(Int(4, PagePlay::kLangAudio)->Get(), static_cast<int>(page->SendDlgItemMessage(1277, CB_GETITEMDATA, 1)));
+}
+
+TEST_F(PagesTest, PlayPageListsTheMonitorsOfTheSystemList)
+{
+    CDialog* page = Open(1);
+    ASSERT_NE(page, nullptr);
+    const RECT a{0, 0, 800, 600}, b{800, 0, 1600, 600};
+    CMonitors::SetFakeList({{L"\\\\.\\DISPLAY1", a, a, true}, {L"\\\\.\\DISPLAY2", b, b, false}});
+    auto* monitor = Value<ValueString>(4, PagePlay::kFullScreenMonitor);
+    monitor->FromString(L"\\\\.\\DISPLAY2");
+    page->SendMessage(CDlgSettingPlay::kMsgRefreshMonitors, 1);
+    EXPECT_EQ(page->SendDlgItemMessage(1780, CB_GETCOUNT), 3);
+    EXPECT_EQ(page->SendDlgItemMessage(1780, CB_GETCURSEL), 2);
+    wchar_t name[64] = {};
+    page->SendDlgItemMessage(1780, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(name));
+    EXPECT_STREQ(name, L"\\\\.\\DISPLAY1");
+    Choose(page, 1780, 1);
+    EXPECT_STREQ(monitor->Get().GetString(), L"\\\\.\\DISPLAY1");
+    Choose(page, 1780, 0);
+    EXPECT_STREQ(monitor->Get().GetString(), L"##CURRENT_MONITOR##");
+
+    // A monitor gone: the list is filled again; the name must match exactly.
+    CMonitors::SetFakeList({{L"\\\\.\\DISPLAY2", b, b, true}});
+    monitor->FromString(L"\\\\.\\display2");
+    page->SendMessage(CDlgSettingPlay::kMsgRefreshMonitors, 1);
+    EXPECT_EQ(page->SendDlgItemMessage(1780, CB_GETCOUNT), 2);
+    EXPECT_EQ(page->SendDlgItemMessage(1780, CB_GETCURSEL), 0);
+    CMonitors::SetFakeList({});
+}
+
+// The count box is the spin's buddy: it shows the stored count and follows the arrows.
+TEST_F(PagesTest, PlayPageRecentFileCountShowsInItsBox)
+{
+    Int(4, PagePlay::kHistoryNum)->Set(7);
+    CDialog* page = Open(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Shown(page, 1573));
+    EXPECT_EQ(::GetDlgItem(page->m_hWnd, 1573), reinterpret_cast<HWND>(page->SendDlgItemMessage(1702, UDM_GETBUDDY)));
+    wchar_t text[16] = {};
+    page->GetDlgItemText(1573, text, 16);
+    EXPECT_STREQ(text, L"7");
+    page->SendDlgItemMessage(1702, UDM_SETPOS32, 0, 12);
+    page->GetDlgItemText(1573, text, 16);
+    EXPECT_STREQ(text, L"12");
 }
 
 TEST_F(PagesTest, VideoEnablingRules)

@@ -5,12 +5,14 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
+#include "player/dialogs/settings/add_shortcut_dialog.h"
 #include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/settings_pages_res.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/settings/pages/page_shortcut_rv.h"
 #include "player/settings/values.h"
+#include "player/ui/menus/menu_generator.h"
 
 using OvMMPlayer::Option::KeyBinding;
 using OvMMPlayer::Option::PageShortcut;
@@ -33,6 +35,8 @@ const int kSwitches[] = {1223, 1224, 1225, 1714};
 constexpr int kConfirmDelete = 0x01000001;
 constexpr int kConfirmed = 2;  // what the result-code box answers on OK
 constexpr int kNoKeyChosen = 0x70000003;
+constexpr int kMainMenu = 256;
+constexpr int kDvdMenu = 296;
 
 int ResultMessage(OvMMPlayer::Option::Page* page, int code)
 {
@@ -40,27 +44,23 @@ int ResultMessage(OvMMPlayer::Option::Page* page, int code)
     return view ? view->ShowResultMessage(code) : 0;
 }
 
-std::wstring KeyText(DWORD key)
+}  // namespace
+
+std::wstring KeyWordText(DWORD key)
 {
     std::wstring text;
     OvMMPlayer::KeyCodeToText(key, text, false);
     return text;
 }
 
-}  // namespace
-
 void FillSpecialKeyCombo(CWnd* dialog, int comboId)
 {
     dialog->SendDlgItemMessage(comboId, CB_RESETCONTENT);
     for (DWORD key : kSpecialKeys)
-        dialog->SendDlgItemMessage(comboId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyText(key).c_str()));
+        dialog->SendDlgItemMessage(comboId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyWordText(key).c_str()));
 }
 
 // ---- Shortcut list
-
-std::function<std::wstring(int)> CDlgSetShortcut::commandPath = [](int command) {
-    return OvMMPlayer::CommandCatalog::GetDisplayName(command);
-};
 
 CDlgSetShortcut::CDlgSetShortcut(CWnd* parent)
     : PageDialog({{0x1600, 0},
@@ -82,17 +82,19 @@ CDlgSetShortcut::CDlgSetShortcut(CWnd* parent)
       runModal([](CDialog& dialog) { return dialog.DoModal(); })
 {}
 
-std::wstring CDlgSetShortcut::PathText(int command)
+std::wstring CDlgSetShortcut::PathText(int command) const
 {
-    std::wstring path = commandPath ? commandPath(command) : std::wstring();
+    OvMMPlayer::MenuGenerator menus(m_page ? m_page->GetDirector() : nullptr);
+    std::wstring path = menus.GetCommandPath(command);
+    // A command outside the menus stands under the root of its key map.
     if (path.empty())
-        path = std::wstring(OvMMPlayer::IsDvdKeyMapCommand(command) ? L"[DVD]" : L"[MAIN]") + L"/ ---";
+        path = menus.GetCommandPath(OvMMPlayer::IsDvdKeyMapCommand(command) ? kDvdMenu : kMainMenu) + L"/ ---";
     return path;
 }
 
 void CDlgSetShortcut::AppendRow(DWORD key, int command)
 {
-    const int row = m_list.InsertItem(m_list.GetItemCount(), KeyText(key).c_str());
+    const int row = m_list.InsertItem(m_list.GetItemCount(), KeyWordText(key).c_str());
     m_list.SetItemText(row, 1, PathText(command).c_str());
 }
 
@@ -182,12 +184,63 @@ void CDlgSetShortcut::OnRemove()
     page->SaveKeyMap();
 }
 
+// The two buttons stay hidden; their handlers serve whoever offers them again.
+void CDlgSetShortcut::OnAssign()
+{
+    auto* page = dynamic_cast<PageShortcut*>(m_page);
+    if (!page)
+        return;
+    CDlgAddShortcut add(this);
+    if (runModal(add) != IDOK)
+        return;
+    const KeyBinding next{add.GetKeyCode(), add.GetCommand()};
+    const int at = page->FindKeyBinding(next.code);
+    KeyBinding existing;
+    if (at >= 0 && page->GetKeyBinding(at, existing)) {
+        page->ReplaceKeyBinding(existing, next);
+        if (m_list.GetSafeHwnd())
+            m_list.SetItemText(at, 1, PathText(next.command).c_str());
+    } else {
+        page->AddKeyBinding(next.code, next.command);
+        if (m_list.GetSafeHwnd())
+            AppendRow(next.code, next.command);
+    }
+    page->SaveKeyMap();
+}
+
+void CDlgSetShortcut::OnEdit()
+{
+    auto* page = dynamic_cast<PageShortcut*>(m_page);
+    const int row = m_list.GetSafeHwnd() ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
+    KeyBinding existing;
+    if (!page || row < 0 || !page->GetKeyBinding(row, existing))
+        return;
+    CDlgAddShortcut edit(this);
+    edit.SetCommand(existing.command);
+    edit.SetKeyCode(existing.code);
+    if (runModal(edit) != IDOK)
+        return;
+    const KeyBinding next{edit.GetKeyCode(), edit.GetCommand()};
+    page->ReplaceKeyBinding(existing, next);
+    m_list.SetItemText(row, 0, KeyWordText(next.code).c_str());
+    m_list.SetItemText(row, 1, PathText(next.command).c_str());
+    page->SaveKeyMap();
+}
+
 BOOL CDlgSetShortcut::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
     if (HIWORD(wParam) == BN_CLICKED && m_page) {
         if (id == kRemove) {
             OnRemove();
+            return TRUE;
+        }
+        if (id == kAssign) {
+            OnAssign();
+            return TRUE;
+        }
+        if (id == kEdit) {
+            OnEdit();
             return TRUE;
         }
         for (int control : kSwitches)

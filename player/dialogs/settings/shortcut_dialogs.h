@@ -12,6 +12,8 @@
 // The five keys a key-capture box cannot take, in list order.
 inline constexpr DWORD kSpecialKeys[5] = {VK_RETURN, VK_SPACE, VK_ESCAPE, VK_TAB, VK_BACK};
 void FillSpecialKeyCombo(CWnd* dialog, int comboId);
+// The display text of a key word; empty when it names nothing.
+std::wstring KeyWordText(DWORD key);
 
 class CDlgSetShortcut : public OvMMPlayer::Option::PageDialog<OvMMPlayer::CfgSkinDlg> {
 public:
@@ -22,12 +24,11 @@ public:
     bool RemoveCommandKey(int command, DWORD key);
     CListCtrl& GetList() { return m_list; }
 
-    // The command's place in the menus; the catalogue's name until the menu
-    // generator offers its path.
-    static std::function<std::wstring(int)> commandPath;
+    // The command's place in the menus, as the list's second column shows it.
+    std::wstring PathText(int command) const;
     // The delete confirmation; tests answer it.
     std::function<bool()> confirmDelete;
-    // Runs the key assignment by menu; tests drive it.
+    // Runs the key assignment by menu and the add-or-edit dialog; tests drive them.
     std::function<INT_PTR(CDialog&)> runModal;
 
 protected:
@@ -39,8 +40,9 @@ protected:
 
 private:
     void AppendRow(DWORD key, int command);
-    static std::wstring PathText(int command);
     void OnRemove();
+    void OnAssign();
+    void OnEdit();
     void LayoutButtons();
 
     CListCtrl m_list;

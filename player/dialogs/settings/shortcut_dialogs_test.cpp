@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "player/commands/key_codes.h"
+#include "player/commands/key_mapper.h"
+#include "player/dialogs/settings/add_shortcut_dialog.h"
 #include "player/dialogs/settings/testing/dialog_rig.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/settings/pages/page_shortcut_rv.h"
 #include "player/settings/values.h"
+#include "player/ui/menus/menu_generator.h"
 
 using namespace DialogTest;
+using OvMMPlayer::Option::KeyBinding;
 using OvMMPlayer::Option::PageShortcut;
 using OvMMPlayer::Option::PageShortcutRV;
 using OvMMPlayer::Option::ValueInt;
@@ -117,4 +122,65 @@ TEST_F(ShortcutDialogsTest, OverlayKeyTakesSpecialKeysAndRefusesNone)
     }});
     EXPECT_EQ(dialog->DoModal(), IDCANCEL);
     EXPECT_EQ(key->Get(), VK_TAB);
+}
+
+TEST_F(ShortcutDialogsTest, AssignAddsOrReplacesAndEditRenewsTheRow)
+{
+    CDlgSetShortcut* dialog = Dialog();
+    const DWORD ctrlK = 0x08000000 | 'K';
+    const DWORD ctrlL = 0x08000000 | 'L';
+    const DWORD wheel = 0x01000000 | 0x00010000;
+    // Commands with a place in the main menu, and one without any.
+    LanguageScope language(LR"(<configuration><contextmenu><general><video title="Video"><adjust title="Adjust">
+        <brightness title="Brightness"><increament title="Brighter"/></brightness></adjust></video>
+        </general></contextmenu></configuration>)");
+    const int brighter = 0x1A0D, nowhere = 0x7FFF;
+    OvMMPlayer::MenuGenerator menus(&director);
+    ASSERT_EQ(menus.GetCommandPath(brighter), L"[MAIN]/Video/Adjust/Brightness/Brighter");
+    dialog->AssignKeyToCommand(0x1201, ctrlK);
+    // The add-or-edit dialog answers with this binding; what it was preset with is kept.
+    KeyBinding answer{};
+    KeyBinding preset{};
+    dialog->runModal = [&](CDialog& shown) {
+        auto& add = dynamic_cast<CDlgAddShortcut&>(shown);
+        preset = {add.GetKeyCode(), add.GetCommand()};
+        add.SetCommand(answer.command);
+        add.SetKeyCode(answer.code);
+        return static_cast<INT_PTR>(IDOK);
+    };
+    ModalDriver driver({[&](HWND window) {
+        CListCtrl& list = dialog->GetList();
+        answer = {ctrlL, 0x1202};
+        ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(1220, BN_CLICKED), 0);
+        EXPECT_EQ(list.GetItemCount(), 2);
+        // A key that is a user binding already takes the new command in its row.
+        const std::wstring before(list.GetItemText(0, 1));
+        EXPECT_NE(before, menus.GetCommandPath(brighter));
+        answer = {ctrlK, brighter};
+        ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(1220, BN_CLICKED), 0);
+        EXPECT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(std::wstring(list.GetItemText(0, 1)), menus.GetCommandPath(brighter));
+        // Edit opens on the selected binding and renews both texts of its row.
+        list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        answer = {wheel, nowhere};
+        ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(1222, BN_CLICKED), 0);
+        EXPECT_EQ(preset.code, ctrlL);
+        EXPECT_EQ(preset.command, 0x1202);
+        std::wstring wheelText;
+        OvMMPlayer::KeyCodeToText(wheel, wheelText, false);
+        EXPECT_EQ(std::wstring(list.GetItemText(1, 0)), wheelText);
+        EXPECT_EQ(std::wstring(list.GetItemText(1, 1)), L"[MAIN]/ ---");
+        ::SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    }});
+    EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Finished());
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].code, ctrlK);
+    EXPECT_EQ(stored[0].command, brighter);
+    EXPECT_EQ(stored[1].code, wheel);
+    EXPECT_EQ(stored[1].command, nowhere);
+    // The page's key map follows: the replaced and the edited binding are bound.
+    EXPECT_EQ(handler.GetKeyMap().GetCommand(ctrlK), brighter);
+    EXPECT_EQ(handler.GetKeyMap().GetCommand(wheel), nowhere);
 }
