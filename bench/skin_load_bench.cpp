@@ -2,7 +2,10 @@
 // large skin written here (48 sections of 10 widgets), as a folder and as an
 // archive, beside parsing the same document and loading the same BMP files
 // directly in the same run (goal: at most twice that); then the WM_SIZE
-// layout of 240 and 480 widgets, which should grow linearly.
+// layout of 240 and 480 widgets, which should grow linearly. The skin dresses
+// a view inside a frameless main window, as in the program, so that window is
+// shaped too. The archive's reference reads the document and the pictures
+// from the same archive and makes each bitmap straight from its entry.
 // usage: skin_load_bench
 #include "bench/bench_util.h"
 
@@ -89,21 +92,60 @@ void WriteFiles(const std::wstring& folder, const std::vector<std::pair<std::str
     }
 }
 
-// The reference: the document parsed and walked, every image it names loaded.
-double ParseAndLoad(const std::wstring& folder)
+// Every picture a skin element names: widgets' img, sliders' back, active,
+// active2 and thumb, sections' back.
+constexpr const wchar_t* kImageAttributes = L"//@img | //@back | //@active | //@active2 | //@thumb";
+
+std::string Entry(CUnzipper& zip, const std::wstring& name)
+{
+    std::string bytes;
+    if (zip.GotoFile(std::string(name.begin(), name.end()).c_str(), true))
+        zip.ReadCurrent(bytes, 1 << 24);
+    return bytes;
+}
+
+bool LoadFromBytes(MSXML2::IXMLDOMDocument2Ptr& document, const std::string& bytes)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(memory, TRUE, &stream);
+    return document->load(_variant_t(static_cast<IUnknown*>(stream.p), true)) == VARIANT_TRUE;
+}
+
+// A BMP file's bytes as a bitmap, as LoadImage makes one from a file.
+HBITMAP BitmapOfBytes(HDC screen, const std::string& bytes)
+{
+    if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    const auto* file = reinterpret_cast<const BITMAPFILEHEADER*>(bytes.data());
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(BITMAPFILEHEADER));
+    return CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bytes.data() + file->bfOffBits, info, DIB_RGB_COLORS);
+}
+
+// The reference: the document parsed and walked, every image it names loaded,
+// from the folder or from the archive.
+double ParseAndLoad(const std::wstring& folder, CUnzipper* archive)
 {
     bench::Stopwatch watch;
     MSXML2::IXMLDOMDocument2Ptr document;
     document.CreateInstance(__uuidof(MSXML2::DOMDocument));
     document->Putasync(VARIANT_FALSE);
-    if (document->load(_variant_t((folder + L"\\skin.xml").c_str())) != VARIANT_TRUE)
+    const bool parsed = archive ? LoadFromBytes(document, Entry(*archive, L"skin.xml"))
+                                : document->load(_variant_t((folder + L"\\skin.xml").c_str())) == VARIANT_TRUE;
+    if (!parsed)
         return -1;
-    MSXML2::IXMLDOMNodeListPtr nodes = document->selectNodes(L"//@img | //@back | //@thumb");
+    HDC screen = GetDC(nullptr);
+    MSXML2::IXMLDOMNodeListPtr nodes = document->selectNodes(kImageAttributes);
     for (long i = 0, n = nodes->Getlength(); i < n; ++i) {
         const std::wstring name = static_cast<const wchar_t*>(nodes->Getitem(i)->Gettext());
-        if (HANDLE image = LoadImageW(nullptr, (folder + L"\\" + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))
+        HANDLE image = archive ? BitmapOfBytes(screen, Entry(*archive, name))
+                               : LoadImageW(nullptr, (folder + L"\\" + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+        if (image)
             DeleteObject(image);
     }
+    ReleaseDC(nullptr, screen);
     return watch.Ms();
 }
 
@@ -125,6 +167,40 @@ double Best(const std::vector<double>& ms)
     return best;
 }
 
+// Best time of moving count sibling windows as the sections are laid out
+// (an eighth of the host's width each) and copying a buffer into each.
+double PlainSiblingLayout(CWnd* host, int count)
+{
+    std::vector<HWND> windows;
+    for (int i = 0; i < count; ++i)
+        windows.push_back(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 1, 1,
+                                          host->m_hWnd, nullptr, nullptr, nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(info.bmiHeader), 200, 40, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP buffer = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, buffer);
+    std::vector<double> ms;
+    for (int run = 0; run < kRuns; ++run) {
+        const int width = (700 + 10 * run) / 8;
+        bench::Stopwatch watch;
+        for (int i = 0; i < count; ++i) {
+            MoveWindow(windows[i], (i % 8) * width, (i / 8) * 40, width, 40, TRUE);
+            HDC dc = GetDC(windows[i]);
+            BitBlt(dc, 0, 0, width, 40, memory, 0, 0, SRCCOPY);
+            ReleaseDC(windows[i], dc);
+        }
+        ms.push_back(watch.Ms());
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(buffer);
+    for (HWND w : windows)
+        DestroyWindow(w);
+    return Best(ms);
+}
+
 }  // namespace
 
 int main()
@@ -132,8 +208,10 @@ int main()
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     InitProgramFolder();
     SetScriptMessageBox([](const wchar_t*) {});
-    CWnd frame;
-    if (!frame.CreateEx(0, L"STATIC", L"", WS_POPUP, 0, 0, 800, 480, nullptr, nullptr))
+    // The skin dresses the view; its frameless parent is the window shaped.
+    CWnd main, frame;
+    if (!main.CreateEx(0, L"STATIC", L"", WS_POPUP, 0, 0, 800, 480, nullptr, nullptr) ||
+        !frame.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 800, 480, main.m_hWnd, nullptr))
         return bench::CannotRun("no window");
     const std::wstring folder = TempFolder();
     const std::wstring large = folder + L"\\large";
@@ -155,7 +233,7 @@ int main()
     for (const Case& c : cases) {
         std::vector<double> loads, refs;
         for (int i = 0; i < kRuns; ++i) {
-            refs.push_back(ParseAndLoad(c.folder));
+            refs.push_back(ParseAndLoad(c.folder, c.archive));
             loads.push_back(LoadInto(&frame, c.folder, c.archive));
         }
         const double load = Best(loads), ref = Best(refs);
@@ -168,9 +246,13 @@ int main()
     }
     DestroySkinSections(&frame);
 
-    // Layout of one WM_SIZE with the widget count doubled.
-    double layout[2] = {};
+    // Layout of one WM_SIZE with the widget count doubled, beside the same
+    // number of plain sibling windows moved and painted through their own
+    // device contexts: the window system's share, which grows with the
+    // siblings each move and each context must clip against.
+    double layout[2] = {}, plain[2] = {};
     for (int k = 0; k < 2; ++k) {
+        plain[k] = PlainSiblingLayout(&frame, 24 * (k + 1));
         const std::wstring f = folder + (k ? L"\\layout2" : L"\\layout1");
         WriteFiles(f, LargeSkin(24 * (k + 1), 10));
         LoadSkinXml((f + L"\\skin.xml").c_str(), L"main", &frame, nullptr);
@@ -184,12 +266,15 @@ int main()
         layout[k] = Best(ms);
         DestroySkinSections(&frame);
     }
-    table.Row("layout, 240 widgets", bench::Format("%.2f ms", layout[0]));
-    table.Row("layout, 480 widgets", bench::Format("%.2f ms (%.2fx)", layout[1], layout[1] / layout[0]), "~2x",
-              bench::Verdict(layout[1] <= 2.6 * layout[0]));
+    table.Row("layout, 240 widgets", bench::Format("%.2f ms (24 plain windows %.2f ms)", layout[0], plain[0]));
+    table.Row("layout, 480 widgets",
+              bench::Format("%.2f ms (%.2fx; 48 plain windows %.2f ms, %.2fx)", layout[1], layout[1] / layout[0],
+                            plain[1], plain[1] / plain[0]),
+              "~2x", bench::Verdict(layout[1] <= 2.6 * layout[0]));
     table.Print();
     zip.CloseZip();
     frame.DestroyWindow();
+    main.DestroyWindow();
     CoUninitialize();
     return 0;
 }

@@ -96,10 +96,8 @@ class ComposedImage {
 public:
     ComposedImage(int width, int height)
     {
-        HDC screen = ::GetDC(nullptr);
-        dc_ = ::CreateCompatibleDC(screen);
-        bitmap_ = ::CreateCompatibleBitmap(screen, width > 0 ? width : 1, height > 0 ? height : 1);
-        ::ReleaseDC(nullptr, screen);
+        dc_ = ::CreateCompatibleDC(nullptr);
+        bitmap_ = CreateScreenBitmap(width, height);
         if (dc_ && bitmap_) {
             old_ = ::SelectObject(dc_, bitmap_);
             RECT all{0, 0, width, height};

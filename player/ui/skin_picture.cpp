@@ -29,17 +29,122 @@ bool ReadSkinArchiveEntry(CUnzipper* archive, const wchar_t* path, std::string& 
            archive->ReadCurrent(bytes, kMaxSkinArchiveEntry);
 }
 
+namespace {
+
+// An uncompressed BMP file's bytes as a bitmap; null for anything else, or
+// for headers, colour tables or pixels that do not fit in the bytes.
+HBITMAP BitmapOfBmpBytes(const std::string& bytes)
+{
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    if (bytes.size() < sizeof(file) + sizeof(header))
+        return nullptr;
+    std::memcpy(&file, bytes.data(), sizeof(file));
+    std::memcpy(&header, bytes.data() + sizeof(file), sizeof(header));
+    const int bits = header.biBitCount;
+    const bool plain = header.biCompression == BI_RGB ||
+                       (header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32));
+    if (file.bfType != 0x4D42 || header.biSize < sizeof(header) || header.biPlanes != 1 || !plain ||
+        header.biWidth <= 0 || header.biWidth > 0x8000 || header.biHeight == 0 || header.biHeight < -0x8000 ||
+        header.biHeight > 0x8000 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return nullptr;
+    const size_t colours = bits <= 8 ? (header.biClrUsed && header.biClrUsed < (1u << bits) ? header.biClrUsed
+                                                                                          : (1u << bits))
+                                     : 0;
+    const size_t masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(header) ? 12 : 0;
+    const size_t height = header.biHeight < 0 ? -static_cast<size_t>(header.biHeight) : header.biHeight;
+    const size_t stride = ((static_cast<size_t>(header.biWidth) * bits + 31) / 32) * 4;
+    if (sizeof(file) + header.biSize + masks + colours * sizeof(RGBQUAD) > bytes.size() ||
+        file.bfOffBits > bytes.size() || stride * height > bytes.size() - file.bfOffBits)
+        return nullptr;
+    // The header is read in place: it may be longer than the basic one.
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(file));
+    HBITMAP bitmap = CreateScreenBitmap(header.biWidth, static_cast<int>(height));
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    bool drawn = false;
+    if (bitmap && memory) {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        drawn = ::SetDIBitsToDevice(memory, 0, 0, header.biWidth, static_cast<DWORD>(height), 0, 0, 0,
+                                    static_cast<UINT>(height), bytes.data() + file.bfOffBits, info,
+                                    DIB_RGB_COLORS) != 0;
+        ::SelectObject(memory, old);
+    }
+    if (memory)
+        ::DeleteDC(memory);
+    if (!drawn && bitmap) {
+        ::DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    return bitmap;
+}
+
+// A copy of any bitmap in the screen's format; the original is deleted.
+HBITMAP InScreenFormat(HBITMAP image)
+{
+    const SIZE size = BitmapSize(image);
+    HBITMAP copy = size.cx > 0 && size.cy > 0 ? CreateScreenBitmap(size.cx, size.cy) : nullptr;
+    HDC source = ::CreateCompatibleDC(nullptr);
+    HDC target = ::CreateCompatibleDC(nullptr);
+    if (copy && source && target) {
+        HGDIOBJ oldSource = ::SelectObject(source, image);
+        HGDIOBJ oldTarget = ::SelectObject(target, copy);
+        ::BitBlt(target, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
+        ::SelectObject(source, oldSource);
+        ::SelectObject(target, oldTarget);
+    }
+    if (source)
+        ::DeleteDC(source);
+    if (target)
+        ::DeleteDC(target);
+    ::DeleteObject(image);
+    return copy;
+}
+
+bool ReadWholeFile(const wchar_t* path, std::string& bytes)
+{
+    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    DWORD read = 0;
+    bool ok = ::GetFileSizeEx(file, &size) && size.QuadPart <= static_cast<LONGLONG>(kMaxSkinArchiveEntry);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        ok = ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
+    }
+    ::CloseHandle(file);
+    return ok;
+}
+
+// A BMP file; what the plain reader does not take (compressed pixels, old
+// headers, very large files) goes through the system's loader.
+HBITMAP LoadBmpFile(const wchar_t* path)
+{
+    std::string bytes;
+    if (ReadWholeFile(path, bytes))
+        if (HBITMAP bitmap = BitmapOfBmpBytes(bytes))
+            return bitmap;
+    auto* image = static_cast<HBITMAP>(::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    return image ? InScreenFormat(image) : nullptr;
+}
+
+}  // namespace
+
 bool LoadSkinBitmap(HBITMAP& bitmap, const wchar_t* path, COLORREF background, CUnzipper* archive)
 {
     if (bitmap || !path)
         return false;
     if (!archive) {
-        bitmap = static_cast<HBITMAP>(::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        bitmap = LoadBmpFile(path);
         return bitmap != nullptr;
     }
     std::string bytes;
     if (!ReadSkinArchiveEntry(archive, path, bytes))
         return false;
+    // A plain BMP is drawn straight from its bytes: the OLE loader would make
+    // a screen-compatible bitmap first.
+    if ((bitmap = BitmapOfBmpBytes(bytes)))
+        return true;
     IPicture* picture = LoadPictureFromMemory(bytes.data(), bytes.size());
     if (!picture)
         return false;
@@ -81,10 +186,11 @@ SIZE PictureSizeInPixels(IPicture* picture)
     OLE_YSIZE_HIMETRIC height = 0;
     picture->get_Width(&width);
     picture->get_Height(&height);
-    HDC screen = ::GetDC(nullptr);
+    // A memory context reads the screen's resolution without a window's context.
+    HDC screen = ::CreateCompatibleDC(nullptr);
     const SIZE size{::MulDiv(width, ::GetDeviceCaps(screen, LOGPIXELSX), 2540),
                     ::MulDiv(height, ::GetDeviceCaps(screen, LOGPIXELSY), 2540)};
-    ::ReleaseDC(nullptr, screen);
+    ::DeleteDC(screen);
     return size;
 }
 
@@ -99,10 +205,8 @@ bool RenderPictureToBitmap(HBITMAP& bitmap, IPicture* picture, COLORREF backgrou
     const SIZE size = PictureSizeInPixels(picture);
     if (size.cx <= 0 || size.cy <= 0)
         return false;
-    HWND window = MainWindowForDrawing();
-    HDC screen = ::GetDC(window);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP made = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    HBITMAP made = CreateScreenBitmap(size.cx, size.cy);
     bool ok = false;
     if (memory && made) {
         HGDIOBJ old = ::SelectObject(memory, made);
@@ -117,7 +221,6 @@ bool RenderPictureToBitmap(HBITMAP& bitmap, IPicture* picture, COLORREF backgrou
     }
     if (memory)
         ::DeleteDC(memory);
-    ::ReleaseDC(window, screen);
     if (ok)
         bitmap = made;
     else if (made)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/unzip/unzipper.h"
 #include "platform/unzip/zip_fixture.h"
@@ -197,4 +198,88 @@ TEST(SkinArchivePictures, JpegAndGifEntriesLoadButNotAsFiles)
     HBITMAP none = nullptr;
     EXPECT_FALSE(LoadSkinBitmap(none, file.c_str(), kNoBackground, nullptr));
     ::DeleteFileW(file.c_str());
+}
+
+namespace {
+
+// A 6 x 3 BMP file, red on the left half and blue on the right, in the given
+// depth (8: a two-colour table, 16: 5-5-5), bottom-up or top-down.
+std::string TwoColourBmp(int bits, bool topDown)
+{
+    const int width = 6, height = 3, stride = ((width * bits + 31) / 32) * 4;
+    const int table = bits == 8 ? 2 * 4 : 0;
+    const int offset = 14 + 40 + table;
+    std::string bytes(size_t(offset) + size_t(stride) * height, '\0');
+    auto put = [&](size_t at, DWORD v, int n) {
+        for (int i = 0; i < n; ++i)
+            bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put(0, 0x4D42, 2);
+    put(2, DWORD(bytes.size()), 4);
+    put(10, DWORD(offset), 4);
+    put(14, 40, 4);
+    put(18, DWORD(width), 4);
+    put(22, DWORD(topDown ? -height : height), 4);
+    put(26, 1, 2);
+    put(28, DWORD(bits), 2);
+    if (bits == 8) {
+        put(54, 0x00FF0000, 4);  // table entry 0: red (blue, green, red, 0)
+        put(58, 0x000000FF, 4);  // entry 1: blue
+        put(46, 2, 4);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool red = x < width / 2;
+            const size_t at = size_t(offset) + size_t(y) * stride;
+            switch (bits) {
+            case 8: put(at + x, red ? 0 : 1, 1); break;
+            case 16: put(at + x * 2, red ? 0x7C00 : 0x001F, 2); break;
+            case 24: put(at + x * 3, red ? 0xFF0000 : 0x0000FF, 3); break;
+            default: put(at + x * 4, red ? 0xFF0000 : 0x0000FF, 4); break;
+            }
+        }
+    return bytes;
+}
+
+}  // namespace
+
+// Archive entries that are BMP files are drawn straight from their bytes;
+// files and entries of every depth give the same pixels.
+TEST(SkinPictureFormats, BmpDepthsLoadAlikeFromFilesAndArchives)
+{
+    struct Case {
+        int bits;
+        bool topDown;
+    } cases[] = {{8, false}, {16, false}, {24, false}, {24, true}, {32, false}};
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const Case& c : cases)
+        entries.push_back({"p" + std::to_string(c.bits) + (c.topDown ? "t" : "b") + ".bmp",
+                           TwoColourBmp(c.bits, c.topDown)});
+    const std::wstring zipPath = UiTest::TempPath(L"depths.zip");
+    const std::string narrow(zipPath.begin(), zipPath.end());
+    ASSERT_TRUE(WriteZipFixture(narrow, entries));
+    CUnzipper zip;
+    ASSERT_TRUE(zip.OpenZip(narrow.c_str()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::wstring name(entries[i].first.begin(), entries[i].first.end());
+        const std::wstring file = UiTest::TempPath(name.c_str());
+        FILE* out = _wfopen(file.c_str(), L"wb");
+        ASSERT_TRUE(out);
+        fwrite(entries[i].second.data(), 1, entries[i].second.size(), out);
+        fclose(out);
+        HBITMAP fromFile = nullptr, fromArchive = nullptr;
+        EXPECT_TRUE(LoadSkinBitmap(fromFile, file.c_str(), kNoBackground, nullptr)) << entries[i].first;
+        EXPECT_TRUE(LoadSkinBitmap(fromArchive, name.c_str(), 0xFF00FF, &zip)) << entries[i].first;
+        for (HBITMAP b : {fromFile, fromArchive}) {
+            const std::string what = entries[i].first + (b == fromFile ? " file" : " archive");
+            EXPECT_EQ(6, BitmapSize(b).cx) << what;
+            EXPECT_EQ(3, BitmapSize(b).cy) << what;
+            EXPECT_EQ(RGB(255, 0, 0), PixelOf(b, 1, 0)) << what;
+            EXPECT_EQ(RGB(0, 0, 255), PixelOf(b, 4, 2)) << what;
+            ::DeleteObject(b);
+        }
+        ::DeleteFileW(file.c_str());
+    }
+    zip.CloseZip();
+    ::DeleteFileW(zipPath.c_str());
 }

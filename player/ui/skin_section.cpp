@@ -6,6 +6,7 @@
 #include "player/ui/script_manager.h"
 #include "player/ui/skin_expression.h"
 #include "player/ui/skin_play_view.h"
+#include "player/ui/widget_draw.h"
 #include "player/ui/xbutton.h"
 #include "player/ui/xprogress.h"
 #include "player/ui/xstatic.h"
@@ -243,7 +244,7 @@ void CSkinWnd::PaintWidgets(bool layout, XWindow* last)
     GetClientRect(&client);
     HDC dc = ::GetDC(m_hWnd);
     HDC memory = ::CreateCompatibleDC(dc);
-    HBITMAP image = ::CreateCompatibleBitmap(dc, client.right > 0 ? client.right : 1, client.bottom > 0 ? client.bottom : 1);
+    HBITMAP image = CreateScreenBitmap(client.right, client.bottom);
     HGDIOBJ old = ::SelectObject(memory, image);
     ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     for (XWindow* widget : m_widgets) {

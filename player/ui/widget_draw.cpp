@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/mfcwin/afxwin.h"
 #include "player/ui/skin_picture.h"
 
 SIZE BitmapSize(HBITMAP bitmap)
@@ -13,10 +12,17 @@ SIZE BitmapSize(HBITMAP bitmap)
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
-HWND MainWindowForDrawing()
+HBITMAP CreateScreenBitmap(int width, int height)
 {
-    CWnd* main = AfxGetMainWnd();
-    return main ? main->GetSafeHwnd() : nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width > 0 ? width : 1;
+    info.bmiHeader.biHeight = height > 0 ? height : 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 HFONT CreateIconTitleFont()
@@ -74,38 +80,39 @@ void PaintKeyedOffscreen(HWND host, HDC dc, const RECT& rect, COLORREF key,
                          const std::function<void(HDC memory, int width, int height)>& draw)
 {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HDC client = ::GetDC(host);
-    HDC memory = ::CreateCompatibleDC(client);
-    HBITMAP picture = ::CreateCompatibleBitmap(client, width, height);
+    HDC client = dc ? nullptr : ::GetDC(host);
+    HDC target = dc ? dc : client;
+    HDC memory = ::CreateCompatibleDC(target);
+    HBITMAP picture = CreateScreenBitmap(width, height);
     if (memory && picture) {
         HGDIOBJ old = ::SelectObject(memory, picture);
         draw(memory, width, height);
-        ::TransparentBlt(dc ? dc : client, rect.left, rect.top, width, height, memory, 0, 0, width, height, key);
+        ::TransparentBlt(target, rect.left, rect.top, width, height, memory, 0, 0, width, height, key);
         ::SelectObject(memory, old);
     }
     if (picture)
         ::DeleteObject(picture);
     if (memory)
         ::DeleteDC(memory);
-    ::ReleaseDC(host, client);
+    if (client)
+        ::ReleaseDC(host, client);
 }
 
 namespace {
 
 // Frame k of the image goes to bitmaps[k]; whether the last one was stored.
-bool CutFrames(HBITMAP* bitmaps, int count, HBITMAP image, HWND window)
+bool CutFrames(HBITMAP* bitmaps, int count, HBITMAP image)
 {
     const SIZE size = BitmapSize(image);
     const int frameWidth = size.cx / count;
     if (frameWidth <= 0 || size.cy <= 0)
         return false;
-    HDC screen = ::GetDC(window);
-    HDC source = ::CreateCompatibleDC(screen);
-    HDC target = ::CreateCompatibleDC(screen);
+    HDC source = ::CreateCompatibleDC(nullptr);
+    HDC target = ::CreateCompatibleDC(nullptr);
     HGDIOBJ oldSource = ::SelectObject(source, image);
     bool last = false;
     for (int k = 0; k < count; ++k) {
-        HBITMAP frame = ::CreateCompatibleBitmap(screen, frameWidth, size.cy);
+        HBITMAP frame = CreateScreenBitmap(frameWidth, size.cy);
         last = frame != nullptr;
         if (!frame)
             continue;
@@ -117,7 +124,6 @@ bool CutFrames(HBITMAP* bitmaps, int count, HBITMAP image, HWND window)
     ::SelectObject(source, oldSource);
     ::DeleteDC(source);
     ::DeleteDC(target);
-    ::ReleaseDC(window, screen);
     return last;
 }
 
@@ -131,23 +137,9 @@ bool SplitImageStrip(HBITMAP* bitmaps, int count, const wchar_t* path, COLORREF 
         if (bitmaps[k])
             return false;
     HBITMAP image = nullptr;
-    HWND window = nullptr;
-    if (!archive) {
-        image = static_cast<HBITMAP>(::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-        window = MainWindowForDrawing();
-    } else {
-        std::string bytes;
-        if (!ReadSkinArchiveEntry(archive, path, bytes))
-            return false;
-        if (IPicture* picture = LoadPictureFromMemory(bytes.data(), bytes.size())) {
-            RenderPictureToBitmap(image, picture, colour);
-            picture->Release();
-        }
-        window = ::GetDesktopWindow();
-    }
-    if (!image)
+    if (!LoadSkinBitmap(image, path, colour, archive))
         return false;
-    const bool stored = CutFrames(bitmaps, count, image, window);
+    const bool stored = CutFrames(bitmaps, count, image);
     ::DeleteObject(image);
     return stored;
 }

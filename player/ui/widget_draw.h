@@ -31,8 +31,10 @@ bool SplitImageStrip(HBITMAP* bitmaps, int count, const wchar_t* path, COLORREF 
 }  // namespace KW::Window::UI
 
 SIZE BitmapSize(HBITMAP bitmap);
-// The window whose device context makes compatible bitmaps: the
-// application's main window, or none (the screen).
-HWND MainWindowForDrawing();
+// A bitmap in the screen's 32-bit format (contents undefined), null on failure.
+// Wine checks the display set-up, three server round trips, whenever a
+// screen-compatible bitmap is created or selected or taken by TransparentBlt;
+// a DIB section of the same format draws alike and costs none of them.
+HBITMAP CreateScreenBitmap(int width, int height);
 // The system's icon-title font, owned by the caller; null when it cannot be read.
 HFONT CreateIconTitleFont();

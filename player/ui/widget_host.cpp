@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/mfcwin/afxcmn.h"
+#include "player/ui/widget_draw.h"
 #include "player/ui/widget_neighbours.h"
 #include "player/ui/xwindow.h"
 
@@ -126,7 +127,7 @@ void WidgetHost::PaintAll(HWND window)
     ::GetClientRect(window, &client);
     HDC dc = ::GetDC(window);
     HDC memory = ::CreateCompatibleDC(dc);
-    HBITMAP image = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HBITMAP image = CreateScreenBitmap(client.right, client.bottom);
     if (memory && image) {
         HGDIOBJ old = ::SelectObject(memory, image);
         for (XWindow* widget : WidgetsOf(window))

@@ -99,6 +99,9 @@ void XWindow::SetVisible(bool on)
 
 void XWindow::InvalidateRect(bool erase)
 {
+    // An empty rectangle invalidates nothing, but Wine asks the server all the same.
+    if (::IsRectEmpty(&m_rect))
+        return;
     if (HWND host = GetHostHandle())
         ::InvalidateRect(host, &m_rect, erase ? TRUE : FALSE);
 }
