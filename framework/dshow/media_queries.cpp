@@ -11,6 +11,9 @@
 #include <uuids.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -56,6 +59,61 @@ BYTE* FetchImage(Call call, long* size)
     }
     *size = needed;
     return buffer;
+}
+
+// Wine's renderers refuse the size query (E_POINTER for a null buffer, where
+// Windows tells the size), leave the size as they got it, and their windowed
+// mixing renderers copy the sample in its own input format (YUY2 and the
+// like). There the buffer is sized from the video at 32 bits, grown while it
+// is too small, and the length read from the header written; an image that
+// is no RGB bitmap counts as none. Right after a pause Wine's renderer may
+// not hold the next frame yet and answers E_UNEXPECTED for a while.
+BYTE* FetchImageWithoutSizeQuery(IBasicVideo* video, long* size)
+{
+    constexpr long kMaxSide = 0x8000;
+    constexpr DWORD kFrameWaitMs = 1000, kFramePollMs = 20;
+    const DWORD start = ::GetTickCount();
+    long width = 0, height = 0;
+    if (FAILED(video->GetVideoSize(&width, &height)) || width <= 0 || height <= 0 || width > kMaxSide ||
+        height > kMaxSide)
+        return nullptr;
+    // Rows may be padded to a wider stride than the picture.
+    size_t capacity = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + size_t((width + 63) & ~63) * height * 4;
+    for (int attempt = 0; attempt < 3; ++attempt, capacity *= 2) {
+        std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[capacity]());
+        if (!buffer)
+            return nullptr;
+        long given = static_cast<long>(capacity);
+        HRESULT hr = video->GetCurrentImage(&given, reinterpret_cast<long*>(buffer.get()));
+        while (hr == E_UNEXPECTED && ::GetTickCount() - start < kFrameWaitMs) {
+            ::Sleep(kFramePollMs);
+            given = static_cast<long>(capacity);
+            hr = video->GetCurrentImage(&given, reinterpret_cast<long*>(buffer.get()));
+        }
+        if (hr == E_OUTOFMEMORY)
+            continue;
+        if (FAILED(hr))
+            return nullptr;
+        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(buffer.get());
+        const DWORD bits = header->biBitCount;
+        if (header->biSize < sizeof(BITMAPINFOHEADER) || header->biSize > sizeof(BITMAPV5HEADER) ||
+            (header->biCompression != BI_RGB && header->biCompression != BI_BITFIELDS) ||
+            (bits != 8 && bits != 16 && bits != 24 && bits != 32) || header->biWidth <= 0 ||
+            header->biWidth > kMaxSide || header->biHeight == 0 || std::labs(header->biHeight) > kMaxSide)
+            return nullptr;
+        size_t colors = 0;
+        if (bits == 8)
+            colors = (header->biClrUsed && header->biClrUsed <= 256 ? header->biClrUsed : 256) * sizeof(RGBQUAD);
+        else if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER))
+            colors = 3 * sizeof(DWORD);
+        const size_t stride = (size_t(header->biWidth) * bits + 31) / 32 * 4;
+        const size_t length = header->biSize + colors + stride * size_t(std::labs(header->biHeight));
+        if (length > capacity)
+            return nullptr;
+        *size = static_cast<long>(length);
+        return buffer.release();
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -130,6 +188,9 @@ BYTE* GetCurrentImage(IUnknown* renderer, long* size)
     CComPtr<IBasicVideo> video;
     if (FAILED(renderer->QueryInterface(IID_IBasicVideo, reinterpret_cast<void**>(&video))) || !video)
         return nullptr;
+    long needed = 0;
+    if (video->GetCurrentImage(&needed, nullptr) == E_POINTER)
+        return FetchImageWithoutSizeQuery(video, size);
     return FetchImage([&](BYTE* buffer, long* n) { return video->GetCurrentImage(n, reinterpret_cast<long*>(buffer)); },
                       size);
 }

@@ -114,6 +114,8 @@ void CLogoWindow::SetMode(int mode)
     if (mode == kLogoOverlayIntro)
         EnsureOverlayIntro();
     if (m_intro && m_intro->GetHandle()) {
+        if (mode == kLogoOverlayIntro)
+            m_intro->FillIntroHtml();
         ::ShowWindow(m_intro->GetHandle(), mode == kLogoOverlayIntro ? SW_SHOW : SW_HIDE);
         if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
             ::SetFocus(main->m_hWnd);

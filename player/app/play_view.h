@@ -39,6 +39,7 @@ class CWorkThread;
 class CTaskbarNotifier;
 class CUnzipper;
 class CPixelShaderDialog;
+class CSimpleOpenDialog;
 class CLogoWindow;
 namespace OvMMPlayer::Option {
 class ValueBool;
@@ -170,6 +171,8 @@ public:
     // creating it hidden first when it has no window yet.
     void ShowSettingFrame(int item) override;
     bool IsSettingFrameVisible() const override;
+    // The codec and filter window of the options window's Play page.
+    void ShowFilterSettings() override;
     // The renderer's current picture (then the graph's), for a bookmark.
 
     OvMMPlayer::PlayerHandler* GetPlayerHandler() { return &m_playerHandler; }
@@ -355,6 +358,8 @@ public:
     bool OpenFolderAsPlaylist(const std::wstring& folder, bool play);
     void SetTopMost(bool on) override;
     void ResumeMediaAfterUpdate();
+    // Media opened: the resumed media seeks now when its open went to the loading thread.
+    void SeekResumedMedia();
     // Panel positions between runs, and the panels hidden with the frame.
     void SavePanelPositions();
     void HidePanelsWithFrame(bool shown);
@@ -389,10 +394,18 @@ public:
     // Tool windows, overlay feeds, the presenter's notice and the mixer.
     void ShowPixelShaderDialog(int show) override;
     CPixelShaderDialog* GetPixelShaderDialog() const { return m_pixelShaderDialog.get(); }
+    void ShowSimpleOpenDialog(int show) override;
+    void ShowSimpleOpenSubtitleDialog(int show) override;
+    // mode 0 media, 1 subtitles; null until first shown.
+    CSimpleOpenDialog* GetSimpleOpenDialog(int mode) const;
     bool ShowImageSelectDialog();
     void ConfigureTransformForOverlay();
     void SendSubtitleLanguages(IUnknown* subtitles, bool fit) override;
     void ShowAbout() override;
+    void RefreshOverlayIntro() override;
+    bool IsPrivateFontLoaded() const override;
+    // The Flash player's window exists and is a window.
+    bool HasFlashWindow() const;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -418,6 +431,8 @@ protected:
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnDropFiles(HDROP drop);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL system);
+    afx_msg void OnInitMenu(CMenu* menu);
+    afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg LRESULT OnSeekRequest(WPARAM commandId, LPARAM seconds);
     afx_msg LRESULT OnSeekPending(WPARAM commandId, LPARAM);
     afx_msg LRESULT OnFitWindowMessage(WPARAM keepWidth, LPARAM);
@@ -568,6 +583,8 @@ private:
     int m_screenMode = 1;
     int m_previousWindowMode = 1;
     int m_pendingScreenMode = 0;
+    std::wstring m_resumePath;  // the media of an update, opening on the loading thread
+    int m_resumeSeconds = 0;
     int m_runningMode = 0;
     int m_savedAspect = -1;
     // Client size minus the video area's, by the last layout (the video
@@ -630,6 +647,10 @@ private:
     HBITMAP m_subtitleBitmap = nullptr;
     int m_subtitlePictureState = 0;
     std::unique_ptr<CPixelShaderDialog> m_pixelShaderDialog;
+    struct SimpleOpenDeleter {
+        void operator()(CSimpleOpenDialog* dialog) const;
+    };
+    std::unique_ptr<CSimpleOpenDialog, SimpleOpenDeleter> m_simpleOpenDialog[2];
     CLogoWindow* m_logoWindow = nullptr;
     BYTE m_skinInstalled = 0;
     IUnknown* m_fileCopier = nullptr;  // the elevated copier of skin installs, kept once made

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "framework/dshow/media_queries.h"
+#include "framework/threading/message_wait.h"
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/clipboard_dib.h"
@@ -137,7 +138,9 @@ bool CPlayView::CaptureCurrentFrame(BYTE** block, DWORD* size)
         delete argument;
         return false;
     }
-    const DWORD waited = ::WaitForSingleObject(thread, kCaptureWaitMs);
+    // The transform takes the clipboard from its owner, often this thread's
+    // window, which must answer the messages that sends it meanwhile.
+    const DWORD waited = KW::System::Threading::WaitDeliveringSentMessages(thread, kCaptureWaitMs);
     job->cancelled = true;
     ::CloseHandle(thread);
     if (waited != WAIT_OBJECT_0 || !NewPictureOnClipboard(*job))

@@ -87,10 +87,16 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
     struct Case {
         int kind;
         Route route;
-    } const cases[] = {
+    };
+    const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    const Case cases[] = {
         {6, kPresenter},  // VMR-9 renderless with our presenter
-        // The system renderer (kind 1) and the paused redelivery (kind 7)
-        // give no frame under Wine here yet; not diagnosed.
+        {1, kRenderer},   // the system's video renderer
+        // The EVR has no current image to ask for; Wine plays it through
+        // the system renderer.
+        {7, wine ? kRenderer : kClipboard},
+        // Wine's windowed VMR-7 copies its YUY2 input, no bitmap.
+        {3, wine ? kClipboard : kRenderer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

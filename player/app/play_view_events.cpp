@@ -2,10 +2,13 @@
 // opened, media ended and before rendering.
 #include "player/app/play_view.h"
 
+#include <optional>
+
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/runtime_bindings.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/handler_video_features.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_general.h"
@@ -32,6 +35,28 @@ constexpr int kScreenSize = 0;
 constexpr int kPageSetAudio = 17;
 constexpr int kFirstSpdifOption = 9;  // UseAC3SPDIF ... UseDTSHDSPDIF
 constexpr int kLastSpdifOption = 13;
+
+// Hides the subtitles while it lives, unless they were hidden already.
+class SubtitlesHiddenScope {
+public:
+    SubtitlesHiddenScope() : control_(OvMMPlayer::SubtitleControl())
+    {
+        BOOL hidden = TRUE;
+        if (control_ && SUCCEEDED(control_->GetHideSubtitles(&hidden)) && !hidden)
+            hid_ = SUCCEEDED(control_->PutHideSubtitles(TRUE));
+    }
+    ~SubtitlesHiddenScope()
+    {
+        if (hid_)
+            control_->PutHideSubtitles(FALSE);
+    }
+    SubtitlesHiddenScope(const SubtitlesHiddenScope&) = delete;
+    SubtitlesHiddenScope& operator=(const SubtitlesHiddenScope&) = delete;
+
+private:
+    CComPtr<ovavf::ISubtitleControl> control_;
+    bool hid_ = false;
+};
 
 int OptionNumber(int page, int value)
 {
@@ -136,6 +161,8 @@ LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
 
 LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
 {
+    // No subtitle line flashes up while the window is fitted and the media starts.
+    std::optional<SubtitlesHiddenScope> hidden(std::in_place);
     RefreshFilterInfoDialog(false);
     SendOpenedSubtitleLanguages();
     if (m_player) {
@@ -157,8 +184,10 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
         m_player->Run();
         m_runningNotice = 1;
     }
+    SeekResumedMedia();
     // After the run, so that the skin's buttons see the player running.
     CallResetButtons();
+    hidden.reset();
     m_runningMode = m_screenMode;
     if (const int pending = m_pendingScreenMode) {
         SetScreenMode(pending);
@@ -193,9 +222,7 @@ LRESULT CPlayView::OnBeforeRender(WPARAM, LPARAM)
 
 void CPlayView::SendOpenedSubtitleLanguages()
 {
-    CComPtr<ovavf::ISubtitleControl> control;
-    if (CComPtr<IUnknown> unknown = Director()->GetTransformControl())
-        unknown->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&control));
+    CComPtr<ovavf::ISubtitleControl> control = OvMMPlayer::SubtitleControl();
     if (!control)
         return;
     int languages = 0, first = 0, second = 0;

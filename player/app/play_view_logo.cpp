@@ -58,3 +58,9 @@ void CPlayView::EndLogoMessage()
     if (m_logoWindow->m_hWnd)
         m_logoWindow->InvalidateRect(nullptr, TRUE);
 }
+
+void CPlayView::RefreshOverlayIntro()
+{
+    if (m_logoWindow)
+        m_logoWindow->RefreshOverlayIntro();
+}

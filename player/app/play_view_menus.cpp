@@ -47,3 +47,9 @@ bool CPlayView::HandleDvdMenuInput(UINT key)
 {
     return HandleDvdMenuInput(m_hWnd, WM_KEYDOWN, key, 0);
 }
+
+void CPlayView::OnInitMenu(CMenu* menu)
+{
+    // The popups fill themselves as they open (OnInitMenuPopup).
+    CWnd::OnInitMenu(menu);
+}

@@ -112,3 +112,9 @@ void CPlayView::HidePanelsWithFrame(bool shown)
 }
 
 void CPlayView::OnGetMinMaxInfo(MINMAXINFO*) {}
+
+void CPlayView::OnSysCommand(UINT id, LPARAM lParam)
+{
+    // The screen saver and monitor power are decided in the main window's procedure.
+    CWnd::OnSysCommand(id, lParam);
+}

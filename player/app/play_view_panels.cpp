@@ -178,6 +178,13 @@ void CPlayView::SetTopMost(bool on)
     if (m_screenMode == 1 || m_screenMode == 5)
         SetSkinSectionsTopMost(this, on);
     ::SetWindowPos(main, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Wine lifts the owned windows (the panels) with a topmost owner but
+    // leaves them topmost when the owner stops being so; the system takes
+    // them down with it.
+    if (!on)
+        for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            if (::GetWindow(w, GW_OWNER) == main && (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                ::SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CPlayView::ResumeMediaAfterUpdate()
@@ -192,8 +199,24 @@ void CPlayView::ResumeMediaAfterUpdate()
     // Once only: the values are cleared before the open.
     app->WriteProfileString(L"playing_media", L"path", L"");
     app->WriteProfileInt(L"playing_media", L"pos", 0);
-    m_playerHandler.OpenFile(path.GetString(), false);
+    m_resumePath.clear();
+    const bool opened = m_playerHandler.OpenFile(path.GetString(), false);
     ScopedLock lock(m_lock);
-    if (!IsLoading() && m_player)
+    if (!IsLoading() && m_player) {
         m_player->Seek(position);
+    } else if (opened) {
+        // A threaded open has only been posted: the seek waits for the media.
+        m_resumePath = path.GetString();
+        m_resumeSeconds = position;
+    }
+}
+
+void CPlayView::SeekResumedMedia()
+{
+    if (m_resumePath.empty())
+        return;
+    ScopedLock lock(m_lock);
+    if (m_player && m_mediaPath == m_resumePath)
+        m_player->Seek(m_resumeSeconds);
+    m_resumePath.clear();
 }

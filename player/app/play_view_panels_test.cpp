@@ -208,6 +208,14 @@ TEST_F(PlayViewPanels, AboutDialogShowsOnePageAtATimeWithTitlesOfTheLanguageDocu
                 ++count, which = i;
         return count == 1 ? which : -count;
     };
+    // The program's icon: the dialog's big one, and on the first page.
+    EXPECT_NE(about.SendMessage(WM_GETICON, ICON_BIG), 0);
+    HWND icon = nullptr;
+    for (HWND child = GetWindow(about.GetPage(0)->GetSafeHwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            icon = child;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(SendMessageW(icon, STM_GETICON, 0, 0), 0);
     about.ShowWindow(SW_SHOW);
     EXPECT_EQ(shown(), 0);
     for (int target : {2, 1, 0}) {

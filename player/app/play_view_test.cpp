@@ -558,7 +558,9 @@ TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSp
     CComPtr<IBaseFilter> before = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer();
     ASSERT_TRUE(before);
     const CLSID kind = AudioRendererClass();
-    view->SetPassThroughDeviceText(146, kind == CLSID_AudioRender ? kWaveOutMoniker : kDirectSoundMoniker);
+    // Wine makes both devices of one class; the names tell them apart.
+    const bool fromWaveOut = QueryFilterName(before) == L"Default WaveOut Device";
+    view->SetPassThroughDeviceText(146, fromWaveOut ? kDirectSoundMoniker : kWaveOutMoniker);
     view->SetPassThroughDeviceText(147, L"");
 
     std::vector<OvMMPlayer::Option::ValueBool*> spdif;
@@ -583,7 +585,10 @@ TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSp
     ASSERT_TRUE(RaiseGraphEvent(0x8200, 0x10000 | 146, 0));  // the low 16 bits are the code
     EXPECT_TRUE(PumpUntil([&] { return changes == 1; }, 5000));
     // The graph now plays through that device, and plays on.
-    EXPECT_NE(Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer(), before);
+    CComPtr<IBaseFilter> after = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer();
+    EXPECT_NE(after, before);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(QueryFilterName(after), fromWaveOut ? L"Default DirectSound Device" : L"Default WaveOut Device");
     EXPECT_EQ(AudioRendererClass(), kind);
     EXPECT_TRUE(WaitForState(State_Running));
     const double position = GraphPosition();

@@ -10,9 +10,12 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
 #include "platform/ovavf/ovavf_interfaces.h"
+#include "player/app/ov_player_app.h"
 #include "player/app/subtitle_menu_text.h"
 #include "player/dialogs/settings/video_page.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/flash_window.h"
+#include "player/playback/swf_player.h"
 #include "player/settings/pages/page_video.h"
 #include "player/ui/menus/menu_generator.h"
 #include "player/video/pixel_shader_dialog.h"
@@ -98,3 +101,16 @@ LRESULT CPlayView::OnPresenterNotify(WPARAM, LPARAM)
     return 0;
 }
 
+
+bool CPlayView::IsPrivateFontLoaded() const
+{
+    auto* app = dynamic_cast<COvPlayerApp*>(AfxGetApp());
+    return app && app->GetPrivateFont() != nullptr;
+}
+
+bool CPlayView::HasFlashWindow() const
+{
+    auto* player = dynamic_cast<OvMMPlayer::Player::SWFPlayer*>(m_player);
+    CFlash* flash = player ? player->GetFlashWindow() : nullptr;
+    return flash && ::IsWindow(flash->GetSafeHwnd());
+}

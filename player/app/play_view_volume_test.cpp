@@ -24,8 +24,8 @@ class ViewVolume : public AppTest::ViewFrameTest {};
 
 }  // namespace
 
-// The setter moves the skin's volume slider; the getter answers the Volume
-// option while it exists.
+// The setter moves the skin's volume slider and, with a graph, the player's
+// volume; the getter answers the Volume option while it exists.
 TEST_F(ViewVolume, SetVolumeMovesTheSliderAndThePlayerAndGetVolumeReadsTheOption)
 {
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
@@ -40,8 +40,11 @@ TEST_F(ViewVolume, SetVolumeMovesTheSliderAndThePlayerAndGetVolumeReadsTheOption
     EXPECT_EQ(slider->GetPos(), 30);
     ASSERT_TRUE(view->OpenFile(Clip(L"app_clip.avi").c_str(), false));
     ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
-    view->SetVolume(40);
+    // Playing, the graph's renderer takes the level.
+    EXPECT_TRUE(view->SetVolume(40));
     EXPECT_EQ(slider->GetPos(), 40);
+    EXPECT_EQ(view->GetPlayer()->GetVolume(), 40);
+    EXPECT_EQ(GraphState(), State_Running);
     int stored = -1;
     ASSERT_TRUE(OvMMPlayer::Player::ReadOptionNumber(16, OvMMPlayer::Option::PageAudio::kVolume, &stored));
     EXPECT_EQ(view->GetVolume(), stored);

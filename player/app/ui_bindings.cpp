@@ -5,6 +5,8 @@
 
 #include "framework/system/current_objects.h"
 #include "framework/threading/singleton.h"
+#include "player/app/logo_window.h"
+#include "player/app/os_logo_page.h"
 #include "player/app/play_view.h"
 #include "player/app/popup_menus.h"
 #include "player/app/result_messages.h"
@@ -67,4 +69,5 @@ void BindSkinWidgetsAndScripts()
     CDlgMenuCust::SetResultMessages([](int code, const wchar_t* text) { return ShowResultMessage(code, text); });
     BindMenuGenerator();
     SetPopupMenuBuilder({AppendGeneratedMenu, &OvMMPlayer::MenuGenerator::FreeBookmarkThumbnails});
+    SetOverlayIntroFactory([]() -> std::unique_ptr<OverlayIntroPage> { return std::make_unique<COSLogoPage>(); });
 }

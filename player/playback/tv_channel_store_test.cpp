@@ -8,21 +8,14 @@
 #include "framework/testutil/program_copy.h"
 #include "framework/testutil/temp_folder_test.h"
 #include "platform/cppsqlite3/CppSQLite3.h"
+#include "player/playback/testing/tv_channels.h"
 
 namespace {
 
 TVChannel Channel(bool cable, bool digital, int physical, int major, int minor, int type, const wchar_t* name,
                   const wchar_t* number)
 {
-    TVChannel c;
-    c.is_cable = cable;
-    c.is_digital = digital;
-    c.physical_channel = physical;
-    c.virtual_channel = major;
-    c.virtual_channel_sub = minor;
-    c.type = type;
-    c.name = name;
-    c.channel_name = number;
+    TVChannel c = PlaybackTest::MakeTVChannel(cable, digital, physical, major, minor, type, name, number);
     c.signal = 88;
     return c;
 }

@@ -3,7 +3,8 @@
 notifier.bmp (201 x 116, the notice popup's skin), close_pressed.bmp,
 close_normal.bmp and close_hover.bmp (13 x 13, the notice's close button, magenta
 around the disc), check_boxes.bmp (52 x 13: unchecked, checked and the greyed
-pair) and hand.cur (32 x 32, the hover cursor of the bitmap buttons)."""
+pair), hand.cur (32 x 32, the hover cursor of the bitmap buttons) and
+program.ico (32 x 32, the program's icon: a play sign on a disc)."""
 import struct
 import sys
 
@@ -111,6 +112,32 @@ def cursor_file():
     return header + entry + image
 
 
+def icon_file():
+    """32 x 32, 32 bits with alpha; pixels outside the disc are transparent."""
+    size = 32
+    rows, and_rows = [], []
+    for y in range(size):
+        line = bytearray()
+        mask = 0
+        for x in range(size):
+            d = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5
+            if d > 15:
+                line += bytes((0, 0, 0, 0))
+                mask |= 1 << (31 - x)
+                continue
+            # The play sign: a triangle pointing right.
+            inside = 11 <= x <= 23 and abs(y - 15.5) <= (23 - x) * 0.6
+            r, g, b = WHITE if inside else mix((255, 68, 14), (190, 40, 8), y / size)
+            line += bytes((b, g, r, 255))
+        rows.append(bytes(line))
+        and_rows.append(struct.pack(">I", mask))
+    image = (struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, size * size * 4 + size * 4, 0, 0, 0, 0)
+             + b"".join(reversed(rows)) + b"".join(reversed(and_rows)))
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 6 + 16)
+    return header + entry + image
+
+
 def main(folder):
     files = {
         "notifier.bmp": bitmap_file(201, 116, notifier),
@@ -119,6 +146,7 @@ def main(folder):
         "close_pressed.bmp": bitmap_file(13, 13, close_button((130, 30, 30), (230, 230, 230))),
         "check_boxes.bmp": bitmap_file(52, 13, check_box),
         "hand.cur": cursor_file(),
+        "program.ico": icon_file(),
     }
     for name, data in files.items():
         with open(f"{folder}/{name}", "wb") as f:
