@@ -146,8 +146,10 @@ bool FilterCodecPool::Contains(const FilterOverride* entry) const
     return entry->Type == 1 ? ContainsPath(entry->Path) : ContainsDisplayName(entry->DisplayName);
 }
 
+// The pool's list changes under the graph lock: a graph being built walks it.
 bool FilterCodecPool::AddEntry(const FilterOverride* entry)
 {
+    ScopedLock guard(GraphStateLock());
     if (!entry || IsFilterDisabled(entry->DisplayName) || Contains(entry))
         return false;
     m_pool.push_back(std::make_unique<FilterOverride>(*entry));
@@ -168,6 +170,7 @@ bool FilterCodecPool::IsFilterDisabled(const std::wstring& displayName) const
 
 void FilterCodecPool::RemoveEntry(const FilterOverride* entry)
 {
+    ScopedLock guard(GraphStateLock());
     // Library-file entries share an empty display name; the record itself
     // tells them apart.
     for (auto it = m_pool.begin(); it != m_pool.end(); ++it) {
@@ -185,6 +188,7 @@ void FilterCodecPool::RemoveEntry(const FilterOverride* entry)
 
 void FilterCodecPool::RemoveComAndFileEntries()
 {
+    ScopedLock guard(GraphStateLock());
     std::erase_if(m_pool, [](const auto& e) { return e->Type == 0 || e->Type == 1; });
 }
 

@@ -9,8 +9,11 @@
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_codec_util.h"
 #include "player/graph/filter_registration_capture.h"
+#include "player/graph/graph_neighbours.h"
 
 #include <commctrl.h>
+
+using KW::System::Threading::Sync::ScopedLock;
 
 namespace {
 
@@ -344,6 +347,7 @@ void CDlgFCPool::OnCodecCheck(const CodecRow& row)
     FilterOverride* entry = SingleSelectedEntry();
     if (!pool || !util || !entry)
         return;
+    ScopedLock guard(GraphStateLock());
     if (row.check->GetCheck() == BST_CHECKED)
         util->AddCodecToEntry(entry, row.kind, row.codecId);
     else
@@ -423,9 +427,12 @@ void CDlgFCPool::OnResetTypes()
     FilterCodecPool* pool = GetFilterCodecPool();
     if (!pool)
         return;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        if (FilterOverride* entry = EntryOfRow(row))
-            entry->Types = entry->Backup;
+    {
+        ScopedLock guard(GraphStateLock());
+        for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
+            if (FilterOverride* entry = EntryOfRow(row))
+                entry->Types = entry->Backup;
+    }
     pool->NotifyListeners(kAllKinds);
     UncheckCodecs();
     if (FilterOverride* entry = SingleSelectedEntry())
@@ -479,9 +486,12 @@ void CDlgFCPool::OnRemoveAll()
 void CDlgFCPool::OnOK()
 {
     if (FilterCodecPool* pool = GetFilterCodecPool()) {
-        for (int row = 0; row < m_list.GetItemCount(); ++row)
-            if (FilterOverride* entry = EntryOfRow(row))
-                entry->Disabled = !ListView_GetCheckState(m_list.m_hWnd, row);
+        {
+            ScopedLock guard(GraphStateLock());
+            for (int row = 0; row < m_list.GetItemCount(); ++row)
+                if (FilterOverride* entry = EntryOfRow(row))
+                    entry->Disabled = !ListView_GetCheckState(m_list.m_hWnd, row);
+        }
         pool->NotifyListeners(kAllKinds);
     }
     EndDialog(IDOK);
