@@ -2,6 +2,8 @@
 // opened, media ended and before rendering.
 #include "player/app/play_view.h"
 
+#include <dvdevcod.h>
+
 #include <optional>
 
 #include "framework/threading/singleton.h"
@@ -12,6 +14,7 @@
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_general.h"
+#include "player/ui/taskbar_notifier.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Option::PageGeneral;
@@ -82,6 +85,12 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
     long code = 0;
     LONG_PTR p1 = 0, p2 = 0;
     while (SUCCEEDED(events->GetEvent(&code, &p1, &p2, 0))) {
+        // A DVD's new chapter or a navigator warning may come with another picture size.
+        if (IsDVDPlayer() && (code == EC_DVD_CHAPTER_START || code == EC_DVD_WARNING)) {
+            LayoutVideo();
+            if (code == EC_DVD_CHAPTER_START && m_player)
+                m_player->OnSetupDone();
+        }
         bool resetButtons = false;
         switch (code) {
         case EC_COMPLETE:
@@ -163,9 +172,11 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
 {
     // No subtitle line flashes up while the window is fitted and the media starts.
     std::optional<SubtitlesHiddenScope> hidden(std::in_place);
-    RefreshFilterInfoDialog(false);
     SendOpenedSubtitleLanguages();
     if (m_player) {
+        // A notice about the previous media has nothing to say about this one.
+        if (m_subtitleNotifier && m_subtitleNotifier->GetSafeHwnd())
+            m_subtitleNotifier->Hide();
         UpdateSubtitlePicture();
         SetDisplayState(m_player->IsAudioOnly() ? kDisplayAudio : kDisplayVideo);
         LayoutVideo();
@@ -179,6 +190,7 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
         }
         m_playerHandler.OnMediaOpened();
     }
+    RefreshFilterInfoDialog(false);
     ShowOpenedMediaOsd();
     if (start && m_player) {
         m_player->Run();

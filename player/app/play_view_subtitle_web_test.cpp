@@ -78,3 +78,15 @@ TEST_F(PlayViewSubtitleWebTest, CheckAnswersShowOnlyTheNoticesTheOptionsAllow)
     EXPECT_FALSE(view->OpenSubtitleLink(L"xelods://host/get?id=1"));
     EXPECT_FALSE(view->HasUploadableSubtitle());
 }
+
+// A notice about the previous media goes once the next media has opened.
+TEST_F(PlayViewSubtitleWebTest, OpenedMediaHidesTheNotice)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    ASSERT_TRUE(Sharing(true));
+    Sharing(true)->Set(true);
+    view->PostMessage(kMsgSubtitleCheckAnswer, reinterpret_cast<WPARAM>(NewMessageText(L"H\nC:\\m.avi\nC:\\m.srt\nS\nL\n")), 0);
+    ASSERT_TRUE(PumpUntil(NoticeShown, 3000));
+    ASSERT_TRUE(view->OpenFile(AppTest::Clip(L"app_clip.avi").c_str(), false));
+    EXPECT_TRUE(PumpUntil([] { return !NoticeShown(); }, 5000));
+}
