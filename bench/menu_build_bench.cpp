@@ -25,6 +25,7 @@
 #include "player/library/media_history.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/test_support.h"
 #include "player/settings/values.h"
@@ -41,7 +42,7 @@ constexpr double kGoal = 1.5;
 
 class OpenPlayer : public Player::Player {};
 
-class BenchView : public HandlerView {
+class BenchView : public NullHandlerView {
 public:
     BenchView() : window(CreateWindowExW(0, L"STATIC", L"view", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr)) {}
     ~BenchView() override { DestroyWindow(window); }

@@ -112,7 +112,7 @@ public:
     ~CPlayView() override;
 
     // What the option model reads of the view.
-    CWnd* GetSkinWindow() const { return m_skinWindow; }
+    CWnd* GetSkinWindow() const override { return m_skinWindow; }
     CWnd* GetControlBox() const { return m_controlBox; }
     // Position of a skin in the skin catalogue, -1 when absent.
     int FindSkin(const wchar_t* name) const { return m_skinManager.FindSkin(name); }
@@ -154,8 +154,8 @@ public:
     // Timer work.
     void UpdateTimeStatus();
     void RefreshPausedVideo(bool allowFlicker);
-    // "hh:mm:ss", with " / x.x%%" when asked; an OSD format.
-    CString FormatPlayPosition(bool withPercent);
+    // Under the view lock: the zero time while loading or without a player.
+    CString FormatPlayPosition(bool withPercent) const override;
     void SetSkipSetting(SkipSetting which, int value) override;
     // Seeks: the seek thread's coalescing, the delayed seek of timer 101, the rate again.
     SeekThread* GetSeekThread() const { return m_seekThread.get(); }
@@ -194,7 +194,7 @@ public:
     // Popup menus through the menu generator; the cursor stays shown while one is open.
     bool BuildMainMenu(CMenu* menu);
     bool BuildMenu(CMenu* menu, int id, bool shortcuts);
-    void SetMenuOpen(bool open);
+    void SetMenuOpen(bool open) override;
     bool IsMenuOpen() const { return m_menuOpen != 0; }
     // Dragging the main window by the video area; a press and release
     // without a move in between stays a click (EndWindowDrag false).
@@ -218,10 +218,10 @@ public:
     int GetDisplayState() const { return m_displayState; }
 
     // Opening media.
-    bool OpenFile(const wchar_t* path, bool webCheck);
-    bool OpenURL(const wchar_t* address);
-    bool OpenDVD(const wchar_t* folder);
-    bool OpenDisc(const wchar_t* root);
+    bool OpenFile(const wchar_t* path, bool webCheck) override;
+    bool OpenURL(const wchar_t* address) override;
+    bool OpenDVD(const wchar_t* folder) override;
+    bool OpenDisc(const wchar_t* root) override;
     bool OpenPlayListFile(const wchar_t* path, bool play);
     bool DoOpenFile(const wchar_t* path, bool webCheck);
     bool DoOpenURL(const wchar_t* address);
@@ -252,7 +252,7 @@ public:
     void SetActivateAfterOpen(bool on) { m_activateAfterOpen = on; }
 
     // Playback operations.
-    bool IsStopped() const;
+    bool IsStopped() const override;
     bool IsPaused() const override;
     bool IsPlaying() const override;
     bool Play(bool ask) override;
@@ -375,6 +375,8 @@ public:
     // Remembered streams, the chapter list and the status text.
     void SwitchAudioStream(int index) override;
     void EnableSubtitleStream(int index) override;
+    // The Subtitle page's GDI character set, kept under the view lock.
+    void SetSubtitleCharset(int charset) override;
     bool RecordAudioStreamsInGraph(int index);
     bool RecordSubpictureStreams(int index);
     bool ReselectAudioStream();
@@ -556,7 +558,7 @@ private:
     void SendOpenedSubtitleLanguages();
     void DetachOverlayBitmap();
 
-    KW::System::Threading::Sync::CriticalSection m_lock;
+    mutable KW::System::Threading::Sync::CriticalSection m_lock;
     OsdSlotTable m_osdSlots;
     DWORD m_osdClockTick = 0;
     volatile LONG m_loading = 0;
@@ -640,6 +642,7 @@ private:
     int m_audioIndex = 0;
     std::vector<std::wstring> m_audioNames;
     int m_subpictureIndex = 0;
+    int m_subtitleCharset = DEFAULT_CHARSET;
     std::vector<std::wstring> m_subpictureNames;
     CString m_statusText;
     CComPtr<IDSMChapterBag> m_chapters;

@@ -10,6 +10,7 @@
 #include "player/app/stream_memory.h"
 #include "player/graph/filter_director.h"
 
+using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
@@ -43,6 +44,12 @@ std::wstring TransformInputName(ovavf::IAudioTransformControl* control, int inde
 void CPlayView::EnableSubtitleStream(int index)
 {
     RecordSubpictureStreams(index);
+}
+
+void CPlayView::SetSubtitleCharset(int charset)
+{
+    ScopedLock guard(m_lock);
+    m_subtitleCharset = charset;
 }
 
 bool CPlayView::RecordSubpictureStreams(int index)

@@ -264,13 +264,11 @@ void CPlayView::RefreshPausedVideo(bool allowFlicker)
     }
 }
 
-CString CPlayView::FormatPlayPosition(bool withPercent)
+CString CPlayView::FormatPlayPosition(bool withPercent) const
 {
     ScopedLock guard(m_lock);
-    if (IsLoading() || !m_player)
-        return FormatPositionText(0, 0, withPercent);
-    const double position = m_player->GetPosition();
-    return FormatPositionText(position, withPercent ? m_player->GetDuration() : 0, withPercent);
+    // A player still being built on the loading thread is not asked.
+    return OvMMPlayer::PlayPositionText(IsLoading() ? nullptr : m_player, withPercent);
 }
 
 void CPlayView::SetSkipSetting(SkipSetting which, int value)

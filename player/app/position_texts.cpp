@@ -61,17 +61,6 @@ CString FormatSectionStart(int startMs)
     return Hms(startMs / 1000);
 }
 
-CString FormatPositionText(double position, double duration, bool withPercent)
-{
-    CString text = Hms(static_cast<int>(position));
-    if (withPercent) {
-        CString tail;
-        tail.Format(L" / %.1f%%%%", duration != 0 ? position * 100 / duration : 0.0);
-        text += tail;
-    }
-    return text;
-}
-
 bool KeepPositionInSection(int startMs, int endMs, IMediaPosition* position)
 {
     if (startMs == 0 || endMs == 0 || !position)

@@ -23,8 +23,6 @@ CString ExpandClockTemplate(const wchar_t* format, const SYSTEMTIME& now, const 
                             double duration);
 // The section start in milliseconds as "hh:mm:ss" (whole seconds).
 CString FormatSectionStart(int startMs);
-// "hh:mm:ss", with " / x.x%%" when asked (the text is an OSD format).
-CString FormatPositionText(double position, double duration, bool withPercent);
 
 // Back to the section start (in whole seconds) when the position left the
 // section; a start or end of 0 is no section.

@@ -48,9 +48,6 @@ TEST(PositionTexts, TimeDisplayClockTemplateAndSectionStart)
 {
     EXPECT_STREQ(FormatTimeStatus(3725, 7200).GetString(), L"01:02:05/02:00:00");
     EXPECT_STREQ(FormatSectionStart(65500).GetString(), L"00:01:05");
-    EXPECT_STREQ(FormatPositionText(0, 0, true).GetString(), L"00:00:00 / 0.0%%");
-    EXPECT_STREQ(FormatPositionText(30, 120, true).GetString(), L"00:00:30 / 25.0%%");
-    EXPECT_STREQ(FormatPositionText(30, 120, false).GetString(), L"00:00:30");
 
     SYSTEMTIME now{2026, 12, 3, 16, 14, 5, 9, 0};
     struct Case {

@@ -12,6 +12,7 @@
 #include "player/library/snapshot_dialog.h"
 #include "player/playback/player_handler.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/playback/testing/null_handler_view.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr wchar_t kTexts[] = LR"(<configuration><common><move title="MOVE"/><key
 // Wine's null renderer (qedit): a filter without IKeyFrameSetting.
 constexpr CLSID kNullRenderer = {0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
 
-class GraphView : public OvMMPlayer::HandlerView {
+class GraphView : public OvMMPlayer::NullHandlerView {
 public:
     OvMMPlayer::Player::Player* GetPlayer() const override { return player.get(); }
     const std::wstring& GetMediaPath() const override { return path; }

@@ -141,7 +141,7 @@ bool CommandHandler::SeekText(int command, std::wstring& text)
     if (KeyFrameSeeks(m_owner))
         line += L" / " + Text(L"//common/keyframe");
     HandlerView* view = GetView();
-    const CString position = view ? view->FormatPlayPosition(true) : HandlerView().FormatPlayPosition(true);
+    const CString position = view ? view->FormatPlayPosition(true) : PlayPositionText(nullptr, true);
     return Put(text, line + L" / " + position.GetString());
 }
 

@@ -18,7 +18,7 @@
 #include "player/library/dlg_edit_bookmark.h"
 #include "player/library/dlg_update_bookmark.h"
 #include "player/library/media_history.h"
-#include "player/playback/handler_view.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
 
@@ -27,7 +27,7 @@ using namespace OvMMPlayer;
 namespace {
 
 // A view with a player and a medium open, as far as the dialogs ask.
-class OpenView : public HandlerView {
+class OpenView : public NullHandlerView {
 public:
     Player::Player* GetPlayer() const override { return player; }
     const std::wstring& GetMediaHash() const override { return hash; }

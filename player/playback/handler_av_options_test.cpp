@@ -26,6 +26,7 @@
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr int kPlay = 4, kSubtitle = 12, kAudio = 16, kSetAudio = 17;
 
 // The play view as these options use it; records what they ask of it.
-class AvView : public OvMMPlayer::HandlerView {
+class AvView : public OvMMPlayer::NullHandlerView {
 public:
     std::unique_ptr<OvMMPlayer::Player::Player> player;
     std::vector<std::wstring> calls;

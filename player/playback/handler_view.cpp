@@ -5,13 +5,11 @@
 
 namespace OvMMPlayer {
 
-CString HandlerView::FormatPlayPosition(bool withPercent) const
+CString PlayPositionText(Player::Player* player, bool withPercent)
 {
-    Player::Player* player = GetPlayer();
     const double position = player ? player->GetPosition() : 0;
-    const int s = position > 0 ? static_cast<int>(position) : 0;
     CString text;
-    FormatHms(text, s);
+    FormatHms(text, position > 0 ? static_cast<int>(position) : 0);
     if (!withPercent)
         return text;
     const double duration = player ? player->GetDuration() : 0;

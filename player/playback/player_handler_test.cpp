@@ -28,6 +28,7 @@
 #include "player/library/media_history.h"
 #include "player/app/play_view.h"
 #include "player/playback/player.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/playback/testing/playback_rig.h"
 #include "player/playback/video_effect.h"
 #include "player/playback/volume_control.h"
@@ -68,7 +69,7 @@ std::unique_ptr<Player> OpenPlayer(const std::wstring& path)
 }
 
 // The play view as far as the handler uses it; the media is the clip.
-class TestView : public OvMMPlayer::HandlerView {
+class TestView : public OvMMPlayer::NullHandlerView {
 public:
     PlayerHandler* handler = nullptr;
     std::unique_ptr<Player> player;

@@ -5,7 +5,7 @@
 
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
-#include "player/playback/handler_view.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/playback/testing/fake_capture.h"
 #include "player/playback/testing/playback_rig.h"
 #include "player/playback/tv_channel_list.h"
@@ -22,7 +22,7 @@ using PlaybackTest::GetCaptureLog;
 namespace {
 
 // Opens no digital TV; analog TV is the test capture device.
-class ScanView : public OvMMPlayer::HandlerView {
+class ScanView : public OvMMPlayer::NullHandlerView {
 public:
     std::unique_ptr<OvMMPlayer::Player::Player> player;
     std::wstring device;

@@ -9,6 +9,7 @@
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/value.h"
@@ -31,7 +32,7 @@ inline CComPtr<ovavf::ITransformControl> VideoTransformControl()
     return control;
 }
 
-class OptionView : public OvMMPlayer::HandlerView {
+class OptionView : public OvMMPlayer::NullHandlerView {
 public:
     OvMMPlayer::Player::Player* player = nullptr;
     bool overlay = false;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "player/playback/handler_view.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/playback/player.h"
 
 namespace PlaybackTest {
 
-class RecordingView : public OvMMPlayer::HandlerView {
+class RecordingView : public OvMMPlayer::NullHandlerView {
 public:
     std::unique_ptr<OvMMPlayer::Player::Player> player;
     std::vector<std::wstring> calls;  // "open <path>", "url <address>", "playlist 1", ...

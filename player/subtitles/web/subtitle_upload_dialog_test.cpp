@@ -15,7 +15,7 @@
 #include "framework/testutil/local_https_server.h"
 #include "framework/testutil/temp_folder_test.h"
 #include "player/dialogs/settings/settings_frame.h"
-#include "player/playback/handler_view.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/test_support.h"
 #include "player/settings/values.h"
@@ -88,7 +88,7 @@ protected:
         int code;
         std::wstring text;
     };
-    OvMMPlayer::HandlerView view;
+    OvMMPlayer::NullHandlerView view;
     OptionTest::RecordingHandler handler{&view};
     CDlgSettingFrame frame;
     OvMMPlayer::Option::Director director{&frame};

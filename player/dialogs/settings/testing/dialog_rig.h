@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "player/dialogs/settings/settings_frame.h"
-#include "player/playback/handler_view.h"
+#include "player/playback/testing/null_handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/test_support.h"
 
 namespace DialogTest {
 
 // A player view that keeps the OSD texts it was asked to show.
-class OsdView : public OvMMPlayer::HandlerView {
+class OsdView : public OvMMPlayer::NullHandlerView {
 public:
     void ShowOsdMessage(const CString& text, UINT, bool) override { texts.push_back(text.GetString()); }
     std::vector<std::wstring> texts;
