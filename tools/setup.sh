@@ -17,7 +17,7 @@ as_root() {
 packages=(
   cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-tools gcc libc6-dev
   wine64 xvfb xauth nasm pkg-config ffmpeg libz-mingw-w64-dev
-  dpkg-dev tcl make xz-utils python3 googletest fonts-dejavu-core
+  dpkg-dev tcl make xz-utils python3 googletest fonts-dejavu-core fonts-nanum
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   openssl osslsigncode
 )

@@ -54,7 +54,7 @@ vaz_xvfb() {
 vaz_prefix() {
   vaz_alsa_conf
   [ "${1:-}" = display ] && export WINEPREFIX="$VAZ_BUILD/wineprefix-display"
-  local ready="$WINEPREFIX/.vaz-ready-2"
+  local ready="$WINEPREFIX/.vaz-ready-4"
   [ -f "$ready" ] && return
   mkdir -p "$VAZ_BUILD"
   (
@@ -62,6 +62,14 @@ vaz_prefix() {
     if [ ! -f "$ready" ]; then
       "$WINE" wineboot -i >/dev/null 2>&1 || true
       "$WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f >/dev/null 2>&1
+      # Wine's dialog font has no Hangul, so the language texts showed as boxes.
+      # The dialog font names point at a Korean font instead (a font link to
+      # Tahoma would be simpler, but Wine's GDI+ crashes measuring linked text).
+      local face
+      for face in 'MS Shell Dlg' 'MS Shell Dlg 2'; do
+        "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v "$face" \
+          /t REG_SZ /d NanumGothic /f >/dev/null 2>&1
+      done
       # Our Xvfb runs no window manager, and Wine waits two seconds for one to
       # confirm each managed window's hiding; unmanaged windows need no answer.
       [ "${1:-}" = display ] ||
