@@ -4,13 +4,17 @@
 // directly in the same run (goal: at most twice that); then the WM_SIZE
 // layout of 240 and 480 widgets, which should grow linearly. The skin dresses
 // a view inside a frameless main window, as in the program, so that window is
-// shaped too. The archive's reference reads the document and the pictures
-// from the same archive and makes each bitmap straight from its entry.
+// shaped too. The reference does what any loader must: it reads each file
+// or entry once (from the same archive for the archive's case), as the loader
+// does, and makes a bitmap of the loader's kind for every picture named. The
+// previous skin is taken down before the clock starts.
 // usage: skin_load_bench
 #include "bench/bench_util.h"
 
 #include <objbase.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,20 +62,25 @@ std::string Bmp(int width, int height, BYTE shade)
     return bytes;
 }
 
-// sections x widgets: a back and buttons, sliders, digits and statics.
-std::vector<std::pair<std::string, std::string>> LargeSkin(int sections, int widgets)
+// sections x widgets: a back and buttons, sliders, digits and statics;
+// without pictures, the windows and widgets alone.
+std::vector<std::pair<std::string, std::string>> LargeSkin(int sections, int widgets, bool pictures = true)
 {
     std::string xml = "<skin name=\"main\">";
     for (int s = 0; s < sections; ++s) {
-        xml += bench::Format("<section name=\"s%d\" x=\"%d\" y=\"%d\" w=\"#/8\" h=\"40\" back=\"back.bmp\">",
-                             s, (s % 8) * 100, (s / 8) * 40);
+        xml += bench::Format("<section name=\"s%d\" x=\"%d\" y=\"%d\" w=\"#/8\" h=\"40\"%s>", s, (s % 8) * 100,
+                             (s / 8) * 40, pictures ? " back=\"back.bmp\"" : "");
         for (int w = 0; w < widgets; ++w) {
             const char* kinds[] = {"<button id=\"b%d\" x=\"%d\" y=\"2\" img=\"btn.bmp\" cmd=\"phi_play_play\"/>",
                                    "<static id=\"s%d\" x=\"%d\" y=\"2\" img=\"btn.bmp\"/>",
                                    "<digit id=\"d%d\" x=\"%d\" y=\"2\" img=\"digits.bmp\"/>",
                                    "<slider id=\"p%d\" x=\"%d\" y=\"20\" w=\"60\" h=\"8\" back=\"track.bmp\" "
                                    "thumb=\"thumb.bmp\"/>"};
-            xml += bench::Format(kinds[w % 4], w, (w * 9) % 90);
+            std::string widget = bench::Format(kinds[w % 4], w, (w * 9) % 90);
+            for (const char* attribute : {" img=", " back=", " thumb="})
+                for (size_t at; !pictures && (at = widget.find(attribute)) != std::string::npos;)
+                    widget.erase(at, widget.find('"', widget.find('"', at) + 1) + 1 - at);
+            xml += widget;
         }
         xml += "</section>";
     }
@@ -114,14 +123,34 @@ bool LoadFromBytes(MSXML2::IXMLDOMDocument2Ptr& document, const std::string& byt
     return document->load(_variant_t(static_cast<IUnknown*>(stream.p), true)) == VARIANT_TRUE;
 }
 
-// A BMP file's bytes as a bitmap, as LoadImage makes one from a file.
-HBITMAP BitmapOfBytes(HDC screen, const std::string& bytes)
+std::string FileBytes(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(GetFileSize(f, nullptr));
+    DWORD read = 0;
+    ReadFile(f, bytes.data(), DWORD(bytes.size()), &read, nullptr);
+    CloseHandle(f);
+    return bytes;
+}
+
+// A BMP file's bytes as the loader's kind of bitmap: a 32-bit DIB section.
+HBITMAP BitmapOfBytes(const std::string& bytes)
 {
     if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
         return nullptr;
     const auto* file = reinterpret_cast<const BITMAPFILEHEADER*>(bytes.data());
     const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(BITMAPFILEHEADER));
-    return CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bytes.data() + file->bfOffBits, info, DIB_RGB_COLORS);
+    const LONG height = std::abs(info->bmiHeader.biHeight);
+    BITMAPINFO screen{};
+    screen.bmiHeader = {sizeof(screen.bmiHeader), info->bmiHeader.biWidth, height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &screen, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap)
+        SetDIBits(nullptr, bitmap, 0, UINT(height), bytes.data() + file->bfOffBits, info, DIB_RGB_COLORS);
+    return bitmap;
 }
 
 // The reference: the document parsed and walked, every image it names loaded,
@@ -136,21 +165,26 @@ double ParseAndLoad(const std::wstring& folder, CUnzipper* archive)
                                 : document->load(_variant_t((folder + L"\\skin.xml").c_str())) == VARIANT_TRUE;
     if (!parsed)
         return -1;
-    HDC screen = GetDC(nullptr);
+    std::map<std::wstring, std::string> read;
+    std::vector<HBITMAP> made;
     MSXML2::IXMLDOMNodeListPtr nodes = document->selectNodes(kImageAttributes);
     for (long i = 0, n = nodes->Getlength(); i < n; ++i) {
         const std::wstring name = static_cast<const wchar_t*>(nodes->Getitem(i)->Gettext());
-        HANDLE image = archive ? BitmapOfBytes(screen, Entry(*archive, name))
-                               : LoadImageW(nullptr, (folder + L"\\" + name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-        if (image)
-            DeleteObject(image);
+        auto it = read.find(name);
+        if (it == read.end())
+            it = read.emplace(name, archive ? Entry(*archive, name) : FileBytes(folder + L"\\" + name)).first;
+        if (HBITMAP image = BitmapOfBytes(it->second))
+            made.push_back(image);
     }
-    ReleaseDC(nullptr, screen);
-    return watch.Ms();
+    const double ms = watch.Ms();
+    for (HBITMAP image : made)
+        DeleteObject(image);
+    return ms;
 }
 
 double LoadInto(CWnd* target, const std::wstring& folder, CUnzipper* archive)
 {
+    DestroySkinSections(target);
     bench::Stopwatch watch;
     const std::wstring path = archive ? std::wstring() : folder + L"\\skin.xml";
     if (!LoadSkinXml(path.c_str(), L"main", target, archive))
@@ -165,6 +199,22 @@ double Best(const std::vector<double>& ms)
     for (double m : ms)
         best = std::min(best, m);
     return best;
+}
+
+// Making count child windows and moving each into place, as the sections are.
+double BareWindows(CWnd* host, int count)
+{
+    std::vector<HWND> windows;
+    bench::Stopwatch watch;
+    for (int i = 0; i < count; ++i) {
+        windows.push_back(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                          host->m_hWnd, nullptr, nullptr, nullptr));
+        MoveWindow(windows.back(), (i % 8) * 100, (i / 8) * 40, 100, 40, TRUE);
+    }
+    const double ms = watch.Ms();
+    for (HWND w : windows)
+        DestroyWindow(w);
+    return ms;
 }
 
 // Best time of moving count sibling windows as the sections are laid out
@@ -244,6 +294,17 @@ int main()
         table.Row(c.name, bench::Format("%.2f ms (parse + BMPs %.2f ms, %.2fx)", load, ref, load / ref), "<= 2x",
                   bench::Verdict(load <= 2 * ref));
     }
+    // The design's floor: the large skin's sections and widgets without a
+    // picture, and as many bare child windows made and moved.
+    const std::wstring bare = folder + L"\\bare";
+    WriteFiles(bare, LargeSkin(48, 10, false));
+    std::vector<double> bareLoads, windows;
+    for (int i = 0; i < kRuns; ++i) {
+        bareLoads.push_back(LoadInto(&frame, bare, nullptr));
+        windows.push_back(BareWindows(&frame, 48));
+    }
+    table.Row("large skin, no pictures",
+              bench::Format("%.2f ms (48 bare windows made and moved %.2f ms)", Best(bareLoads), Best(windows)));
     DestroySkinSections(&frame);
 
     // Layout of one WM_SIZE with the widget count doubled, beside the same

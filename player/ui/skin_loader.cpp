@@ -18,6 +18,7 @@
 #include "player/ui/skin_list_target.h"
 #include "player/ui/skin_picture.h"
 #include "player/ui/skin_play_view.h"
+#include "player/ui/skin_read_cache.h"
 #include "player/ui/skin_section.h"
 #include "player/ui/skin_sections.h"
 #include "player/ui/widget_draw.h"
@@ -342,6 +343,8 @@ bool LoadSkinXml(const wchar_t* path, const wchar_t* windowName, CWnd* target, C
     MSXML2::IXMLDOMDocument2Ptr document;
     if (FAILED(document.CreateInstance(__uuidof(MSXML2::DOMDocument))))
         return false;
+    // Widgets share pictures: each file or entry is read once per load.
+    SkinReadCache reads;
     LoadState state;
     state.target = target;
     state.archive = archive;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/unzip/unzipper.h"
+#include "player/ui/skin_read_cache.h"
 #include "player/ui/widget_draw.h"
 
 std::string SkinArchiveEntryName(const wchar_t* path)
@@ -60,17 +61,10 @@ HBITMAP BitmapOfBmpBytes(const std::string& bytes)
     // The header is read in place: it may be longer than the basic one.
     const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(file));
     HBITMAP bitmap = CreateScreenBitmap(header.biWidth, static_cast<int>(height));
-    HDC memory = ::CreateCompatibleDC(nullptr);
-    bool drawn = false;
-    if (bitmap && memory) {
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        drawn = ::SetDIBitsToDevice(memory, 0, 0, header.biWidth, static_cast<DWORD>(height), 0, 0, 0,
-                                    static_cast<UINT>(height), bytes.data() + file.bfOffBits, info,
-                                    DIB_RGB_COLORS) != 0;
-        ::SelectObject(memory, old);
-    }
-    if (memory)
-        ::DeleteDC(memory);
+    // Straight into the DIB section: a context to draw through costs Wine
+    // a look at the display set-up per picture.
+    const bool drawn = bitmap && ::SetDIBits(nullptr, bitmap, 0, static_cast<UINT>(height),
+                                             bytes.data() + file.bfOffBits, info, DIB_RGB_COLORS) != 0;
     if (!drawn && bitmap) {
         ::DeleteObject(bitmap);
         bitmap = nullptr;
@@ -116,12 +110,29 @@ bool ReadWholeFile(const wchar_t* path, std::string& bytes)
     return ok;
 }
 
+// A picture's file or entry, through the thread's read cache when one is open.
+bool ReadPictureBytes(const wchar_t* path, CUnzipper* archive, std::string& bytes)
+{
+    SkinReadCache* cache = SkinReadCache::Current();
+    if (cache)
+        if (const auto* kept = cache->Find(archive, path)) {
+            bytes = kept->second;
+            return kept->first;
+        }
+    const bool read = archive ? ReadSkinArchiveEntry(archive, path, bytes) : ReadWholeFile(path, bytes);
+    if (!read)
+        bytes.clear();
+    if (cache)
+        cache->Keep(archive, path, read, bytes);
+    return read;
+}
+
 // A BMP file; what the plain reader does not take (compressed pixels, old
 // headers, very large files) goes through the system's loader.
 HBITMAP LoadBmpFile(const wchar_t* path)
 {
     std::string bytes;
-    if (ReadWholeFile(path, bytes))
+    if (ReadPictureBytes(path, nullptr, bytes))
         if (HBITMAP bitmap = BitmapOfBmpBytes(bytes))
             return bitmap;
     auto* image = static_cast<HBITMAP>(::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
@@ -139,7 +150,7 @@ bool LoadSkinBitmap(HBITMAP& bitmap, const wchar_t* path, COLORREF background, C
         return bitmap != nullptr;
     }
     std::string bytes;
-    if (!ReadSkinArchiveEntry(archive, path, bytes))
+    if (!ReadPictureBytes(path, archive, bytes))
         return false;
     // A plain BMP is drawn straight from its bytes: the OLE loader would make
     // a screen-compatible bitmap first.

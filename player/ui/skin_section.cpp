@@ -39,7 +39,6 @@ LPARAM CursorIn(HWND window)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSkinWnd, CWnd)
-    ON_WM_CREATE()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
@@ -54,7 +53,12 @@ BEGIN_MESSAGE_MAP(CSkinWnd, CWnd)
     ON_MESSAGE(kMsgWidgetNotify, OnWidgetNotify)
 END_MESSAGE_MAP()
 
-CSkinWnd::CSkinWnd() : m_handCursor(::LoadCursorW(nullptr, IDC_HAND)) {}
+// The shared system cursor, asked for once: each ask is a trip to the server.
+CSkinWnd::CSkinWnd()
+{
+    static const HCURSOR hand = ::LoadCursorW(nullptr, IDC_HAND);
+    m_handCursor = hand;
+}
 
 CSkinWnd::~CSkinWnd()
 {
@@ -220,15 +224,9 @@ BOOL CSkinWnd::PreCreateWindow(CREATESTRUCT& cs)
         return FALSE;
     cs.lpszClass = kSkinSectionClass;
     cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    // Given at creation, not changed after it: a style change is a server trip.
+    cs.dwExStyle |= WS_EX_TOOLWINDOW;
     return TRUE;
-}
-
-int CSkinWnd::OnCreate(LPCREATESTRUCT cs)
-{
-    if (CWnd::OnCreate(cs) == -1)
-        return -1;
-    ModifyStyleEx(0, WS_EX_TOOLWINDOW);
-    return 0;
 }
 
 BOOL CSkinWnd::OnEraseBkgnd(CDC*)

@@ -82,7 +82,6 @@ public:
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);

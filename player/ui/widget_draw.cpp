@@ -3,6 +3,7 @@
 #include <string>
 
 #include "player/ui/skin_picture.h"
+#include "player/ui/widget_pixels.h"
 
 SIZE BitmapSize(HBITMAP bitmap)
 {
@@ -14,15 +15,7 @@ SIZE BitmapSize(HBITMAP bitmap)
 
 HBITMAP CreateScreenBitmap(int width, int height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width > 0 ? width : 1;
-    info.bmiHeader.biHeight = height > 0 ? height : 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return KW::Window::UI::CreatePixelBitmap(width, height);
 }
 
 HFONT CreateIconTitleFont()
@@ -41,6 +34,12 @@ bool BlitBitmap(HDC dc, const RECT& d, int sx, int sy, int sw, int sh, HBITMAP b
     const int dw = d.right - d.left, dh = d.bottom - d.top;
     if (dw < 1 || dh < 1 || !bitmap)
         return false;
+    // Copies and same-size keyed or stretched blits touch the pixels alone.
+    if (mode == kBlitCopy || (dw == sw && dh == sh)) {
+        const COLORREF* key = mode == kBlitKeyed ? &transparent : nullptr;
+        if (CopyPixelsToContext(dc, d.left, d.top, bitmap, RECT{sx, sy, sx + dw, sy + dh}, key))
+            return true;
+    }
     HDC memory = ::CreateCompatibleDC(dc);
     if (!memory)
         return false;
@@ -87,7 +86,8 @@ void PaintKeyedOffscreen(HWND host, HDC dc, const RECT& rect, COLORREF key,
     if (memory && picture) {
         HGDIOBJ old = ::SelectObject(memory, picture);
         draw(memory, width, height);
-        ::TransparentBlt(target, rect.left, rect.top, width, height, memory, 0, 0, width, height, key);
+        if (!CopyPixelsToContext(target, rect.left, rect.top, picture, RECT{0, 0, width, height}, &key))
+            ::TransparentBlt(target, rect.left, rect.top, width, height, memory, 0, 0, width, height, key);
         ::SelectObject(memory, old);
     }
     if (picture)
@@ -107,23 +107,32 @@ bool CutFrames(HBITMAP* bitmaps, int count, HBITMAP image)
     const int frameWidth = size.cx / count;
     if (frameWidth <= 0 || size.cy <= 0)
         return false;
-    HDC source = ::CreateCompatibleDC(nullptr);
-    HDC target = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ oldSource = ::SelectObject(source, image);
+    // Contexts only for a strip whose pixels cannot be copied directly.
+    HDC source = nullptr, target = nullptr;
+    HGDIOBJ oldSource = nullptr;
     bool last = false;
     for (int k = 0; k < count; ++k) {
         HBITMAP frame = CreateScreenBitmap(frameWidth, size.cy);
         last = frame != nullptr;
         if (!frame)
             continue;
+        bitmaps[k] = frame;
+        if (CopyPixels(frame, 0, 0, image, RECT{k * frameWidth, 0, (k + 1) * frameWidth, size.cy}, nullptr))
+            continue;
+        if (!source) {
+            source = ::CreateCompatibleDC(nullptr);
+            target = ::CreateCompatibleDC(nullptr);
+            oldSource = ::SelectObject(source, image);
+        }
         HGDIOBJ oldTarget = ::SelectObject(target, frame);
         ::BitBlt(target, 0, 0, frameWidth, size.cy, source, k * frameWidth, 0, SRCCOPY);
         ::SelectObject(target, oldTarget);
-        bitmaps[k] = frame;
     }
-    ::SelectObject(source, oldSource);
-    ::DeleteDC(source);
-    ::DeleteDC(target);
+    if (source) {
+        ::SelectObject(source, oldSource);
+        ::DeleteDC(source);
+        ::DeleteDC(target);
+    }
     return last;
 }
 

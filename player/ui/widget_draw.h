@@ -34,7 +34,8 @@ SIZE BitmapSize(HBITMAP bitmap);
 // A bitmap in the screen's 32-bit format (contents undefined), null on failure.
 // Wine checks the display set-up, three server round trips, whenever a
 // screen-compatible bitmap is created or selected or taken by TransparentBlt;
-// a DIB section of the same format draws alike and costs none of them.
+// a DIB section of the same format draws alike and costs none of them. The
+// widgets' blits between such bitmaps go straight to the pixels.
 HBITMAP CreateScreenBitmap(int width, int height);
 // The system's icon-title font, owned by the caller; null when it cannot be read.
 HFONT CreateIconTitleFont();
