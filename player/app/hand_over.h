@@ -14,6 +14,7 @@ inline constexpr DWORD kHandOverBlocks = 1024;
 inline constexpr DWORD kHandOverBlockSize = 1024;
 // A writer waits this long for room, then starts as a player of its own.
 inline constexpr DWORD kHandOverWriteWaitMs = 3000;
+inline constexpr DWORD kEmbeddingHandOverStayMs = 5000;  // see COvPlayerApp::CheckSingleInstance
 
 // Whether this start goes on, given the parsed command (hasCommand false:
 // none), whether several players are allowed and whether the mutex existed.

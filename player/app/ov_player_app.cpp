@@ -211,7 +211,15 @@ bool COvPlayerApp::CheckSingleInstance(PageGeneral& page)
     switch (DecideHandOver(many && many->Get(), existed, hasCommand, record.m_kind)) {
     case HandOverStep::kRun: return true;
     case HandOverStep::kEnd: return false;
-    case HandOverStep::kForward: return !ForwardCommandLine();
+    case HandOverStep::kForward: {
+        const bool handed = ForwardCommandLine();
+        // COM started this process for the drop target, which the running
+        // player now registers. Wine's COM gives up on the activation as soon
+        // as the process it started ends, so this one stays a moment.
+        if (handed && record.m_kind == kCommandEmbedding)
+            ::Sleep(kEmbeddingHandOverStayMs);
+        return !handed;
+    }
     }
     return true;
 }

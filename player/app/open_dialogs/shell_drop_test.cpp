@@ -1,7 +1,8 @@
 // The drop target as the shell reaches it: COM starts the program as the
 // class's local server with "-Embedding", the program registers its class
 // object, and this process (the shell's side) activates the class and drops
-// a "Shell IDList Array" of one file, which the player then plays.
+// a "Shell IDList Array" of one file, which the player then plays; with a
+// player already running, COM's start hands over and the running one plays it.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -103,15 +104,42 @@ CComPtr<IDataObject> ShellItemsOf(const std::wstring& path)
     return data;
 }
 
+// Drops the file on the activated class and waits until the player shows it.
+void DropAndExpectPlaying(IDropTarget* target, HWND main, const std::wstring& file)
+{
+    CComPtr<IDataObject> data = ShellItemsOf(file);
+    ASSERT_TRUE(data);
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(S_OK, target->DragEnter(data, MK_LBUTTON, POINTL{}, &effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
+    EXPECT_EQ(S_OK, target->Drop(data, 0, POINTL{}, &effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(main) == L"dropped.avi"; }, 20000)) << TextOf(main).c_str();
+}
+
+// A folder with the clip to drop, removed afterwards.
+class DropFolder {
+public:
+    explicit DropFolder(const wchar_t* name) : folder_(ProgramCopy::FreshTempFolder(name))
+    {
+        std::filesystem::copy_file(AppTest::Clip(L"app_clip.avi"), folder_ / L"dropped.avi", ec_);
+    }
+    ~DropFolder() { std::filesystem::remove_all(folder_, ec_); }
+    bool Made() const { return !ec_; }
+    std::wstring File() const { return (folder_ / L"dropped.avi").wstring(); }
+
+private:
+    std::filesystem::path folder_;
+    std::error_code ec_;
+};
+
 }  // namespace
 
 TEST(DropTargetActivation, TheShellsDropOnTheActivatedClassPlaysTheFile)
 {
     ASSERT_EQ(FindPlayer(), nullptr) << "a player is already running";
-    const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"shell_drop");
-    std::error_code ec;
-    std::filesystem::copy_file(AppTest::Clip(L"app_clip.avi"), folder / L"dropped.avi", ec);
-    ASSERT_FALSE(ec);
+    DropFolder folder(L"shell_drop");
+    ASSERT_TRUE(folder.Made());
     ServerKey key;
     ASSERT_TRUE(key.Written());
 
@@ -125,16 +153,36 @@ TEST(DropTargetActivation, TheShellsDropOnTheActivatedClassPlaysTheFile)
     StartedPlayer player(main);
     ASSERT_EQ(S_OK, hr) << std::hex << hr;
     ASSERT_TRUE(target);
+    DropAndExpectPlaying(target, main, folder.File());
+}
 
-    CComPtr<IDataObject> data = ShellItemsOf((folder / L"dropped.avi").wstring());
-    ASSERT_TRUE(data);
-    DWORD effect = DROPEFFECT_COPY;
-    EXPECT_EQ(S_OK, target->DragEnter(data, MK_LBUTTON, POINTL{}, &effect));
-    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
-    EXPECT_EQ(S_OK, target->Drop(data, 0, POINTL{}, &effect));
-    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
-    EXPECT_TRUE(PumpUntil([&] { return TextOf(main) == L"dropped.avi"; }, 20000)) << TextOf(main).c_str();
-    target.Release();
-    data.Release();
-    std::filesystem::remove_all(folder, ec);
+// With a player running, the start COM makes hands "Embedding" over: the
+// running player registers the class object and the drop plays there.
+TEST(DropTargetActivation, ARunningPlayerTakesTheDrop)
+{
+    ASSERT_EQ(FindPlayer(), nullptr) << "a player is already running";
+    DropFolder folder(L"shell_drop_running");
+    ASSERT_TRUE(folder.Made());
+    ServerKey key;
+    ASSERT_TRUE(key.Written());
+    std::wstring line = L"\"" + ProgramPath() + L"\"";
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    HWND main = nullptr;
+    PumpUntil([&] { return (main = FindPlayer()) != nullptr; }, 30000);
+    ASSERT_NE(main, nullptr);
+    StartedPlayer player(main);
+
+    CComPtr<IDropTarget> target;
+    const HRESULT hr = CoCreateInstance(CLSID_VazDropTarget, nullptr, CLSCTX_LOCAL_SERVER, IID_IDropTarget,
+                                        reinterpret_cast<void**>(&target));
+    ASSERT_EQ(S_OK, hr) << std::hex << hr;
+    ASSERT_TRUE(target);
+    DropAndExpectPlaying(target, main, folder.File());
+    // The started process handed over and ended: one player only.
+    HWND other = FindWindowExW(nullptr, main, kMainWindowClass, nullptr);
+    EXPECT_TRUE(!other || !IsWindowVisible(other));
 }
