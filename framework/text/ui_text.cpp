@@ -7,3 +7,14 @@ CString GetUiText(const wchar_t* path)
 {
     return CString(Singleton<LanguageText>::Instance()->GetText(path).c_str());
 }
+
+void SetUiText(HWND window, int control, const wchar_t* path)
+{
+    const CString text = GetUiText(path);
+    if (text.IsEmpty() || !window)
+        return;
+    if (control == 0)
+        ::SetWindowTextW(window, text);
+    else
+        ::SetDlgItemTextW(window, control, text);
+}

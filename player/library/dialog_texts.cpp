@@ -6,15 +6,8 @@ namespace OvMMPlayer {
 
 void ApplyDialogTexts(HWND dialog, std::initializer_list<DialogText> texts)
 {
-    for (const DialogText& t : texts) {
-        const CString text = GetUiText(t.path);
-        if (text.IsEmpty())
-            continue;
-        if (t.id == 0)
-            SetWindowTextW(dialog, text);
-        else
-            SetDlgItemTextW(dialog, t.id, text);
-    }
+    for (const DialogText& t : texts)
+        SetUiText(dialog, t.id, t.path);
 }
 
 }  // namespace OvMMPlayer

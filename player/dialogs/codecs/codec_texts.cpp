@@ -1,6 +1,7 @@
 #include "player/dialogs/codecs/codec_texts.h"
 
 #include "framework/language/language_document.h"
+#include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
 #include "platform/mfcwin/wnd.h"
 
@@ -11,11 +12,5 @@ std::wstring CodecText(const wchar_t* path)
 
 void SetCodecText(CWnd* dialog, int control, const wchar_t* path)
 {
-    const std::wstring text = CodecText(path);
-    if (text.empty())
-        return;
-    if (control == 0)
-        dialog->SetWindowText(text.c_str());
-    else
-        dialog->SetDlgItemText(control, text.c_str());
+    SetUiText(dialog->GetSafeHwnd(), control, path);
 }

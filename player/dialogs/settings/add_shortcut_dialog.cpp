@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/dshow/device_lists.h"
+#include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
@@ -121,11 +122,9 @@ BOOL CDlgAddShortcut::OnInitDialog()
 {
     CfgSkinDlg::OnInitDialog();
     m_capture.SubclassDlgItem(kCapture, this);
-    const std::wstring caption = DialogText(L"//option/general/shortcut/addkey");
-    if (!caption.empty())
-        SetWindowText(caption.c_str());
+    SetUiText(m_hWnd, 0, L"//option/general/shortcut/addkey");
     for (const Text& text : kTexts)
-        SetDialogText(this, text.control, text.path);
+        SetUiText(m_hWnd, text.control, text.path);
     FillSpecialKeyCombo(this, kSpecialCombo);
     FillCommands();
     ShowState();

@@ -1,6 +1,7 @@
 #include "player/dialogs/settings/dialog_texts.h"
 
 #include "framework/language/language_document.h"
+#include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
 #include "platform/mfcwin/wnd.h"
 
@@ -11,7 +12,5 @@ std::wstring DialogText(const wchar_t* path)
 
 void SetDialogText(CWnd* dialog, int control, const wchar_t* path)
 {
-    const std::wstring text = DialogText(path);
-    if (!text.empty())
-        dialog->SetDlgItemText(control, text.c_str());
+    SetUiText(dialog->GetSafeHwnd(), control, path);
 }

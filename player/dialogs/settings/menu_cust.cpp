@@ -62,13 +62,6 @@ const Text kTexts[] = {
     {1748, L"//common/close"},
 };
 
-void SetTextIfAny(CWnd* dialog, int control, const wchar_t* path)
-{
-    const CString text = GetUiText(path);
-    if (!text.IsEmpty())
-        dialog->SetDlgItemText(control, text);
-}
-
 CDlgMenuCust::ResultMessages& BoundResultMessages()
 {
     static CDlgMenuCust::ResultMessages show;
@@ -101,11 +94,9 @@ BOOL CDlgMenuCust::OnInitDialog()
     CDialog::OnInitDialog();
     m_capture.SubclassDlgItem(kCapture, this);
     EnableInput(false);
-    const CString caption = GetUiText(L"//option/general/shortcut/addkey");
-    if (!caption.IsEmpty())
-        SetWindowText(caption);
+    SetUiText(m_hWnd, 0, L"//option/general/shortcut/addkey");
     for (const Text& text : kTexts)
-        SetTextIfAny(this, text.control, text.path);
+        SetUiText(m_hWnd, text.control, text.path);
 
     m_popup = std::make_unique<CDlgPopupMenu>(m_director);
     CRect place;
