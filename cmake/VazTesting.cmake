@@ -7,8 +7,16 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(VAZ_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine-run.sh)
 
-# Every test program prints the stack of a crash and ends at once.
-add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack.cpp)
+# After the last test (also when some failed), the Wine servers and virtual
+# displays the tests started are ended.
+add_test(NAME wine_cleanup COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-stop.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(wine_cleanup PROPERTIES FIXTURES_CLEANUP wine)
+
+# Every test program prints the stack of a crash and ends at once, and says why
+# when it ends without its summary (uncaught exception, abort, exit, watchdog).
+add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack.cpp
+            ${CMAKE_SOURCE_DIR}/tools/testing/test_guard.cpp)
+target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest)
 
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
 #              [OWN_DISPLAY])
@@ -36,7 +44,15 @@ function(vaz_add_test)
   endif()
   add_test(NAME ${T_NAME}
            COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  vaz_wine_test_properties(${T_NAME} ${T_TIMEOUT})
+endfunction()
+
+# vaz_wine_test_properties(<test> <timeout s>): for every test run under Wine.
+# The program's watchdog ends it, with the stacks of its threads, shortly
+# before CTest would kill it without a word; the clean-up runs after it.
+function(vaz_wine_test_properties name timeout)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} FIXTURES_REQUIRED wine
+                       ENVIRONMENT "VAZ_TEST_TIMEOUT=${timeout}")
 endfunction()
 
 # vaz_collect_sources(<lib_var> <test_var> [FLAT] [EXCLUDE <regex>]): the .cpp

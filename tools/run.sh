@@ -11,4 +11,12 @@ if [ $# -eq 0 ]; then
   sample="$build/bin/sample/vazplayer_sample.avi"
   set -- "Z:${sample//\//\\}"  # Wine's drive Z: is the root folder
 fi
-exec "$here/wine-run.sh" "$build" "$build/bin/VazPlayer.exe" "$@"
+# A virtual display (and the prefix's Wine server) this run started ends with the player.
+VAZ_BUILD=$build
+. "$here/wine-env.sh"
+own=0
+if [ "${VAZ_USE_DISPLAY:-0}" != 1 ] && [ -z "$(vaz_xvfb_pid "$build")" ]; then own=1; fi
+rc=0
+"$here/wine-run.sh" "$build" "$build/bin/VazPlayer.exe" "$@" || rc=$?
+if [ "$own" = 1 ]; then "$here/wine-stop.sh" "$build" --only-own; fi
+exit "$rc"

@@ -5,4 +5,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${VAZ_BUILD_DIR:-$(cd "$here/.." && pwd)/build}
 "$here/setup.sh"
 cd "$build"
+# Nothing the run started stays behind, whatever its outcome.
+trap '"$here/wine-stop.sh" "$build"' EXIT
 ctest -j "${VAZ_TEST_JOBS:-$(nproc)}" --output-on-failure

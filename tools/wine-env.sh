@@ -21,6 +21,21 @@ vaz_alsa_conf() {
   mv -f "$ALSA_CONFIG_PATH.$$" "$ALSA_CONFIG_PATH" # parallel tests may race here: last one wins
 }
 
+# The pid of the live Xvfb of a build folder (nothing when none runs).
+vaz_xvfb_pid() {
+  local state="$1/xvfb.state" n pid
+  [ -f "$state" ] || return 0
+  read -r n pid < "$state" || return 0
+  if [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then echo "$pid"; fi
+}
+
+# Ends the Xvfb of a build folder, if one runs.
+vaz_xvfb_stop() {
+  local pid; pid=$(vaz_xvfb_pid "$1")
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -f "$1/xvfb.state"
+}
+
 # One Xvfb per build folder, shared by parallel tests. A socket or lock left by a
 # server that was killed must not count, so the server's pid is kept and checked;
 # -displayfd lets the server pick a free display number itself.
@@ -29,10 +44,7 @@ vaz_xvfb() {
   mkdir -p "$VAZ_BUILD"
   (
     flock 8
-    if [ -f "$state" ]; then
-      read -r n pid < "$state" || true
-      if [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then exit 0; fi
-    fi
+    [ -n "$(vaz_xvfb_pid "$VAZ_BUILD")" ] && exit 0
     local fifo="$VAZ_BUILD/xvfb.fd.$$"
     rm -f "$fifo"; mkfifo "$fifo"
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 8>&- >/dev/null 2>&1 < /dev/null &

@@ -23,6 +23,9 @@ err=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
 trap 'rm -f "$out" "$err"' EXIT
 "$WINE" "$@" >"$out" 2>"$err" </dev/null &
 pid=$!
+# A test runner that gives up on the program (its time limit) stops this script;
+# the program goes with it instead of running on unseen.
+trap 'kill "$pid" 2>/dev/null' TERM INT HUP
 tail -s 0.2 --pid="$pid" -n +1 -f "$out" &
 tail -s 0.2 --pid="$pid" -n +1 -f "$err" >&2 &
 rc=0

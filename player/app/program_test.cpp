@@ -164,17 +164,21 @@ TEST(Program, WearsItsDefaultSkin)
     HWND view = GetDlgItem(main, kPlayViewId);
     ASSERT_NE(view, nullptr);
     HWND top = nullptr, control = nullptr;
+    RECT frame{};
+    int w = 0, h = 0;
     ASSERT_TRUE(program.WaitFor(
         [&] {
             top = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"top");
             control = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"control");
-            // The shape comes in a message of its own after the sections.
-            return top && control && RegionHolds(main, 100, 100) && !RegionHolds(main, 0, 0);
+            GetWindowRect(main, &frame);
+            w = frame.right - frame.left;
+            h = frame.bottom - frame.top;
+            // The shape comes in a message of its own after the sections, and
+            // again after the window takes the skin's size.
+            return top && control && RegionHolds(main, 100, 100) && !RegionHolds(main, 0, 0) &&
+                   !RegionHolds(main, w - 1, 0) && !RegionHolds(main, 0, h - 1) && !RegionHolds(main, w - 1, h - 1);
         },
         20000));
-    RECT frame;
-    GetWindowRect(main, &frame);
-    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
     EXPECT_FALSE(RegionHolds(main, 0, 0));
     EXPECT_FALSE(RegionHolds(main, w - 1, 0));
     EXPECT_FALSE(RegionHolds(main, 0, h - 1));

@@ -349,7 +349,8 @@ TEST_F(GraphBuilderTest, ObjectsMadeWithAFilterAreCollected)
 namespace {
 
 // Runs the call on another thread; false when it has not returned in time
-// (the thread is then left behind, blocked).
+// (the thread is then left behind, blocked). The limit only tells a call that
+// waits for good from one that is slow on a loaded machine.
 bool ReturnsFromAnotherThread(std::function<void()> call)
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
@@ -359,7 +360,8 @@ bool ReturnsFromAnotherThread(std::function<void()> call)
         CoUninitialize();
         *done = true;
     }).detach();
-    for (int i = 0; i < 500 && !*done; ++i)
+    const DWORD until = GetTickCount() + 30000;
+    while (!*done && static_cast<LONG>(until - GetTickCount()) > 0)
         Sleep(10);
     return *done;
 }

@@ -2,7 +2,8 @@
 // program at once. Without it Wine starts its debugger on the crashed program,
 // which can sit there until the test's time limit, and nothing of the crash
 // reaches the test's output.
-#include <windows.h>
+#include "crash_stack.h"
+
 #include <cstdio>
 
 namespace {
@@ -28,7 +29,20 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
     std::fprintf(stderr, "\ncrash: exception 0x%08lx at %p in thread %lu (addresses: run addr2line on the module "
                          "at its image base plus the offset)\n",
                  record->ExceptionCode, record->ExceptionAddress, GetCurrentThreadId());
-    CONTEXT context = *info->ContextRecord;
+    PrintStack(*info->ContextRecord);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+const struct Install {
+    Install() { SetUnhandledExceptionFilter(ReportCrash); }
+} install;
+
+}  // namespace
+
+void PrintStack(CONTEXT context)
+{
     for (int n = 0; n < 64 && context.Rip; ++n) {
         PrintFrame(n, context.Rip);
         DWORD64 base = 0;
@@ -42,13 +56,4 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
         DWORD64 frame = 0;
         RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, context.Rip, function, &context, &handlerData, &frame, nullptr);
     }
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
-    return EXCEPTION_CONTINUE_SEARCH;
 }
-
-const struct Install {
-    Install() { SetUnhandledExceptionFilter(ReportCrash); }
-} install;
-
-}  // namespace

@@ -1,0 +1,207 @@
+// Linked into every test program beside the crash printer: a program that
+// ends without its summary says why. An uncaught C++ exception, abort(), an
+// exit from inside the code under test, or a run that outlives its time limit
+// (VAZ_TEST_TIMEOUT, set by CTest) each print the test that was running; the
+// watchdog also prints every thread's stack before it ends the program.
+#include "crash_stack.h"
+
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+CRITICAL_SECTION g_lock;
+std::string g_current;  // "Suite.Name" while a test runs
+bool g_started = false;
+bool g_finished = false;
+
+void Say(const char* what)
+{
+    EnterCriticalSection(&g_lock);
+    const std::string where = g_current.empty() ? std::string("outside any test") : "in test " + g_current;
+    LeaveCriticalSection(&g_lock);
+    std::fprintf(stderr, "\n%s, %s\n", what, where.c_str());
+    std::fflush(stderr);
+}
+
+void OnTerminate()
+{
+    std::string what = "terminate: uncaught C++ exception";
+    if (std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what += std::string(" (") + e.what() + ")";
+        } catch (...) {
+        }
+    }
+    Say(what.c_str());
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+void OnAbort(int)
+{
+    Say("abort() called");
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+void SayIfUnfinished(const char* how)
+{
+    static LONG said = 0;  // exit() ends in ExitProcess: one line for both
+    if (g_started && !g_finished && InterlockedExchange(&said, 1) == 0) {
+        char what[128];
+        std::snprintf(what, sizeof what, "%s before the test summary", how);
+        Say(what);
+    }
+}
+
+void AtExit()
+{
+    SayIfUnfinished("exit()");
+}
+
+// Wine calls no TLS callback of the program on its detach, so the program's
+// own import of ExitProcess is pointed here instead (a crash or the watchdog
+// ends the program through TerminateProcess and passes neither).
+using ExitProcessFn = void(WINAPI*)(UINT);
+ExitProcessFn g_exitProcess = nullptr;
+
+void WINAPI GuardedExitProcess(UINT code)
+{
+    char how[48];
+    std::snprintf(how, sizeof how, "ExitProcess(%u)", code);
+    SayIfUnfinished(how);
+    g_exitProcess(code);
+}
+
+void RedirectExitProcess()
+{
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress)
+        return;
+    for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
+        if (!desc->OriginalFirstThunk)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const auto* import = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(import->Name), "ExitProcess") != 0)
+                continue;
+            DWORD old = 0;
+            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old))
+                return;
+            g_exitProcess = reinterpret_cast<ExitProcessFn>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(&GuardedExitProcess);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+            return;
+        }
+    }
+}
+
+DWORD WINAPI PrintThreads(void*)
+{
+    const DWORD self = GetCurrentThreadId();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == self)
+            continue;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        // Left suspended: the program ends right after.
+        SuspendThread(thread);
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_FULL;
+        if (GetThreadContext(thread, &context)) {
+            std::fprintf(stderr, "thread %lu:\n", entry.th32ThreadID);
+            PrintStack(context);
+        }
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    std::fflush(stderr);
+    return 0;
+}
+
+DWORD WINAPI Watchdog(void* param)
+{
+    const DWORD seconds = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(param));
+    Sleep(seconds * 1000);
+    char what[96];
+    std::snprintf(what, sizeof what, "watchdog: the program still runs after %lu s", seconds);
+    Say(what);
+    // A stopped thread may hold a lock the stack walk needs: it gets a few seconds.
+    if (HANDLE printer = CreateThread(nullptr, 0, PrintThreads, nullptr, 0, nullptr)) {
+        WaitForSingleObject(printer, 5000);
+        CloseHandle(printer);
+    }
+    TerminateProcess(GetCurrentProcess(), WAIT_TIMEOUT);
+    return 0;
+}
+
+void StartWatchdog()
+{
+    const char* limit = std::getenv("VAZ_TEST_TIMEOUT");
+    const long total = limit ? std::strtol(limit, nullptr, 10) : 0;
+    if (total <= 0)
+        return;
+    // Ahead of the runner's own limit, so the report comes from here.
+    const long margin = total / 10 > 10 ? total / 10 : 10;
+    if (total <= margin)
+        return;
+    if (HANDLE thread = CreateThread(nullptr, 0, Watchdog, reinterpret_cast<void*>(static_cast<UINT_PTR>(total - margin)),
+                                     0, nullptr))
+        CloseHandle(thread);
+}
+
+class Tracker : public testing::EmptyTestEventListener {
+    void OnTestProgramStart(const testing::UnitTest&) override
+    {
+        g_started = true;
+        StartWatchdog();
+    }
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        EnterCriticalSection(&g_lock);
+        g_current = std::string(test.test_suite_name()) + "." + test.name();
+        LeaveCriticalSection(&g_lock);
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        EnterCriticalSection(&g_lock);
+        g_current.clear();
+        LeaveCriticalSection(&g_lock);
+    }
+    void OnTestProgramEnd(const testing::UnitTest&) override { g_finished = true; }
+};
+
+const struct Install {
+    Install()
+    {
+        InitializeCriticalSection(&g_lock);
+        std::set_terminate(OnTerminate);
+        std::signal(SIGABRT, OnAbort);
+        std::atexit(AtExit);
+        RedirectExitProcess();
+        testing::UnitTest::GetInstance()->listeners().Append(new Tracker);
+    }
+} install;
+
+}  // namespace
