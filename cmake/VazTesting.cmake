@@ -19,14 +19,16 @@ add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack
 target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest)
 
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
-#              [OWN_DISPLAY])
+#              [OWN_DISPLAY] [COST <s>])
 # One program per area; all output lands in the build's bin folder beside the
 # deliverables, so tests load the project's own DLLs the way the player does.
 # OWN_DISPLAY runs the program on a display and in a Wine prefix of its own:
 # tests that hover or click with the real cursor would otherwise meet the
-# windows other programs open meanwhile on the shared display.
+# windows other programs open meanwhile on the shared display. COST, about the
+# program's seconds on a quiet machine, starts the long programs first when
+# CTest has no times of its own yet (a fresh clone).
 function(vaz_add_test)
-  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY" "NAME;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vaz_common vaz_crash_stack ${T_LIBS})
   if(T_NO_MAIN)
@@ -45,6 +47,9 @@ function(vaz_add_test)
   add_test(NAME ${T_NAME}
            COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
   vaz_wine_test_properties(${T_NAME} ${T_TIMEOUT})
+  if(T_COST)
+    set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
+  endif()
 endfunction()
 
 # vaz_wine_test_properties(<test> <timeout s>): for every test run under Wine.
