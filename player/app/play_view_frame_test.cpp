@@ -129,3 +129,28 @@ TEST_F(PlayViewFrame, MediaOfAnUpdateReopensAtItsPositionOnce)
     }
     threaded->Set(wasThreaded);
 }
+
+// Two opens handed to the loading thread at once, and a Stop as the first
+// has opened: the second's loading state meets the Stop's dropped player.
+TEST_F(PlayViewFrame, TwoOpensBackToBackWithAStopBetweenEndWithTheSecond)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    const std::wstring first = Clip(L"app_clip.avi");
+    const std::wstring second = Clip(L"long_mpeg4_pcm.avi");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    auto* threaded = static_cast<OvMMPlayer::Option::ValueBool*>(
+        OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kLoadWorkThread));
+    ASSERT_NE(threaded, nullptr);
+    const bool wasThreaded = threaded->Get();
+    threaded->Set(true);
+    ASSERT_TRUE(view->OpenFile(first.c_str(), false));
+    view->OpenFile(second.c_str(), false);  // refused when the first is already loading
+    ASSERT_TRUE(PumpUntil([&] { return view->GetMediaPath() == first && view->GetPlayer(); }, 15000));
+    view->Stop();
+    ASSERT_TRUE(view->OpenFile(second.c_str(), false) || view->IsLoading() || view->GetMediaPath() == second);
+    EXPECT_TRUE(PumpUntil([&] { return view->GetMediaPath() == second && view->GetPlayer() && !view->IsLoading(); },
+                          15000));
+    view->Close(true);
+    threaded->Set(wasThreaded);
+}
