@@ -148,7 +148,8 @@ TEST_F(PlayViewFrame, TwoOpensBackToBackWithAStopBetweenEndWithTheSecond)
     view->OpenFile(second.c_str(), false);  // refused when the first is already loading
     ASSERT_TRUE(PumpUntil([&] { return view->GetMediaPath() == first && view->GetPlayer(); }, 15000));
     view->Stop();
-    ASSERT_TRUE(view->OpenFile(second.c_str(), false) || view->IsLoading() || view->GetMediaPath() == second);
+    if (!view->IsLoading() && view->GetMediaPath() != second)
+        view->OpenFile(second.c_str(), false);  // the second was refused above
     EXPECT_TRUE(PumpUntil([&] { return view->GetMediaPath() == second && view->GetPlayer() && !view->IsLoading(); },
                           15000));
     view->Close(true);
