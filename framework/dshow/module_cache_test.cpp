@@ -101,8 +101,7 @@ TEST_F(ModuleCache, IdleUnloadKeepsLibrariesWithLiveFilters)
     CComPtr<IBaseFilter> filter;
     ASSERT_HRESULT_SUCCEEDED(LoadFilterFromModule(kFixtureFilterLibrary, CLSID_FixtureDirectFilter, &filter));
     ASSERT_HRESULT_SUCCEEDED(graph->AddFilter(filter, L"fixture"));
-    IBaseFilter* held = filter.Detach();  // the graph's reference alone
-    held->Release();
+    filter.Release();  // the graph's reference alone
     EXPECT_EQ(UnloadIdleFilterModules(graph), 0u);
     EXPECT_EQ(GetFilterModuleCount(), 1u);
 

@@ -98,7 +98,8 @@ TEST_F(UpdateFlowTest, SignedInstallerIsDownloadedAndStartedAfterTheFrameCloses)
     ServeInstaller(L"installer-a.exe");
     std::wstring history;
     std::thread user = Answer(IDOK, history);
-    OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks());
+    // The caller learns that its frame has gone.
+    EXPECT_TRUE(OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks()));
     user.join();
     EXPECT_EQ(L"1126: \uC0C8 build", history);
     EXPECT_EQ(L"pause;remember;", calls);
@@ -117,7 +118,7 @@ TEST_F(UpdateFlowTest, InstallerOfAnotherSignerIsDeletedAndNotStarted)
     ServeInstaller(L"installer-b.exe");
     std::wstring history;
     std::thread user = Answer(IDOK, history);
-    OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks());
+    EXPECT_FALSE(OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks()));
     user.join();
     EXPECT_EQ(L"Loading failed..", history);  // no history on the host
     EXPECT_EQ(L"pause;remember;", calls);
