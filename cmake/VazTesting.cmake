@@ -11,14 +11,17 @@ set(VAZ_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/wine-run.sh)
 add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack.cpp)
 
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
-#              [OWN_DISPLAY])
+#              [OWN_DISPLAY] [HEAP_CHECKED])
 # One program per area; all output lands in the build's bin folder beside the
 # deliverables, so tests load the project's own DLLs the way the player does.
 # OWN_DISPLAY runs the program on a display and in a Wine prefix of its own:
 # tests that hover or click with the real cursor would otherwise meet the
 # windows other programs open meanwhile on the shared display.
+# HEAP_CHECKED runs the program (and what it starts) under Wine's heap
+# checking: freed blocks are filled, so a use after free faults at once, and
+# a damaged heap Wine reports fails the test.
 function(vaz_add_test)
-  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY;HEAP_CHECKED" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vaz_common vaz_crash_stack ${T_LIBS})
   if(T_NO_MAIN)
@@ -37,6 +40,10 @@ function(vaz_add_test)
   add_test(NAME ${T_NAME}
            COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_HEAP_CHECKED)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "VAZ_WINEDEBUG=warn+heap"
+                                              FAIL_REGULAR_EXPRESSION "(err|warn):heap:")
+  endif()
 endfunction()
 
 # vaz_collect_sources(<lib_var> <test_var> [FLAT] [EXCLUDE <regex>]): the .cpp
