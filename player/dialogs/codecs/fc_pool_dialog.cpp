@@ -245,7 +245,14 @@ void CDlgFCPool::ListChanged(const FilterCodecPool& pool)
 
 FilterOverride* CDlgFCPool::EntryOfRow(int row) const
 {
-    return reinterpret_cast<FilterOverride*>(m_list.GetItemData(row));
+    // A row's entry is used only while the store still holds it: a settings
+    // handed in while this box is up loads the store again.
+    auto* entry = reinterpret_cast<FilterOverride*>(m_list.GetItemData(row));
+    FilterCodecPool* pool = GetFilterCodecPool();
+    for (int i = 0; entry && pool && i < pool->GetEntryCount(); ++i)
+        if (pool->GetEntryAt(i) == entry)
+            return entry;
+    return nullptr;
 }
 
 FilterOverride* CDlgFCPool::SingleSelectedEntry() const
