@@ -36,8 +36,6 @@ public:
     // IDOK when the installer arrived.
     INT_PTR DoModal(HWND parent);
 
-    bool IsCancelled() const { return m_download->cancel; }
-
     // What the download worker shares with the dialog: the worker holds its
     // own reference, so a download that ends after the dialog is gone (a
     // cancel that times out) touches nothing of it.
