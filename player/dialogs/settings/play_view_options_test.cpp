@@ -114,6 +114,12 @@ TEST(PlayViewOptions, LanguageChosenOnTheGeneralPageIsKeptInTheRebuiltOptions)
     OptionTest::ClearOptionKeys();
     CPlayView view;
     ASSERT_TRUE(view.LoadLanguageDocument(L"korean.xml"));  // and with it the options
+    // Stored as another file, which the rebuilt options read back.
+    auto* stored = dynamic_cast<OvMMPlayer::Option::ValueString*>(
+        view.GetDirector()->GetValue(0, OvMMPlayer::Option::PageGeneral::kLangFile));
+    ASSERT_NE(stored, nullptr);
+    stored->FromString(L"before.xml");
+    view.GetDirector()->SaveRegistry();
     view.ShowSettingFrame(0);
     CDlgSettingFrame* frame = view.GetSettingFrame();
     CWnd* page = frame->GetPageDialog(0);
