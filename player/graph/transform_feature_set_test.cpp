@@ -52,6 +52,9 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE SetFeatureText(int, LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetOutputFormatText(LPWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetFeatureInfo(int, ovavf::FeatureInfo*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ClearFeature(int) override { return E_NOTIMPL; }
 
     // Another thread takes the graph-state lock; false when it could not
     // within two seconds (it then gets it once the caller lets go).
