@@ -56,7 +56,7 @@ public:
             return E_ABORT;
         if (status == BINDSTATUS_DOWNLOADINGDATA)
             if (HWND dialog = m_download->dialog.load())
-                ::PostMessageW(dialog, kMsgDownloadProgress, progress, progressMax);
+                ::PostMessageW(dialog, kMsgInstallerProgress, progress, progressMax);
         return S_OK;
     }
     STDMETHODIMP OnStopBinding(HRESULT, LPCWSTR) override { return E_NOTIMPL; }
@@ -170,7 +170,7 @@ INT_PTR CALLBACK CDownloadSetupDialog::Proc(HWND dialog, UINT message, WPARAM wP
         }
         return TRUE;
     }
-    case kMsgDownloadProgress: {
+    case kMsgInstallerProgress: {
         HWND bar = ::GetDlgItem(dialog, kDownloadProgressId);
         ::SendMessageW(bar, PBM_SETRANGE32, 0, lParam);
         ::SendMessageW(bar, PBM_SETPOS, wParam, 0);

@@ -15,7 +15,7 @@ inline constexpr int kQuestionId = 1738;
 inline constexpr int kDownloadDialogId = 211;
 inline constexpr int kDownloadProgressId = 1660;
 inline constexpr UINT kMsgDownloadDone = 0x8B38;
-inline constexpr UINT kMsgDownloadProgress = 0x8B39;
+inline constexpr UINT kMsgInstallerProgress = 0x8B39;
 
 class CUpdateDialog {
 public:
