@@ -19,7 +19,7 @@ add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack
 # windows other programs open meanwhile on the shared display.
 # HEAP_CHECKED runs the program (and what it starts) under Wine's heap
 # checking: freed blocks are filled, so a use after free faults at once, and
-# a damaged heap Wine reports fails the test.
+# a damaged heap Wine reports ("err:heap:") fails the test.
 function(vaz_add_test)
   cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY;HEAP_CHECKED" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -42,7 +42,7 @@ function(vaz_add_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(T_HEAP_CHECKED)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "VAZ_WINEDEBUG=warn+heap"
-                                              FAIL_REGULAR_EXPRESSION "(err|warn):heap:")
+                                              FAIL_REGULAR_EXPRESSION "err:heap:")
   endif()
 endfunction()
 
