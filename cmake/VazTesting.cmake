@@ -19,16 +19,19 @@ add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack
 target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest)
 
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
-#              [OWN_DISPLAY] [COST <s>])
+#              [OWN_DISPLAY] [HEAP_CHECKED] [COST <s>])
 # One program per area; all output lands in the build's bin folder beside the
 # deliverables, so tests load the project's own DLLs the way the player does.
 # OWN_DISPLAY runs the program on a display and in a Wine prefix of its own:
 # tests that hover or click with the real cursor would otherwise meet the
-# windows other programs open meanwhile on the shared display. COST, about the
+# windows other programs open meanwhile on the shared display.
+# HEAP_CHECKED runs the program (and what it starts) under Wine's heap
+# checking: freed blocks are filled, so a use after free faults at once, and
+# a damaged heap Wine reports ("err:heap:") fails the test. COST, about the
 # program's seconds on a quiet machine, starts the long programs first when
 # CTest has no times of its own yet (a fresh clone).
 function(vaz_add_test)
-  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY" "NAME;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY;HEAP_CHECKED" "NAME;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vaz_common vaz_crash_stack ${T_LIBS})
   if(T_NO_MAIN)
@@ -49,6 +52,10 @@ function(vaz_add_test)
   vaz_wine_test_properties(${T_NAME} ${T_TIMEOUT})
   if(T_COST)
     set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
+  endif()
+  if(T_HEAP_CHECKED)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "VAZ_WINEDEBUG=warn+heap")
+    set_tests_properties(${T_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION "err:heap:")
   endif()
 endfunction()
 

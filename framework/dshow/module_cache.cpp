@@ -150,6 +150,59 @@ void UnloadFilterModules()
     Cache().clear();
 }
 
+namespace {
+
+// The library whose code a COM object runs: the one holding its table of methods.
+HMODULE CodeModuleOf(IUnknown* object)
+{
+    HMODULE module = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         static_cast<LPCWSTR>(*reinterpret_cast<void**>(object)), &module);
+    return module;
+}
+
+std::vector<HMODULE> ModulesInGraph(IFilterGraph* graph)
+{
+    std::vector<HMODULE> modules;
+    IEnumFilters* filters = nullptr;
+    if (!graph || FAILED(graph->EnumFilters(&filters)) || !filters)
+        return modules;
+    IBaseFilter* filter = nullptr;
+    while (filters->Next(1, &filter, nullptr) == S_OK) {
+        if (HMODULE module = CodeModuleOf(filter))
+            modules.push_back(module);
+        filter->Release();
+    }
+    filters->Release();
+    return modules;
+}
+
+bool MayUnload(HINSTANCE module)
+{
+    using CanUnloadFn = HRESULT(STDAPICALLTYPE*)();
+    auto canUnload =
+        reinterpret_cast<CanUnloadFn>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+    return canUnload && canUnload() == S_OK;
+}
+
+}  // namespace
+
+size_t UnloadIdleFilterModules(IFilterGraph* graph)
+{
+    // Looked at before the cache lock: the graph's own lock comes first.
+    const std::vector<HMODULE> playing = ModulesInGraph(graph);
+    ScopedLock guard(CacheLock());
+    size_t freed = 0;
+    std::erase_if(Cache(), [&](const ModuleEntry& e) {
+        if (std::find(playing.begin(), playing.end(), e.module) != playing.end() || !MayUnload(e.module))
+            return false;
+        CoFreeLibrary(e.module);
+        ++freed;
+        return true;
+    });
+    return freed;
+}
+
 size_t GetFilterModuleCount()
 {
     ScopedLock guard(CacheLock());

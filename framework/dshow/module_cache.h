@@ -13,6 +13,10 @@ HRESULT LoadFilterFromModule(const wchar_t* path, REFCLSID clsid, IBaseFilter** 
 // The page of the library that created the filter's class.
 HRESULT LoadPropertyPageFromModule(IPersist* filter, REFCLSID pageClsid, IPropertyPage** page);
 void UnloadFilterModules();
+// Frees only the cached libraries that may go: their DllCanUnloadNow answers
+// S_OK and no filter of theirs sits in the graph (null: none is looked at).
+// The others stay cached. Returns how many went.
+size_t UnloadIdleFilterModules(IFilterGraph* graph);
 // Made absolute against the program's module folder; "/" becomes "\".
 std::wstring GetModuleRelativePath(const wchar_t* path);
 // Number of cached libraries.

@@ -91,6 +91,31 @@ TEST_F(ModuleCache, PropertyPagesOnlyForCachedClasses)
     EXPECT_EQ(LoadPropertyPageFromModule(own, CLSID_FixtureFactoryFilter, &page), E_NOINTERFACE);
 }
 
+// A library goes only once nothing of it lives: not while its filter plays
+// in a graph, nor while anyone else holds one.
+TEST_F(ModuleCache, IdleUnloadKeepsLibrariesWithLiveFilters)
+{
+    CComPtr<IGraphBuilder> graph;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                              reinterpret_cast<void**>(&graph)));
+    CComPtr<IBaseFilter> filter;
+    ASSERT_HRESULT_SUCCEEDED(LoadFilterFromModule(kFixtureFilterLibrary, CLSID_FixtureDirectFilter, &filter));
+    ASSERT_HRESULT_SUCCEEDED(graph->AddFilter(filter, L"fixture"));
+    filter.Release();  // the graph's reference alone
+    EXPECT_EQ(UnloadIdleFilterModules(graph), 0u);
+    EXPECT_EQ(GetFilterModuleCount(), 1u);
+
+    CComPtr<IBaseFilter> kept;
+    ASSERT_HRESULT_SUCCEEDED(graph->FindFilterByName(L"fixture", &kept));
+    ASSERT_HRESULT_SUCCEEDED(graph->RemoveFilter(kept));
+    EXPECT_EQ(UnloadIdleFilterModules(graph), 0u);  // still held here
+    EXPECT_NE(GetModuleHandleW(kFixtureFilterLibrary), nullptr);
+    kept.Release();
+    EXPECT_EQ(UnloadIdleFilterModules(graph), 1u);
+    EXPECT_EQ(GetFilterModuleCount(), 0u);
+    EXPECT_EQ(GetModuleHandleW(kFixtureFilterLibrary), nullptr);
+}
+
 TEST(ModulePath, ResolvesAgainstTheProgram)
 {
     const std::wstring folder = ModuleFolder();

@@ -75,6 +75,13 @@ public:
         }
         return Requests().size() >= count;
     }
+    // Waits up to timeoutMs until count answers have been sent whole.
+    bool WaitForAnswers(int count, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs && answered_ < count; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return answered_ >= count;
+    }
 
 private:
     void Serve()
@@ -91,6 +98,7 @@ private:
                 continue;
             Handle(s);
             ::closesocket(s);
+            ++answered_;
         }
     }
 
@@ -165,6 +173,7 @@ private:
     SOCKET listener_ = INVALID_SOCKET;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> answered_{0};
     std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, Answer> answers_;

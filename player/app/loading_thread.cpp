@@ -85,7 +85,7 @@ void CLoadingThread::OnLoadRequest(WPARAM, LPARAM)
     }
 }
 
-void CLoadingThread::StopAndWait()
+bool CLoadingThread::StopAndWait(DWORD timeoutMs)
 {
     HANDLE thread = m_hThread;
     m_cancelled.store(true);
@@ -94,12 +94,17 @@ void CLoadingThread::StopAndWait()
         m_queue.clear();
     }
     if (!thread)
-        return;
+        return true;
     PostThreadMessage(WM_QUIT, 0, 0);
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     for (;;) {
-        const DWORD r = ::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE);
+        const ULONGLONG now = ::GetTickCount64();
+        const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        const DWORD r = ::MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0)
+            return true;
         if (r != WAIT_OBJECT_0 + 1)
-            return;
+            return false;
         // Answers the graph-ready and media-opened messages of a running open.
         MSG msg;
         ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);

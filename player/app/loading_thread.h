@@ -38,7 +38,9 @@ public:
     // Ends the thread by cancelling its work: queued requests are dropped, a
     // running open gives up at its next step, and the wait answers the
     // messages the thread sends to this one until it has ended.
-    void StopAndWait();
+    // False when the thread is still running after timeoutMs.
+    bool StopAndWait(DWORD timeoutMs = kStopTimeoutMs);
+    static constexpr DWORD kStopTimeoutMs = 5000;
     bool IsCancelled() const { return m_cancelled.load(); }
 
 protected:

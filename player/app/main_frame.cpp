@@ -300,7 +300,10 @@ LRESULT CMainFrame::OnUpdateCheckResult(WPARAM, LPARAM)
     while (TakeUpdateCheckAnswer(answer)) {
         const bool manual = m_forcedCheckPending;
         m_forcedCheckPending = false;
-        OvMMPlayer::Web::OnBuildChecked(m_hWnd, answer.build, answer.text.GetString(), manual, hooks);
+        // Accepted and installing: the frame closed and deleted itself, so
+        // nothing of it may be touched any more.
+        if (OvMMPlayer::Web::OnBuildChecked(m_hWnd, answer.build, answer.text.GetString(), manual, hooks))
+            return 0;
     }
     return 0;
 }

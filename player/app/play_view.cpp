@@ -318,11 +318,29 @@ void CPlayView::OnDestroy()
     CWnd::OnDestroy();
 }
 
+namespace {
+
+CPlayView::LoadingStuckHandler g_loadingStuck = nullptr;
+
+}  // namespace
+
+void CPlayView::SetLoadingStuckHandler(LoadingStuckHandler handler)
+{
+    g_loadingStuck = handler;
+}
+
 void CPlayView::StopLoadingThread()
 {
     if (!m_loadingThread)
         return;
-    m_loadingThread->StopAndWait();
+    if (!m_loadingThread->StopAndWait()) {
+        if (!g_loadingStuck) {
+            SaveOptions();
+            ::ExitProcess(0);
+        }
+        g_loadingStuck(this);
+        m_loadingThread->StopAndWait(INFINITE);
+    }
     delete m_loadingThread;
     m_loadingThread = nullptr;
 }

@@ -209,6 +209,10 @@ public:
     // Loads "lang\<name>" from the program folder and, the first time, the
     // option tree; false when the document cannot be loaded.
     bool LoadLanguageDocument(const wchar_t* name);
+    // What ends the program when the loading thread outlives its stop time;
+    // the view waits on for the thread should it return. Tests set it.
+    using LoadingStuckHandler = void (*)(CPlayView* view);
+    static void SetLoadingStuckHandler(LoadingStuckHandler handler);
     bool LoadLanguage(const wchar_t* name) override;
     const std::wstring& GetLanguageFileName() const { return m_languageFile; }
     bool LoadOptions();
@@ -513,6 +517,10 @@ private:
     // What the synchronous opens do first: sizes, hash and caption cleared,
     // the old media closed.
     void ResetForOpen();
+    // An open that does not end within the loading thread's stop time (a
+    // graph build blocked on an unresponsive share or a stalled stream)
+    // would use the view after it has gone: the settings are saved and the
+    // process ends there.
     void StopLoadingThread();
     // A graph without a source for the television and capture players.
     HRESULT PrepareDeviceGraph();

@@ -21,6 +21,12 @@ bool IsWindowedMode(int mode)
 
 void CPlayView::SetDisplayState(int state)
 {
+    // The loading thread shows its state too: the player and the windows are
+    // the view thread's, which may drop that player meanwhile.
+    if (!m_viewThread.IsOwnThread()) {
+        OnViewThread([this, state] { SetDisplayState(state); });
+        return;
+    }
     m_displayState = state;
     // A Flash movie's window is its player's own.
     ShowOnLogoWindow(state);

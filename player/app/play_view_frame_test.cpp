@@ -129,3 +129,79 @@ TEST_F(PlayViewFrame, MediaOfAnUpdateReopensAtItsPositionOnce)
     }
     threaded->Set(wasThreaded);
 }
+
+// Two opens handed to the loading thread at once, and a Stop as the first
+// has opened: the second's loading state meets the Stop's dropped player.
+TEST_F(PlayViewFrame, TwoOpensBackToBackWithAStopBetweenEndWithTheSecond)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    const std::wstring first = Clip(L"app_clip.avi");
+    const std::wstring second = Clip(L"long_mpeg4_pcm.avi");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    auto* threaded = static_cast<OvMMPlayer::Option::ValueBool*>(
+        OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kLoadWorkThread));
+    ASSERT_NE(threaded, nullptr);
+    const bool wasThreaded = threaded->Get();
+    threaded->Set(true);
+    ASSERT_TRUE(view->OpenFile(first.c_str(), false));
+    view->OpenFile(second.c_str(), false);  // refused when the first is already loading
+    ASSERT_TRUE(PumpUntil([&] { return view->GetMediaPath() == first && view->GetPlayer(); }, 15000));
+    view->Stop();
+    if (!view->IsLoading() && view->GetMediaPath() != second)
+        view->OpenFile(second.c_str(), false);  // the second was refused above
+    EXPECT_TRUE(PumpUntil([&] { return view->GetMediaPath() == second && view->GetPlayer() && !view->IsLoading(); },
+                          15000));
+    view->Close(true);
+    threaded->Set(wasThreaded);
+}
+
+namespace {
+
+HANDLE g_stalledPipe = INVALID_HANDLE_VALUE;
+ULONGLONG g_stuckAt = 0;
+
+// What the program would end on: here the stalled source is let go instead.
+void LetTheSourceGo(CPlayView*)
+{
+    g_stuckAt = ::GetTickCount64();
+    ::DisconnectNamedPipe(g_stalledPipe);
+}
+
+}  // namespace
+
+// A source that never answers its first read (a pipe nobody writes to)
+// holds the open in the graph build: the close waits the stop time, no
+// longer, then ends the program's work.
+TEST_F(PlayViewFrame, ClosingWhileAnOpenBlocksInItsSourceWaitsOnlyTheStopTime)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    const wchar_t* const name = L"\\\\.\\pipe\\vaz_stalled_open.avi";
+    g_stalledPipe = ::CreateNamedPipeW(name, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1, 4096, 4096,
+                                       0, nullptr);
+    ASSERT_NE(g_stalledPipe, INVALID_HANDLE_VALUE);
+    OVERLAPPED connect{};
+    connect.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::ConnectNamedPipe(g_stalledPipe, &connect);
+    auto* threaded = static_cast<OvMMPlayer::Option::ValueBool*>(
+        OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kLoadWorkThread));
+    ASSERT_NE(threaded, nullptr);
+    threaded->Set(true);
+    ASSERT_TRUE(view->OpenFile(name, false));
+    // The source has the pipe open and waits for its bytes.
+    ASSERT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(connect.hEvent, 0) == WAIT_OBJECT_0; }, 15000));
+    ASSERT_TRUE(view->IsLoading());
+
+    g_stuckAt = 0;
+    CPlayView::SetLoadingStuckHandler(LetTheSourceGo);
+    const ULONGLONG closing = ::GetTickCount64();
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }, 30000));
+    CPlayView::SetLoadingStuckHandler(nullptr);
+    ::CloseHandle(g_stalledPipe);
+    ::CloseHandle(connect.hEvent);
+    ASSERT_NE(g_stuckAt, 0u);
+    // The frame's own wait for a running open, then the stop time.
+    EXPECT_GE(g_stuckAt - closing, 5000u);
+    EXPECT_LT(g_stuckAt - closing, 12000u);
+}

@@ -207,21 +207,25 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     }
 
     m_playerHandler.AutoLoadSubtitle(path);
-    m_mediaPath = path;
-    m_mediaFileSize = GetFileSize64(path);
-    m_mediaHash = MediaHashString(path);
+    const LONGLONG fileSize = GetFileSize64(path);
+    const auto hash = MediaHashString(path);
+    // The view thread reads these while it runs: they change only there.
+    OnViewThread([&] {
+        m_mediaPath = path;
+        m_mediaFileSize = fileSize;
+        m_mediaHash = hash;
+        // A disc shows its path: its file name says little.
+        SetCaption(IsDVDPlayer() ? path : name.c_str());
+        m_subtitleFile.clear();
+        m_webCheck = webCheck ? 1 : 0;
+    });
 
     const CrashHandlerBinding& crash = GetCrashHandlerBinding();
     if (crash.IsBound()) {
         CString text;
-        text.Format(L"%04d\r\n%s|%I64d", 1125, name.c_str(), m_mediaFileSize);
+        text.Format(L"%04d\r\n%s|%I64d", 1125, name.c_str(), fileSize);
         crash.SetAdditionalInfo(text);
     }
-
-    // A disc shows its path: its file name says little.
-    SetCaption(IsDVDPlayer() ? path : name.c_str());
-    m_subtitleFile.clear();
-    m_webCheck = webCheck ? 1 : 0;
     SendMessage(kMsgMediaOpened, 1, 0);
     return true;
 }

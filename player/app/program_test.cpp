@@ -13,6 +13,8 @@
 
 #include "framework/testutil/program_copy.h"
 #include "player/app/main_frame.h"
+#include "player/app/play_view.h"
+#include "player/dialogs/settings/settings_frame.h"
 
 using AppTest::ClassOf;
 using AppTest::Clip;
@@ -36,11 +38,14 @@ bool IsDefaultTitle(const std::wstring& title)
 // One run of the program with an optional file.
 class Program {
 public:
-    explicit Program(const std::wstring& file)
+    // arguments are written as they stand, after the quoted file.
+    explicit Program(const std::wstring& file, const std::wstring& arguments = L"")
     {
         std::wstring line = L"\"" + ProgramPath() + L"\"";
         if (!file.empty())
             line += L" \"" + file + L"\"";
+        if (!arguments.empty())
+            line += L" " + arguments;
         STARTUPINFOW si{sizeof(si)};
         started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
     }
@@ -56,6 +61,7 @@ public:
         CloseHandle(pi_.hProcess);
     }
     bool Started() const { return started_ != FALSE; }
+    DWORD Id() const { return pi_.dwProcessId; }
 
     // The program's main window, once it exists.
     HWND WaitForMainWindow(DWORD ms)
@@ -436,4 +442,105 @@ TEST(Program, AMissingLibraryIsNamedInABoxAndTheStartEnds)
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
+}
+
+namespace {
+
+// A control of the process by its id and class, in any of its windows.
+HWND FindControlOf(DWORD pid, int id, const wchar_t* className)
+{
+    struct Search {
+        DWORD pid;
+        int id;
+        const wchar_t* className;
+        HWND found;
+    } search{pid, id, className, nullptr};
+    EnumWindows(
+        [](HWND top, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(top, &owner);
+            if (owner != s->pid)
+                return TRUE;
+            EnumChildWindows(
+                top,
+                [](HWND child, LPARAM param) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(param);
+                    if (GetDlgCtrlID(child) != s->id || ClassOf(child) != s->className)
+                        return TRUE;
+                    s->found = child;
+                    return FALSE;
+                },
+                param);
+            return s->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Picks the item of a combo box of the process as a user does.
+void Choose(HWND combo, LRESULT item)
+{
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+}
+
+// A visible box of the process with an OK button, other than the main window.
+HWND FindConfirmBox(DWORD pid, HWND main)
+{
+    HWND ok = FindControlOf(pid, IDOK, L"Button");
+    HWND box = ok ? GetAncestor(ok, GA_ROOT) : nullptr;
+    return box && box != main && IsWindowVisible(box) ? box : nullptr;
+}
+
+}  // namespace
+
+// Ordinary use in one run: play, switch the language, load the skin again,
+// import settings, two files handed in back to back, close.
+TEST(Program, AnOrdinarySessionEndsCleanly)
+{
+    const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"session");
+    std::error_code ec;
+    for (const wchar_t* name : {L"one.avi", L"two.avi"})
+        std::filesystem::copy_file(Clip(L"app_clip.avi"), folder / name, ec);
+    ASSERT_FALSE(ec);
+    const std::wstring settings = (folder / L"settings.xfg").wstring();
+    {
+        CPlayView exporter;
+        ASSERT_TRUE(exporter.GetDirector()->BuildPages());
+        ASSERT_TRUE(exporter.GetSettingFrame()->ExportSettings(settings.c_str()));
+    }
+    Program running((folder / L"one.avi").wstring());
+    ASSERT_TRUE(running.Started());
+    HWND main = running.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"one.avi"; }, 20000)) << TextOf(main).c_str();
+
+    PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, 0x1005, 0);  // the options window
+    HWND language = nullptr;
+    ASSERT_TRUE(running.WaitFor([&] { return language = FindControlOf(running.Id(), 1653, L"ComboBox"); }, 20000));
+    const LRESULT korean =
+        SendMessageW(language, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"korean.xml"));
+    ASSERT_GE(korean, 0);
+    Choose(language, korean);
+    HWND skins = FindControlOf(running.Id(), 1082, L"ComboBox");
+    ASSERT_NE(skins, nullptr);
+    Choose(skins, SendMessageW(skins, CB_GETCURSEL, 0, 0));
+
+    Program importer(L"", L"-lc \"" + settings + L"\"");
+    ASSERT_TRUE(importer.Started());
+    EXPECT_EQ(importer.WaitForExit(20000), 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(running.WaitFor([&] { return box = FindConfirmBox(running.Id(), main); }, 20000));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(running.WaitFor([&] { return !IsWindow(box); }, 20000));
+
+    Program first((folder / L"two.avi").wstring());
+    Program second((folder / L"one.avi").wstring());
+    EXPECT_EQ(first.WaitForExit(20000), 0);
+    EXPECT_EQ(second.WaitForExit(20000), 0);
+    EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"one.avi" || TextOf(main) == L"two.avi"; }, 20000))
+        << TextOf(main).c_str();
+    EXPECT_EQ(running.CloseAndWait(30000), 0);
 }

@@ -105,8 +105,9 @@ HRESULT RenderSourceOutputs(IGraphBuilder2* graph, const std::wstring& path)
     HRESULT hr = source->EnumPins(&pins);
     if (FAILED(hr))
         return hr;
-    if (FilterManager* manager = director->GetFilterManager())
-        manager->AddPreloadedFilters();
+    // The graph given, which the caller holds: the director's manager may be
+    // replaced meanwhile. Every graph of the program is a CFGManager.
+    static_cast<CFGManager*>(graph)->AddPreloadedFilters();
 
     std::vector<CMediaType> unrendered;
     bool otherTaken = false;

@@ -9,13 +9,14 @@
 #include <strmif.h>
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
 class TransformFeatureSet {
 public:
     void SetFilter(IBaseFilter* filter);
-    bool IsBound() const { return control_ != nullptr; }
+    bool IsBound() const { return GetControl() != nullptr; }
     // The transform's control interface, for values beside the switches.
     CComPtr<ovavf::ITransformControl> GetControl() const;
     bool Enable(int id);
@@ -26,14 +27,14 @@ public:
     // the feature off only when nobody uses it.
     bool Enable(int id, const void* holder);
     bool Disable(int id, const void* holder);
-    void Clear()
-    {
-        users_.clear();
-        holders_.clear();
-    }
+    void Clear();
     int UserCount(int id) const;
 
 private:
+    // The transform is called outside every lock: a filter may call back
+    // into its graph, whose state lock a graph build holds while it waits
+    // for this set. The lock guards the counts and the control alone.
+    mutable std::mutex lock_;
     CComPtr<ovavf::ITransformControl> control_;
     std::map<int, int> users_;
     std::set<std::pair<int, const void*>> holders_;

@@ -77,14 +77,19 @@ void FileNotifier::Report(ReadRequest* request, DWORD bytes)
 {
     if (!request->listener || bytes < offsetof(FILE_NOTIFY_INFORMATION, FileName))
         return;
-    KW::System::Threading::Sync::ScopedLock guard(this);
     // Only the first record of a read is reported.
     const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(request->buffer);
     DWORD nameBytes = record->FileNameLength;
     DWORD room = kBufferSize - offsetof(FILE_NOTIFY_INFORMATION, FileName);
     if (nameBytes > room)
         nameBytes = room;
-    std::wstring path = path_ + L"\\" + std::wstring(record->FileName, nameBytes / sizeof(WCHAR));
+    std::wstring path;
+    {
+        KW::System::Threading::Sync::ScopedLock guard(this);
+        path = path_ + L"\\" + std::wstring(record->FileName, nameBytes / sizeof(WCHAR));
+    }
+    // The listener is called with no lock of ours held: it takes its own,
+    // which its owner may hold while it stops this watcher.
     IFileNotifier* listener = request->listener;
     switch (record->Action) {
     case FILE_ACTION_ADDED: listener->OnFileAdded(path, record); break;

@@ -592,11 +592,13 @@ bool PlayerHandler::ShouldNotifyPlaylist() const
            m_playlist->GetWindow();
 }
 
+// On the watcher's thread.
 void PlayerHandler::OnFileAdded(std::wstring path, const FILE_NOTIFY_INFORMATION*)
 {
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
+    std::lock_guard<std::mutex> guard(m_playlistLock);
     if (!ShouldNotifyPlaylist())
         return;
     m_playlist->SetNotifiedPath(path);
@@ -605,6 +607,7 @@ void PlayerHandler::OnFileAdded(std::wstring path, const FILE_NOTIFY_INFORMATION
 
 void PlayerHandler::OnFileRemoved(std::wstring, const FILE_NOTIFY_INFORMATION*)
 {
+    std::lock_guard<std::mutex> guard(m_playlistLock);
     if (ShouldNotifyPlaylist())
         PostMessageW(m_playlist->GetWindow(), kPlaylistNotify, 2, 0);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,13 @@ public:
     Option::Value* GetOptionValue(int page, int value) const;
 
     // Registration points of the neighbours; null detaches.
-    void SetPlaylist(PlaylistPeer* playlist) { m_playlist = playlist; }
+    // The folder watcher's thread reads the playlist under the same lock:
+    // once this returns, it has no pointer to the old one.
+    void SetPlaylist(PlaylistPeer* playlist)
+    {
+        std::lock_guard<std::mutex> guard(m_playlistLock);
+        m_playlist = playlist;
+    }
     PlaylistPeer* GetPlaylist() const { return m_playlist; }
     // The media database opened at start-up; null when it could not be opened.
     MediaHistoryManager* GetMediaHistory() const { return m_history.get(); }
@@ -435,6 +442,7 @@ private:
     int m_panScan[5] = {100, 100, 100, 0, 0};
 
     PlaylistPeer* m_playlist = nullptr;
+    std::mutex m_playlistLock;  // written on the UI thread, read by the watcher
     OverlaySender* m_overlay = nullptr;
     OpenDialogsPeer* m_dialogs = nullptr;
     std::function<void()> m_closer;

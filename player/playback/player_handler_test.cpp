@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/shell/shell_helpers.h"
@@ -568,6 +570,48 @@ TEST_F(PlayerHandlerTest, WatchedFolderChangesReachThePlaylist)
     watch->Set(false);
     handler.UpdateFolderWatch(watch);
     EXPECT_FALSE(handler.GetFolderWatcher().IsWatching());
+}
+
+// The playlist window goes while the watcher's thread reports into it: the
+// detach waits for the report, then the window may go.
+TEST_F(PlayerHandlerTest, APlaylistDetachedDuringAWatchReportIsLeftOnlyAfterIt)
+{
+    struct SlowPlaylist : TestPlaylist {
+        void SetNotifiedPath(const std::wstring& p) override
+        {
+            ::SetEvent(entered);
+            ::WaitForSingleObject(release, 10000);
+            notified = p;
+        }
+        HANDLE entered = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    };
+    auto slow = std::make_unique<SlowPlaylist>();
+    const HANDLE entered = slow->entered, release = slow->release;
+    std::filesystem::path media = dir_ / L"clip.avi";
+    std::filesystem::copy_file(Clip(), media);
+    ASSERT_TRUE(view.Open(media.wstring()));
+    ASSERT_TRUE(handler.GetFolderWatcher().IsWatching());
+    handler.SetPlaylist(slow.get());
+    std::ofstream(dir_ / L"next.avi") << "x";
+    ASSERT_EQ(::WaitForSingleObject(entered, 10000), WAIT_OBJECT_0);
+
+    std::atomic<bool> detached{false};
+    std::thread window([&] {
+        handler.SetPlaylist(nullptr);
+        detached = true;
+        slow.reset();
+    });
+    for (int i = 0; i < 50 && !detached; ++i)
+        ::Sleep(10);
+    EXPECT_FALSE(detached.load());  // not while the report is inside the playlist
+    ::SetEvent(release);
+    window.join();
+    EXPECT_TRUE(detached.load());
+    handler.GetFolderWatcher().Stop();
+    handler.SetPlaylist(&playlist);
+    ::CloseHandle(entered);
+    ::CloseHandle(release);
 }
 
 // ---- display

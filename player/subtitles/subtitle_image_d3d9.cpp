@@ -282,8 +282,10 @@ HRESULT STDMETHODCALLTYPE D3D9SubtitleImageAllocator::ChangeDevice(IUnknown* dev
     IDirect3DDevice9* d3d = nullptr;
     if (!device || FAILED(device->QueryInterface(IID_IDirect3DDevice9, reinterpret_cast<void**>(&d3d))))
         return E_NOINTERFACE;
-    ClearCache();
+    // Under the lock Alloc holds: a picture it is making forgets this
+    // allocator with the rest, so no surface of the old device is pooled.
     CAutoLock lock(&m_lock);
+    ClearCache();
     if (m_device)
         m_device->Release();
     m_device = d3d;
@@ -313,11 +315,21 @@ bool D3D9SubtitleImageAllocator::Alloc(bool isStatic, ISubtitleImage** picture)
         return false;
     const SIZE size = SurfaceSize();
     IDirect3DSurface9* surface = nullptr;
-    if (!isStatic) {
-        CAutoLock pool(&g_poolLock);
-        if (!m_pool.empty()) {
+    while (!isStatic && !surface) {
+        {
+            CAutoLock pool(&g_poolLock);
+            if (m_pool.empty())
+                break;
             surface = m_pool.back();
             m_pool.pop_back();
+        }
+        // Only surfaces of the current device serve.
+        IDirect3DDevice9* owner = nullptr;
+        if (SUCCEEDED(surface->GetDevice(&owner)) && owner)
+            owner->Release();
+        if (owner != m_device) {
+            surface->Release();
+            surface = nullptr;
         }
     }
     if (!surface) {

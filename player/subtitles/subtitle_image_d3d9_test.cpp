@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "player/subtitles/subtitle_image_d3d9.h"
 #include "player/subtitles/testing/d3d9_target.h"
@@ -402,4 +404,52 @@ TEST_F(D3D9Fixture, BackgroundIsDrawnAroundThePictureAndCopiedAlong)
     grey->Release();
     mine->Release();
     theirs->Release();
+}
+
+// The queue's worker allocates and drops pictures while the device changes
+// back and forth: afterwards every picture is of the device in use.
+TEST_F(D3D9Fixture, DeviceChangesWhileAWorkerAllocatesPoolNoSurfaceOfTheOldDevice)
+{
+    D3D9Target other;
+    ASSERT_TRUE(other.Ok());
+    std::atomic<bool> run{true}, stop{false};
+    std::atomic<int> idle{0};
+    std::thread worker([&] {
+        while (!stop) {
+            if (!run) {
+                idle = 1;
+                ::Sleep(1);
+                continue;
+            }
+            idle = 0;
+            ISubtitleImage* picture = nullptr;
+            if (allocator->AllocDynamic(&picture) == S_OK)
+                picture->Release();
+        }
+    });
+    const auto deviceOf = [](ISubtitleImage* picture) {
+        IDirect3DDevice9* device = nullptr;
+        if (SUCCEEDED(static_cast<IDirect3DResource9*>(picture->GetObject())->GetDevice(&device)) && device)
+            device->Release();
+        return device;
+    };
+    int wrong = 0;
+    for (int round = 0; round < 20; ++round) {
+        IDirect3DDevice9* device = round % 2 ? target.Device() : other.Device();
+        run = true;
+        ASSERT_EQ(allocator->ChangeDevice(device), S_OK);
+        run = false;
+        for (int i = 0; i < 2000 && !idle; ++i)
+            ::Sleep(1);
+        ISubtitleImage* pictures[3] = {};
+        for (ISubtitleImage*& picture : pictures) {
+            ASSERT_EQ(allocator->AllocDynamic(&picture), S_OK);
+            wrong += deviceOf(picture) != device;
+        }
+        for (ISubtitleImage* picture : pictures)
+            picture->Release();
+    }
+    stop = true;
+    worker.join();
+    EXPECT_EQ(wrong, 0);
 }

@@ -1,6 +1,7 @@
 #include "player/dialogs/codecs/fc_pool_dialog.h"
 
 #include "framework/dshow/module_cache.h"
+#include "framework/threading/singleton.h"
 #include "platform/mfcwin/afxdlgs.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/dialogs/codecs/add_sys_filter_dialog.h"
@@ -8,6 +9,7 @@
 #include "player/dialogs/codecs/fc_pool_res.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_codec_util.h"
+#include "player/graph/filter_director.h"
 #include "player/graph/filter_registration_capture.h"
 #include "player/graph/graph_neighbours.h"
 
@@ -243,7 +245,14 @@ void CDlgFCPool::ListChanged(const FilterCodecPool& pool)
 
 FilterOverride* CDlgFCPool::EntryOfRow(int row) const
 {
-    return reinterpret_cast<FilterOverride*>(m_list.GetItemData(row));
+    // A row's entry is used only while the store still holds it: a settings
+    // handed in while this box is up loads the store again.
+    auto* entry = reinterpret_cast<FilterOverride*>(m_list.GetItemData(row));
+    FilterCodecPool* pool = GetFilterCodecPool();
+    for (int i = 0; entry && pool && i < pool->GetEntryCount(); ++i)
+        if (pool->GetEntryAt(i) == entry)
+            return entry;
+    return nullptr;
 }
 
 FilterOverride* CDlgFCPool::SingleSelectedEntry() const
@@ -456,8 +465,10 @@ void CDlgFCPool::OnVerify()
         pool->RemoveEntry(entry);  // frees the entry
     }
     ListChanged(*pool);
+    // Libraries the current graph still streams from stay mapped.
     if (hadFileEntry)
-        UnloadFilterModules();
+        UnloadIdleFilterModules(CComQIPtr<IFilterGraph, &IID_IFilterGraph>(
+                                    Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetGraph().p));
 }
 
 void CDlgFCPool::OnRemove()

@@ -150,6 +150,8 @@ void CDlgFilterPane::FillFilterCombo(int comboId, int codecId)
         current = conf->GetValue(choice);
     }
     ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    std::vector<std::wstring>& keys = m_rowKeys[comboId];
+    keys.clear();
     std::vector<FilterOverride*> entries;
     util->CountEntriesForCodec(entries, kind, codecId);
     LRESULT selected = CB_ERR;
@@ -160,7 +162,10 @@ void CDlgFilterPane::FillFilterCombo(int comboId, int codecId)
         const LRESULT at = ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(caption.c_str()));
         if (at < 0)
             continue;
-        ::SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(entry));
+        // The store frees its entries on every settings import: an item
+        // names its entry, which is looked up again when used.
+        keys.push_back(entry->DisplayName);
+        ::SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(keys.size() - 1));
         if (entry->DisplayName == current)
             selected = at;
     }
@@ -286,18 +291,30 @@ void CDlgFilterPane::ResetRowChoices(int allChoiceIds)
     pool->NotifyListeners(m_rowKind);
 }
 
+const std::wstring* CDlgFilterPane::GetItemKey(int comboId, int item) const
+{
+    HWND combo = m_hWnd ? ::GetDlgItem(m_hWnd, comboId) : nullptr;
+    const auto keys = m_rowKeys.find(comboId);
+    if (!combo || item < 0 || keys == m_rowKeys.end())
+        return nullptr;
+    const LRESULT at = ::SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0);
+    return at >= 0 && at < static_cast<LRESULT>(keys->second.size()) ? &keys->second[at] : nullptr;
+}
+
+const std::wstring* CDlgFilterPane::SelectedKey(int comboId) const
+{
+    HWND combo = m_hWnd ? ::GetDlgItem(m_hWnd, comboId) : nullptr;
+    return combo ? GetItemKey(comboId, static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0))) : nullptr;
+}
+
 void CDlgFilterPane::OnRowSelChange(int comboId)
 {
     FilterConf* conf = RowConf();
-    HWND combo = ::GetDlgItem(m_hWnd, comboId);
-    const LRESULT at = combo ? ::SendMessageW(combo, CB_GETCURSEL, 0, 0) : CB_ERR;
-    if (!conf || at < 0)
-        return;
-    const auto* entry = reinterpret_cast<const FilterOverride*>(::SendMessageW(combo, CB_GETITEMDATA, at, 0));
-    if (!entry || reinterpret_cast<LRESULT>(entry) == CB_ERR)
+    const std::wstring* key = SelectedKey(comboId);
+    if (!conf || !key)
         return;
     ScopedLock guard(GraphStateLock());
-    conf->SetValue(GetChoiceId(comboId), entry->DisplayName);
+    conf->SetValue(GetChoiceId(comboId), *key);
 }
 
 void CDlgFilterPane::OnRowDetails(int buttonId)
@@ -305,12 +322,9 @@ void CDlgFilterPane::OnRowDetails(int buttonId)
     for (int i = 0; i < m_rowTableCount; ++i) {
         if (m_rowTable[i].buttonId != buttonId)
             continue;
-        HWND combo = ::GetDlgItem(m_hWnd, m_rowTable[i].comboId);
-        const LRESULT at = combo ? ::SendMessageW(combo, CB_GETCURSEL, 0, 0) : CB_ERR;
-        if (at < 0)
-            return;
-        const auto* entry = reinterpret_cast<const FilterOverride*>(::SendMessageW(combo, CB_GETITEMDATA, at, 0));
-        if (entry && reinterpret_cast<LRESULT>(entry) != CB_ERR)
+        const std::wstring* key = SelectedKey(m_rowTable[i].comboId);
+        FilterCodecPool* pool = GetFilterCodecPool();
+        if (const FilterOverride* entry = key && pool ? pool->FindEntryByDisplayName(*key) : nullptr)
             FilterCodecUtil::ShowEntryProperties(entry, m_hWnd);
         return;
     }

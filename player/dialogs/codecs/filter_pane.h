@@ -4,6 +4,7 @@
 // group box, and the reset and pool buttons made at run time. The panes
 // write straight into the filter configuration store; there is no OK step.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     CStatic* GetRowLabel(int index);
     CComboBox* GetRowCombo(int index);
     CButton* GetRowDetails(int index);
+    // The display name of the store entry a combo item stands for.
+    const std::wstring* GetItemKey(int comboId, int item) const;
 
     // Modal windows the pane opens; tests answer them.
     std::function<INT_PTR(CDialog&)> runModal;
@@ -91,8 +94,10 @@ private:
     struct FilterRow;
     void OnRowSelChange(int comboId);
     void OnRowDetails(int buttonId);
+    const std::wstring* SelectedKey(int comboId) const;
 
     std::vector<std::unique_ptr<FilterRow>> m_rows;
+    std::map<int, std::vector<std::wstring>> m_rowKeys;  // per combo, by item data
     CButton m_poolButton;
     CButton m_resetButton;
     int m_rowKind = 0;

@@ -448,3 +448,19 @@ TEST_F(FilterPanesTest, TheDecodingMethodIsAppliedOnlyWhenItChanges)
     SetPlayView(nullptr);
     options.director.SetPlayerHandler(&options.handler);
 }
+
+TEST_F(FilterPanesTest, AChoiceMadeAfterASettingsImportStoresTheKeyOfTheListedEntry)
+{
+    auto video = OpenPane<CDlgFilterVideoCodecPane>(host, IDD_FILTER_VIDEO_PANE);
+    const int combo = 38150;  // H264 row
+    const std::vector<std::wstring> keys = ListedKeys(video.get(), combo);
+    ASSERT_GE(keys.size(), 2u);
+    const std::wstring chosen = SelectedKey(video.get(), combo);
+    const int other = keys[0] == chosen ? 1 : 0;
+    // An import loads the store again: every entry the list was filled from goes.
+    pool->Load(false);
+    video->SendDlgItemMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(other));
+    video->SendMessage(WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(video->m_hWnd, combo)));
+    EXPECT_EQ(Conf(1)->GetValue(0x20006), keys[other]);
+}

@@ -171,16 +171,18 @@ void CDlgSettingGeneral::OnLanguageChanged()
     const int selected = ComboSelection(kLanguageList);
     if (selected < 0 || selected >= static_cast<int>(m_languages.size()) || m_languages[selected].empty())
         return;
-    auto* current = ValueAt<ValueString>(PageGeneral::kLangFile);
     CPlayView* view = m_page && m_page->GetDirector() ? m_page->GetDirector()->GetPlayView() : nullptr;
     const std::wstring name = m_languages[selected];
     // Through the handler's view: the dialogs library does not link the view.
+    // A loaded language rebuilds every page and value, so the value is looked
+    // up only afterwards, on the page bound now.
     if (view && static_cast<OvMMPlayer::HandlerView*>(view)->LoadLanguage(name.c_str())) {
-        if (current)
+        if (auto* current = ValueAt<ValueString>(PageGeneral::kLangFile))
             Changed(current, current->FromString(name.c_str()), false);
         return;
     }
     // The language in use stays; the list shows it again.
+    auto* current = ValueAt<ValueString>(PageGeneral::kLangFile);
     int back = -1;
     for (size_t i = 0; current && i < m_languages.size(); ++i)
         if (m_languages[i] == static_cast<const wchar_t*>(current->Get()))

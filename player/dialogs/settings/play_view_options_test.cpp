@@ -9,7 +9,9 @@
 #include "player/dialogs/settings/testing/dialog_rig.h"
 #include "player/library/media_history.h"
 #include "framework/system/folders.h"
+#include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
+#include "player/settings/values.h"
 
 using namespace DialogTest;
 
@@ -105,4 +107,35 @@ TEST(PlayViewOptions, ASettingsFileHandedInIsImportedOnlyWhenTheUserAgrees)
     SetMessageBoxHandler(nullptr);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[0].find(path), std::wstring::npos);  // the box names the file
+}
+
+TEST(PlayViewOptions, LanguageChosenOnTheGeneralPageIsKeptInTheRebuiltOptions)
+{
+    OptionTest::ClearOptionKeys();
+    CPlayView view;
+    ASSERT_TRUE(view.LoadLanguageDocument(L"korean.xml"));  // and with it the options
+    // Stored as another file, which the rebuilt options read back.
+    auto* stored = dynamic_cast<OvMMPlayer::Option::ValueString*>(
+        view.GetDirector()->GetValue(0, OvMMPlayer::Option::PageGeneral::kLangFile));
+    ASSERT_NE(stored, nullptr);
+    stored->FromString(L"before.xml");
+    view.GetDirector()->SaveRegistry();
+    view.ShowSettingFrame(0);
+    CDlgSettingFrame* frame = view.GetSettingFrame();
+    CWnd* page = frame->GetPageDialog(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetSafeHwnd(), nullptr);
+    HWND list = ::GetDlgItem(page->m_hWnd, 1653);
+    ASSERT_NE(list, nullptr);
+    const LRESULT at = ::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(L"korean.xml"));
+    ASSERT_GE(at, 0);
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    // The switch rebuilds every page and value the page was showing.
+    ::SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(1653, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    auto* language = dynamic_cast<OvMMPlayer::Option::ValueString*>(
+        view.GetDirector()->GetValue(0, OvMMPlayer::Option::PageGeneral::kLangFile));
+    ASSERT_NE(language, nullptr);
+    EXPECT_STREQ(language->Get().GetString(), L"korean.xml");
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CLOSE, BN_CLICKED), 0);
 }

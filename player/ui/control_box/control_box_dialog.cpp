@@ -82,9 +82,6 @@ bool CControlBoxDialog::LoadSkin(const wchar_t* path, CUnzipper* archive)
     if (!m_handler)
         m_handler = std::make_unique<ControlBoxHandler>(m_director);
     m_handler->OnCheckState(m_owner, FindSkinSection(this, L"client_audio"), L"client_audio_eq_on", nullptr, false);
-    CSkinWnd* playback = FindSkinSection(this, L"client_playback");
-    m_repeatStart = WidgetOf<XStatic>(playback, L"client_playback_repeat_start");
-    m_repeatEnd = WidgetOf<XStatic>(playback, L"client_playback_repeat_stop");
     LayoutSkinSections(this);
     SelectTab(0);
     return true;
@@ -132,10 +129,16 @@ BOOL CControlBoxDialog::OnInitDialog()
     return TRUE;
 }
 
+KW::Window::UI::XStatic* CControlBoxDialog::GetRepeatText(bool end)
+{
+    // Looked up each time: a skin load destroys the sections, and a message
+    // loop inside it (a script's error box) lets the timer run meanwhile.
+    return WidgetOf<XStatic>(FindSkinSection(this, L"client_playback"),
+                             end ? L"client_playback_repeat_stop" : L"client_playback_repeat_start");
+}
+
 void CControlBoxDialog::OnDestroy()
 {
-    m_repeatStart = nullptr;
-    m_repeatEnd = nullptr;
     DestroySkinSections(this);
     CDialog::OnDestroy();
 }
@@ -227,10 +230,9 @@ BOOL CControlBoxDialog::OnEraseBkgnd(CDC*)
 void CControlBoxDialog::OnTimer(UINT_PTR id)
 {
     if (id == kRepeatTimer && m_owner) {
-        if (m_repeatStart)
-            m_repeatStart->SetText(FormatRepeatTime(m_owner->GetRepeatPoint(false)));
-        if (m_repeatEnd)
-            m_repeatEnd->SetText(FormatRepeatTime(m_owner->GetRepeatPoint(true)));
+        for (bool end : {false, true})
+            if (XStatic* text = GetRepeatText(end))
+                text->SetText(FormatRepeatTime(m_owner->GetRepeatPoint(end)));
     }
     CDialog::OnTimer(id);
 }

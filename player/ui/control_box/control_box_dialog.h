@@ -47,7 +47,7 @@ public:
     void SelectTab(int index);
 
     ControlBoxHandler* GetHandler() const { return m_handler.get(); }
-    KW::Window::UI::XStatic* GetRepeatText(bool end) const { return end ? m_repeatEnd : m_repeatStart; }
+    KW::Window::UI::XStatic* GetRepeatText(bool end);
     // "hh:mm:ss" of milliseconds.
     static CString FormatRepeatTime(int milliseconds);
 
@@ -75,8 +75,6 @@ private:
     CSkinWnd* SectionOf(KW::Window::UI::XWindow* widget);
 
     std::unique_ptr<ControlBoxHandler> m_handler;
-    KW::Window::UI::XStatic* m_repeatStart = nullptr;
-    KW::Window::UI::XStatic* m_repeatEnd = nullptr;
     HandlerView* m_owner;
     CWnd* m_parent;
     Option::Director* m_director;

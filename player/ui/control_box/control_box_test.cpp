@@ -10,7 +10,9 @@
 #include <string>
 
 #include "player/settings/values.h"
+#include "framework/threading/singleton.h"
 #include "player/ui/control_box/testing/panel_rig.h"
+#include "player/ui/script_manager.h"
 #include "player/ui/skin_section.h"
 #include "player/ui/skin_sections.h"
 #include "player/ui/xbutton.h"
@@ -37,18 +39,24 @@ std::wstring ShippedPanel()
 }
 
 // A panel document without pictures in a folder of its own.
-std::wstring FixtureSkin(const char* name, const std::string& sections)
+std::wstring FixtureSkin(const char* name, const std::string& sections, const char* skinName = "control_pannel")
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vaz_control_box" / name;
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "skin.xml", std::ios::binary)
-        << "<?xml version=\"1.0\"?><skin name=\"control_pannel\"><window frame=\"false\" width=\"300\" "
-           "height=\"160\"/>"
-        << sections << "</skin>";
+        << "<?xml version=\"1.0\"?><skin name=\"" << skinName
+        << "\"><window frame=\"false\" width=\"300\" height=\"160\"/>" << sections << "</skin>";
     return (folder / "skin.xml").wstring();
 }
 
 int g_keys = 0;
+HWND g_timerTarget = nullptr;
+
+// The script's error box: the panel's timer runs while it is up.
+void TimerInsideTheBox(const wchar_t*)
+{
+    ::SendMessageW(g_timerTarget, WM_TIMER, CControlBoxDialog::kRepeatTimer, 0);
+}
 WNDPROC g_mainProc = nullptr;
 
 LRESULT CALLBACK KeySpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -316,4 +324,29 @@ TEST_F(ControlBoxTest, AMissingDocumentBindsNothing)
 {
     EXPECT_FALSE(panel->LoadSkin(L"C:\\nowhere\\cp\\skin.xml", nullptr));
     EXPECT_EQ(panel->GetHandler(), nullptr);
+}
+
+TEST_F(ControlBoxTest, RepeatTimerInsideAReloadsScriptErrorWritesOnlyLiveTexts)
+{
+    ASSERT_TRUE(LoadShipped());
+    ASSERT_NE(panel->GetRepeatText(false), nullptr);
+    // A document named as the main window runs its script, which fails.
+    const std::wstring path = FixtureSkin(
+        "script_error",
+        "<script>this_is_not_defined();</script>"
+        "<section name=\"client_playback\" x=\"0\" y=\"0\" w=\"#\" h=\"#\">"
+        "<static id=\"client_playback_repeat_start\" x=\"0\" y=\"0\" w=\"100\" h=\"14\" name=\"-\"/>"
+        "<static id=\"client_playback_repeat_stop\" x=\"0\" y=\"20\" w=\"100\" h=\"14\" name=\"-\"/></section>",
+        "main");
+    rig.view.repeatStart = 61000;
+    rig.view.repeatEnd = 62000;
+    g_timerTarget = panel->m_hWnd;
+    SetScriptMessageBox(TimerInsideTheBox);
+    const bool loaded = panel->LoadSkin(path.c_str(), nullptr);
+    SetScriptMessageBox(nullptr);
+    Singleton<ScriptManager>::Instance()->SetScriptText(L"");
+    ASSERT_TRUE(loaded);
+    ASSERT_NE(panel->GetRepeatText(false), nullptr);
+    EXPECT_EQ(panel->GetRepeatText(false)->GetText(), L"00:01:01");
+    EXPECT_EQ(panel->GetRepeatText(true)->GetText(), L"00:01:02");
 }

@@ -22,10 +22,13 @@ void SetLanguageText(HWND dialog, int id, const wchar_t* path)
         ::SetDlgItemTextW(dialog, id, text.c_str());
 }
 
-// Forwards the download's progress to the dialog; nothing else is wanted.
+// Forwards the download's progress to the dialog's window; nothing else is
+// wanted. Posted, never sent: the dialog's thread may be waiting for this one.
 class BindStatusCallback : public IBindStatusCallback {
 public:
-    explicit BindStatusCallback(CDownloadSetupDialog* owner) : m_owner(owner) {}
+    explicit BindStatusCallback(std::shared_ptr<CDownloadSetupDialog::Download> download)
+        : m_download(std::move(download))
+    {}
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override
     {
         if (riid == IID_IUnknown || riid == IID_IBindStatusCallback) {
@@ -49,9 +52,11 @@ public:
     STDMETHODIMP OnLowResource(DWORD) override { return E_NOTIMPL; }
     STDMETHODIMP OnProgress(ULONG progress, ULONG progressMax, ULONG status, LPCWSTR) override
     {
-        if (m_owner->IsCancelled())
+        if (m_download->cancel)
             return E_ABORT;
-        m_owner->OnProgress(progress, progressMax, status);
+        if (status == BINDSTATUS_DOWNLOADINGDATA)
+            if (HWND dialog = m_download->dialog.load())
+                ::PostMessageW(dialog, kMsgInstallerProgress, progress, progressMax);
         return S_OK;
     }
     STDMETHODIMP OnStopBinding(HRESULT, LPCWSTR) override { return E_NOTIMPL; }
@@ -60,7 +65,7 @@ public:
     STDMETHODIMP OnObjectAvailable(REFIID, IUnknown*) override { return E_NOTIMPL; }
 
 private:
-    CDownloadSetupDialog* m_owner;
+    std::shared_ptr<CDownloadSetupDialog::Download> m_download;
     std::atomic<ULONG> m_refs{1};
 };
 
@@ -108,6 +113,13 @@ INT_PTR CALLBACK CUpdateDialog::Proc(HWND dialog, UINT message, WPARAM wParam, L
     return FALSE;
 }
 
+CDownloadSetupDialog::CDownloadSetupDialog(std::wstring url, std::wstring path)
+    : m_download(std::make_shared<Download>())
+{
+    m_download->url = std::move(url);
+    m_download->path = std::move(path);
+}
+
 INT_PTR CDownloadSetupDialog::DoModal(HWND parent)
 {
     DialogTemplate t(kDialogStyle, 0, 220, 40, L"Update");
@@ -115,60 +127,73 @@ INT_PTR CDownloadSetupDialog::DoModal(HWND parent)
     return t.DoModal(parent, Proc, reinterpret_cast<LPARAM>(this));
 }
 
-void CDownloadSetupDialog::OnProgress(ULONG progress, ULONG progressMax, ULONG status)
-{
-    if (status != BINDSTATUS_DOWNLOADINGDATA || !m_dialog)
-        return;
-    HWND bar = ::GetDlgItem(m_dialog, kDownloadProgressId);
-    ::SendMessageW(bar, PBM_SETRANGE32, 0, progressMax);
-    ::SendMessageW(bar, PBM_SETPOS, progress, 0);
-}
-
 DWORD WINAPI CDownloadSetupDialog::Worker(void* param)
 {
-    auto* self = static_cast<CDownloadSetupDialog*>(param);
+    // The worker's own reference, handed over by the dialog.
+    std::shared_ptr<Download> download(std::move(*static_cast<std::shared_ptr<Download>*>(param)));
+    delete static_cast<std::shared_ptr<Download>*>(param);
     ::CoInitialize(nullptr);
-    auto* callback = new BindStatusCallback(self);
-    const HRESULT hr = ::URLDownloadToFileW(nullptr, self->m_url.c_str(), self->m_path.c_str(), 0, callback);
+    auto* callback = new BindStatusCallback(download);
+    const HRESULT hr = ::URLDownloadToFileW(nullptr, download->url.c_str(), download->path.c_str(), 0, callback);
     callback->Release();
-    ::DeleteUrlCacheEntryW(self->m_url.c_str());
+    ::DeleteUrlCacheEntryW(download->url.c_str());
     ::CoUninitialize();
-    ::PostMessageW(self->m_dialog, kMsgDownloadDone, SUCCEEDED(hr) ? 1 : 0, 0);
+    if (HWND dialog = download->dialog.load())
+        ::PostMessageW(dialog, kMsgDownloadDone, SUCCEEDED(hr) ? 1 : 0, 0);
     return 0;
+}
+
+void CDownloadSetupDialog::WaitForWorker()
+{
+    if (!m_worker)
+        return;
+    ::WaitForSingleObject(m_worker, 3000);
+    ::CloseHandle(m_worker);
+    m_worker = nullptr;
 }
 
 INT_PTR CALLBACK CDownloadSetupDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = reinterpret_cast<CDownloadSetupDialog*>(::GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         self = reinterpret_cast<CDownloadSetupDialog*>(lParam);
         ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        self->m_dialog = dialog;
+        self->m_download->dialog = dialog;
         ::SendDlgItemMessageW(dialog, kDownloadProgressId, PBM_SETRANGE32, 0, 0);
-        self->m_cancel = false;
-        self->m_worker = ::CreateThread(nullptr, 0, Worker, self, 0, nullptr);
-        return TRUE;
-    case kMsgDownloadDone:
-        if (self->m_worker) {
-            ::WaitForSingleObject(self->m_worker, 3000);
-            ::CloseHandle(self->m_worker);
-            self->m_worker = nullptr;
+        self->m_download->cancel = false;
+        auto* held = new std::shared_ptr<Download>(self->m_download);
+        self->m_worker = ::CreateThread(nullptr, 0, Worker, held, 0, nullptr);
+        if (!self->m_worker) {
+            delete held;
+            ::EndDialog(dialog, IDCANCEL);
         }
+        return TRUE;
+    }
+    case kMsgInstallerProgress: {
+        HWND bar = ::GetDlgItem(dialog, kDownloadProgressId);
+        ::SendMessageW(bar, PBM_SETRANGE32, 0, lParam);
+        ::SendMessageW(bar, PBM_SETPOS, wParam, 0);
+        return TRUE;
+    }
+    case kMsgDownloadDone:
+        self->WaitForWorker();
         ::EndDialog(dialog, wParam ? IDOK : IDCANCEL);
         return TRUE;
     case WM_CLOSE:
     case WM_COMMAND:
         if (message == WM_COMMAND && LOWORD(wParam) != IDCANCEL)
             break;
-        self->m_cancel = true;
-        if (self->m_worker) {
-            ::WaitForSingleObject(self->m_worker, 3000);
-            ::CloseHandle(self->m_worker);
-            self->m_worker = nullptr;
-        }
+        self->m_download->cancel = true;
+        // A worker still blocked on the host after the wait finishes on its
+        // own reference.
+        self->WaitForWorker();
         ::EndDialog(dialog, IDCANCEL);
         return TRUE;
+    case WM_DESTROY:
+        if (self)
+            self->m_download->dialog = nullptr;
+        break;
     }
     return FALSE;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 namespace OvMMPlayer::Web {
@@ -14,6 +15,7 @@ inline constexpr int kQuestionId = 1738;
 inline constexpr int kDownloadDialogId = 211;
 inline constexpr int kDownloadProgressId = 1660;
 inline constexpr UINT kMsgDownloadDone = 0x8B38;
+inline constexpr UINT kMsgInstallerProgress = 0x8B39;
 
 class CUpdateDialog {
 public:
@@ -30,22 +32,27 @@ std::wstring LoadUpdateHistory();
 
 class CDownloadSetupDialog {
 public:
-    CDownloadSetupDialog(std::wstring url, std::wstring path) : m_url(std::move(url)), m_path(std::move(path)) {}
+    CDownloadSetupDialog(std::wstring url, std::wstring path);
     // IDOK when the installer arrived.
     INT_PTR DoModal(HWND parent);
 
-    void OnProgress(ULONG progress, ULONG progressMax, ULONG status);
-    bool IsCancelled() const { return m_cancel; }
+    // What the download worker shares with the dialog: the worker holds its
+    // own reference, so a download that ends after the dialog is gone (a
+    // cancel that times out) touches nothing of it.
+    struct Download {
+        std::wstring url;
+        std::wstring path;
+        std::atomic<HWND> dialog{nullptr};
+        std::atomic<bool> cancel{false};
+    };
 
 private:
     static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    static DWORD WINAPI Worker(void* self);
+    static DWORD WINAPI Worker(void* download);
+    void WaitForWorker();
 
-    std::wstring m_url;
-    std::wstring m_path;
-    HWND m_dialog = nullptr;
+    std::shared_ptr<Download> m_download;
     HANDLE m_worker = nullptr;
-    std::atomic<bool> m_cancel{false};
 };
 
 }  // namespace OvMMPlayer::Web

@@ -20,29 +20,30 @@ std::wstring OwnProgramPath()
 
 }  // namespace
 
-void OnBuildChecked(HWND frame, int build, const std::wstring& url, bool manualCheck, const UpdateFrameHooks& hooks)
+bool OnBuildChecked(HWND frame, int build, const std::wstring& url, bool manualCheck, const UpdateFrameHooks& hooks)
 {
     if (build == 0) {
         if (manualCheck && hooks.showNoNewerBuild)
             hooks.showNoNewerBuild();
-        return;
+        return false;
     }
     if (url.empty())
-        return;
+        return false;
     if (CUpdateDialog().DoModal(frame) != IDOK)
-        return;
+        return false;
     if (hooks.pausePlayback)
         hooks.pausePlayback();
     const std::wstring installer = InstallerPath();
     if (CDownloadSetupDialog(InstallerUrl(url), installer).DoModal(frame) != IDOK)
-        return;
+        return false;
     if (hooks.rememberPlayingMedia)
         hooks.rememberPlayingMedia();
     VerifiedInstaller held;
     if (!held.Open(installer, hooks.signerReference.empty() ? OwnProgramPath() : hooks.signerReference))
-        return;
+        return false;
     ::SendMessageW(frame, WM_CLOSE, 0, 0);
     held.Start(GetProgramFilePath(L""));
+    return true;
 }
 
 }  // namespace OvMMPlayer::Web

@@ -21,7 +21,8 @@ struct UpdateFrameHooks {
 };
 
 // build and url as posted by CUpdateThread; url is deleted here. manualCheck
-// is the frame's flag, which the caller clears afterwards.
-void OnBuildChecked(HWND frame, int build, const std::wstring& url, bool manualCheck, const UpdateFrameHooks& hooks);
+// is the frame's flag, which the caller clears afterwards. True when the
+// frame was closed for the installer: the frame object may be gone then.
+bool OnBuildChecked(HWND frame, int build, const std::wstring& url, bool manualCheck, const UpdateFrameHooks& hooks);
 
 }  // namespace OvMMPlayer::Web

@@ -3,6 +3,8 @@
 // started.
 #include <winsock2.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -96,7 +98,8 @@ TEST_F(UpdateFlowTest, SignedInstallerIsDownloadedAndStartedAfterTheFrameCloses)
     ServeInstaller(L"installer-a.exe");
     std::wstring history;
     std::thread user = Answer(IDOK, history);
-    OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks());
+    // The caller learns that its frame has gone.
+    EXPECT_TRUE(OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks()));
     user.join();
     EXPECT_EQ(L"1126: \uC0C8 build", history);
     EXPECT_EQ(L"pause;remember;", calls);
@@ -115,7 +118,7 @@ TEST_F(UpdateFlowTest, InstallerOfAnotherSignerIsDeletedAndNotStarted)
     ServeInstaller(L"installer-b.exe");
     std::wstring history;
     std::thread user = Answer(IDOK, history);
-    OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks());
+    EXPECT_FALSE(OnBuildChecked(frame, 1126, server.Base() + L"/setup.exe", false, Hooks()));
     user.join();
     EXPECT_EQ(L"Loading failed..", history);  // no history on the host
     EXPECT_EQ(L"pause;remember;", calls);
@@ -140,6 +143,41 @@ TEST_F(UpdateFlowTest, CancelOrNoNewerBuildChangesNothing)
     EXPECT_EQ(L"none;", calls);
     EXPECT_TRUE(::IsWindow(frame));
     EXPECT_EQ(1u, server.Requests().size());  // the history only
+}
+
+// The host pauses past the dialog's three-second wait: the download then
+// ends after the dialog object has gone.
+TEST_F(UpdateFlowTest, CancelWhileTheHostPausesLeavesTheWorkerOnItsOwnState)
+{
+    LocalHttpServer::Answer slow{200, "", std::string(256 * 1024, 'x')};
+    slow.bodyStallAt = 64 * 1024;
+    slow.bodyStallMs = 4000;
+    server.Set("/setup.exe", slow);
+    std::thread user([] {
+        HWND dialog = WaitForDialog(::GetCurrentProcessId(), kDownloadProgressId, nullptr, 20000);
+        HWND bar = dialog ? ::GetDlgItem(dialog, kDownloadProgressId) : nullptr;
+        // Cancelled once the first bytes have shown.
+        for (int i = 0; bar && i < 1000 && ::SendMessageW(bar, PBM_GETPOS, 0, 0) == 0; ++i)
+            ::Sleep(10);
+        if (dialog)
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    auto dialog = std::make_unique<CDownloadSetupDialog>(server.Base() + L"/setup.exe", installer.wstring());
+    EXPECT_EQ(IDCANCEL, dialog->DoModal(frame));
+    user.join();
+    dialog.reset();
+    // The rest of the body reaches the worker, which asks whether to go on.
+    ASSERT_TRUE(server.WaitForAnswers(1, 15000));
+    MSG msg;
+    for (int i = 0; i < 100; ++i) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        std::error_code ec;
+        if (!std::filesystem::exists(installer) || std::filesystem::remove(installer, ec))
+            break;
+        ::Sleep(50);
+    }
+    EXPECT_TRUE(::IsWindow(frame));
 }
 
 }  // namespace

@@ -66,12 +66,20 @@ void CUpdateThread::OnCheckBuild()
     if (!result.IsOk())
         return;
     const int build = _wtoi(result.GetAttribute(L"build").c_str());
-    if (m_deliver)
+    // Under the lock Stop takes: once Stop has begun, the receiver may be gone.
+    std::lock_guard<std::mutex> guard(m_deliverLock);
+    if (m_deliver && !m_stopped)
         m_deliver(GetKnownBuild() < build ? build : 0, result.GetAttribute(L"setup_url"));
 }
 
 void CUpdateThread::Stop()
 {
+    {
+        // A check still blocked after the wait below (Wine ends it only when
+        // the host answers) delivers nothing afterwards.
+        std::lock_guard<std::mutex> guard(m_deliverLock);
+        m_stopped = true;
+    }
     m_session.Abort();
     HANDLE thread = nullptr;
     ::DuplicateHandle(::GetCurrentProcess(), m_hThread, ::GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0);

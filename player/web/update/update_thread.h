@@ -3,6 +3,7 @@
 // newest build and tells the main frame when it is newer than the user's.
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "framework/net/internet_session_slot.h"
@@ -29,7 +30,8 @@ public:
     // General page; forced checks skip the interval, not a "never". True
     // when a check was asked of the thread.
     bool RequestCheck(bool force);
-    // Closes the request in flight, ends the thread and waits up to 3 s.
+    // Closes the request in flight, ends the thread and waits up to 3 s;
+    // nothing is delivered once it has begun.
     void Stop();
 
     // The profile's "update"/"build", the program's own build by default.
@@ -46,6 +48,8 @@ public:
 private:
     Deliver m_deliver;
     Clock m_clock;
+    std::mutex m_deliverLock;
+    bool m_stopped = false;
 };
 
 }  // namespace OvMMPlayer::Web

@@ -33,5 +33,5 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow()
 {
-    return S_FALSE;
+    return DShowDllCanUnloadNow();
 }

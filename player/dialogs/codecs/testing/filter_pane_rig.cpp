@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/dialogs/codecs/filter_pane.h"
 #include "player/graph/filter_codec_pool.h"
 
 namespace FilterPaneTest {
@@ -64,31 +65,23 @@ LRESULT CALLBACK Listener::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-namespace {
-
-const FilterOverride* EntryAt(CWnd* pane, int comboId, LRESULT item)
-{
-    const LRESULT data = pane->SendDlgItemMessage(comboId, CB_GETITEMDATA, item);
-    return data == CB_ERR ? nullptr : reinterpret_cast<const FilterOverride*>(data);
-}
-
-}  // namespace
-
 std::vector<std::wstring> ListedKeys(CWnd* pane, int comboId)
 {
     std::vector<std::wstring> keys;
+    auto* filterPane = dynamic_cast<CDlgFilterPane*>(pane);
     const LRESULT count = pane->SendDlgItemMessage(comboId, CB_GETCOUNT);
-    for (LRESULT i = 0; i < count; ++i)
-        if (const FilterOverride* entry = EntryAt(pane, comboId, i))
-            keys.push_back(entry->DisplayName);
+    for (LRESULT i = 0; i < count && filterPane; ++i)
+        if (const std::wstring* key = filterPane->GetItemKey(comboId, static_cast<int>(i)))
+            keys.push_back(*key);
     return keys;
 }
 
 std::wstring SelectedKey(CWnd* pane, int comboId)
 {
+    auto* filterPane = dynamic_cast<CDlgFilterPane*>(pane);
     const LRESULT at = pane->SendDlgItemMessage(comboId, CB_GETCURSEL);
-    const FilterOverride* entry = at < 0 ? nullptr : EntryAt(pane, comboId, at);
-    return entry ? entry->DisplayName : std::wstring();
+    const std::wstring* key = filterPane ? filterPane->GetItemKey(comboId, static_cast<int>(at)) : nullptr;
+    return key ? *key : std::wstring();
 }
 
 bool ChooseKey(CWnd* pane, int comboId, const std::wstring& key)
