@@ -13,22 +13,14 @@ void CBaseAllocator::CSampleList::Remove(CMediaSample* p)
     }
 }
 
-CBaseAllocator::CBaseAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr, BOOL bEvent, BOOL fEnableReleaseCallback)
+CBaseAllocator::CBaseAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT*, BOOL, BOOL fEnableReleaseCallback)
     : CUnknown(pName, pUnk), m_fEnableReleaseCallback(fEnableReleaseCallback)
-{
-    if (bEvent) {
-        m_hSem = CreateSemaphoreW(nullptr, 0, 0x7FFFFFFF, nullptr);
-        if (!m_hSem && phr)
-            *phr = E_OUTOFMEMORY;
-    }
-}
+{}
 
 CBaseAllocator::~CBaseAllocator()
 {
     if (m_pNotify)
         m_pNotify->Release();
-    if (m_hSem)
-        CloseHandle(m_hSem);
 }
 
 STDMETHODIMP CBaseAllocator::NonDelegatingQueryInterface(REFIID riid, void** ppv)
@@ -110,10 +102,8 @@ STDMETHODIMP CBaseAllocator::Decommit()
             release = true;
         }
         // Wake every GetBuffer waiter so it sees the decommit.
-        if (m_lWaiting != 0) {
-            ReleaseSemaphore(m_hSem, m_lWaiting, nullptr);
-            m_lWaiting = 0;
-        }
+        if (m_lWaiting != 0)
+            WakeAllConditionVariable(&m_freeChanged);
     }
     if (release)
         Release();
@@ -126,9 +116,9 @@ STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample** ppBuffer, REFERENCE_TIME* 
     CheckPointer(ppBuffer, E_POINTER);
     *ppBuffer = nullptr;
     CMediaSample* sample = nullptr;
-    for (;;) {
-        {
-            CAutoLock lock(this);
+    {
+        CAutoLock lock(this);
+        for (;;) {
             if (!m_bCommitted)
                 return VFW_E_NOT_COMMITTED;
             sample = m_lFree.RemoveHead();
@@ -136,9 +126,10 @@ STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample** ppBuffer, REFERENCE_TIME* 
                 break;
             if (dwFlags & AM_GBF_NOWAIT)
                 return VFW_E_TIMEOUT;
-            SetWaiting();
+            m_lWaiting++;
+            SleepOn(&m_freeChanged, INFINITE);
+            m_lWaiting--;
         }
-        WaitForSingleObject(m_hSem, INFINITE);
     }
     sample->m_cRef = 1;
     sample->m_lActual = sample->m_cbBuffer;
@@ -177,10 +168,8 @@ STDMETHODIMP CBaseAllocator::ReleaseBuffer(IMediaSample* pSample)
 
 void CBaseAllocator::NotifySample()
 {
-    if (m_lWaiting != 0) {
-        ReleaseSemaphore(m_hSem, 1, nullptr);
-        m_lWaiting--;
-    }
+    if (m_lWaiting != 0)
+        WakeConditionVariable(&m_freeChanged);
 }
 
 STDMETHODIMP CBaseAllocator::SetNotify(IMemAllocatorNotifyCallbackTemp* pNotify)

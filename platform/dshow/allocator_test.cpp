@@ -1,8 +1,10 @@
 // Memory allocator and media sample behaviour.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <thread>
+#include <vector>
 
 #include "platform/dshow/streams.h"
 
@@ -121,6 +123,41 @@ TEST(DShowAllocator, DecommitWakesWaitersAndWaitsForOutstandingBuffers)
     alloc.a = nullptr;
     a->Release();
     held->Release();
+}
+
+// More threads than buffers, each taking and giving back in a loop: every release
+// reaches a waiter, so all finish (a lost wake leaves one asleep with a buffer free).
+TEST(DShowAllocator, ManyWaitersShareFewBuffersWithoutALostWake)
+{
+    Alloc alloc;
+    ALLOCATOR_PROPERTIES actual;
+    ASSERT_EQ(alloc.Set(2, 64, 1, 0, &actual), S_OK);
+    ASSERT_EQ(alloc.a->Commit(), S_OK);
+    constexpr int kThreads = 6, kRounds = 300;
+    std::atomic<int> done{0}, failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; i++) {
+                IMediaSample* s = nullptr;
+                if (alloc.a->GetBuffer(&s, nullptr, nullptr, 0) != S_OK) {
+                    failed++;
+                    break;
+                }
+                if (i % 7 == 0)
+                    SwitchToThread();  // hold it a moment, so that others wait
+                s->Release();
+            }
+            done++;
+        });
+    const ULONGLONG end = GetTickCount64() + 60000;
+    while (done < kThreads && GetTickCount64() < end)
+        Sleep(1);
+    EXPECT_EQ(done.load(), kThreads);
+    alloc.a->Decommit();  // frees any thread left waiting, so the test ends either way
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
 }
 
 TEST(DShowAllocator, CommitWithoutPropertiesFails)

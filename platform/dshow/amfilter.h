@@ -345,12 +345,14 @@ protected:
     virtual void Free() = 0;
     // Allocates the buffers for the current properties; S_FALSE when nothing changed.
     virtual HRESULT Alloc();
+    // Wakes a GetBuffer waiting for a free sample (under the lock).
     void NotifySample();
-    void SetWaiting() { m_lWaiting++; }
 
     CSampleList m_lFree;
-    HANDLE m_hSem = nullptr;
-    LONG m_lWaiting = 0;
+    // GetBuffer waits on it under the allocator's lock: a semaphore's wait and release are
+    // each a wineserver round trip under Wine, at every sample while downstream holds them all.
+    CONDITION_VARIABLE m_freeChanged = CONDITION_VARIABLE_INIT;
+    LONG m_lWaiting = 0;  // GetBuffer calls asleep
     LONG m_lCount = 0;
     LONG m_lAllocated = 0;
     LONG m_lSize = 0;

@@ -80,6 +80,7 @@ DWORD CAMThread::CallWorker(DWORD dwParam)
     m_requestPending.store(true, std::memory_order_release);
     ReleaseSRWLockExclusive(&m_requestLock);
     WakeAllConditionVariable(&m_requestChanged);
+    OnRequestPosted();
     AcquireSRWLockExclusive(&m_requestLock);
     while (!m_replied)
         SleepConditionVariableSRW(&m_requestChanged, &m_requestLock, INFINITE, 0);

@@ -13,6 +13,8 @@ public:
     CCritSec& operator=(const CCritSec&) = delete;
     void Lock() { EnterCriticalSection(&m_CritSec); }
     void Unlock() { LeaveCriticalSection(&m_CritSec); }
+    // Leaves the lock (held once by the caller) while sleeping on cv, and takes it again.
+    BOOL SleepOn(CONDITION_VARIABLE* cv, DWORD ms) { return SleepConditionVariableCS(cv, &m_CritSec, ms); }
     // True when the calling thread holds the lock (diagnostics only).
     BOOL IsOwnedByCurrentThread() const
     {
@@ -82,6 +84,13 @@ public:
 
     static HRESULT CoInitializeHelper();
     virtual DWORD ThreadProc() = 0;
+
+protected:
+    // Called by CallWorker once the request is pending, for a worker that sleeps on
+    // something of its own besides the request (it wakes it here to see the request).
+    virtual void OnRequestPosted() {}
+
+public:
 
     CCritSec m_AccessLock;  // serialises callers of CallWorker
     CCritSec m_WorkerLock;  // for the worker's own use

@@ -191,10 +191,7 @@ bool CAviSplitterFilter::RunDemux()
         m_cursor[i]++;
         if (FAILED(hr) && !dropped) {
             if (!m_flushing) {
-                m_activePins.clear();
-                for (auto& pin : m_outputs)
-                    if (pin->IsConnected() && pin->IsDownstreamActive())
-                        m_activePins.push_back(pin.get());
+                ResetActivePins(false);
                 m_discontinuitySent.clear();
             }
             break;

@@ -15,9 +15,9 @@ bool WantsMoreData(const std::vector<IBufferedPin*>& activePins, const std::vect
 {
     int totalCount = 0, totalBytes = 0;
     for (IBufferedPin* pin : activePins) {
-        int count = pin->QueueCount();
-        int bytes = pin->QueueBytes();
-        if (!pin->IsSparseStream() && (count < kDryCount || bytes < kDryBytes)) {
+        int count = 0, bytes = 0;
+        pin->QueueState(count, bytes);
+        if (!pin->IsSparseStream() && IsDryingUp(count, bytes)) {
             if (priority == kPriorityBelowNormal || (count >= 1 && bytes > kRefillBytes))
                 return true;
             SetAll(allPins, THREAD_PRIORITY_BELOW_NORMAL);

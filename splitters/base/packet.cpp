@@ -105,6 +105,13 @@ int CPacketQueue::GetSize()
     return m_size;
 }
 
+void CPacketQueue::GetState(int& count, int& bytes)
+{
+    CAutoLock lock(&m_lock);
+    count = static_cast<int>(m_list.size());
+    bytes = m_size;
+}
+
 REFERENCE_TIME CPacketQueue::GetDuration()
 {
     CAutoLock lock(&m_lock);

@@ -83,6 +83,7 @@ public:
     void RemoveAll();
     int GetCount();
     int GetSize();
+    void GetState(int& count, int& bytes);  // both under one lock
     REFERENCE_TIME GetDuration();  // span from head to tail start
 
     CCritSec& Lock() { return m_lock; }

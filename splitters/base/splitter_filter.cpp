@@ -78,6 +78,8 @@ CBaseSplitterFilter::~CBaseSplitterFilter()
 {
     StopDemuxThread();
     m_activePins.clear();
+    m_bufferedActive.clear();
+    m_bufferedAll.clear();
     m_input.reset();
     m_outputs.clear();
     m_retiredPins.clear();
@@ -290,20 +292,59 @@ HRESULT CBaseSplitterFilter::EndFlushAll()
 
 void CBaseSplitterFilter::WaitForQueueSpace(const std::function<bool()>& full)
 {
+    // Read before the wish is made: a wake after it moves the value, so the wait returns.
+    const LONG seen = m_spaceSeq;
     m_spaceWanted = true;
-    if (!full())
-        return;  // space came before the wish was seen
-    const HANDLE waits[2] = {m_queueSpace, GetRequestHandle()};
-    WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (!full()) {
+        m_spaceWanted = false;  // space came before the wish was seen
+        return;
+    }
+    WaitOnAddress(&m_spaceSeq, const_cast<LONG*>(&seen), sizeof(seen), INFINITE);
+}
+
+bool CBaseSplitterFilter::ShouldWakeForSpace(CBaseSplitterOutputPin* pin, int count, int bytes, int bytesBefore)
+{
+    if (bytesBefore > Buffering::kPinByteLimit || (!pin->IsSparseStream() && IsDryingUp(count, bytes)))
+        return true;
+    // The output list does not change while the pins deliver (only while stopped).
+    int totalCount = 0, totalBytes = 0;
+    for (auto& p : m_outputs) {
+        int c = 0, b = 0;
+        p->QueueState(c, b);
+        totalCount += c;
+        totalBytes += b;
+    }
+    return totalCount <= Buffering::kLowWaterCount && totalBytes <= Buffering::kLowWaterBytes;
 }
 
 bool CBaseSplitterFilter::WantsMoreData()
 {
-    std::vector<IBufferedPin*> active(m_activePins.begin(), m_activePins.end());
-    std::vector<IBufferedPin*> all;
+    return ::WantsMoreData(m_bufferedActive, m_bufferedAll, m_priority);
+}
+
+void CBaseSplitterFilter::ResetActivePins(bool newSegment)
+{
+    m_activePins.clear();
+    m_bufferedActive.clear();
+    m_bufferedAll.clear();
     for (auto& pin : m_outputs)
-        all.push_back(pin.get());
-    return ::WantsMoreData(active, all, m_priority);
+        m_bufferedAll.push_back(pin.get());
+    for (auto& pin : m_outputs) {
+        if (newSegment && m_flushing)
+            break;
+        if (pin->IsConnected() && pin->IsDownstreamActive()) {
+            m_activePins.push_back(pin.get());
+            m_bufferedActive.push_back(pin.get());
+            if (newSegment)
+                pin->DeliverNewSegment(m_start, m_stop, m_rate);
+        }
+    }
+}
+
+void CBaseSplitterFilter::DropActivePin(CBaseSplitterOutputPin* pin)
+{
+    m_activePins.erase(std::find(m_activePins.begin(), m_activePins.end(), pin));
+    m_bufferedActive.erase(std::find(m_bufferedActive.begin(), m_bufferedActive.end(), pin));
 }
 
 void CBaseSplitterFilter::SetDuration(REFERENCE_TIME duration)
@@ -348,7 +389,7 @@ HRESULT CBaseSplitterFilter::RoutePacket(PacketPtr p, bool& noOutput, bool queue
     if (queue) {
         HRESULT hr = pin->EnqueuePacket(std::move(p));
         if (hr != S_OK) {
-            m_activePins.erase(std::find(m_activePins.begin(), m_activePins.end(), pin));
+            DropActivePin(pin);
             return m_activePins.empty() ? hr : S_OK;
         }
     } else {
@@ -436,15 +477,7 @@ DWORD CBaseSplitterFilter::ThreadProc()
             WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         }
 
-        m_activePins.clear();
-        for (auto& pin : m_outputs) {
-            if (m_flushing)
-                break;
-            if (pin->IsConnected() && pin->IsDownstreamActive()) {
-                m_activePins.push_back(pin.get());
-                pin->DeliverNewSegment(m_start, m_stop, m_rate);
-            }
-        }
+        ResetActivePins(true);
         if (!RunPass()) {
             // What was read is delivered; the rest of the file is not, and the graph hears why.
             QueueEndOfStreamAll();

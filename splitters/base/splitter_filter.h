@@ -109,12 +109,21 @@ public:
     bool WantsMoreData();
     void SetDuration(REFERENCE_TIME duration);
     bool CommandPending() { return CheckRequest(nullptr) != FALSE; }
-    // Queue space: a delivery thread that took a packet (or a flush) wakes the demultiplexing
-    // thread, which waits while full() holds, a command being pending ending the wait too.
+    // Queue space: the demultiplexing thread waits while full() holds, a command being
+    // pending ending the wait too. A flush or a failed delivery wakes it at once; a packet
+    // taken wakes it only when its pin is drying up, was over its own limit, or the queues
+    // together fell below the low-water mark. Waits and wakes stay in the process (an
+    // address wait): a kernel event costs two wineserver round trips a wake under Wine.
     void NotifyQueueSpace()
     {
         if (m_spaceWanted.exchange(false))
-            m_queueSpace.Set();
+            WakeDemuxThread();
+    }
+    // count and bytes: the pin's queue after the packet went; bytesBefore: before.
+    void PacketTaken(CBaseSplitterOutputPin* pin, int count, int bytes, int bytesBefore)
+    {
+        if (m_spaceWanted.load() && ShouldWakeForSpace(pin, count, bytes, bytesBefore))
+            NotifyQueueSpace();
     }
     void WaitForQueueSpace(const std::function<bool()>& full);
     size_t OutputPinCount() const { return m_outputs.size(); }
@@ -196,6 +205,7 @@ public:
 
 protected:
     DWORD ThreadProc() override;
+    void OnRequestPosted() override { WakeDemuxThread(); }
     // Ends the demultiplexing thread and waits for it. A container calls it first in
     // its destructor: the thread runs the container's overrides until it ends.
     void StopDemuxThread();
@@ -203,6 +213,9 @@ protected:
     // The reader a source-form Load reads through.
     virtual HRESULT CreateSourceReader(LPCWSTR name, IAsyncReader** reader);
     void DeleteInputPin() { m_input.reset(); }
+    // The connected, downstream-active outputs become the active pins; with newSegment each
+    // gets the pass's new segment, and a flush in progress ends the list.
+    void ResetActivePins(bool newSegment);
 
     // Fields more than one thread touches say which thread owns them. "Graph thread":
     // the callers of the filter's interfaces; "demultiplexing thread": ThreadProc and the
@@ -247,8 +260,11 @@ protected:
     std::vector<CBaseSplitterOutputPin*> m_activePins;
     // Set while no flush is in progress (manual reset): a pass starts only after its seek's flush ended.
     CAMEvent m_endFlush;
-    CAMEvent m_queueSpace;
+    volatile LONG m_spaceSeq = 0;  // moved on by each wake of WaitForQueueSpace
     std::atomic<bool> m_spaceWanted{false};  // the demultiplexing thread waits in WaitForQueueSpace
+    // The pins of m_activePins and m_outputs as the buffering test takes them, kept beside
+    // them by the demultiplexing thread so that the test, run per packet, builds nothing.
+    std::vector<IBufferedPin*> m_bufferedActive, m_bufferedAll;
     // Written by the graph thread (flushes around Stop and seeks), read by the demultiplexing thread.
     std::atomic<bool> m_flushing{false};
     LONG m_priority = 0;  // demultiplexing thread only
@@ -258,6 +274,13 @@ protected:
     std::vector<DWORD_PTR> m_lastSeekers;
 
 private:
+    void WakeDemuxThread()
+    {
+        InterlockedIncrement(&m_spaceSeq);
+        WakeByAddressAll(const_cast<LONG*>(&m_spaceSeq));
+    }
+    bool ShouldWakeForSpace(CBaseSplitterOutputPin* pin, int count, int bytes, int bytesBefore);
+    void DropActivePin(CBaseSplitterOutputPin* pin);
     // One pass of RunDemux to its end; false when it threw.
     bool RunPass();
     // BuildOutputPins; a failure it throws is returned as an error.

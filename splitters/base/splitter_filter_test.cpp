@@ -396,3 +396,126 @@ TEST(SplitterFilter, SeekingRules)
     EXPECT_EQ(latest, 10 * kStep);
     s->Release();
 }
+
+namespace {
+
+// Waits until the pins' queues together hold `count` packets (the demultiplexer is waiting).
+bool WaitForQueued(IBufferInfo* info, int count, DWORD timeoutMs)
+{
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        int total = 0;
+        for (int i = 0; i < info->GetBufferCount(); i++) {
+            int samples = 0, bytes = 0;
+            info->GetBufferState(i, &samples, &bytes);
+            total += samples;
+        }
+        if (total >= count)
+            return true;
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(1);
+    }
+}
+
+// Every sample of the sink's last segment, in order, from the given index on.
+void ExpectEveryPacketFrom(RecordingSink* sink, int first, int perTrack)
+{
+    std::vector<SinkEvent> samples = SamplesAfterLastSegment(sink);
+    ASSERT_EQ(samples.size(), size_t(perTrack - first));
+    for (size_t k = 0; k < samples.size(); k++)
+        ASSERT_EQ(samples[k].start, REFERENCE_TIME(k) * kStep) << k;
+    EXPECT_TRUE(samples[0].discontinuity);
+}
+
+}  // namespace
+
+// Full queues and a downstream filter that holds its sample: the demultiplexer waits
+// for room. A stop ends that wait and the held delivery; the next play loses nothing.
+TEST(SplitterFilter, StopWhileTheQueueIsFullAndDownstreamHoldsEnds)
+{
+    TempDir dir;
+    Rig rig;
+    std::vector<Track> one = {{1, kVideo, 64}};
+    ASSERT_EQ(rig.Load(WriteClip(dir, one, 3000, 16)), S_OK);
+    rig.Connect();
+    RecordingSink* sink = rig.sinks[0];
+    sink->SetHold(true);
+    ASSERT_EQ(rig.graph.Run(), S_OK);
+    IBufferInfo* info = rig.Query<IBufferInfo>(__uuidof(IBufferInfo));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(sink->WaitForHeldReceive(10000));
+    EXPECT_TRUE(WaitForQueued(info, 1000, 20000));
+    EXPECT_EQ(rig.graph.Stop(), S_OK);
+    int samples = -1, bytes = -1;
+    EXPECT_EQ(info->GetBufferState(0, &samples, &bytes), S_OK);
+    EXPECT_EQ(samples, 0);
+    info->Release();
+
+    sink->SetHold(false);
+    LONGLONG zero = 0;
+    ASSERT_EQ(rig.graph.Seeking()->SetPositions(&zero, AM_SEEKING_AbsolutePositioning, nullptr, 0), S_OK);
+    long code = 0;
+    ASSERT_EQ(rig.graph.RunToCompletion(60000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    ExpectEveryPacketFrom(sink, 0, 3000);
+}
+
+// A seek flushes full queues past held deliveries; the new pass, once downstream takes
+// samples again, delivers every packet from the target on: the demultiplexer, waiting on
+// full queues again, is woken as they drain.
+TEST(SplitterFilter, SeekWhileTheQueuesAreFullAndDownstreamHoldsDeliversEveryPacketAfter)
+{
+    TempDir dir;
+    Rig rig;
+    ASSERT_EQ(rig.Load(WriteClip(dir, TwoTracks(), 3000, 16)), S_OK);
+    rig.Connect();
+    for (RecordingSink* sink : rig.sinks)
+        sink->SetHold(true);
+    ASSERT_EQ(rig.graph.Pause(), S_OK);
+    IBufferInfo* info = rig.Query<IBufferInfo>(__uuidof(IBufferInfo));
+    ASSERT_NE(info, nullptr);
+    for (RecordingSink* sink : rig.sinks)
+        ASSERT_TRUE(sink->WaitForHeldReceive(10000));
+    EXPECT_TRUE(WaitForQueued(info, 1000, 20000));
+
+    LONGLONG target = 1000 * kStep;
+    ASSERT_EQ(
+        rig.graph.Seeking()->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+        S_OK);
+    EXPECT_EQ(rig.container->lastReposition, target);
+    EXPECT_TRUE(WaitForQueued(info, 1000, 20000));  // full again, downstream still holding
+    info->Release();
+    for (RecordingSink* sink : rig.sinks) {
+        EXPECT_EQ(sink->CountOf(Ev::BeginFlush), 1u);
+        sink->SetHold(false);
+    }
+    for (RecordingSink* sink : rig.sinks) {
+        ASSERT_TRUE(sink->WaitForEndOfStream(60000));
+        ExpectEveryPacketFrom(sink, 1000, 3000);
+    }
+    EXPECT_EQ(rig.graph.Stop(), S_OK);
+}
+
+// A fault inside a downstream EndFlush stays there: the stop reports it, the other pin's
+// flush ends, and the faulting filter is not called again.
+TEST(SplitterFilter, FaultInADownstreamEndFlushFailsTheStopAndThatPinGivesUp)
+{
+    TempDir dir;
+    Rig rig;
+    ASSERT_EQ(rig.Load(WriteClip(dir, TwoTracks(), 30)), S_OK);
+    rig.Connect();
+    RecordingSink* faulty = rig.sinks[0];
+    RecordingSink* healthy = rig.sinks[1];
+    faulty->SetFaultInEndFlush(true);
+    ASSERT_EQ(rig.graph.Pause(), S_OK);
+    for (RecordingSink* sink : rig.sinks)
+        ASSERT_TRUE(sink->WaitForEndOfStream(10000));
+    EXPECT_EQ(rig.container->Stop(), E_FAIL);
+    EXPECT_EQ(healthy->CountOf(Ev::EndFlush), 1u);
+    const size_t faultySeen = faulty->Events().size();
+    EXPECT_EQ(rig.graph.Stop(), S_OK);
+    EXPECT_EQ(rig.container->Stop(), S_OK);
+    EXPECT_EQ(faulty->Events().size(), faultySeen);
+    EXPECT_EQ(faulty->CountOf(Ev::BeginFlush), 1u);
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/system/fault_guard.h"
 #include "splitters/base/splitter_file_ex.h"
 #include "splitters/base/splitter_filter.h"
 #include "splitters/util/dshow_utils.h"
@@ -18,6 +19,15 @@ constexpr LONG kMinBuffers = 4;
 // the allocator (a flush downstream when samples are held) at every larger packet.
 constexpr LONG kMinBufferBytes = 256 * 1024;
 constexpr LONG kMinVideoBufferBytes = 1024 * 1024;
+// A delivery thread that found its queue empty dozes: it looks at the queue every kDozeMs
+// by itself, and only after kDozes empty looks does it sleep until woken (m_idle, under the
+// queue lock). A dozing thread is woken only once its queue holds kWakeCount packets or
+// kWakeBytes, or for an end of stream or a sparse stream's packet: a wake per packet costs
+// a context switch each way.
+constexpr int kWakeCount = 16;
+constexpr int kWakeBytes = 64 * 1024;
+constexpr DWORD kDozeMs = 2;
+constexpr int kDozes = 10;
 }  // namespace
 
 CBaseSplitterOutputPin::CBaseSplitterOutputPin(const std::vector<CMediaType>& mts, LPCWSTR name, CBaseFilter* filter,
@@ -168,8 +178,15 @@ HRESULT CBaseSplitterOutputPin::DeliverBeginFlush()
         m_queue.RemoveAll();
     }
     SplitterFilter()->NotifyQueueSpace();
-    return IsConnected() ? GetConnected()->BeginFlush() : S_OK;
+    return IsConnected() && !m_downstreamFaulted ? GetConnected()->BeginFlush() : S_OK;
 }
+
+namespace {
+HRESULT CallEndFlush(void* pin)
+{
+    return static_cast<IPin*>(pin)->EndFlush();
+}
+}  // namespace
 
 HRESULT CBaseSplitterOutputPin::DeliverEndFlush()
 {
@@ -178,8 +195,13 @@ HRESULT CBaseSplitterOutputPin::DeliverEndFlush()
     // A packet the delivery thread took before the flush is sent (and refused by the flushing
     // downstream pin) before the flush ends; afterwards it would land in the new segment.
     CAutoLock deliver(&m_deliverLock);
-    HRESULT hr = IsConnected() ? GetConnected()->EndFlush() : S_OK;
-    m_hrDeliver = S_OK;
+    HRESULT hr = S_OK;
+    if (IsConnected() && !m_downstreamFaulted && !RunFaultGuarded(CallEndFlush, GetConnected(), &hr, nullptr)) {
+        // A fault inside the downstream filter: it keeps what it holds, this pin gives up on it.
+        m_downstreamFaulted = true;
+        hr = E_FAIL;
+    }
+    m_hrDeliver = m_downstreamFaulted ? S_FALSE : S_OK;
     m_flushing = false;
     return hr;
 }
@@ -187,7 +209,7 @@ HRESULT CBaseSplitterOutputPin::DeliverEndFlush()
 HRESULT CBaseSplitterOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 {
     m_lastDeliverTime = kNoTime;
-    if (m_flushing || !ThreadExists())
+    if (m_flushing || !ThreadExists() || m_downstreamFaulted)
         return S_FALSE;
     HRESULT hr = CBaseOutputPin::DeliverNewSegment(start, stop, rate);
     if (hr == S_OK)
@@ -212,8 +234,14 @@ HRESULT CBaseSplitterOutputPin::EnqueuePacket(PacketPtr p)
         HRESULT hr = m_hrDeliver;
         if (hr != S_OK)
             return hr;
+        const bool marker = !p;
+        const int added = p ? static_cast<int>(p->GetDataSize()) : 0;
         m_queue.Add(std::move(p));
-        wake = m_idle;
+        int count = 0, bytes = 0;
+        m_queue.GetState(count, bytes);
+        // Counts and sizes crossing the mark: a thread busy with the queue is not woken per packet.
+        wake = m_idle || marker || count == kWakeCount || (bytes >= kWakeBytes && bytes - added < kWakeBytes) ||
+               IsSparseStream();
         m_idle = false;
     }
     if (wake)
@@ -300,7 +328,7 @@ void CBaseSplitterOutputPin::NudgeScriptRenderer()
 
 DWORD CBaseSplitterOutputPin::ThreadProc()
 {
-    m_hrDeliver = S_OK;
+    m_hrDeliver = m_downstreamFaulted ? S_FALSE : S_OK;
     m_flushing = false;
     CBaseSplitterFilter* filter = SplitterFilter();
     for (;;) {
@@ -309,25 +337,42 @@ DWORD CBaseSplitterOutputPin::ThreadProc()
         while (!m_stopping) {
             CAutoLock deliver(&m_deliverLock);
             PacketPtr p;
+            int count = 0, bytes = 0, bytesBefore = 0;
             {
                 CAutoLock lock(&m_queue.Lock());
-                if (m_queue.GetCount() == 0) {
-                    m_idle = true;
+                if (m_queue.GetCount() == 0)
                     break;
-                }
+                const int before = m_queue.GetSize();
                 p = m_queue.Remove();
+                m_queue.GetState(count, bytes);
+                bytesBefore = before;
             }
-            filter->NotifyQueueSpace();
+            filter->PacketTaken(this, count, bytes, bytesBefore);
             if (m_hrDeliver != S_OK)
                 continue;  // dropped: a flush or an earlier failure
             HRESULT hr = p ? SendPacketGuarded(std::move(p)) : DeliverEndOfStream();
             // A failure seen during a flush came from the flush.
-            if (hr != S_OK && !m_flushing)
+            if (hr != S_OK && !m_flushing) {
                 m_hrDeliver = hr;
+                filter->NotifyQueueSpace();  // a demultiplexer waiting to queue here is refused now
+            }
         }
-        // Sleeps until the demultiplexing thread queues into the empty queue, or until asked to end.
-        while (!m_stopping && m_queuedCount == seen)
-            WaitOnAddress(&m_queuedCount, &seen, sizeof(seen), INFINITE);
+        // Dozes, looking at the queue now and then, then sleeps until the demultiplexing thread
+        // queues into the empty queue; or until asked to end.
+        for (int dozes = 0; !m_stopping && m_queuedCount == seen; dozes++) {
+            DWORD wait = kDozeMs;
+            {
+                CAutoLock lock(&m_queue.Lock());
+                if (m_queue.GetCount() > 0) {
+                    m_idle = false;
+                    break;
+                }
+                m_idle = dozes >= kDozes;
+                if (m_idle)
+                    wait = INFINITE;
+            }
+            WaitOnAddress(&m_queuedCount, &seen, sizeof(seen), wait);
+        }
         if (m_stopping) {
             GetRequest();
             Reply(S_OK);
@@ -349,43 +394,49 @@ HRESULT CBaseSplitterOutputPin::SendPacketGuarded(PacketPtr p)
     return E_OUTOFMEMORY;
 }
 
-void CBaseSplitterOutputPin::UpdateBitRate(const Packet& p)
+void CBaseSplitterOutputPin::UpdateBitRate(size_t size, REFERENCE_TIME start)
 {
-    m_bytesSinceLast += p.GetDataSize();
-    if (p.rtStart == kNoTime)
+    m_bytesSinceLast += size;
+    if (start == kNoTime)
         return;
     if (m_lastDeliverTime == kNoTime) {
-        m_lastDeliverTime = p.rtStart;
+        m_lastDeliverTime = start;
         m_bytesSinceLast = 0;
     }
-    if (m_lastDeliverTime + kOneSecond < p.rtStart) {
-        REFERENCE_TIME interval = p.rtStart - m_lastDeliverTime;
+    if (m_lastDeliverTime + kOneSecond < start) {
+        REFERENCE_TIME interval = start - m_lastDeliverTime;
         m_currentBitRate = static_cast<DWORD>(m_bytesSinceLast * 8 / (static_cast<double>(interval) / kOneSecond));
         m_totalTime += interval;
         m_totalBytes += m_bytesSinceLast;
         m_averageBitRate = static_cast<DWORD>(m_totalBytes * 8 / (static_cast<double>(m_totalTime) / kOneSecond));
-        m_lastDeliverTime = p.rtStart;
+        m_lastDeliverTime = start;
         m_bytesSinceLast = 0;
     }
 }
 
 HRESULT CBaseSplitterOutputPin::SendPacket(PacketPtr p)
 {
-    if (p->GetDataSize() == 0)
+    return SendData(p->GetData(), p->GetDataSize(),
+                    {p->rtStart, p->rtStop, p->bDiscontinuity, p->bSyncPoint, p->pmt});
+}
+
+HRESULT CBaseSplitterOutputPin::SendData(const BYTE* bytes, size_t dataSize, SampleStamp t)
+{
+    if (dataSize == 0)
         return S_OK;
-    UpdateBitRate(*p);
+    UpdateBitRate(dataSize, t.start);
 
     double rate = 1.0;
-    if (p->rtStart != kNoTime && SUCCEEDED(FilterSeeking()->GetRate(&rate)) && rate > 0) {
-        p->rtStart = static_cast<REFERENCE_TIME>(p->rtStart / rate);
-        p->rtStop = static_cast<REFERENCE_TIME>(p->rtStop / rate);
+    if (t.start != kNoTime && SUCCEEDED(FilterSeeking()->GetRate(&rate)) && rate > 0) {
+        t.start = static_cast<REFERENCE_TIME>(t.start / rate);
+        t.stop = static_cast<REFERENCE_TIME>(t.stop / rate);
     }
 
     IMediaSample* sample = nullptr;
     HRESULT hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr))
         return hr;
-    LONG size = static_cast<LONG>(p->GetDataSize());
+    LONG size = static_cast<LONG>(dataSize);
     if (sample->GetSize() < size) {
         sample->Release();
         sample = nullptr;
@@ -393,11 +444,11 @@ HRESULT CBaseSplitterOutputPin::SendPacket(PacketPtr p)
             return hr;
     }
 
-    if (p->pmt) {
-        sample->SetMediaType(p->pmt);
-        p->bDiscontinuity = TRUE;
+    if (t.mediaType) {
+        sample->SetMediaType(const_cast<AM_MEDIA_TYPE*>(t.mediaType));
+        t.discontinuity = TRUE;
         CAutoLock lock(&m_typesLock);
-        m_mts.assign(1, CMediaType(*p->pmt));
+        m_mts.assign(1, CMediaType(*t.mediaType));
     }
 
     BYTE* data = nullptr;
@@ -405,14 +456,14 @@ HRESULT CBaseSplitterOutputPin::SendPacket(PacketPtr p)
         sample->Release();
         return S_OK;
     }
-    memcpy(data, p->GetData(), size);
+    memcpy(data, bytes, size);
     sample->SetActualDataLength(size);
-    bool timed = p->rtStart != kNoTime;
-    sample->SetTime(timed ? &p->rtStart : nullptr, timed ? &p->rtStop : nullptr);
+    bool timed = t.start != kNoTime;
+    sample->SetTime(timed ? &t.start : nullptr, timed ? &t.stop : nullptr);
     sample->SetMediaTime(nullptr, nullptr);
-    sample->SetDiscontinuity(p->bDiscontinuity);
-    sample->SetSyncPoint(p->bSyncPoint);
-    sample->SetPreroll(timed && p->rtStart < 0);
+    sample->SetDiscontinuity(t.discontinuity);
+    sample->SetSyncPoint(t.syncPoint);
+    sample->SetPreroll(timed && t.start < 0);
     hr = Deliver(sample);
     sample->Release();
     return hr;

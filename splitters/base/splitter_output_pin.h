@@ -48,6 +48,7 @@ public:
     bool DeliveryThreadExists() const { return ThreadExists(); }
     int QueueCount() override { return m_queue.GetCount(); }
     int QueueBytes() override { return m_queue.GetSize(); }
+    void QueueState(int& count, int& bytes) override { m_queue.GetState(count, bytes); }
     REFERENCE_TIME QueueDuration() { return m_queue.GetDuration(); }
     void SetDeliveryThreadPriority(int priority) override;
     void SetBufferCount(int count) { m_buffers = count; }
@@ -86,7 +87,16 @@ protected:
     HRESULT GrowAllocator(LONG size);
     void StopDeliveryThread();
     void WakeDeliveryThread();
-    void UpdateBitRate(const Packet& p);
+    void UpdateBitRate(size_t size, REFERENCE_TIME start);
+    // What SendData needs of a packet besides its bytes.
+    struct SampleStamp {
+        REFERENCE_TIME start = kNoTime, stop = kNoTime;
+        BOOL discontinuity = FALSE, syncPoint = FALSE;
+        const AM_MEDIA_TYPE* mediaType = nullptr;
+    };
+    // SendPacket's delivery of bytes a container holds elsewhere (a frame of a block),
+    // copied once, into the sample.
+    HRESULT SendData(const BYTE* data, size_t size, SampleStamp stamp);
     // SendPacket on the delivery thread; what it throws ends this stream with an error.
     HRESULT SendPacketGuarded(PacketPtr p);
 
@@ -108,6 +118,8 @@ protected:
     volatile LONG m_queuedCount = 0;
     bool m_idle = true;
     std::atomic<bool> m_stopping{false};  // set while Inactive or the destructor ends the delivery thread
+    // The downstream pin faulted in a call: it is never called again, and this pin delivers nothing.
+    std::atomic<bool> m_downstreamFaulted{false};
 
     ULONGLONG m_totalBytes = 0;
     REFERENCE_TIME m_totalTime = 0;

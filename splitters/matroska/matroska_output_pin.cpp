@@ -39,16 +39,8 @@ HRESULT CMatroskaSplitterOutputPin::SendFrames(std::unique_ptr<_MKVPacket> p)
     BOOL discontinuity = p->bDiscontinuity, sync = p->bSyncPoint;
     HRESULT hr = S_OK;
     for (size_t i = 0; i < frames.size(); i++) {
-        auto q = std::make_unique<Packet>();
-        q->TrackNumber = p->TrackNumber;
-        q->bDiscontinuity = discontinuity;
-        q->bSyncPoint = sync;
-        q->rtStart = s;
-        q->rtStop = s + delta;
-        q->SetData(frames[i].data(), frames[i].size());
-        if (i == 0 && p->pmt)
-            q->SetMediaType(p->pmt);
-        hr = CBaseSplitterOutputPin::SendPacket(std::move(q));
+        // Each frame goes from the block straight into its sample.
+        hr = SendData(frames[i].data(), frames[i].size(), {s, s + delta, discontinuity, sync, i == 0 ? p->pmt : nullptr});
         if (hr != S_OK)
             return hr;
         s += delta;
@@ -56,12 +48,7 @@ HRESULT CMatroskaSplitterOutputPin::SendFrames(std::unique_ptr<_MKVPacket> p)
     }
     if (m_mt.subtype == kWavPackSubtype)
         for (const MatroskaReader::BlockMore& more : p->group.more) {
-            auto q = std::make_unique<Packet>();
-            q->TrackNumber = p->TrackNumber;
-            q->rtStart = p->rtStart;
-            q->rtStop = p->rtStop;
-            q->SetData(more.additional.data(), more.additional.size());
-            hr = CBaseSplitterOutputPin::SendPacket(std::move(q));
+            hr = SendData(more.additional.data(), more.additional.size(), {p->rtStart, p->rtStop});
             if (hr != S_OK)
                 break;
         }

@@ -46,6 +46,7 @@ public:
 
     STDMETHODIMP Receive(IMediaSample* sample) override
     {
+        m_sink->WaitWhileHeld([this] { return IsFlushing() || m_sink->m_State == State_Stopped; });
         CAutoLock lock(&m_receiveLock);
         HRESULT hr = CBaseInputPin::Receive(sample);
         if (hr != S_OK)
@@ -129,6 +130,8 @@ public:
 
     STDMETHODIMP EndFlush() override
     {
+        if (m_sink->m_faultInEndFlush)
+            RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
         // Receive may still be finishing the last sample; the flush waits for it.
         CAutoLock lock(&m_receiveLock);
         m_eosPending = false;
@@ -244,6 +247,10 @@ CBasePin* RecordingSink::GetPin(int n)
 STDMETHODIMP RecordingSink::Stop()
 {
     HRESULT hr = CBaseFilter::Stop();
+    // A held Receive sees the stop: through the lock it either has not looked yet or sleeps.
+    EnterCriticalSection(&m_waitLock);
+    LeaveCriticalSection(&m_waitLock);
+    WakeAllConditionVariable(&m_changed);
     if (m_position)
         m_position->ResetMediaTime();
     return hr;
@@ -264,6 +271,32 @@ void RecordingSink::SetAllocatorRequirements(const ALLOCATOR_PROPERTIES& props)
 {
     m_requirements = props;
     m_hasRequirements = true;
+}
+
+void RecordingSink::SetHold(bool held)
+{
+    EnterCriticalSection(&m_waitLock);
+    m_held = held;
+    LeaveCriticalSection(&m_waitLock);
+    WakeAllConditionVariable(&m_changed);
+}
+
+bool RecordingSink::WaitForHeldReceive(DWORD timeoutMs)
+{
+    return WaitUntil([this] { return m_heldReceives > 0; }, timeoutMs);
+}
+
+void RecordingSink::WaitWhileHeld(const std::function<bool()>& released)
+{
+    EnterCriticalSection(&m_waitLock);
+    if (m_held && !released()) {
+        m_heldReceives++;
+        WakeAllConditionVariable(&m_changed);
+        while (m_held && !released())
+            SleepConditionVariableCS(&m_changed, &m_waitLock, INFINITE);
+        m_heldReceives--;
+    }
+    LeaveCriticalSection(&m_waitLock);
 }
 
 void RecordingSink::Record(const SinkEvent& e)

@@ -58,6 +58,13 @@ public:
     void SetHashSamples(bool on) { m_hashSamples = on; }
     // On: the sink keeps the last sample until the next arrives or a flush, as decoders do.
     void SetKeepLastSample(bool on) { m_keepLast = on; }
+    // On: Receive blocks (before recording) until held is off again, a flush begins or the
+    // sink stops, as a renderer waiting for its clock does.
+    void SetHold(bool held);
+    // Waits until a Receive is blocked by SetHold; false on time-out.
+    bool WaitForHeldReceive(DWORD timeoutMs);
+    // On: EndFlush raises an access violation (for callers that contain faults downstream).
+    void SetFaultInEndFlush(bool on) { m_faultInEndFlush = on; }
 
     std::vector<SinkEvent> Events();
     std::vector<SinkEvent> Samples();
@@ -77,6 +84,7 @@ private:
     friend class Pin;
     RecordingSink();
     void Record(const SinkEvent& e);
+    void WaitWhileHeld(const std::function<bool()>& released);
     bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
     CCritSec m_lock;
@@ -93,6 +101,9 @@ private:
     bool m_keepBytes = false;
     volatile bool m_hashSamples = true;
     volatile bool m_keepLast = false;
+    bool m_held = false;  // under m_waitLock
+    int m_heldReceives = 0;
+    volatile bool m_faultInEndFlush = false;
 };
 
 }  // namespace vaz::dshow::testkit
