@@ -10,7 +10,9 @@
 #include "player/app/input_codes.h"
 #include "player/app/position_texts.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
+#include "player/playback/swf_player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_skip.h"
@@ -131,6 +133,18 @@ void CPlayView::ShowMouseCursor(bool force)
         SetTimer(kTimerCursor, kCursorHideMs, nullptr);
 }
 
+bool CPlayView::MediaCanSeek()
+{
+    // Discs and flash movies seek by their own means; every other player
+    // through its graph, which says whether its source can.
+    if (m_player->IsTypeOf(OvMMPlayer::Player::DVDPlayer::TypeId()) ||
+        m_player->IsTypeOf(OvMMPlayer::Player::SWFPlayer::TypeId()))
+        return true;
+    CComQIPtr<IMediaSeeking, &IID_IMediaSeeking> seeking(Singleton<FilterDirector>::Instance()->GetGraph().p);
+    DWORD caps = 0;
+    return seeking && SUCCEEDED(seeking->GetCapabilities(&caps)) && (caps & AM_SEEKING_CanSeekAbsolute);
+}
+
 void CPlayView::UpdateTimeStatus()
 {
     ScopedLock guard(m_lock);
@@ -143,7 +157,7 @@ void CPlayView::UpdateTimeStatus()
     const int position = static_cast<int>(m_player->GetPosition());
     const int stop = static_cast<int>(m_player->GetStopTime());
     if (m_seekSlider) {
-        if (stop <= 0) {
+        if (stop <= 0 || !MediaCanSeek()) {
             m_seekSlider->SetEnabled(false);
         } else {
             if (duration > 0 && m_seekSlider->GetRange() != duration)

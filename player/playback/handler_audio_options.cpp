@@ -182,6 +182,11 @@ void PlayerHandler::ToggleMute()
     }
     if (Player::Player* player = CurrentPlayer())
         player->SetMute(m_mute);
+    ShowMuteState();
+}
+
+void PlayerHandler::ShowMuteState()
+{
     CWnd* skin = m_playView ? m_playView->GetSkinWindow() : nullptr;
     if (auto* button = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(skin, L"mute")))
         button->SetCheck(m_mute);
@@ -415,10 +420,12 @@ int PlayerHandler::ApplyVolume(Option::Value* value)
 {
     const int percent = Player::ValueNumber(value);
     // A new graph gets its volume control; a user's change is heard, so it unmutes.
-    if (m_phase == kPhaseGraphReady)
+    if (m_phase == kPhaseGraphReady) {
         CreateVolumeControl();
-    else
+    } else if (m_mute) {
         m_mute = false;
+        ShowMuteState();
+    }
     if (m_volume) {
         m_volume->SetVolume(percent);
     } else if (auto& setViewVolume = Player::GetPlayerNeighbours().setViewVolume) {
