@@ -153,8 +153,6 @@ public:
     void ShowMouseCursor(bool force) override;
     // Timer work.
     void UpdateTimeStatus();
-    // Whether the current media can be sought; the seek bar stays disabled otherwise.
-    bool MediaCanSeek();
     void RefreshPausedVideo(bool allowFlicker);
     // Under the view lock: the zero time while loading or without a player.
     CString FormatPlayPosition(bool withPercent) const override;
@@ -487,7 +485,6 @@ private:
     // from the fallback folder.
     void FinishSkinLoad(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback);
     void LoadPlayListSkin(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback);
-    void ShowVolumeAndMute();
     // The logo window's part of a display state; the on-screen message on it.
     void ShowOnLogoWindow(int state);
     void RepaintLogoForMessage(UINT milliseconds);

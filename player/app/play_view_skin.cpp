@@ -64,7 +64,12 @@ void CPlayView::FinishSkinLoad(const std::wstring& folder, CUnzipper* archive, c
     SetWindowCaption(m_hWnd, L"caption", m_captionText, kCaptionShadowColor, kCaptionTextColor, kCaptionTextFormat);
     m_director.RefreshControls();
     m_playerHandler.NotifyOption1024();
-    ShowVolumeAndMute();
+    // The new slider and mute button show the state of the moment, not their
+    // defaults, until the next change moves them.
+    if (m_volumeSlider)
+        m_volumeSlider->SetPos(GetVolume());
+    if (auto* mute = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(this, L"mute")))
+        mute->SetCheck(IsMuted());
     if (HWND main = GetMainWindow()) {
         // From an archive the region is taken over before the archive closes.
         if (archive)
@@ -78,16 +83,6 @@ void CPlayView::FinishSkinLoad(const std::wstring& folder, CUnzipper* archive, c
     // Slot 0 held the old logo window's OSD.
     OsdLock lock(&m_osdSlots);
     m_osdSlots.SetOsd(0, nullptr);
-}
-
-void CPlayView::ShowVolumeAndMute()
-{
-    // A new skin's slider and mute button show the state of the moment, not
-    // their defaults, until the next change moves them.
-    if (m_volumeSlider)
-        m_volumeSlider->SetPos(GetVolume());
-    if (auto* mute = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(this, L"mute")))
-        mute->SetCheck(IsMuted());
 }
 
 void CPlayView::LoadPlayListSkin(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback)

@@ -50,6 +50,18 @@ CComQIPtr<IMediaPosition, &IID_IMediaPosition> GraphPosition()
     return CComQIPtr<IMediaPosition, &IID_IMediaPosition>(Singleton<FilterDirector>::Instance()->GetGraph().p);
 }
 
+// Discs and flash movies seek by their own means; every other player
+// through its graph, which says whether its source can.
+bool CanSeek(OvMMPlayer::Player::Player* player)
+{
+    if (player->IsTypeOf(OvMMPlayer::Player::DVDPlayer::TypeId()) ||
+        player->IsTypeOf(OvMMPlayer::Player::SWFPlayer::TypeId()))
+        return true;
+    CComQIPtr<IMediaSeeking, &IID_IMediaSeeking> seeking(Singleton<FilterDirector>::Instance()->GetGraph().p);
+    DWORD caps = 0;
+    return seeking && SUCCEEDED(seeking->GetCapabilities(&caps)) && (caps & AM_SEEKING_CanSeekAbsolute);
+}
+
 std::wstring FileNameOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
@@ -133,18 +145,6 @@ void CPlayView::ShowMouseCursor(bool force)
         SetTimer(kTimerCursor, kCursorHideMs, nullptr);
 }
 
-bool CPlayView::MediaCanSeek()
-{
-    // Discs and flash movies seek by their own means; every other player
-    // through its graph, which says whether its source can.
-    if (m_player->IsTypeOf(OvMMPlayer::Player::DVDPlayer::TypeId()) ||
-        m_player->IsTypeOf(OvMMPlayer::Player::SWFPlayer::TypeId()))
-        return true;
-    CComQIPtr<IMediaSeeking, &IID_IMediaSeeking> seeking(Singleton<FilterDirector>::Instance()->GetGraph().p);
-    DWORD caps = 0;
-    return seeking && SUCCEEDED(seeking->GetCapabilities(&caps)) && (caps & AM_SEEKING_CanSeekAbsolute);
-}
-
 void CPlayView::UpdateTimeStatus()
 {
     ScopedLock guard(m_lock);
@@ -157,7 +157,7 @@ void CPlayView::UpdateTimeStatus()
     const int position = static_cast<int>(m_player->GetPosition());
     const int stop = static_cast<int>(m_player->GetStopTime());
     if (m_seekSlider) {
-        if (stop <= 0 || !MediaCanSeek()) {
+        if (stop <= 0 || !CanSeek(m_player)) {
             m_seekSlider->SetEnabled(false);
         } else {
             if (duration > 0 && m_seekSlider->GetRange() != duration)

@@ -19,7 +19,8 @@ using AppTest::TextOf;
 namespace {
 
 constexpr wchar_t kSectionClass[] = L"__XELO_SKIN_WINDOW_CLASS__";
-constexpr COLORREF kThumb = RGB(235, 238, 242);
+// A slider's thumb, and its look while hovered or pressed.
+constexpr COLORREF kThumb = RGB(235, 238, 242), kThumbHot = RGB(255, 255, 255);
 
 HWND SectionOf(HWND host, const wchar_t* name)
 {
@@ -67,21 +68,19 @@ bool Near(DWORD pixel, COLORREF expected)
            std::abs(b - GetBValue(expected)) <= 3;
 }
 
-// Whether a slider's thumb is drawn with its centre near x (client
-// coordinates of the section): an enabled slider draws its thumb, a
-// disabled one only its track.
-bool ThumbNear(HWND section, int x, int top, int bottom)
+// Whether a slider's thumb is drawn between left and right (client
+// coordinates of the section), along the slider's middle row: an enabled
+// slider draws its thumb, a disabled one only its track.
+bool ThumbWithin(HWND section, int left, int right, int top, int bottom)
 {
-    const std::vector<DWORD> row = AppTest::CaptureScreen(OnScreen(section, RECT{x - 4, (top + bottom) / 2, x + 5,
-                                                                                 (top + bottom) / 2 + 1}));
-    return std::any_of(row.begin(), row.end(), [](DWORD p) { return Near(p, kThumb); });
+    const int y = (top + bottom) / 2;
+    const std::vector<DWORD> row = AppTest::CaptureScreen(OnScreen(section, RECT{left, y, right, y + 1}));
+    return std::any_of(row.begin(), row.end(), [](DWORD p) { return Near(p, kThumb) || Near(p, kThumbHot); });
 }
 
-bool ThumbOnTrack(HWND section, int left, int right, int top, int bottom)
+bool ThumbNear(HWND section, int x, int top, int bottom)
 {
-    const std::vector<DWORD> row =
-        AppTest::CaptureScreen(OnScreen(section, RECT{left, (top + bottom) / 2, right, (top + bottom) / 2 + 1}));
-    return std::any_of(row.begin(), row.end(), [](DWORD p) { return Near(p, kThumb); });
+    return ThumbWithin(section, x - 4, x + 5, top, bottom);
 }
 
 // The main skin's bar: x 10, y 7, width # - 20, height 12; a 12-pixel thumb.
@@ -122,7 +121,7 @@ TEST_P(ProgramSeekBar, AClickNearItsEndEndsTheMediaWellBeforeItsLength)
     const int width = Width(control);
     // The bar is enabled once the player knows the clip's length.
     ASSERT_TRUE(program.WaitFor(
-        [&] { return ThumbOnTrack(control, kSeekLeft, width - kSeekLeft, kSeekTop, kSeekBottom); }, 10000));
+        [&] { return ThumbWithin(control, kSeekLeft, width - kSeekLeft, kSeekTop, kSeekBottom); }, 10000));
 
     if (c.drag) {
         MoveTo(control, SeekX(width, 10), 13);

@@ -140,6 +140,14 @@ void DisableAudioFeature(int id)
         features->Disable(id, false);
 }
 
+// The skin's "mute" check button shows the mute flag.
+void ShowMuteState(HandlerView* view, bool mute)
+{
+    CWnd* skin = view ? view->GetSkinWindow() : nullptr;
+    if (auto* button = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(skin, L"mute")))
+        button->SetCheck(mute);
+}
+
 }  // namespace
 
 // ---- commands
@@ -182,14 +190,7 @@ void PlayerHandler::ToggleMute()
     }
     if (Player::Player* player = CurrentPlayer())
         player->SetMute(m_mute);
-    ShowMuteState();
-}
-
-void PlayerHandler::ShowMuteState()
-{
-    CWnd* skin = m_playView ? m_playView->GetSkinWindow() : nullptr;
-    if (auto* button = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(skin, L"mute")))
-        button->SetCheck(m_mute);
+    ShowMuteState(m_playView, m_mute);
 }
 
 void PlayerHandler::SetAudioDelay(int ms)
@@ -424,7 +425,7 @@ int PlayerHandler::ApplyVolume(Option::Value* value)
         CreateVolumeControl();
     } else if (m_mute) {
         m_mute = false;
-        ShowMuteState();
+        ShowMuteState(m_playView, m_mute);
     }
     if (m_volume) {
         m_volume->SetVolume(percent);

@@ -411,8 +411,6 @@ private:
     void StepSubtitleTiming(int direction);
     void RefreshVideo();
     void SendOverlay(const CString& element);
-    // The skin's "mute" check button shows the mute flag.
-    void ShowMuteState();
     void SendStatus(const wchar_t* type);
     void UpdateTopmost(int mode);
     bool OptionOn(int page, int value) const;
