@@ -11,6 +11,8 @@
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/program_process.h"
 
+#include <sddl.h>
+
 using AppTest::ClipAlone;
 using AppTest::IsDefaultTitle;
 using AppTest::Program;
@@ -83,6 +85,45 @@ bool ThumbNear(HWND section, int x, int top, int bottom)
     return ThumbWithin(section, x - 4, x + 5, top, bottom);
 }
 
+// A top-level window of the process with this title, visible or not.
+HWND WindowOf(DWORD pid, const wchar_t* title)
+{
+    for (HWND w = FindWindowW(nullptr, title); w; w = FindWindowExW(nullptr, w, nullptr, title)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid)
+            return w;
+    }
+    return nullptr;
+}
+
+DWORD ProcessOf(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    return pid;
+}
+
+// The main window and the panels side by side, clear of each other, where
+// an earlier run may have left them: Wine without a window manager draws a
+// window lying inside another black.
+void PlaceWindows(HWND main)
+{
+    const UINT flags = SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(main, nullptr, 10, 10, 0, 0, flags);
+    RECT placed{};
+    GetWindowRect(main, &placed);
+    const UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME;
+    if (HWND box = WindowOf(ProcessOf(main), L"Control Box")) {
+        SetWindowPos(box, nullptr, placed.right + 20, 10, 0, 0, flags);
+        RedrawWindow(box, nullptr, nullptr, redraw);
+    }
+    if (HWND list = WindowOf(ProcessOf(main), L"Play List")) {
+        SetWindowPos(list, nullptr, placed.right + 20, 300, 0, 0, flags);
+        RedrawWindow(list, nullptr, nullptr, redraw);
+    }
+}
+
 // The main skin's bar: x 10, y 7, width # - 20, height 12; a 12-pixel thumb.
 constexpr int kSeekLeft = 10, kSeekTop = 7, kSeekBottom = 19, kThumbWidth = 12;
 
@@ -115,6 +156,7 @@ TEST_P(ProgramSeekBar, AClickNearItsEndEndsTheMediaWellBeforeItsLength)
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(program.WaitFor([&] { return TextOf(main) == c.clip; }, 20000)) << TextOf(main).c_str();
     const DWORD playing = GetTickCount();
+    PlaceWindows(main);
     HWND view = GetDlgItem(main, kPlayViewId);
     HWND control = SectionOf(view, L"control");
     ASSERT_NE(control, nullptr);
@@ -154,38 +196,62 @@ namespace {
 
 constexpr wchar_t kInstallKey[] = L"Software\\MORVA\\VazPlayer";
 
-// The program's stored volume, or -1 before it stored one.
-int StoredVolume()
+// The user's own key, which the program reads: the tests' main points this
+// process's HKEY_CURRENT_USER elsewhere.
+HKEY RealCurrentUser()
 {
-    DWORD number = 0, size = sizeof(number);
-    if (RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kInstallKey) + L"\\Audio").c_str(), L"Volume",
-                     RRF_RT_REG_DWORD, nullptr, &number, &size) == ERROR_SUCCESS)
-        return static_cast<int>(number);
-    wchar_t text[32] = {};
-    size = sizeof(text);
-    if (RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kInstallKey) + L"\\Audio").c_str(), L"Volume",
-                     RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS)
-        return _wtoi(text);
-    return -1;
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    BYTE buffer[256] = {};
+    DWORD size = 0;
+    wchar_t* sid = nullptr;
+    HKEY user = nullptr;
+    if (token && GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
+        RegOpenKeyExW(HKEY_USERS, sid, 0, KEY_ALL_ACCESS, &user);
+        LocalFree(sid);
+    }
+    if (token)
+        CloseHandle(token);
+    return user;
 }
 
 // The program installed in its own folder keeps its options in the
 // registry, where a change is stored at once.
 class InstalledHere {
 public:
-    InstalledHere()
+    InstalledHere() : user_(RealCurrentUser())
     {
         const std::wstring program = AppTest::ProgramPath();
         const std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
         HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, kInstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-            ERROR_SUCCESS) {
+        if (user_ && RegCreateKeyExW(user_, kInstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+                         ERROR_SUCCESS) {
             RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                            static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
             RegCloseKey(key);
         }
     }
-    ~InstalledHere() { RegDeleteTreeW(HKEY_CURRENT_USER, kInstallKey); }
+    ~InstalledHere()
+    {
+        if (!user_)
+            return;
+        RegDeleteTreeW(user_, kInstallKey);
+        RegCloseKey(user_);
+    }
+    // The program's stored volume (a 32-bit number), or -1 before it stored one.
+    int StoredVolume() const
+    {
+        DWORD number = 0, size = sizeof(number);
+        const std::wstring audio = std::wstring(kInstallKey) + L"\\Audio";
+        if (RegGetValueW(user_, audio.c_str(), L"Volume", RRF_RT_ANY, nullptr, &number, &size) != ERROR_SUCCESS ||
+            size != sizeof(number))
+            return -1;
+        return static_cast<int>(number);
+    }
+
+private:
+    HKEY user_;
 };
 
 }  // namespace
@@ -201,6 +267,7 @@ TEST(ProgramVolumeSlider, APressOnItSetsTheVolumeThere)
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(program.WaitFor([&] { return TextOf(main) == L"seek_mpeg4_mp3.avi"; }, 20000));
+    PlaceWindows(main);
     HWND control = SectionOf(GetDlgItem(main, kPlayViewId), L"control");
     ASSERT_NE(control, nullptr);
     // The slider: x # - 122, y 29, 100 by 12, range 100, a 12-pixel thumb.
@@ -211,8 +278,16 @@ TEST(ProgramVolumeSlider, APressOnItSetsTheVolumeThere)
     MoveTo(control, left + kThumbWidth / 2 + offset, 35);
     Button(true);
     Button(false);
-    EXPECT_TRUE(program.WaitFor([&] { return StoredVolume() == expected; }, 10000)) << StoredVolume();
+    EXPECT_TRUE(program.WaitFor([&] { return installed.StoredVolume() == expected; }, 10000))
+        << installed.StoredVolume();
     EXPECT_TRUE(ThumbNear(control, left + kThumbWidth / 2 + offset, 29, 41));
+    {
+        RECT r{0, 0, 1280, 1024};
+        std::vector<DWORD> px = AppTest::CaptureScreen(r);
+        FILE* f = fopen("Z:\\tmp\\i85\\screen.raw", "wb");
+        fwrite(px.data(), 4, px.size(), f);
+        fclose(f);
+    }
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
@@ -232,7 +307,9 @@ bool Readable(const RECT& area, std::string* why)
     }
     const DWORD back =
         std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    auto luma = [](DWORD p) { return (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF)) / 1000; };
+    auto luma = [](DWORD p) {
+        return static_cast<int>((299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF)) / 1000);
+    };
     const int ink = static_cast<int>(
         std::count_if(pixels.begin(), pixels.end(), [&](DWORD p) { return std::abs(luma(p) - luma(back)) >= 90; }));
     *why = std::to_string(ink) + " ink pixels";
@@ -245,18 +322,6 @@ struct Label {
     RECT rect;  // in the section
 };
 
-// HWND of a visible top-level window of the process with this title.
-HWND WindowOf(DWORD pid, const wchar_t* title)
-{
-    for (HWND w = FindWindowW(nullptr, title); w; w = FindWindowExW(nullptr, w, nullptr, title)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == pid && IsWindowVisible(w))
-            return w;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 // Every caption and label of the control box, the playlist's title and the
@@ -268,18 +333,41 @@ TEST(ProgramTexts, TheControlBoxAndPlaylistLabelsCanBeRead)
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
     HWND view = GetDlgItem(main, kPlayViewId);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(main, &pid);
-    PostMessageW(view, WM_COMMAND, 0x1006, 0);  // the control box
-    PostMessageW(view, WM_COMMAND, 0x1004, 0);  // the playlist
+    const DWORD pid = ProcessOf(main);
+    // Both panels exist with the view. The commands toggle them, and the
+    // program may still be showing the ones an earlier run left shown: a
+    // panel still hidden a while after its command is asked for again.
     HWND box = nullptr, list = nullptr;
     ASSERT_TRUE(program.WaitFor(
         [&] { return (box = WindowOf(pid, L"Control Box")) && (list = WindowOf(pid, L"Play List")); }, 20000));
-    // Side by side, clear of each other: Wine without a window manager
-    // draws a window lying inside another black.
-    SetWindowPos(main, nullptr, 10, 10, 640, 400, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(box, nullptr, 700, 10, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(list, nullptr, 700, 300, 320, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Brings both panels to the wanted state, asking again for one still
+    // in the other a while after its command.
+    auto panels = [&](bool shown) {
+        DWORD asked = 0;
+        return program.WaitFor(
+            [&] {
+                const bool boxDone = (IsWindowVisible(box) != FALSE) == shown;
+                const bool listDone = (IsWindowVisible(list) != FALSE) == shown;
+                if (boxDone && listDone)
+                    return true;
+                if (GetTickCount() - asked > 2000) {
+                    asked = GetTickCount();
+                    if (!boxDone)
+                        PostMessageW(view, WM_COMMAND, 0x1006, 0);  // the control box
+                    if (!listDone)
+                        PostMessageW(view, WM_COMMAND, 0x1004, 0);  // the playlist
+                }
+                return false;
+            },
+            20000);
+    };
+    ASSERT_TRUE(panels(true));
+    // Shown again where they now stand: a window first shown inside the main
+    // one stays black under Wine without a window manager.
+    PlaceWindows(main);
+    ASSERT_TRUE(panels(false));
+    ASSERT_TRUE(panels(true));
+    PlaceWindows(main);
     const Label labels[] = {
         {L"", L"top", {10, 4, 210, 20}},
         {L"Control Box", L"menu", {4, 4, 68, 22}},
@@ -305,6 +393,13 @@ TEST(ProgramTexts, TheControlBoxAndPlaylistLabelsCanBeRead)
         EXPECT_TRUE(program.WaitFor([&] { return Readable(OnScreen(section, label.rect), &why); }, 10000))
             << ::testing::PrintToString(std::wstring(label.section)) << " at " << label.rect.left << ","
             << label.rect.top << ": " << why;
+    }
+    {
+        RECT r{0, 0, 1280, 1024};
+        std::vector<DWORD> px = AppTest::CaptureScreen(r);
+        FILE* f = fopen("Z:\\tmp\\i85\\screen.raw", "wb");
+        fwrite(px.data(), 4, px.size(), f);
+        fclose(f);
     }
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
