@@ -281,13 +281,6 @@ TEST(ProgramVolumeSlider, APressOnItSetsTheVolumeThere)
     EXPECT_TRUE(program.WaitFor([&] { return installed.StoredVolume() == expected; }, 10000))
         << installed.StoredVolume();
     EXPECT_TRUE(ThumbNear(control, left + kThumbWidth / 2 + offset, 29, 41));
-    {
-        RECT r{0, 0, 1280, 1024};
-        std::vector<DWORD> px = AppTest::CaptureScreen(r);
-        FILE* f = fopen("Z:\\tmp\\i85\\screen.raw", "wb");
-        fwrite(px.data(), 4, px.size(), f);
-        fclose(f);
-    }
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
@@ -393,13 +386,6 @@ TEST(ProgramTexts, TheControlBoxAndPlaylistLabelsCanBeRead)
         EXPECT_TRUE(program.WaitFor([&] { return Readable(OnScreen(section, label.rect), &why); }, 10000))
             << ::testing::PrintToString(std::wstring(label.section)) << " at " << label.rect.left << ","
             << label.rect.top << ": " << why;
-    }
-    {
-        RECT r{0, 0, 1280, 1024};
-        std::vector<DWORD> px = AppTest::CaptureScreen(r);
-        FILE* f = fopen("Z:\\tmp\\i85\\screen.raw", "wb");
-        fwrite(px.data(), 4, px.size(), f);
-        fclose(f);
     }
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
