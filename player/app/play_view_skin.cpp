@@ -11,6 +11,8 @@
 #include "player/ui/skin_expression.h"
 #include "player/ui/skin_loader.h"
 #include "player/ui/skin_sections.h"
+#include "player/ui/xbutton.h"
+#include "player/ui/xprogress.h"
 
 using OvMMPlayer::Option::PageGeneral;
 
@@ -62,6 +64,12 @@ void CPlayView::FinishSkinLoad(const std::wstring& folder, CUnzipper* archive, c
     SetWindowCaption(m_hWnd, L"caption", m_captionText, kCaptionShadowColor, kCaptionTextColor, kCaptionTextFormat);
     m_director.RefreshControls();
     m_playerHandler.NotifyOption1024();
+    // The new slider and mute button show the state of the moment, not their
+    // defaults, until the next change moves them.
+    if (m_volumeSlider)
+        m_volumeSlider->SetPos(GetVolume());
+    if (auto* mute = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(this, L"mute")))
+        mute->SetCheck(IsMuted());
     if (HWND main = GetMainWindow()) {
         // From an archive the region is taken over before the archive closes.
         if (archive)
@@ -76,7 +84,6 @@ void CPlayView::FinishSkinLoad(const std::wstring& folder, CUnzipper* archive, c
     OsdLock lock(&m_osdSlots);
     m_osdSlots.SetOsd(0, nullptr);
 }
-
 
 void CPlayView::LoadPlayListSkin(const std::wstring& folder, CUnzipper* archive, const wchar_t* fallback)
 {

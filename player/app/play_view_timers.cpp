@@ -10,7 +10,9 @@
 #include "player/app/input_codes.h"
 #include "player/app/position_texts.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
+#include "player/playback/swf_player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_skip.h"
@@ -46,6 +48,18 @@ std::wstring Text(const wchar_t* path)
 CComQIPtr<IMediaPosition, &IID_IMediaPosition> GraphPosition()
 {
     return CComQIPtr<IMediaPosition, &IID_IMediaPosition>(Singleton<FilterDirector>::Instance()->GetGraph().p);
+}
+
+// Discs and flash movies seek by their own means; every other player
+// through its graph, which says whether its source can.
+bool CanSeek(OvMMPlayer::Player::Player* player)
+{
+    if (player->IsTypeOf(OvMMPlayer::Player::DVDPlayer::TypeId()) ||
+        player->IsTypeOf(OvMMPlayer::Player::SWFPlayer::TypeId()))
+        return true;
+    CComQIPtr<IMediaSeeking, &IID_IMediaSeeking> seeking(Singleton<FilterDirector>::Instance()->GetGraph().p);
+    DWORD caps = 0;
+    return seeking && SUCCEEDED(seeking->GetCapabilities(&caps)) && (caps & AM_SEEKING_CanSeekAbsolute);
 }
 
 std::wstring FileNameOf(const std::wstring& path)
@@ -143,7 +157,7 @@ void CPlayView::UpdateTimeStatus()
     const int position = static_cast<int>(m_player->GetPosition());
     const int stop = static_cast<int>(m_player->GetStopTime());
     if (m_seekSlider) {
-        if (stop <= 0) {
+        if (stop <= 0 || !CanSeek(m_player)) {
             m_seekSlider->SetEnabled(false);
         } else {
             if (duration > 0 && m_seekSlider->GetRange() != duration)

@@ -140,6 +140,14 @@ void DisableAudioFeature(int id)
         features->Disable(id, false);
 }
 
+// The skin's "mute" check button shows the mute flag.
+void ShowMuteState(HandlerView* view, bool mute)
+{
+    CWnd* skin = view ? view->GetSkinWindow() : nullptr;
+    if (auto* button = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(skin, L"mute")))
+        button->SetCheck(mute);
+}
+
 }  // namespace
 
 // ---- commands
@@ -182,9 +190,7 @@ void PlayerHandler::ToggleMute()
     }
     if (Player::Player* player = CurrentPlayer())
         player->SetMute(m_mute);
-    CWnd* skin = m_playView ? m_playView->GetSkinWindow() : nullptr;
-    if (auto* button = dynamic_cast<KW::Window::UI::XCheckButton*>(FindSkinWidgetInHost(skin, L"mute")))
-        button->SetCheck(m_mute);
+    ShowMuteState(m_playView, m_mute);
 }
 
 void PlayerHandler::SetAudioDelay(int ms)
@@ -415,10 +421,12 @@ int PlayerHandler::ApplyVolume(Option::Value* value)
 {
     const int percent = Player::ValueNumber(value);
     // A new graph gets its volume control; a user's change is heard, so it unmutes.
-    if (m_phase == kPhaseGraphReady)
+    if (m_phase == kPhaseGraphReady) {
         CreateVolumeControl();
-    else
+    } else if (m_mute) {
         m_mute = false;
+        ShowMuteState(m_playView, m_mute);
+    }
     if (m_volume) {
         m_volume->SetVolume(percent);
     } else if (auto& setViewVolume = Player::GetPlayerNeighbours().setViewVolume) {

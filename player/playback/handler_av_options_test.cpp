@@ -30,6 +30,9 @@
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
+#include "player/ui/skin_section.h"
+#include "player/ui/skin_sections.h"
+#include "player/ui/xbutton.h"
 // After the class library's strings (see handler_audio.cpp).
 #include "player/filters/audio/audio_switcher.h"
 
@@ -48,8 +51,10 @@ public:
     int waveOut = 50;
     bool overlay = false;
     bool privateFont = false;
+    CWnd* skin = nullptr;
 
     OvMMPlayer::Player::Player* GetPlayer() const override { return player.get(); }
+    CWnd* GetSkinWindow() const override { return skin; }
     bool IsOverlayRunning() const override { return overlay; }
     void FitWindowToVideo(int a, int b) override { Record(L"fit", a * 10 + b); }
     void ApplyPlaybackRate() override { Record(L"rate", 0); }
@@ -283,12 +288,23 @@ TEST_F(AvOptionsTest, NormaliserAndChannelsGoToTheAudioSwitcher)
 
 TEST_F(AvOptionsTest, VolumeMuteAndDelayFollowTheirRules)
 {
+    // The skin's mute button shows the flag, whatever changed it.
+    CWnd skin;
+    skin.Attach(CreateWindowExW(0, L"STATIC", L"skin", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr));
+    CSkinWnd* section = CreateSkinSection(L"0", L"0", L"#", L"#", &skin, L"control");
+    ASSERT_NE(section, nullptr);
+    auto* button = section->AddCheckButton(L"0", L"0", L"10", L"10", L"", L"mute", L"", 0x0C89, 0, 0xFF00FF, nullptr);
+    ASSERT_NE(button, nullptr);
+    view_.skin = &skin;
+
     view_.overlay = true;
     handler_.ToggleMute();
     EXPECT_TRUE(handler_.GetMute());
+    EXPECT_TRUE(button->GetCheck());
     // A user's volume change is heard: it unmutes.
     Set(kAudio, 23, 70);
     EXPECT_FALSE(handler_.GetMute());
+    EXPECT_FALSE(button->GetCheck());
     EXPECT_EQ(Audio()->IsFeatureOn(2403), 70);
     // A new graph while muted gets the stored volume and stays muted.
     handler_.ToggleMute();
@@ -323,6 +339,9 @@ TEST_F(AvOptionsTest, VolumeMuteAndDelayFollowTheirRules)
         EXPECT_EQ(handler_.GetAudioDelay(), s.delay) << s.command << " " << s.value;
         EXPECT_EQ(lastLine_, s.line) << s.command << " " << s.value;
     }
+    view_.skin = nullptr;
+    DestroySkinSections(&skin);
+    ::DestroyWindow(skin.Detach());
 }
 
 TEST_F(AvOptionsTest, AudioCommandsTable)

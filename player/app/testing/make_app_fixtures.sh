@@ -34,4 +34,9 @@ ff -f lavfi -i testsrc=size=160x120:rate=25:duration=20 $a20 -c:v rawvideo -pix_
   "$out/long_raw_pcm.avi"
 ff $v $a20 -c:v mjpeg -pix_fmt yuvj420p -q:v 5 -c:a pcm_s16le -ac 2 "$out/long_mjpeg_pcm.mov"
 ff $v $a20 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 "$out/long_h264_aac.mkv"
+# 40 s clips for the seek bar: a click near its end must end them well before.
+v40="-f lavfi -i testsrc=size=160x120:rate=25:duration=40"
+a40="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=40"
+ff $v40 $a40 -c:v mpeg4 -q:v 5 -c:a libmp3lame -ac 2 "$out/seek_mpeg4_mp3.avi"
+ff $v40 $a40 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 "$out/seek_h264_aac.mp4"
 touch "$out/.stamp"

@@ -7,6 +7,8 @@ import shutil
 import struct
 import sys
 
+import skin_font
+
 KEY = (255, 0, 255)
 TOP = (43, 47, 54)
 BOTTOM = (28, 31, 36)
@@ -143,40 +145,28 @@ def speaker_icon(x, y, s):
 
 
 def mute_strip(size):
-    """A check button: normal, hover, pressed and checked (muted) frames."""
+    """A check button: normal, hover, set (muted: struck through) and disabled
+    frames; a set check button shows its third frame."""
     plain = button_strip(size, speaker_icon)
 
     def pixel(x, y):
         frame, fx = divmod(x, size)
-        colour = plain(x if frame < 3 else fx, y)
-        if frame == 3 and colour != KEY and abs(fx - y) < 1.5 and size * 0.2 < fx < size * 0.8:
+        colour = plain(x, y)
+        if frame == 2 and colour != KEY and abs(fx - y) < 1.5 and size * 0.2 < fx < size * 0.8:
             return (222, 80, 70)
         return colour
     return pixel
 
 
-def wide_strip(width, height, checked):
-    """Four frames of a labelled button: normal, hover, pressed, and disabled
-    (or, for a check button, checked); the panel draws the label over them."""
-    faces = [(52, 57, 66), (70, 77, 89), (34, 37, 43), ACCENT if checked else (44, 47, 53)]
-
-    def pixel(x, y):
-        frame, fx = divmod(x, width)
-        if y in (0, height - 1) or fx in (0, width - 1):
-            return LINE
-        return faces[frame]
-    return pixel
-
-
 def check_strip(size, icon):
-    """A check button: normal, hover, pressed and checked (lit) frames."""
+    """A check button: normal, hover, set (lit) and disabled frames."""
     plain = button_strip(size, icon)
 
     def pixel(x, y):
         frame, fx = divmod(x, size)
-        if frame < 3:
+        if frame != 2:
             return plain(x, y)
-        colour = plain(fx, y)
+        colour = plain(x, y)
         if colour == KEY:
             return KEY
         return ACCENT if icon(fx, y, size) else (52, 57, 66)
@@ -286,12 +276,73 @@ def digit_strip(cell, height):
     return pixel
 
 
+def labelled_strip(width, height, text, check):
+    """Four frames of a button that carries its label: normal, hover, pressed
+    (for a check button: set) and disabled. Check buttons draw no text of
+    their own and push buttons none over a picture, so the label is drawn
+    here, in an ink that stands out from each frame's face."""
+    faces = [(52, 57, 66), (70, 77, 89), (40, 100, 165) if check else (34, 37, 43), (40, 43, 49)]
+    inks = [ICON, (255, 255, 255), (255, 255, 255), (120, 124, 130)]
+    dots = skin_font.ink(text)
+    left = (width - skin_font.text_width(text)) // 2
+    top = (height - 7) // 2
+
+    def pixel(x, y):
+        frame, fx = divmod(x, width)
+        if (fx in (0, width - 1)) and (y in (0, height - 1)):
+            return KEY
+        if y in (0, height - 1) or fx in (0, width - 1):
+            return LINE
+        shift = 1 if frame == 2 and not check else 0
+        if (fx - left - shift, y - top - shift) in dots:
+            return inks[frame]
+        return faces[frame]
+    return pixel
+
+
+def caption(text, colour):
+    """A label on the key colour, so the bar behind it shows around the ink."""
+    dots = skin_font.ink(text)
+
+    def pixel(x, y):
+        return colour if (x, y - 2) in dots else KEY
+    return pixel, skin_font.text_width(text), skin_font.HEIGHT + 2
+
+
+def blank(x, y):
+    return KEY
+
+
+# The control box's buttons and check buttons with the label each carries:
+# picture, label, check button or not, frame width.
+CONTROL_BOX_LABELS = [
+    ("tab_video.bmp", "Video", True, 64), ("tab_audio.bmp", "Audio", True, 64),
+    ("tab_subtitle.bmp", "Subtitle", True, 64), ("tab_playback.bmp", "Playback", True, 64),
+    ("btn_reset.bmp", "Reset", False, 72), ("btn_capture.bmp", "Capture", False, 72),
+    ("btn_ratio.bmp", "Ratio", False, 72),
+    ("chk_smooth.bmp", "Smooth", True, 72), ("chk_sharpen.bmp", "Sharpen", True, 72),
+    ("chk_deblock.bmp", "Deblock", True, 72), ("chk_denoise.bmp", "Denoise", True, 72),
+    ("chk_noise.bmp", "Noise", True, 72), ("chk_deinterlace.bmp", "Deinterlace", True, 72),
+    ("chk_levels.bmp", "Levels", True, 72), ("chk_equalizer.bmp", "Equalizer", True, 72),
+    ("btn_presets.bmp", "Presets", False, 72), ("btn_flat.bmp", "Flat", False, 72),
+    ("btn_manage.bmp", "Manage", False, 72),
+    ("btn_size_up.bmp", "Size +", False, 72), ("btn_size_down.bmp", "Size -", False, 72),
+    ("btn_size_reset.bmp", "Size 0", False, 72),
+    ("btn_up.bmp", "Up", False, 72), ("btn_down.bmp", "Down", False, 72), ("btn_left.bmp", "Left", False, 72),
+    ("btn_right.bmp", "Right", False, 72), ("btn_centre.bmp", "Centre", False, 72),
+    ("btn_earlier.bmp", "Earlier", False, 72), ("btn_later.bmp", "Later", False, 72),
+    ("btn_on_time.bmp", "On time", False, 72), ("btn_charset.bmp", "Charset", False, 72),
+    ("btn_back_far.bmp", "<<", False, 72), ("btn_back.bmp", "<", False, 72),
+    ("btn_forward.bmp", ">", False, 72), ("btn_forward_far.bmp", ">>", False, 72),
+    ("btn_slower.bmp", "Slower", False, 72), ("btn_normal.bmp", "Normal", False, 72),
+    ("btn_faster.bmp", "Faster", False, 72),
+    ("btn_set_a.bmp", "Set A", False, 72), ("btn_set_b.bmp", "Set B", False, 72),
+    ("btn_clear_ab.bmp", "Clear A-B", False, 72),
+]
+
 CONTROL_BOX = {
     "menu.bmp": (316, 26, bar(316, 26, "")),
     "panel.bmp": (316, 158, bar(316, 158, "")),
-    "tab.bmp": (256, 18, wide_strip(64, 18, True)),
-    "check.bmp": (288, 18, wide_strip(72, 18, True)),
-    "btn.bmp": (288, 18, wide_strip(72, 18, False)),
     "close.bmp": (72, 18, button_strip(18, close_icon)),
     "track_back.bmp": (320, 8, track(320, 8, (62, 68, 78))),
     "track_active.bmp": (320, 8, track(320, 8, ACCENT)),
@@ -299,7 +350,14 @@ CONTROL_BOX = {
     "vtrack_back.bmp": (6, 56, track(6, 56, (62, 68, 78))),
     "vtrack_active.bmp": (6, 56, track(6, 56, ACCENT)),
     "vthumb.bmp": (20, 6, thumb_strip(10, 6)),
+    # Text statics: the panel draws their text over these clear pictures,
+    # which also give the statics their size.
+    "label.bmp": (70, 14, blank),
+    "label_short.bmp": (20, 14, blank),
+    "label_time.bmp": (100, 14, blank),
 }
+for _name, _text, _check, _width in CONTROL_BOX_LABELS:
+    CONTROL_BOX[_name] = (_width * 4, 18, labelled_strip(_width, 18, _text, _check))
 
 
 def main(out, document, control_box=None):
@@ -323,11 +381,8 @@ def main(out, document, control_box=None):
         "seek_back.bmp": (600, 8, track(600, 8, (62, 68, 78))),
         "seek_active.bmp": (600, 8, track(600, 8, ACCENT)),
         "thumb.bmp": (24, 12, thumb_strip(12, 12)),
-        "volume_back.bmp": (80, 6, track(80, 6, (62, 68, 78))),
-        "volume_active.bmp": (80, 6, track(80, 6, ACCENT)),
-        "level_back.bmp": (6, 40, track(6, 40, (62, 68, 78))),
-        "level_active.bmp": (6, 40, track(6, 40, ACCENT)),
-        "level_thumb.bmp": (20, 6, thumb_strip(10, 6)),
+        "volume_back.bmp": (100, 8, track(100, 8, (62, 68, 78))),
+        "volume_active.bmp": (100, 8, track(100, 8, ACCENT)),
         "digits.bmp": (88, 14, digit_strip(8, 14)),
     }
     pictures["logo.bmp"] = (240, 160, logo(240, 160))
@@ -349,6 +404,9 @@ def main(out, document, control_box=None):
         "chk_repeat.bmp": (96, 24, check_strip(24, repeat_icon)),
         "chk_random.bmp": (96, 24, check_strip(24, random_icon)),
     }
+    # The playlist draws no text over a picture: its title is a picture.
+    title, width, height = caption("Play List", ICON)
+    parts["title.bmp"] = (width, height, title)
     for name, (w, h, pixel) in parts.items():
         write_bmp(os.path.join(playlist, name), w, h, pixel)
     shutil.copyfile(document, os.path.join(out, "skin.xml"))
