@@ -418,7 +418,7 @@ struct ISubtitleControl : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetGroupLanguageCount(int group, int* count) = 0;   // 45
     virtual HRESULT STDMETHODCALLTYPE GetGroupState(int group, BOOL* selectAll) = 0;      // 46
     virtual HRESULT STDMETHODCALLTYPE GetGroupFlag(int group, BOOL* flag) = 0;            // 47
-    virtual HRESULT STDMETHODCALLTYPE GetGroupStreamCount(int kind, int* count) = 0;      // 48: kind 1 or 2
+    virtual HRESULT STDMETHODCALLTYPE GetGroupStreamCount(int group, int* count) = 0;     // 48: kind 1 or 2
     virtual HRESULT STDMETHODCALLTYPE GetLanguageKind(int index, int* kind) = 0;          // 49
     virtual HRESULT STDMETHODCALLTYPE GetGroupExclusive(int group, BOOL* exclusive) = 0;  // 50
     virtual HRESULT STDMETHODCALLTYPE SetGroupState(int group, BOOL selectAll) = 0;       // 51
@@ -574,22 +574,6 @@ struct ISubtitleImageProvider : IUnknown {
                                              SubtitleTextEntry* texts, int* count) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTextureSizes(UINT_PTR position, SIZE* textureSize, SIZE* virtualSize,
                                                       POINT* virtualTopLeft) = 0;
-};
-
-// The renderer side's subtitle presenter, as far as the transform calls it:
-// given a presenter, the transform hands it the provider (the remaining
-// operations are the player's).
-inline constexpr IID IID_ISubtitlePresenter = {
-    0x76B0E905, 0x0C26, 0x4013, {0x80, 0xBA, 0x70, 0x39, 0xE0, 0xA9, 0xE6, 0xF9}};
-
-struct ISubtitlePresenterHead : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CreateRenderer(IUnknown** renderer) = 0;
-    virtual SIZE STDMETHODCALLTYPE GetVideoSize(bool correctAspect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetPosition(RECT windowRect, RECT videoRect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Paint(bool all) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTime(LONGLONG time) = 0;
-    virtual double STDMETHODCALLTYPE GetFrameRate() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetProvider(ISubtitleImageProvider* provider) = 0;
 };
 
 #undef OVAVF_RESERVED

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/ovavf/ovavf_interfaces.h"
+#include "platform/ovavf/subtitle_provider_link.h"
 #include "platform/ovavf/testing/transform_rig.h"
 
 using namespace ovavf;

@@ -34,4 +34,7 @@ ff -f lavfi -i testsrc=size=160x120:rate=25:duration=20 $a20 -c:v rawvideo -pix_
   "$out/long_raw_pcm.avi"
 ff $v $a20 -c:v mjpeg -pix_fmt yuvj420p -q:v 5 -c:a pcm_s16le -ac 2 "$out/long_mjpeg_pcm.mov"
 ff $v $a20 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 "$out/long_h264_aac.mkv"
+# Black pictures for reading subtitle lines back: every light pixel is a line.
+ff -f lavfi -i color=c=black:s=320x240:r=25:d=14 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=14 \
+  -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$out/black_clip.avi"
 touch "$out/.stamp"
