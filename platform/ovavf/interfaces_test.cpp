@@ -121,20 +121,21 @@ TEST_F(Slots, SubtitleControl)
     EXPECT_EQ((CallSlot<HRESULT, BOOL>(s, 43, TRUE)), S_OK);
     EXPECT_EQ((CallSlot<HRESULT, int*>(s, 44, &n)), S_OK);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ((CallSlot<HRESULT, int, int*>(s, 45, 1, &n)), S_OK);
+    EXPECT_EQ((CallSlot<HRESULT, int, int*>(s, 45, 0, &n)), S_OK);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ((CallSlot<HRESULT, int, BOOL>(s, 51, 1, FALSE)), S_OK);
-    EXPECT_EQ((CallSlot<HRESULT, int, BOOL*>(s, 46, 1, &b)), S_OK);
+    EXPECT_EQ((CallSlot<HRESULT, int, BOOL>(s, 51, 0, FALSE)), S_OK);
+    EXPECT_EQ((CallSlot<HRESULT, int, BOOL*>(s, 46, 0, &b)), S_OK);
     EXPECT_FALSE(b);
-    EXPECT_EQ((CallSlot<HRESULT, int, BOOL*>(s, 47, 1, &b)), S_OK);
+    EXPECT_EQ((CallSlot<HRESULT, int, BOOL*>(s, 47, 0, &b)), S_OK);
     EXPECT_EQ((CallSlot<HRESULT, int, int*>(s, 48, 2, &n)), S_OK);
     EXPECT_EQ(n, 0);  // no picture subtitles
     EXPECT_EQ((CallSlot<HRESULT, int, int*>(s, 49, 0, &n)), S_OK);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ((CallSlot<HRESULT, int, BOOL*>(s, 50, 1, &b)), S_OK);
+    EXPECT_EQ((CallSlot<HRESULT, int, BOOL*>(s, 50, 0, &b)), S_OK);
     EXPECT_EQ((CallSlot<HRESULT, IUnknown*>(s, 52, nullptr)), S_OK);
     EXPECT_EQ((CallSlot<HRESULT, int>(s, 58, 1)), S_OK);
     EXPECT_EQ((CallSlot<HRESULT, int>(s, 58, 2)), E_INVALIDARG);
+    EXPECT_EQ((CallSlot<HRESULT, int>(s, 58, 0)), S_OK);  // the picture over the video
     // The picture request against the colour key, at a time inside the (delayed) line.
     EXPECT_EQ((CallSlot<HRESULT, int, int>(s, 57, 320, 240)), S_OK);
     EXPECT_TRUE(CallSlot<BOOL>(s, 54));

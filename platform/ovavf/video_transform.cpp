@@ -107,12 +107,14 @@ VideoTransformFilter::VideoTransformFilter(LPUNKNOWN outer, HRESULT* phr, REFCLS
       m_mpegOnly(mpegOnly)
 {
     InitializeCriticalSection(&m_subLock);
+    m_providerLink = new SubtitleProviderLink(static_cast<ISubtitleImageProvider*>(this));
 }
 
 VideoTransformFilter::~VideoTransformFilter()
 {
-    if (m_presenter)
-        m_presenter->Release();
+    SetSubtitlePresenter(nullptr);
+    m_providerLink->Detach();
+    m_providerLink->Release();
     DeleteCriticalSection(&m_subLock);
 }
 
@@ -276,6 +278,20 @@ HRESULT VideoTransformFilter::StartStreaming()
     return S_OK;
 }
 
+HRESULT VideoTransformFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
+{
+    // Sent in the stream's order, before the segment's samples; no lock, as a
+    // sample still on its way downstream holds the receive lock.
+    m_segmentStart = start;
+    m_segmentRate = rate > 0 ? rate : 1.0;
+    return CodecTransformFilter::NewSegment(start, stop, rate);
+}
+
+LONGLONG VideoTransformFilter::FilmTime(LONGLONG sampleTime) const
+{
+    return m_segmentStart + LONGLONG(double(sampleTime) * m_segmentRate);
+}
+
 HRESULT VideoTransformFilter::StopStreaming()
 {
     m_decoder.Close();
@@ -376,9 +392,10 @@ void VideoTransformFilter::DeliverPicture(AVFrame* picture)
         m_discontinuity = true;
         return;
     }
-    InterlockedExchange64(&m_currentTime, time);
-    CaptureIfAsked(picture, time);
-    BlendOverlays(target, time, DrawsSubtitles());
+    const LONGLONG film = FilmTime(time);
+    InterlockedExchange64(&m_currentTime, film);
+    CaptureIfAsked(picture, film);
+    BlendOverlays(target, film, DrawsSubtitles());
     out->SetTime(&time, &stop);
     out->SetSyncPoint(TRUE);
     out->SetDiscontinuity(m_discontinuity);

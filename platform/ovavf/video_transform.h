@@ -13,6 +13,7 @@
 #include "platform/ovavf/codec_map.h"
 #include "platform/ovavf/codec_transform.h"
 #include "platform/ovavf/picture_pipeline.h"
+#include "platform/ovavf/subtitle_provider_link.h"
 #include "platform/ovavf/subtitle_track.h"
 #include "platform/ovavf/video_decoder.h"
 
@@ -39,6 +40,7 @@ public:
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) override;
     HRESULT StartStreaming() override;
     HRESULT StopStreaming() override;
+    HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
 
     // ITransformControl: the read-only frame counters besides the stored features
     int STDMETHODCALLTYPE IsFeatureOn(int id) override;
@@ -66,7 +68,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetGroupLanguageCount(int group, int* count) override;
     HRESULT STDMETHODCALLTYPE GetGroupState(int group, BOOL* selectAll) override;
     HRESULT STDMETHODCALLTYPE GetGroupFlag(int group, BOOL* flag) override;
-    HRESULT STDMETHODCALLTYPE GetGroupStreamCount(int group, int* count) override;
+    HRESULT STDMETHODCALLTYPE GetGroupStreamCount(int kind, int* count) override;
     HRESULT STDMETHODCALLTYPE GetLanguageKind(int index, int* kind) override;
     HRESULT STDMETHODCALLTYPE GetGroupExclusive(int group, BOOL* exclusive) override;
     HRESULT STDMETHODCALLTYPE SetGroupState(int group, BOOL selectAll) override;
@@ -118,9 +120,16 @@ private:
     void OutputSize(int* width, int* height) const;
     PictureSettings CurrentSettings() const;
     void DeliverPicture(AVFrame* picture);
+    // The output mode and target have the transform draw subtitles into the frames.
+    bool BurnsSubtitles() const;
+    // ... and there is a line to draw.
     bool DrawsSubtitles() const;
+    // A group index the loaded subtitles have (under m_subLock).
+    bool IsGroup(int group) const;
+    // The film position of a sample time of the current segment.
+    LONGLONG FilmTime(LONGLONG sampleTime) const;
     void BlendOverlays(const OutputTarget& target, LONGLONG time, bool subtitles);
-    void CaptureIfAsked(AVFrame* picture, LONGLONG time);
+    void CaptureIfAsked(AVFrame* picture, LONGLONG filmTime);
     SubtitleLayout Layout() const;
 
     const bool m_mpegOnly;
@@ -140,7 +149,10 @@ private:
     LONGLONG m_firstInputTime = LLONG_MIN, m_lastInputTime = 0;
     LONGLONG m_inputBytes = 0;
     volatile LONG m_frameCount = 0;
-    volatile LONGLONG m_currentTime = 0;
+    volatile LONGLONG m_currentTime = 0;  // film position of the last frame delivered
+    // Samples of a segment are stamped from its start: after a seek, from the seek position.
+    REFERENCE_TIME m_segmentStart = 0;
+    double m_segmentRate = 1.0;
 
     // Subtitles and OSD (under m_subLock).
     mutable CRITICAL_SECTION m_subLock;
@@ -149,10 +161,11 @@ private:
     BOOL m_hidden = FALSE;
     BOOL m_styleFlags[3] = {};
     BOOL m_autoLineBreak = FALSE;
-    BOOL m_groupState[3] = {TRUE, TRUE, TRUE};
-    int m_outputMode = 0;
+    BOOL m_groupState = TRUE;  // the one group of the loaded file
+    int m_outputMode = 0;      // 0: the picture goes over the video as a bitmap; 1: into the frames
     BOOL m_pictureToPresenter = FALSE;
     IUnknown* m_presenter = nullptr;
+    SubtitleProviderLink* m_providerLink = nullptr;  // what the presenter is handed
     int m_layoutWidth = 0, m_layoutHeight = 0;
     double m_subtitleRate = 0;
     LONGLONG m_subtitleTime = 0;

@@ -24,7 +24,7 @@ int STDMETHODCALLTYPE VideoTransformFilter::IsFeatureOn(int id)
     switch (id) {
     case kCurrentFrame: return int(m_frameCount);
     case kFrameRate: return m_input.frameDuration > 0 ? int(10000000LL * 1000 / m_input.frameDuration) : 0;
-    case kSubtitlesBurned: return DrawsSubtitles() ? 1 : 0;
+    case kSubtitlesBurned: return BurnsSubtitles() ? 1 : 0;
     default: return CodecTransformFilter::IsFeatureOn(id);
     }
 }
@@ -226,7 +226,7 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetMixerColorControl(IMixerColor
 
 // ---- capture
 
-void VideoTransformFilter::CaptureIfAsked(AVFrame* picture, LONGLONG time)
+void VideoTransformFilter::CaptureIfAsked(AVFrame* picture, LONGLONG filmTime)
 {
     const int mode = m_features.Get(kCaptureMode);
     const LONG frame = m_frameCount;
@@ -245,7 +245,7 @@ void VideoTransformFilter::CaptureIfAsked(AVFrame* picture, LONGLONG time)
     m_capturePipeline.SetSettings(m_pipeline.Settings());
     if (!m_capturePipeline.Render(picture, t))
         return;
-    BlendOverlays(t, time, m_features.Get(kCaptureSubtitles) != 0);
+    BlendOverlays(t, filmTime, m_features.Get(kCaptureSubtitles) != 0);
     const HWND window = reinterpret_cast<HWND>(LONG_PTR(m_features.Get(kCaptureWindow)));
     if (mode == kCaptureToWindow) {
         SendFrameToWindow(window, ULONG_PTR(m_features.Get(kCaptureIndex)), dib);

@@ -21,10 +21,16 @@ SubtitleLayout VideoTransformFilter::Layout() const
     return m_layout;
 }
 
+bool VideoTransformFilter::BurnsSubtitles() const
+{
+    SubLock lock(&m_subLock);
+    return m_outputMode == 1 && !m_presenter && !m_pictureToPresenter;
+}
+
 bool VideoTransformFilter::DrawsSubtitles() const
 {
     SubLock lock(&m_subLock);
-    return m_track.Loaded() && !m_hidden && !m_presenter && !m_pictureToPresenter && m_outputMode == 0;
+    return BurnsSubtitles() && m_track.Loaded() && !m_hidden;
 }
 
 void VideoTransformFilter::BlendOverlays(const OutputTarget& target, LONGLONG time, bool subtitles)
@@ -99,6 +105,7 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::LoadSubtitleFile(BSTR path)
     m_track.GetTiming(&d, &m, &v);
     m_track = std::move(track);
     m_track.SetTiming(d, m, v);
+    m_groupState = TRUE;  // a new group
     ++m_styleVersion;
     return S_OK;
 }
@@ -252,8 +259,14 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::PutAutoLineBreak(BOOL on)
     return S_OK;
 }
 
-// One group: the text languages of the loaded file (kind 1). Picture subtitles
-// (kind 2) come from no file we read.
+// Groups are numbered from 0, as every caller counts. The loaded file makes
+// the one group 0 of text languages (kind 1); picture subtitles (kind 2) come
+// from no file we read.
+bool VideoTransformFilter::IsGroup(int group) const
+{
+    return group == 0 && m_track.Loaded();
+}
+
 HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupCount(int* count)
 {
     if (!count)
@@ -268,7 +281,9 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupLanguageCount(int group,
     if (!count)
         return E_POINTER;
     SubLock lock(&m_subLock);
-    *count = group == 1 && m_track.Loaded() ? 1 : 0;
+    if (!IsGroup(group))
+        return E_INVALIDARG;
+    *count = 1;
     return S_OK;
 }
 
@@ -276,10 +291,10 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupState(int group, BOOL* s
 {
     if (!selectAll)
         return E_POINTER;
-    if (group < 1 || group > 2)
-        return E_INVALIDARG;
     SubLock lock(&m_subLock);
-    *selectAll = m_groupState[group];
+    if (!IsGroup(group))
+        return E_INVALIDARG;
+    *selectAll = m_groupState;
     return S_OK;
 }
 
@@ -287,15 +302,23 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupFlag(int group, BOOL* fl
 {
     if (!flag)
         return E_POINTER;
-    if (group < 1 || group > 2)
+    SubLock lock(&m_subLock);
+    if (!IsGroup(group))
         return E_INVALIDARG;
-    *flag = group == 1;
+    *flag = TRUE;
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupStreamCount(int group, int* count)
+// By kind, not by group: 1 counts the text languages, 2 the picture ones.
+HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupStreamCount(int kind, int* count)
 {
-    return GetGroupLanguageCount(group, count);
+    if (!count)
+        return E_POINTER;
+    if (kind != 1 && kind != 2)
+        return E_INVALIDARG;
+    SubLock lock(&m_subLock);
+    *count = kind == 1 && m_track.Loaded() ? 1 : 0;
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetLanguageKind(int index, int* kind)
@@ -313,7 +336,8 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupExclusive(int group, BOO
 {
     if (!exclusive)
         return E_POINTER;
-    if (group < 1 || group > 2)
+    SubLock lock(&m_subLock);
+    if (!IsGroup(group))
         return E_INVALIDARG;
     *exclusive = TRUE;  // one language of a group at a time
     return S_OK;
@@ -321,21 +345,47 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetGroupExclusive(int group, BOO
 
 HRESULT STDMETHODCALLTYPE VideoTransformFilter::SetGroupState(int group, BOOL selectAll)
 {
-    if (group < 1 || group > 2)
-        return E_INVALIDARG;
     SubLock lock(&m_subLock);
-    m_groupState[group] = selectAll ? TRUE : FALSE;
+    if (!IsGroup(group))
+        return E_INVALIDARG;
+    m_groupState = selectAll ? TRUE : FALSE;
     return S_OK;
 }
 
+namespace {
+
+// The provider goes to a presenter that answers the presenter interface.
+void HandProvider(IUnknown* presenter, ISubtitleImageProvider* provider)
+{
+    ISubtitlePresenterHead* head = nullptr;
+    if (presenter && SUCCEEDED(presenter->QueryInterface(IID_ISubtitlePresenter, reinterpret_cast<void**>(&head))) &&
+        head) {
+        head->SetProvider(provider);
+        head->Release();
+    }
+}
+
+}  // namespace
+
+// The presenter draws the lines from then on, painted through the provider;
+// the one it replaces gives the provider back. Outside the lock: the
+// presenter's queue takes its own locks and calls the provider.
 HRESULT STDMETHODCALLTYPE VideoTransformFilter::SetSubtitlePresenter(IUnknown* presenter)
 {
-    SubLock lock(&m_subLock);
     if (presenter)
         presenter->AddRef();
-    if (m_presenter)
-        m_presenter->Release();
-    m_presenter = presenter;
+    IUnknown* previous;
+    {
+        SubLock lock(&m_subLock);
+        previous = m_presenter;
+        m_presenter = presenter;
+    }
+    if (previous != presenter) {
+        HandProvider(previous, nullptr);
+        HandProvider(presenter, m_providerLink);
+    }
+    if (previous)
+        previous->Release();
     return S_OK;
 }
 
@@ -365,6 +415,9 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::SetPictureTarget(BOOL presenter)
     return S_OK;
 }
 
+// The line as a bitmap of its painted bounds over the colour key, the text at
+// the bitmap's top left as the mixer takes it. None while the transform draws
+// the lines into the frames itself: the picture would show twice.
 HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetPicture(LONGLONG time, HBITMAP* bitmap, RECT* destination,
                                                            COLORREF colourKey, int* state)
 {
@@ -372,6 +425,8 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetPicture(LONGLONG time, HBITMA
         return E_POINTER;
     *bitmap = nullptr;
     SubLock lock(&m_subLock);
+    if (BurnsSubtitles())
+        return VFW_E_WRONG_STATE;
     int w = m_layoutWidth, h = m_layoutHeight;
     if ((w <= 0 || h <= 0) && m_pOutput && m_pOutput->IsConnected()) {
         w = m_outWidth;
@@ -390,12 +445,14 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetPicture(LONGLONG time, HBITMA
     for (size_t i = 3; i < argb.size(); i += 4)
         argb[i] = 0xFF;
     RECT bounds;
-    if (!PaintSubtitle(m_track.Lines()[size_t(line)].text, m_layout, argb.data(), w * 4, w, h, &bounds))
+    if (!PaintSubtitle(m_track.Lines()[size_t(line)].text, m_layout, argb.data(), w * 4, w, h, &bounds) ||
+        IsRectEmpty(&bounds))
         return S_FALSE;
+    const int bw = bounds.right - bounds.left, bh = bounds.bottom - bounds.top;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biWidth = bw;
+    bi.bmiHeader.biHeight = -bh;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
@@ -405,16 +462,16 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetPicture(LONGLONG time, HBITMA
     // Over the colour key: text pixels replace it, the rest stays key.
     auto* dst = static_cast<DWORD*>(bits);
     const DWORD key = DWORD(GetRValue(colourKey)) << 16 | DWORD(GetGValue(colourKey)) << 8 | GetBValue(colourKey);
-    for (size_t i = 0; i < size_t(w) * h; ++i) {
-        const DWORD p = reinterpret_cast<const DWORD*>(argb.data())[i];
-        const int a = int(p >> 24);
-        if (a == 0xFF) {
-            dst[i] = key;
-            continue;
+    auto mix = [](DWORD src, DWORD k, int a) { return DWORD(std::min<int>(255, int(src) + int(k) * a / 255)); };
+    for (int y = 0; y < bh; ++y) {
+        const auto* row = reinterpret_cast<const DWORD*>(argb.data() + size_t(bounds.top + y) * w * 4) + bounds.left;
+        for (int x = 0; x < bw; ++x) {
+            const DWORD p = row[x];
+            const int a = int(p >> 24);
+            *dst++ = a == 0xFF ? key
+                               : mix((p >> 16) & 0xFF, (key >> 16) & 0xFF, a) << 16 |
+                                     mix((p >> 8) & 0xFF, (key >> 8) & 0xFF, a) << 8 | mix(p & 0xFF, key & 0xFF, a);
         }
-        auto mix = [a](DWORD src, DWORD k) { return DWORD(std::min<int>(255, int(src) + int(k) * a / 255)); };
-        dst[i] = mix((p >> 16) & 0xFF, (key >> 16) & 0xFF) << 16 | mix((p >> 8) & 0xFF, (key >> 8) & 0xFF) << 8 |
-                 mix(p & 0xFF, key & 0xFF);
     }
     *bitmap = bmp;
     *destination = bounds;

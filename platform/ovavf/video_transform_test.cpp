@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/ovavf/ovavf_interfaces.h"
+#include "platform/ovavf/subtitle_provider_link.h"
 #include "platform/ovavf/testing/transform_rig.h"
 
 using namespace ovavf;
@@ -243,43 +244,279 @@ TEST(VideoTransformFeatures, ChangeTheOutput)
     }
 }
 
-// A subtitle file drawn into the frames at the placement asked for.
-TEST(VideoTransformSubtitles, DrawnIntoTheFrameAtThePlacement)
+namespace {
+
+// A subtitle file of the test's own beside the temporary folder.
+std::wstring WriteSubRip(const wchar_t* name, const char* text)
+{
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + name + std::to_wstring(GetCurrentProcessId()) + L".srt";
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, text, DWORD(strlen(text)), &written, nullptr);
+    CloseHandle(f);
+    return path;
+}
+
+void LoadSubtitles(IBaseFilter* f, const std::wstring& file)
+{
+    auto s = Query<ISubtitleControl>(f, IID_ISubtitleControl);
+    BSTR path = SysAllocString(file.c_str());
+    EXPECT_EQ(s->LoadSubtitleFile(path), S_OK);
+    SysFreeString(path);
+}
+
+// Luma samples of a YV12 frame that differ from the native decode, in the
+// upper left quarter and elsewhere.
+std::pair<int, int> ChangedSamples(const BYTE* out, const BYTE* native)
+{
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool changed = std::abs(out[y * kW + x] - native[size_t(y) * kW + x]) > 24;
+            (x < kW / 2 && y < kH / 2 ? inside : outside) += changed;
+        }
+    return {inside, outside};
+}
+
+// A presenter as far as the transform calls it: it records the provider.
+struct ProviderSink : ISubtitlePresenterHead {
+    ISubtitleImageProvider* provider = nullptr;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid != IID_IUnknown && riid != IID_ISubtitlePresenter)
+            return E_NOINTERFACE;
+        *ppv = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateRenderer(IUnknown**) override { return E_NOTIMPL; }
+    SIZE STDMETHODCALLTYPE GetVideoSize(bool) override { return {}; }
+    HRESULT STDMETHODCALLTYPE SetPosition(RECT, RECT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Paint(bool) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetTime(LONGLONG) override { return E_NOTIMPL; }
+    double STDMETHODCALLTYPE GetFrameRate() override { return 25; }
+    HRESULT STDMETHODCALLTYPE SetProvider(ISubtitleImageProvider* p) override
+    {
+        if (p)
+            p->AddRef();
+        if (provider)
+            provider->Release();
+        provider = p;
+        return S_OK;
+    }
+};
+
+}  // namespace
+
+// The output modes: 1 draws the lines into the frames at the placement asked
+// for, 0 leaves them to the bitmap over the video, and so does a presenter.
+TEST(VideoTransformSubtitles, DrawnIntoTheFramesInImageOutputModeOnly)
 {
     const auto native = NativeFrames(L"v_mpeg4.avi");
-    for (bool hidden : {false, true}) {
+    ProviderSink presenter;
+    struct Case {
+        int mode;
+        bool hidden, presenter;
+        int burns;  // feature 1009
+        bool drawn;
+    } const cases[] = {
+        {1, false, false, 1, true},
+        {1, true, false, 1, false},
+        {0, false, false, 0, false},
+        {1, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " hidden " << c.hidden << " presenter "
+                                          << c.presenter);
         TransformRun run;
-        run.configure = [hidden](IBaseFilter* f) {
+        run.configure = [&](IBaseFilter* f) {
             auto s = Query<ISubtitleControl>(f, IID_ISubtitleControl);
-            BSTR path = SysAllocString(Clip(L"sub.srt").c_str());
-            EXPECT_EQ(s->LoadSubtitleFile(path), S_OK);
-            SysFreeString(path);
+            LoadSubtitles(f, Clip(L"sub.srt"));
             EXPECT_EQ(s->PutPlacement(TRUE, 25, 40), S_OK);
-            EXPECT_EQ(s->PutHideSubtitles(hidden), S_OK);
+            EXPECT_EQ(s->PutHideSubtitles(c.hidden), S_OK);
+            EXPECT_EQ(s->SetSubtitleOutputMode(c.mode), S_OK);
+            EXPECT_EQ(s->SetSubtitlePresenter(c.presenter ? &presenter : nullptr), S_OK);
         };
         ASSERT_EQ(run.BuildAvi(L"v_mpeg4.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
-        auto c = Query<ITransformControl>(run.transform.Get(), IID_ITransformControl);
-        EXPECT_EQ(c->IsFeatureOn(1009), hidden ? 0 : 1);
+        auto control = Query<ITransformControl>(run.transform.Get(), IID_ITransformControl);
+        EXPECT_EQ(control->IsFeatureOn(1009), c.burns);
         ASSERT_EQ(run.Run(), S_OK);
-        const BYTE* out = run.Frames()[0].bytes.data();
-        // Changed luma samples in the upper left quarter (where the text sits) and elsewhere.
-        int inside = 0, outside = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const bool changed = std::abs(out[y * kW + x] - native[size_t(y) * kW + x]) > 24;
-                (x < kW / 2 && y < kH / 2 ? inside : outside) += changed;
-            }
-        if (hidden) {
-            // Nothing drawn. Under heavy load a handful of samples (4 to 6
-            // seen) differ from the reference decode;
-            // drawn text changes far more than that where it sits.
-            EXPECT_LE(inside, 8) << outside;
-            EXPECT_LE(outside, 8) << inside;
-        } else {
+        const auto [inside, outside] = ChangedSamples(run.Frames()[0].bytes.data(), native.data());
+        if (c.drawn) {
             EXPECT_GT(inside, 20);
             EXPECT_LT(outside, inside / 4);
+        } else {
+            // Under heavy load a handful of samples (4 to 6 seen) differ from
+            // the reference decode; drawn text changes far more than that.
+            EXPECT_LE(inside, 8) << outside;
+            EXPECT_LE(outside, 8) << inside;
         }
+        auto s = Query<ISubtitleControl>(run.transform.Get(), IID_ISubtitleControl);
+        s->SetSubtitlePresenter(nullptr);
     }
+}
+
+// After a seek the frames are stamped from the segment start: the line is
+// that of the film's position, not of the time since the seek. (A clip of
+// key frames only: the seek lands on the picture asked for.)
+TEST(VideoTransformSubtitles, TheLineFollowsTheFilmPositionAfterASeek)
+{
+    const auto native = NativeFrames(L"v_mjpeg.avi");
+    const std::wstring later = WriteSubRip(L"ovavf_later", "1\r\n00:00:00,200 --> 00:00:05,000\r\nHELLO\r\n\r\n");
+    for (const bool seek : {false, true}) {
+        SCOPED_TRACE(seek ? "from 0.2 s" : "from the start");
+        TransformRun run;
+        run.configure = [&](IBaseFilter* f) {
+            auto s = Query<ISubtitleControl>(f, IID_ISubtitleControl);
+            LoadSubtitles(f, later);
+            EXPECT_EQ(s->PutPlacement(TRUE, 25, 40), S_OK);
+            EXPECT_EQ(s->SetSubtitleOutputMode(1), S_OK);
+        };
+        ASSERT_EQ(run.BuildAvi(L"v_mjpeg.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        const size_t first = 5;  // 0.2 s at 25 frames a second
+        if (seek) {
+            LONGLONG at = LONGLONG(first) * kFrameTime;
+            ASSERT_EQ(run.graph.Seeking()->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr,
+                                                        AM_SEEKING_NoPositioning),
+                      S_OK);
+        }
+        ASSERT_EQ(run.Run(), S_OK);
+        // Frames are stamped from the segment start; those before the seek
+        // position (decoded from its key frame on) come stamped before 0.
+        const auto frames = run.Frames();
+        const LONGLONG segment = seek ? LONGLONG(first) * kFrameTime : 0;
+        bool before = false, shown = false;
+        for (const auto& frame : frames) {
+            const LONGLONG film = segment + frame.start;
+            if (frame.start < 0 || film / kFrameTime >= kFrames)
+                continue;
+            const int changed =
+                ChangedSamples(frame.bytes.data(), native.data() + size_t(film / kFrameTime) * kYv12Bytes).first;
+            (film < LONGLONG(first) * kFrameTime ? before : shown) |= changed > 20;
+
+        }
+        EXPECT_FALSE(before);
+        EXPECT_TRUE(shown);
+    }
+    DeleteFileW(later.c_str());
+}
+
+// The bitmap over the video: the painted line alone with the text at its top
+// left over the colour key, placed by the destination; none in image output.
+TEST(VideoTransformSubtitles, PictureIsTheLinesBoundsOverTheColourKey)
+{
+    vaz::dshow::testkit::ComScope com;
+    auto f = LoadFilter(L"ovavf.dll", CLSID_VideoTransform);
+    ASSERT_TRUE(f);
+    auto s = Query<ISubtitleControl>(f.Get(), IID_ISubtitleControl);
+    LoadSubtitles(f.Get(), Clip(L"sub.srt"));
+    ASSERT_EQ(s->SetVideoSize(320, 240), S_OK);
+    constexpr COLORREF kKey = 0x100010;
+    HBITMAP bitmap = nullptr;
+    RECT where = {};
+    int state = 0;
+    ASSERT_EQ(s->GetPicture(20000000, &bitmap, &where, kKey, &state), S_OK);
+    ASSERT_TRUE(bitmap);
+    BITMAP info = {};
+    GetObjectW(bitmap, sizeof(info), &info);
+    EXPECT_EQ(info.bmWidth, where.right - where.left);
+    EXPECT_EQ(info.bmHeight, where.bottom - where.top);
+    EXPECT_LT(where.right - where.left, 320);
+    EXPECT_GT(where.top, 120);  // bottom centre by default
+    const auto* px = static_cast<const DWORD*>(info.bmBits);
+    int light = 0, key = 0;
+    for (int i = 0; i < info.bmWidth * info.bmHeight; ++i) {
+        light += (px[i] & 0xFF00) > 0xC000;
+        key += (px[i] & 0xFFFFFF) == 0x100010;
+    }
+    EXPECT_GT(light, 20);
+    EXPECT_GT(key, 0);
+    DeleteObject(bitmap);
+    // The same line again is not painted again; a time without a line gives none.
+    EXPECT_EQ(s->GetPicture(30000000, &bitmap, &where, kKey, &state), S_FALSE);
+    EXPECT_EQ(s->GetPicture(70000000, &bitmap, &where, kKey, &state), S_FALSE);
+    EXPECT_FALSE(bitmap);
+    state = 0;
+    ASSERT_EQ(s->SetSubtitleOutputMode(1), S_OK);
+    EXPECT_TRUE(FAILED(s->GetPicture(20000000, &bitmap, &where, kKey, &state)));
+    EXPECT_FALSE(bitmap);
+}
+
+// One numbering of groups from 0, as every caller counts; the kind counts
+// (1 text, 2 pictures) are no group numbers.
+TEST(VideoTransformSubtitles, GroupsAreNumberedFromZero)
+{
+    vaz::dshow::testkit::ComScope com;
+    auto f = LoadFilter(L"ovavf.dll", CLSID_VideoTransform);
+    ASSERT_TRUE(f);
+    auto s = Query<ISubtitleControl>(f.Get(), IID_ISubtitleControl);
+    int count = -1;
+    BOOL state = FALSE;
+    EXPECT_EQ(s->GetGroupCount(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(s->GetGroupState(0, &state), E_INVALIDARG);  // nothing loaded: no group
+    EXPECT_EQ(s->GetGroupStreamCount(2, &count), S_OK);
+    EXPECT_EQ(count, 0);
+    LoadSubtitles(f.Get(), Clip(L"sub.srt"));
+    EXPECT_EQ(s->GetGroupCount(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(s->GetGroupLanguageCount(0, &count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(s->GetGroupState(0, &state), S_OK);
+    EXPECT_TRUE(state);
+    EXPECT_EQ(s->SetGroupState(0, FALSE), S_OK);
+    EXPECT_EQ(s->GetGroupState(0, &state), S_OK);
+    EXPECT_FALSE(state);
+    BOOL flag = FALSE, exclusive = FALSE;
+    EXPECT_EQ(s->GetGroupFlag(0, &flag), S_OK);
+    EXPECT_EQ(s->GetGroupExclusive(0, &exclusive), S_OK);
+    EXPECT_TRUE(exclusive);
+    for (int outside : {-1, 1, 2}) {
+        EXPECT_EQ(s->GetGroupLanguageCount(outside, &count), E_INVALIDARG) << outside;
+        EXPECT_EQ(s->GetGroupState(outside, &state), E_INVALIDARG) << outside;
+        EXPECT_EQ(s->SetGroupState(outside, TRUE), E_INVALIDARG) << outside;
+    }
+    EXPECT_EQ(s->GetGroupStreamCount(1, &count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(s->GetGroupStreamCount(2, &count), S_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(s->GetGroupStreamCount(0, &count), E_INVALIDARG);
+}
+
+// A presenter given to the transform gets the provider and gives it back when
+// replaced; the provider it keeps holds no reference on the transform and
+// answers nothing once the transform is gone.
+TEST(VideoTransformSubtitles, APresenterIsHandedTheProvider)
+{
+    vaz::dshow::testkit::ComScope com;
+    ProviderSink first, second;
+    ISubtitleImageProvider* kept = nullptr;
+    {
+        auto f = LoadFilter(L"ovavf.dll", CLSID_VideoTransform);
+        ASSERT_TRUE(f);
+        auto s = Query<ISubtitleControl>(f.Get(), IID_ISubtitleControl);
+        LoadSubtitles(f.Get(), Clip(L"sub.srt"));
+        ASSERT_EQ(s->SetSubtitlePresenter(&first), S_OK);
+        ASSERT_TRUE(first.provider);
+        ASSERT_EQ(first.provider->Lock(), S_OK);
+        EXPECT_NE(first.provider->GetStartPosition(10000000, 25.0), 0u);
+        first.provider->Unlock();
+        ASSERT_EQ(s->SetSubtitlePresenter(&second), S_OK);
+        EXPECT_FALSE(first.provider);
+        ASSERT_TRUE(second.provider);
+        kept = second.provider;
+        kept->AddRef();
+        s.Reset();
+        f->AddRef();
+        EXPECT_EQ(f->Release(), 1u);  // the presenter holds no reference on the transform
+    }
+    EXPECT_FALSE(second.provider);  // taken back as the transform went
+    EXPECT_EQ(kept->Lock(), E_FAIL);
+    EXPECT_EQ(kept->GetStartPosition(10000000, 25.0), 0u);
+    EXPECT_EQ(kept->Release(), 0u);
 }
 
 // The provider interface the renderer's subtitle queue calls.

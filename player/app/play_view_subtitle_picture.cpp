@@ -82,7 +82,14 @@ void CPlayView::UpdateSubtitlePicture()
     const SIZE aspect = m_player->CalcAspectPair();
     const RECT reference{0, 0, aspect.cx, aspect.cy};
     m_overlayBitmap.SetBitmap(bitmap, destination, reference, kSubtitleColorKey);
-    m_overlayBitmap.Show();
+    if (FAILED(m_overlayBitmap.Show())) {
+        // No mixer takes the bitmap (the plain renderer; Wine's VMR mixers):
+        // the transform draws the lines into the frames from now on.
+        m_overlayBitmap.Clear();
+        ::DeleteObject(bitmap);
+        control->SetSubtitleOutputMode(1);
+        return;
+    }
     // The mixer's memory DC now holds the new picture; the old one can go.
     if (m_subtitleBitmap)
         ::DeleteObject(m_subtitleBitmap);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -441,3 +443,195 @@ TEST(Program, AnOrdinarySessionEndsCleanly)
         << TextOf(main).c_str();
     EXPECT_EQ(running.CloseAndWait(30000), 0);
 }
+
+namespace {
+
+// The first line narrow from 2 s to 5 s, the second wide from 6 s to 11 s; the clip lasts 14 s.
+constexpr char kTwoLines[] = "1\r\n00:00:02,000 --> 00:00:05,000\r\nI\r\n\r\n"
+                             "2\r\n00:00:06,000 --> 00:00:11,000\r\nWWWWWWWWWW\r\n\r\n";
+constexpr UINT kSeekFiveSecondsOn = 0x1817;
+
+// The black clip alone in a folder with its same-named subtitle file.
+std::wstring BlackClipWithSubtitles()
+{
+    const std::wstring clip = ClipAlone(L"black_clip.avi");
+    if (!clip.empty())
+        std::ofstream(std::filesystem::path(clip).replace_extension(L".srt"), std::ios::binary) << kTwoLines;
+    return clip;
+}
+
+// The video renderer as the Video option "Output" chooses it at the start,
+// written into the settings file beside the program (it runs portable there);
+// the file comes back as it was afterwards.
+class RendererChoice {
+public:
+    explicit RendererChoice(int kind)
+        : file_(std::filesystem::path(ProgramPath()).parent_path() / L"config" / L"VazPlayer.xfg")
+    {
+        std::ifstream in(file_, std::ios::binary);
+        had_ = in.good();
+        old_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string number = std::to_string(kind);
+        std::string text = old_;
+        const std::string key = "<value name=\"Output\" type=\"integer\" value=\"";
+        const size_t video = text.find("<page name=\"Video\">");
+        const size_t at = video == std::string::npos ? video : text.find(key, video);
+        if (at != std::string::npos) {
+            const size_t from = at + key.size();
+            text.replace(from, text.find('"', from) - from, number);
+        } else if (!had_) {
+            text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xelo><page name=\"Video\">" + key + number +
+                   "\"/></page></xelo>\n";
+        } else {
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        std::ofstream(file_, std::ios::binary) << text;
+        ok_ = true;
+    }
+    ~RendererChoice()
+    {
+        if (had_)
+            std::ofstream(file_, std::ios::binary) << old_;
+        else
+            DeleteFileW(file_.c_str());
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    std::filesystem::path file_;
+    std::string old_;
+    bool had_ = false, ok_ = false;
+};
+
+// The lower half of the picture: between the skin's top bar and control box,
+// below where messages show.
+RECT LowerVideoArea(HWND main)
+{
+    HWND view = GetDlgItem(main, kPlayViewId);
+    RECT area{}, part{};
+    GetWindowRect(view, &area);
+    if (HWND top = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"top"); top && GetWindowRect(top, &part))
+        area.top = part.bottom;
+    if (HWND control = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"control");
+        control && GetWindowRect(control, &part))
+        area.bottom = part.top;
+    area.top = (area.top + area.bottom) / 2;
+    return area;
+}
+
+enum class LineSeen { kNone, kNarrow, kWide };
+
+const char* NameOf(LineSeen line)
+{
+    return line == LineSeen::kNone ? "none" : line == LineSeen::kNarrow ? "narrow" : "wide";
+}
+
+// On the black picture every light pixel belongs to a line; its spread tells the lines apart.
+LineSeen ReadLine(const RECT& area)
+{
+    const int w = area.right - area.left;
+    const std::vector<DWORD> pixels = AppTest::CaptureScreen(area);
+    int light = 0, left = w, right = -1;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const DWORD p = pixels[i];
+        if (((p >> 16) & 0xFF) < 0xC0 || ((p >> 8) & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0)
+            continue;
+        ++light;
+        left = std::min(left, int(i % size_t(w)));
+        right = std::max(right, int(i % size_t(w)));
+    }
+    if (light < 6)
+        return LineSeen::kNone;
+    return (right - left + 1) * 4 > w ? LineSeen::kWide : LineSeen::kNarrow;
+}
+
+// The lines as they follow each other on the screen; a reading counts once
+// two in a row agree, so a capture during a repaint does not.
+class LineWatch {
+public:
+    explicit LineWatch(HWND main) : main_(main) {}
+    // One reading; the line shown after it.
+    LineSeen Read()
+    {
+        const LineSeen now = ReadLine(LowerVideoArea(main_));
+        if (now == last_)
+            shown_ = now;
+        last_ = now;
+        return shown_;
+    }
+    // Reads until the shown line is `line`; false when a third line came
+    // first or the time ran out (`came` says what showed then).
+    bool WaitFor(Program& program, LineSeen line, DWORD ms, LineSeen* came)
+    {
+        const LineSeen from = shown_;
+        program.WaitFor(
+            [&] {
+                const LineSeen now = Read();
+                return now == line || (now != LineSeen::kNone && now != from);
+            },
+            ms);
+        *came = shown_;
+        return shown_ == line;
+    }
+
+private:
+    HWND main_;
+    LineSeen last_ = LineSeen::kNone, shown_ = LineSeen::kNone;
+};
+
+struct RendererCase {
+    const char* name;
+    int kind;  // Video "Output"
+    // Under Wine the windowed mixing renderers' picture on the screen does
+    // not follow a seek here: for them the first line alone is read.
+    bool followsSeek;
+};
+
+class ProgramSubtitles : public ::testing::TestWithParam<RendererCase> {};
+
+}  // namespace
+
+// A fresh start on a black clip with its subtitle file beside it: the first
+// line shows at its time and alone; a seek into the second line shows the
+// second (the line of the film's position); after it ends the picture holds
+// no line until the end. The windowed mixing renderers take no bitmap here,
+// so the transform draws the lines into their frames.
+TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
+{
+    RendererChoice choice(GetParam().kind);
+    ASSERT_TRUE(choice.Ok());
+    const std::wstring clip = BlackClipWithSubtitles();
+    ASSERT_FALSE(clip.empty());
+    Program program(clip);
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(program.WaitFor([&] { return TextOf(main) == L"black_clip.avi"; }, 20000)) << TextOf(main).c_str();
+    LineWatch watch(main);
+    LineSeen came;
+    ASSERT_TRUE(watch.WaitFor(program, LineSeen::kNarrow, 20000, &came)) << NameOf(came);
+    if (!GetParam().followsSeek) {
+        EXPECT_EQ(program.CloseAndWait(20000), 0);
+        return;
+    }
+    PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, kSeekFiveSecondsOn, 0);
+    // From within the first line into the second: at once, not the first line 2 s after the seek.
+    EXPECT_TRUE(watch.WaitFor(program, LineSeen::kWide, 4000, &came)) << NameOf(came);
+    EXPECT_TRUE(watch.WaitFor(program, LineSeen::kNone, 15000, &came)) << NameOf(came);
+    // Nothing more until the media has closed.
+    LineSeen after = LineSeen::kNone;
+    program.WaitFor([&] { return (after = watch.Read()) != LineSeen::kNone || IsDefaultTitle(TextOf(main)); },
+                    20000);
+    EXPECT_EQ(after, LineSeen::kNone) << NameOf(after);
+    EXPECT_TRUE(IsDefaultTitle(TextOf(main))) << TextOf(main).c_str();
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ProgramSubtitles,
+                         ::testing::Values(RendererCase{"Default", 8, true}, RendererCase{"VideoRenderer", 1, true},
+                                           RendererCase{"Vmr7Windowed", 3, false},
+                                           RendererCase{"Vmr9Windowed", 5, false}),
+                         [](const ::testing::TestParamInfo<RendererCase>& info) { return info.param.name; });

@@ -216,7 +216,8 @@ int PlayerHandler::ApplySubtitleOutputDevice(Option::Value* value)
             } else if (CComPtr<IUnknown> presenter = Player::Director()->GetAllocatorPresenter()) {
                 control->SetSubtitlePresenter(presenter);
             } else {
-                // Renderers that take an overlay picture draw subtitles in mode 0.
+                // A renderer with a mixer lays the lines over the video as a bitmap
+                // (mode 0); for the others the transform draws them into the frames (mode 1).
                 const int kind = Player::Director()->GetRendererKind();
                 control->SetSubtitleOutputMode(kind == 3 || kind == 5 || kind == 7 || kind == 8 ? 0 : 1);
                 control->SetSubtitlePresenter(nullptr);

@@ -215,3 +215,26 @@ TEST_F(SubtitleOpenTest, APreferredLanguageIsAWholeCodeOrAHangulWord)
     rig_.SetOption(kExtFolder, kSelLang, 1);
     EXPECT_FALSE(handler_.IsPreferredSubtitleLanguage(L"English"));
 }
+
+// The groups as the real transform numbers them, from 0 like every caller:
+// the preferred pass enables the loaded file's group, choosing the group
+// marks it, choosing a language marks every group again.
+TEST_F(SubtitleOpenTest, TheTransformsGroupIsNumberedAsTheCallersCount)
+{
+    OpenGraph();
+    rig_.SetOption(kExtFolder, kSelLang, 1);
+    const std::wstring folder = Folder(L"groups", {L"movie.eng.srt"});
+    ASSERT_TRUE(handler_.LoadMatchingSubtitle(folder + L"movie.eng.avi", false));
+    BOOL all = FALSE;
+    int selected = -1;
+    ASSERT_EQ(subtitles_->GetGroupState(0, &all), S_OK);
+    EXPECT_TRUE(all);
+    EXPECT_EQ(subtitles_->GetSelectedLanguage(&selected), S_OK);
+    EXPECT_EQ(selected, 0);
+    handler_.SelectSubtitleGroup(0);
+    ASSERT_EQ(subtitles_->GetGroupState(0, &all), S_OK);
+    EXPECT_FALSE(all);
+    handler_.SelectSubtitleLanguage(0);
+    ASSERT_EQ(subtitles_->GetGroupState(0, &all), S_OK);
+    EXPECT_TRUE(all);
+}

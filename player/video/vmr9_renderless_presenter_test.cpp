@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "player/subtitles/testing/scripted_provider.h"
+#include <fstream>
+
+#include "framework/dshow/filter_create.h"
+#include "platform/atl/atlbase.h"
+#include "platform/ovavf/ovavf_interfaces.h"
 #include "player/video/renderer_pin_hooks.h"
 
 using vaz::dshow::testkit::VideoSource;
@@ -118,32 +122,68 @@ TEST_F(VMR9PresenterTest, ScaledAndPlacedVideoAndTheRendererPinTiming)
     EXPECT_GT(rig.Presenter()->AverageFrameRate(), 0.0f);
 }
 
-TEST_F(VMR9PresenterTest, SubtitlePictureIsBlendedWhereItIsPlaced)
+namespace {
+
+int YellowPixels(const std::vector<DWORD>& pixels)
+{
+    int n = 0;
+    for (DWORD p : pixels)
+        n += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x40;
+    return n;
+}
+
+}  // namespace
+
+// The subtitle transform, handed the presenter as the option callbacks hand
+// it, gives the presenter its provider: the loaded line is blended over the
+// video, and no longer once the transform has a presenter no more.
+TEST_F(VMR9PresenterTest, TheTransformsLinesAreBlendedOnceItIsHandedThePresenter)
 {
     VideoSource::Config config;
     config.frames = 5;
     VideoRig rig(config, RECT{0, 0, 64, 48});
     ASSERT_TRUE(rig.Ok());
-    subtitles_testing::ScriptedSpan span{0, 100000000};
-    span.paint = RECT{8, 8, 24, 16};
-    span.colour = 0x00FFFF00;  // opaque yellow
-    auto* provider = new subtitles_testing::ScriptedProvider({span});
-    provider->SetTextureSize(SIZE{80, 64});  // the window
-    rig.Presenter()->SetProvider(provider);
+    IBaseFilter* transform = nullptr;
+    ASSERT_EQ(CreateFilterFromLibraries(ovavf::CLSID_VideoTransform, &transform, kOutsideFilterLibrary), S_OK);
+    CComQIPtr<ovavf::ISubtitleControl, &ovavf::IID_ISubtitleControl> control(transform);
+    ASSERT_TRUE(control);
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + L"vaz_vmr9_lines" + std::to_wstring(GetCurrentProcessId()) + L".srt";
+    std::ofstream(path.c_str(), std::ios::binary) << "1\r\n00:00:00,000 --> 00:00:10,000\r\nHI\r\n";
+    CComBSTR file(path.c_str());
+    ASSERT_EQ(control->LoadSubtitleFile(file), S_OK);
+    ovavf::SubtitleStyle style;
+    ASSERT_EQ(control->GetTextStyle(&style), S_OK);
+    style.colors[0] = RGB(255, 255, 0);  // no quadrant of the video is yellow
+    style.fontSize = 60;
+    ASSERT_EQ(control->PutTextStyle(&style), S_OK);
+    ASSERT_EQ(control->SetVideoSize(80, 64), S_OK);  // the window
+    ASSERT_EQ(control->SetSubtitlePresenter(static_cast<ISubtitlePresenter*>(rig.Presenter())), S_OK);
     ASSERT_TRUE(rig.PlayAll());
     const DWORD start = GetTickCount();
     while (rig.Presenter()->GetCurrentTimes(nullptr, nullptr) != S_OK && GetTickCount() - start < 10000)
         Sleep(10);
     ASSERT_EQ(rig.Presenter()->Paint(true), S_OK);
     int stride = 0;
-    const std::vector<DWORD> pixels = rig.ReadBackBuffer(&stride);
+    std::vector<DWORD> pixels = rig.ReadBackBuffer(&stride);
     ASSERT_FALSE(pixels.empty());
-    EXPECT_EQ(pixels[size_t(12) * stride + 16] & 0xFFFFFF, 0x00FFFF00u);
-    // Beside the picture the video shows.
-    EXPECT_EQ(pixels[size_t(36) * stride + 48] & 0xFFFFFF, VideoSource::kQuadrants[3]);
+    EXPECT_GT(YellowPixels(pixels), 10);
+    // Away from the line the video shows.
+    EXPECT_EQ(pixels[size_t(8) * stride + 8] & 0xFFFFFF, VideoSource::kQuadrants[0]);
     rig.Stop();
-    rig.Presenter()->SetProvider(nullptr);
-    provider->Release();
+
+    ASSERT_EQ(control->SetSubtitlePresenter(nullptr), S_OK);
+    // The queue drops its pictures on its own thread.
+    const DWORD dropped = GetTickCount();
+    while (rig.Presenter()->GetCurrentTimes(nullptr, nullptr) == S_OK && GetTickCount() - dropped < 10000)
+        Sleep(10);
+    ASSERT_EQ(rig.Presenter()->Paint(true), S_OK);
+    pixels = rig.ReadBackBuffer(&stride);
+    EXPECT_EQ(YellowPixels(pixels), 0);
+    control.Release();
+    transform->Release();
+    DeleteFileW(path.c_str());
 }
 
 }  // namespace

@@ -39,4 +39,7 @@ v40="-f lavfi -i testsrc=size=160x120:rate=25:duration=40"
 a40="-f lavfi -i sine=frequency=440:sample_rate=44100:duration=40"
 ff $v40 $a40 -c:v mpeg4 -q:v 5 -c:a libmp3lame -ac 2 "$out/seek_mpeg4_mp3.avi"
 ff $v40 $a40 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 "$out/seek_h264_aac.mp4"
+# Black pictures for reading subtitle lines back: every light pixel is a line.
+ff -f lavfi -i color=c=black:s=320x240:r=25:d=14 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=14 \
+  -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$out/black_clip.avi"
 touch "$out/.stamp"
