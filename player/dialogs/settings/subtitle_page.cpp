@@ -6,6 +6,7 @@
 
 #include "framework/text/media_files.h"
 #include "player/app/play_view.h"
+#include "player/app/result_messages.h"
 #include "player/dialogs/settings/subtitle_pages_res.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -31,6 +32,7 @@ constexpr int kCharsetCount = 19;
 constexpr int kCharsetList = 1108;
 constexpr int kTextureList = 1709;
 constexpr int kConfirmRemoveLogin = 0x0100000C;
+constexpr int kErrorText = static_cast<int>(0x80000000);
 constexpr int kConfirmed = 2;
 
 // Value indexes of the Subtitle page that the edits and the font dialog use.
@@ -143,7 +145,8 @@ CDlgSettingSubtitle::CDlgSettingSubtitle()
               if (view)
                   view->ShowResultMessage(code);
           };
-          login.showError = [](const std::wstring&) {};
+          // Refusals and failed requests in the error box, with their own text.
+          login.showError = [](const std::wstring& text) { ::ShowResultMessage(kErrorText, text.c_str()); };
           return login.DoModal(owner ? owner->GetSafeHwnd() : nullptr) == IDOK;
       }),
       runModal([](CDialog& dialog) { return dialog.DoModal(); })
