@@ -112,7 +112,7 @@ void CPlayListDialog::OnWatchNotify(WPARAM what)
             SortItems();
         m_pendingWatchPath.clear();
     } else if (what == 2) {
-        RemoveMissingFiles();
+        RemoveMissingFiles(m_handler.GetFolderWatcher().Folder());
     }
     ::LeaveCriticalSection(&m_watchLock);
     RefreshCurrentRow();
