@@ -182,7 +182,10 @@ TEST(BookmarkSmallDialogs, AddShowsTheTimeAndFrameEditShowsThePicture)
     GetClientRect(GetDlgItem(add.m_hWnd, IDC_AB_PICTURE), &r);
     EXPECT_EQ(r.right, 128);
     EXPECT_EQ(r.bottom, 128);
-    EXPECT_NE(SendDlgItemMessageW(add.m_hWnd, IDC_AB_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    // The image static shows the caller's frame.
+    auto* picture = dynamic_cast<CImageStatic*>(CWnd::FromHandlePermanent(GetDlgItem(add.m_hWnd, IDC_AB_PICTURE)));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetImage(), reinterpret_cast<const BITMAPINFOHEADER*>(dib.data()));
     SetDlgItemTextW(add.m_hWnd, IDC_AB_NAME, L"my mark");
     add.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(add.GetName(), L"my mark");

@@ -48,6 +48,10 @@ BOOL CDlgConfirmBox::OnInitDialog()
     m_close[1] = LoadPiece(IDB_BOX_CLOSE_HOVER);
     m_close[2] = LoadPiece(IDB_BOX_CLOSE_DOWN);
     m_title = LoadPiece(IDB_BOX_TITLE);
+    // The title bar is the caption static over its stretched picture.
+    m_titleBar.SubclassDlgItem(IDC_BOX_TITLE, this);
+    m_titleBar.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_title));
+    m_titleBar.m_strCaption = m_caption.c_str();
     SetWindowText(m_caption.c_str());
     SetDlgItemText(IDC_BOX_MESSAGE, m_message.c_str());
     // Without the program's icon the box shows the system's information icon.
@@ -149,19 +153,6 @@ void CDlgConfirmBox::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
         ::TransparentBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, size.cx, size.cy,
                          kTransparent);
         ::SelectObject(memory, old);
-    } else if (id == IDC_BOX_TITLE) {
-        const SIZE size = BitmapSize(m_title);
-        HGDIOBJ old = ::SelectObject(memory, m_title);
-        ::StretchBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, size.cx, size.cy,
-                     SRCCOPY);
-        ::SelectObject(memory, old);
-        RECT text = r;
-        text.left += 4;
-        ::SetBkMode(item->hDC, TRANSPARENT);
-        ::SetTextColor(item->hDC, RGB(255, 255, 255));
-        HGDIOBJ font = ::SelectObject(item->hDC, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
-        ::DrawTextW(item->hDC, m_caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-        ::SelectObject(item->hDC, font);
     }
     ::DeleteDC(memory);
 }

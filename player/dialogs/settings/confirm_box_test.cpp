@@ -159,6 +159,11 @@ TEST(ConfirmBox, ButtonsSitAroundTheCentreAboveTheBottomEdge)
         EXPECT_EQ(close.right - close.left, 13);
         const RECT title = ChildRect(box.m_hWnd, IDC_BOX_TITLE);
         EXPECT_EQ(title.right - title.left, client.right - 15);
+        // The title bar is the caption static over its picture.
+        auto* bar = dynamic_cast<CMyStatic*>(CWnd::FromHandlePermanent(GetDlgItem(box.m_hWnd, IDC_BOX_TITLE)));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_STREQ(bar->m_strCaption, L"Title");
+        EXPECT_NE(SendDlgItemMessageW(box.m_hWnd, IDC_BOX_TITLE, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
         box.DestroyWindow();
     }
 }

@@ -291,7 +291,7 @@ TEST_F(PagesTest, OutputLevelOnlyForTheShaderRenderers)
     EXPECT_EQ(Int(14, 33)->Get(), 1);
 }
 
-TEST_F(PagesTest, DeviceListsProposeButStoreOnlyTheUsersChoice)
+TEST_F(PagesTest, DeviceListsStoreTheProposalOnlyWhileNothingIsConfigured)
 {
     auto* page = dynamic_cast<CDlgSettingDevice*>(frame.GetPageHandler(19));
     ASSERT_NE(page, nullptr);
@@ -315,8 +315,9 @@ TEST_F(PagesTest, DeviceListsProposeButStoreOnlyTheUsersChoice)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->SendDlgItemMessage(1276, CB_GETCURSEL), 0);
     EXPECT_EQ(window->SendDlgItemMessage(1277, CB_GETCURSEL), 1);
+    // A configured tuner that is gone stays; the capture device shown is stored.
     EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvBdaDevice)->Get(), L"@device:tuner:gone");
-    EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvWdmDevice)->Get(), L"");
+    EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvWdmDevice)->Get(), L"@device:cap:cam");
     Choose(window, 1276, 1);
     EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvBdaDevice)->Get(), L"@device:tuner:b");
     // Reopened, the stored one is selected.
