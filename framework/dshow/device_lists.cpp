@@ -1,7 +1,6 @@
 #include "framework/dshow/device_lists.h"
 
 #include "framework/dshow/device_entry_retry.h"
-#include "framework/dshow/filter_create.h"
 #include "framework/dshow/filter_identity.h"
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/moniker_helpers.h"
@@ -176,30 +175,4 @@ bool FillBdaTunerList(CStringArray& friendlyNames, CStringArray& displayNames)
 bool FillVideoInputDeviceList(CStringArray& friendlyNames, CStringArray& displayNames)
 {
     return FillDeviceList(CLSID_VideoInputDeviceCategory, friendlyNames, displayNames);
-}
-
-bool CaptureDeviceHasInputPin(const wchar_t* displayName)
-{
-    CComPtr<IBaseFilter> filter;
-    std::wstring name;
-    if (!CreateFilterFromDisplayName(displayName, &filter, name) || !filter)
-        return false;
-    CComPtr<IPin> pin;
-    return SUCCEEDED(GetPin(filter, PINDIR_INPUT, &pin)) && pin;
-}
-
-std::wstring FirstBdaTuner()
-{
-    CStringArray names, ids;
-    return FillBdaTunerList(names, ids) ? std::wstring(ids[0].GetString()) : std::wstring();
-}
-
-std::wstring FirstCaptureDeviceWithInput()
-{
-    CStringArray names, ids;
-    FillVideoInputDeviceList(names, ids);
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
-        if (CaptureDeviceHasInputPin(ids[i]))
-            return ids[i].GetString();
-    return {};
 }

@@ -45,9 +45,3 @@ bool FillAudioRendererNames(CStringArray& names);
 // Both append to what the caller passed; true when displayNames is not empty.
 bool FillBdaTunerList(CStringArray& friendlyNames, CStringArray& displayNames);
 bool FillVideoInputDeviceList(CStringArray& friendlyNames, CStringArray& displayNames);
-// A capture device's display name that can be created and has an input pin.
-bool CaptureDeviceHasInputPin(const wchar_t* displayName);
-// What the Device page proposes and a TV open takes while none is configured:
-// the first tuner; the first capture device with an input pin. Empty without one.
-std::wstring FirstBdaTuner();
-std::wstring FirstCaptureDeviceWithInput();

@@ -5,6 +5,7 @@
 #include "player/app/play_view_loading_scope.h"
 
 #include "framework/dshow/device_lists.h"
+#include "framework/dshow/tv_device_fallback.h"
 #include "framework/dshow/filter_create.h"
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"

@@ -1,6 +1,7 @@
 #include "player/playback/bda_player.h"
 
 #include "framework/dshow/device_lists.h"
+#include "framework/dshow/tv_device_fallback.h"
 
 #include "framework/dshow/moniker_helpers.h"
 #include "framework/threading/singleton.h"

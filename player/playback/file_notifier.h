@@ -41,8 +41,6 @@ public:
     void Stop();
 
     bool IsWatching() const { return folder_.load() != INVALID_HANDLE_VALUE; }
-    // The folder being watched; empty when none is.
-    std::wstring Folder() const { return IsWatching() ? path_ : std::wstring(); }
     LONG PendingReads() const { return pending_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/atl/atlbase.h"
 
 #include "framework/dshow/device_lists.h"
+#include "framework/dshow/tv_device_fallback.h"
 #include "framework/dshow/filter_create.h"
 #include "framework/dshow/moniker_helpers.h"
 #include "player/app/play_view.h"

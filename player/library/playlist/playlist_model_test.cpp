@@ -277,6 +277,7 @@ TEST_F(PlaylistModel, WatchMessagesAddSimilarFilesAndDropVanishedOnes)
     const std::wstring elsewhere = File(L"other\\series_04.avi", kAviHeader);
     list_.AddFile(elsewhere, 0, L"", PlayListEntry::kFile);
     std::filesystem::remove(elsewhere);
+    view_.mediaPath = one;  // the watch is on the playing file's folder
     ASSERT_TRUE(handler_.GetFolderWatcher().Start(OvMMPlayer::FolderOf(one), &handler_, FILE_NOTIFY_CHANGE_FILE_NAME, false));
     std::filesystem::remove(gone);
     list_.SendMessage(OvMMPlayer::kMsgPlaylistNotify, 2);
