@@ -42,8 +42,12 @@ public:
     {
         const std::wstring file = OptionTest::TempFolder() + L"\\confirm_box_language.xml";
         EXPECT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", file.c_str()));
+        CLSID clsid;
+        EXPECT_EQ(CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &clsid), S_OK);
         CComPtr<IXMLDOMDocument> document;
-        EXPECT_EQ(document.CoCreateInstance(L"Msxml2.DOMDocument.3.0"), S_OK);
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                                   reinterpret_cast<void**>(&document)),
+                  S_OK);
         if (!document)
             return;
         document->put_async(VARIANT_FALSE);
