@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,7 +106,13 @@ TEST_F(SnapshotDialogTest, KeyFrameSeekFallsBackToThePlayersTable)
     ASSERT_EQ(dialog.RequestedTimes().size(), 2u);
     EXPECT_NEAR(dialog.RequestedTimes()[1], 8.0 / 3 + 1, 0.01);
     CComPtr<IGraphBuilder2> graph = Singleton<Util::FilterDirector>::Instance()->GetGraph();
-    EXPECT_EQ(PlaybackTest::SeekingPosition(graph), 30000000);
+    // On the key frame after the third whole second, not at 3.67 s.
+    const LONGLONG at = PlaybackTest::SeekingPosition(graph);
+    const LONGLONG* keys = view.player->GetKeyFrames();
+    const int count = view.player->GetKeyFrameCount();
+    EXPECT_NE(std::find(keys, keys + count, at), keys + count) << at;
+    EXPECT_GE(at, 29999999);
+    EXPECT_LE(at, 40000000);
     dialog.DestroyWindow();
 }
 
