@@ -4,6 +4,8 @@
 
 #include "player/app/play_view_loading_scope.h"
 
+#include "framework/dshow/device_lists.h"
+#include "framework/dshow/tv_device_fallback.h"
 #include "framework/dshow/filter_create.h"
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
@@ -184,6 +186,9 @@ bool CPlayView::DoOpenWDM(int run)
         return false;
     std::wstring device;
     OvMMPlayer::Player::ReadOptionText(kPageDevice, kTvWdmDevice, &device);
+    // Nothing configured yet: the capture device the Device page proposes.
+    if (device.empty())
+        device = FirstCaptureDeviceWithInput();
     if (device.empty())
         return false;
     if (dynamic_cast<WDMPlayer*>(m_player))

@@ -207,7 +207,7 @@ void CCaptureDialog::OnCancel()
 
 void CCaptureDialog::OnDestroy()
 {
+    // Nothing is read here: a range prompt would open over a window going away.
     m_ready = false;
-    UpdateData(TRUE);
     CDialog::OnDestroy();
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/mfcwin/dialog.h"
-#include "platform/mfcwin/gdi.h"
 #include "player/library/library_dialogs_res.h"
+#include "player/ui/image_static.h"
 
 class CDlgAddBookmark : public CDialog {
 public:
@@ -16,6 +16,7 @@ public:
     void SetPosition(int seconds) { m_position = seconds; }
     void SetName(const CString& name) { m_name = name; }
     CString GetName() const { return m_name; }
+    CImageStatic& GetPicture() { return m_pictureStatic; }
 
     BOOL Create(CWnd* parent) { return CDialog::Create(IDD, parent); }
     void OnOK() override;
@@ -32,5 +33,5 @@ private:
     CString m_time;
     const BYTE* m_dib = nullptr;
     long m_dibSize = 0;
-    CBitmap m_picture;
+    CImageStatic m_pictureStatic;  // shows the caller's DIB fitted to its size
 };

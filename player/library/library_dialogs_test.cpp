@@ -1,5 +1,5 @@
 // The bookmark and capture dialogs over a seeded media database, driven
-// modeless with messages.
+// modeless with messages; the capture dialog closes without a prompt.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/testutil/temp_folder_test.h"
+#include "player/dialogs/settings/testing/dialog_rig.h"
 #include "platform/ovavf/frame_capture.h"
 #include "player/library/bookmarks.h"
 #include "player/library/capture_dialog.h"
@@ -181,7 +182,10 @@ TEST(BookmarkSmallDialogs, AddShowsTheTimeAndFrameEditShowsThePicture)
     GetClientRect(GetDlgItem(add.m_hWnd, IDC_AB_PICTURE), &r);
     EXPECT_EQ(r.right, 128);
     EXPECT_EQ(r.bottom, 128);
-    EXPECT_NE(SendDlgItemMessageW(add.m_hWnd, IDC_AB_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    // The image static shows the caller's frame.
+    auto* picture = dynamic_cast<CImageStatic*>(CWnd::FromHandlePermanent(GetDlgItem(add.m_hWnd, IDC_AB_PICTURE)));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetImage(), reinterpret_cast<const BITMAPINFOHEADER*>(dib.data()));
     SetDlgItemTextW(add.m_hWnd, IDC_AB_NAME, L"my mark");
     add.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(add.GetName(), L"my mark");
@@ -211,7 +215,20 @@ TEST(CaptureDialog, ReadsItsOptionsAndKeepsTheFrameCountToItself)
     // No video transform filter: neither capture runs.
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CD_CONTINUOUS, BN_CLICKED), 0);
     EXPECT_FALSE(dialog.IsRunning());
+    // Closed with a count out of range: no prompt opens over the closing window.
+    dialog.ShowWindow(SW_HIDE);
+    {
+        // Typing it is answered at once.
+        DialogTest::ModalDriver typing({[](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }});
+        SetDlgItemTextW(dialog.m_hWnd, IDC_CD_COUNT, L"0");
+    }
+    bool prompted = false;
+    DialogTest::ModalDriver driver({[&](HWND box) {
+        prompted = true;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }});
     dialog.DestroyWindow();
+    EXPECT_FALSE(prompted);
 }
 
 }  // namespace

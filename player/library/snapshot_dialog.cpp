@@ -9,15 +9,18 @@
 
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
+#include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/commands/command_options.h"
+#include "player/dialogs/codecs/format_setting_dialog.h"
 #include "player/graph/filter_director.h"
 #include "player/library/dialog_texts.h"
 #include "player/library/frame_capture.h"
 #include "player/library/video_options.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
+#include "player/playback/running_graph_media.h"
 #include "splitters/base/interfaces.h"
 
 namespace {
@@ -89,6 +92,7 @@ BEGIN_MESSAGE_MAP(CSnapShotDialog, CDialog)
     ON_BN_CLICKED(IDC_SS_WITH_SUBTITLE, OnCheck)
     ON_BN_CLICKED(IDC_SS_CLOSE_ON_COMPLETE, OnCheck)
     ON_CBN_SELCHANGE(IDC_SS_FONT, OnFontChanged)
+    ON_BN_CLICKED(IDC_SS_FILE_INFO_EDIT, OnEditTemplate)
     ON_BN_CLICKED(IDC_SS_COLOR, OnColor)
     ON_BN_CLICKED(IDC_SS_OUTLINE, OnOutlineColor)
     ON_WM_COPYDATA()
@@ -222,6 +226,12 @@ BOOL CSnapShotDialog::OnInitDialog()
     if (HICON icon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128)))
         SetIcon(icon, TRUE);
     ApplyTexts();
+    m_fontColorButton.SubclassDlgItem(IDC_SS_COLOR, this);
+    m_outlineColorButton.SubclassDlgItem(IDC_SS_OUTLINE, this);
+    m_fontColorButton.SetColor(m_settings.fontColor);
+    m_outlineColorButton.SetColor(m_settings.outlineColor);
+    if (OvMMPlayer::HandlerView* view = m_handler ? m_handler->GetPlayView() : nullptr)
+        view->ShowMouseCursor(true);
     for (const Range& r : kRanges)
         ::SendDlgItemMessageW(m_hWnd, r.spin, UDM_SETRANGE32, r.low, r.high);
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_SS_SPARE), SW_HIDE);
@@ -310,7 +320,16 @@ void CSnapShotDialog::OnFontChanged()
     }
 }
 
-void CSnapShotDialog::PickColour(COLORREF& colour, int value)
+void CSnapShotDialog::OnEditTemplate()
+{
+    CFormatSettingDialog editor(nullptr);
+    editor.m_explanation = GetUiText(L"//snapshot_dialog/config/text_file_info_desc");
+    editor.m_template = m_template.c_str();
+    if (editor.DoModal() == IDOK)
+        m_template = editor.m_template.GetString();
+}
+
+void CSnapShotDialog::PickColour(COLORREF& colour, int value, CColorButton& button)
 {
     static COLORREF custom[16] = {};
     CHOOSECOLORW cc = {};
@@ -323,16 +342,18 @@ void CSnapShotDialog::PickColour(COLORREF& colour, int value)
         return;
     colour = cc.rgbResult;
     OvMMPlayer::SetOptionNumber(OvMMPlayer::GetVideoPage(), value, static_cast<int>(colour));
+    button.SetColor(colour);
+    button.Invalidate();
 }
 
 void CSnapShotDialog::OnColor()
 {
-    PickColour(m_settings.fontColor, kFontColor);
+    PickColour(m_settings.fontColor, kFontColor, m_fontColorButton);
 }
 
 void CSnapShotDialog::OnOutlineColor()
 {
-    PickColour(m_settings.outlineColor, kOutlineColor);
+    PickColour(m_settings.outlineColor, kOutlineColor, m_outlineColorButton);
 }
 
 OvMMPlayer::SheetFacts CSnapShotDialog::CollectFacts(int width, int height) const
@@ -346,7 +367,20 @@ OvMMPlayer::SheetFacts CSnapShotDialog::CollectFacts(int width, int height) cons
     facts.available = player->GetStopTime();
     facts.videoWidth = width;
     facts.videoHeight = height;
+    CStringW video, audio;
+    OvMMPlayer::Player::GetPlayingCodecNames(video, audio);
+    facts.videoCodecs = video.GetString();
+    facts.audioCodecs = audio.GetString();
     return facts;
+}
+
+std::wstring CSnapShotDialog::ExpandTemplate(int width, int height) const
+{
+    if (!PlayerOf(m_handler))
+        return {};
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return OvMMPlayer::ExpandSnapShotText(m_template, CollectFacts(width, height), now);
 }
 
 void CSnapShotDialog::OnOK()
@@ -379,9 +413,7 @@ void CSnapShotDialog::OnOK()
     m_time = m_plan.start;
     m_requested.clear();
     m_mediaPath = m_handler->GetPlayView()->GetMediaPath();
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    const std::wstring text = OvMMPlayer::ExpandSnapShotText(m_template, CollectFacts(width, height), now);
+    const std::wstring text = ExpandTemplate(width, height);
     const int textHeight =
         m_settings.drawFileInfo ? OvMMPlayer::SnapshotSheet::MeasureTextHeight(m_settings, text) : 0;
     m_layout = OvMMPlayer::ComputeSheetLayout(m_settings, width, height, textHeight);
@@ -401,17 +433,19 @@ void CSnapShotDialog::RequestFrame(double seconds, int index)
     if (!capture || !control)
         return;
     control->SetFeature(f::kCaptureWindow, 0);
-    if (m_seekKeyFrame) {
-        if (CComPtr<IBaseFilter> source = director->GetSourceFilter())
-            if (CComQIPtr<IKeyFrameSetting> keys = source.p) {
-                OvMMPlayer::Player::Player* player = PlayerOf(m_handler);
-                keys->SetKeyFrameSeek(1);
-                keys->SetSeekDirection(player && seconds > player->GetPosition() ? 1 : -1);
-            }
+    OvMMPlayer::Player::Player* player = PlayerOf(m_handler);
+    const int direction = player && seconds > player->GetPosition() ? 1 : -1;
+    CComPtr<IBaseFilter> source = director->GetSourceFilter();
+    CComQIPtr<IKeyFrameSetting> keys = source.p;
+    if (m_seekKeyFrame && keys) {
+        keys->SetKeyFrameSeek(1);
+        keys->SetSeekDirection(direction);
     }
-    if (CComPtr<IGraphBuilder2> graph = director->GetGraph())
-        if (CComQIPtr<IMediaPosition, &IID_IMediaPosition> position = graph.p)
-            position->put_CurrentPosition(seconds);
+    // Without the source's own snapping the player's key-frame table picks the frame.
+    if (!m_seekKeyFrame || keys || !SeekToKeyFrame(seconds, direction))
+        if (CComPtr<IGraphBuilder2> graph = director->GetGraph())
+            if (CComQIPtr<IMediaPosition, &IID_IMediaPosition> position = graph.p)
+                position->put_CurrentPosition(seconds);
     control->SetFeature(f::kCaptureIndex, index);
     control->SetFeature(f::kCaptureWindow, static_cast<int>(reinterpret_cast<LONG_PTR>(m_hWnd)));
     control->SetFeature(f::kCaptureMode, ovavf::kCaptureToWindow);
@@ -419,6 +453,20 @@ void CSnapShotDialog::RequestFrame(double seconds, int index)
     m_outstanding = true;
     m_requested.push_back(seconds);
     capture->CaptureFrame();
+}
+
+bool CSnapShotDialog::SeekToKeyFrame(double seconds, int direction)
+{
+    OvMMPlayer::Player::Player* player = PlayerOf(m_handler);
+    if (!player || !player->KeyFramesAreTimes() || player->GetKeyFrameCount() <= 0)
+        return false;
+    CComPtr<IGraphBuilder2> graph = Singleton<FilterDirector>::Instance()->GetGraph();
+    CComQIPtr<IMediaSeeking, &IID_IMediaSeeking> seeking = graph.p;
+    if (!seeking || seeking->IsFormatSupported(&TIME_FORMAT_MEDIA_TIME) != S_OK)
+        return false;
+    LONGLONG target = OvMMPlayer::Player::FindNearestKeyFrame(static_cast<LONGLONG>(seconds) * 10000000, direction,
+                                                              player->GetKeyFrames(), player->GetKeyFrameCount());
+    return SUCCEEDED(seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
 }
 
 BOOL CSnapShotDialog::OnCopyData(CWnd*, COPYDATASTRUCT* data)

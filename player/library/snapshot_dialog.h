@@ -8,6 +8,7 @@
 #include "platform/mfcwin/dialog.h"
 #include "player/library/library_dialogs_res.h"
 #include "player/library/snapshot_sheet.h"
+#include "player/ui/color_button.h"
 
 namespace OvMMPlayer {
 class PlayerHandler;
@@ -29,6 +30,10 @@ public:
     const std::wstring& LastSheetPath() const { return m_lastPath; }
     // The times of the frames requested so far.
     const std::vector<double>& RequestedTimes() const { return m_requested; }
+    const std::wstring& Template() const { return m_template; }
+    // The template filled with the open medium's facts and the running
+    // graph's decoders, for a video of the size.
+    std::wstring ExpandTemplate(int width, int height) const;
 
 protected:
     BOOL OnInitDialog() override;
@@ -41,6 +46,7 @@ protected:
     afx_msg void OnByRatio();
     afx_msg void OnCheck();
     afx_msg void OnFontChanged();
+    afx_msg void OnEditTemplate();
     afx_msg void OnColor();
     afx_msg void OnOutlineColor();
     afx_msg BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
@@ -55,10 +61,13 @@ private:
     void FillFonts();
     void RequestFrame(double seconds, int index);
     void WriteOptions();
-    void PickColour(COLORREF& colour, int value);
+    void PickColour(COLORREF& colour, int value, CColorButton& button);
+    bool SeekToKeyFrame(double seconds, int direction);
     OvMMPlayer::SheetFacts CollectFacts(int width, int height) const;
 
     OvMMPlayer::PlayerHandler* m_handler;
+    CColorButton m_fontColorButton;
+    CColorButton m_outlineColorButton;
     OvMMPlayer::SheetSettings m_settings;
     std::wstring m_folder;
     std::wstring m_template;

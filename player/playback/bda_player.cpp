@@ -1,5 +1,8 @@
 #include "player/playback/bda_player.h"
 
+#include "framework/dshow/device_lists.h"
+#include "framework/dshow/tv_device_fallback.h"
+
 #include "framework/dshow/moniker_helpers.h"
 #include "framework/threading/singleton.h"
 #include "framework/util/class_type_id.h"
@@ -243,6 +246,9 @@ HRESULT BDAPlayer::Open()
 {
     std::wstring device;
     ReadOptionText(19, 0, &device);
+    // Nothing configured yet: the tuner the Device page proposes.
+    if (device.empty())
+        device = FirstBdaTuner();
     if (device.empty())
         return E_FAIL;
     CComPtr<IGraphBuilder2> graph = Director()->GetGraph();

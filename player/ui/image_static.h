@@ -10,6 +10,7 @@ class CImageStatic : public CStatic {
 public:
     // The caller invalidates the control.
     void SetImage(const BITMAPINFOHEADER* image) { m_image = image; }
+    const BITMAPINFOHEADER* GetImage() const { return m_image; }
 
     // Where an image of the size is drawn in a client area of the size.
     static CRect FitImage(CSize client, CSize image);

@@ -176,6 +176,39 @@ TEST_P(SkinLoaderTest, TheMainDocumentDressesTheViewAndShapesTheMainWindow)
     EXPECT_TRUE(rig.InShape(200, 290));
 }
 
+TEST_P(SkinLoaderTest, TransparentPartsOfArchivePicturesLeaveTheShape)
+{
+    if (!Archive())
+        GTEST_SKIP() << "only an archive holds other pictures than BMP files";
+    // The left half of each picture is transparent: the section's back, a
+    // static over it, a digit strip and a slider bar.
+    auto half = [](int width, int height) {
+        return UiTest::PlainGif(width, height, [width](int x, int) { return x < width / 2 ? 1 : 0; }, 1);
+    };
+    SkinFiles files;
+    files["back.gif"] = half(400, 300);
+    files["static.gif"] = half(100, 20);
+    files["digits.gif"] = half(88, 12);
+    files["bar.gif"] = half(100, 8);
+    files["skin.xml"] = R"(<skin name="main"><section name="a" x="0" y="0" w="#" h="#" back="back.gif">
+        <static id="s" x="0" y="100" img="static.gif"/>
+        <digit id="d" x="0" y="150" img="digits.gif"/>
+        <slider id="v" x="0" y="200" back="bar.gif" active="bar.gif" thumb="bar.gif"/></section></skin>)";
+    ASSERT_TRUE(Load(files));
+    LayoutSkinSections(rig.View());
+    ASSERT_TRUE(rig.HasShape());
+    EXPECT_FALSE(rig.InShape(100, 50));
+    EXPECT_TRUE(rig.InShape(300, 50));
+    EXPECT_FALSE(rig.InShape(20, 110));  // the static's transparent half
+    for (const wchar_t* id : {L"s", L"d", L"v"}) {
+        XWindow* widget = Section(L"a")->FindWidget(id);
+        ASSERT_NE(nullptr, widget) << id;
+        HBITMAP image = widget->GetBitmap();
+        ASSERT_NE(nullptr, image) << id;
+        EXPECT_EQ(RGB(255, 0, 255), UiTest::BitmapPixel(image, 2, 2)) << id;
+    }
+}
+
 TEST_P(SkinLoaderTest, WindowSizeAndFrameFollowTheWindowElement)
 {
     SkinFiles files = MainSkin();

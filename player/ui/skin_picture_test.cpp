@@ -12,6 +12,7 @@
 #include "platform/unzip/unzipper.h"
 #include "platform/unzip/zip_fixture.h"
 #include "player/ui/testing/picture_bytes.h"
+#include "player/ui/testing/skin_rig.h"
 #include "player/ui/testing/widget_rig.h"
 #include "player/ui/widget_draw.h"
 
@@ -118,48 +119,6 @@ bool Near(COLORREF a, COLORREF b, int tolerance)
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-// A GIF whose LZW codes are all 8 bits wide (a clear code every 100 pixels
-// keeps the table from growing): index 0 red, 1 blue.
-std::string PlainGif(int width, int height, const std::function<int(int x, int y)>& index)
-{
-    std::string gif = "GIF89a";
-    auto word = [&](int v) {
-        gif += char(v & 0xFF);
-        gif += char((v >> 8) & 0xFF);
-    };
-    word(width);
-    word(height);
-    gif += char(0xF6);  // a global table of 128 colours
-    gif += '\0';
-    gif += '\0';
-    std::string table(128 * 3, '\0');
-    table[0] = char(255);
-    table[5] = char(255);
-    gif += table;
-    gif += ',';
-    word(0);
-    word(0);
-    word(width);
-    word(height);
-    gif += '\0';
-    gif += char(7);
-    std::string codes;
-    for (int i = 0; i < width * height; ++i) {
-        if (i % 100 == 0)
-            codes += char(128);
-        codes += char(index(i % width, i / width));
-    }
-    codes += char(129);
-    for (size_t at = 0; at < codes.size(); at += 255) {
-        const std::string block = codes.substr(at, 255);
-        gif += char(block.size());
-        gif += block;
-    }
-    gif += '\0';
-    gif += ';';
-    return gif;
-}
-
 }  // namespace
 
 // Inside an archive any picture the OLE loader reads is a skin picture; on
@@ -168,7 +127,7 @@ TEST(SkinArchivePictures, JpegAndGifEntriesLoadButNotAsFiles)
 {
     auto halves = [](int x, int) { return x < 16 ? RGB(255, 0, 0) : RGB(0, 0, 255); };
     const std::string jpeg = UiTest::EncodedPicture(32, 16, halves, L"image/jpeg");
-    const std::string gif = PlainGif(32, 16, [](int x, int) { return x < 16 ? 0 : 1; });
+    const std::string gif = UiTest::PlainGif(32, 16, [](int x, int) { return x < 16 ? 0 : 1; });
     ASSERT_FALSE(jpeg.empty());
     ASSERT_FALSE(gif.empty());
     const std::wstring zipPath = UiTest::TempPath(L"formats.zip");

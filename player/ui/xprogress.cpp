@@ -57,9 +57,9 @@ void XProgress::LoadImages(const wchar_t* back, const wchar_t* thumb, const wcha
         m_thumbWidth = size.cx;
         m_thumbHeight = size.cy;
     }
-    LoadSkinBitmap(m_activeImage, active, kNoBackground, archive);
+    LoadSkinBitmap(m_activeImage, active, colour, archive);
     if (active2 && *active2)
-        m_hasActive2 = LoadSkinBitmap(m_active2Image, active2, kNoBackground, archive);
+        m_hasActive2 = LoadSkinBitmap(m_active2Image, active2, colour, archive);
     Paint(nullptr);
     InvalidateRect(true);
 }

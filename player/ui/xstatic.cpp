@@ -75,7 +75,9 @@ int XDigit::FrameOf(wchar_t c) const
 bool XDigit::LoadImage(const wchar_t* path, COLORREF colour, CUnzipper* archive)
 {
     m_transparentColour = colour;
-    LoadSkinBitmap(m_image, path, kNoBackground, archive);
+    // A picture from an archive is rendered over the key colour, so its
+    // transparent parts are keyed out.
+    LoadSkinBitmap(m_image, path, colour, archive);
     if (!m_image)
         return false;
     const SIZE size = BitmapSize(m_image);

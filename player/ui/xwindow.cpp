@@ -130,7 +130,9 @@ void XWindow::FillEmptySize(HBITMAP image, int width, int height)
 bool XWindow::LoadImage(const wchar_t* path, COLORREF colour, CUnzipper* archive)
 {
     m_transparentColour = colour;
-    LoadSkinBitmap(m_image, path, kNoBackground, archive);
+    // A picture from an archive is rendered over the key colour, so its
+    // transparent parts are keyed out.
+    LoadSkinBitmap(m_image, path, colour, archive);
     const SIZE size = BitmapSize(m_image);
     FillEmptySize(m_image, size.cx, size.cy);
     return m_image != nullptr;

@@ -94,9 +94,10 @@ bool RequestSubtitleUpload(const SubtitleUpload& u, std::wstring& reply, std::ws
         L"x_source=" + u.source,
         L"x_language=" + u.language,
         L"x_message=" + u.message,
+        // The service reads the dialog's form in this order.
         L"x_hash=" + u.hash,
-        L"x_sub_hash=" + u.subtitleHash,
         L"x_size=" + std::to_wstring(u.size),
+        L"x_sub_hash=" + u.subtitleHash,
     };
     return WebPostMultipart(host, L"/app/subtitle/upload_subtitle.html", fields, u.subtitleFile, &reply, &error,
                             nullptr, kUploadTimeoutMs, true);

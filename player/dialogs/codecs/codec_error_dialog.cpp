@@ -14,8 +14,7 @@
 #include "player/graph/filter_director.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/graph/media_type_description.h"
-#include "player/web/web_config.h"
-#include "player/web/yar_crypto.h"
+#include "player/web/web_requests.h"
 
 #include <uuids.h>
 
@@ -220,22 +219,17 @@ std::wstring CCodecErrorDialog::MakeSearchUrl() const
         if (SampledMediaHash(&context, m_path.c_str()))
             hash.assign(context.hex, context.hex + 32);
     }
-    CStringW data;
-    data.Format(L"%s|%I64d", FileNamePart(m_path).c_str(), FileSize(m_path));
-    const std::wstring scrambled = YarEncrypt(data.GetString());
-    CStringW url;
-    // Our program is a 64-bit build, so the binary type says so.
-    url.Format(L"http://%s%s?x_guid=%s&x_hash=%s&x_data=%s&x_ver=%04d&x_bintype=x64",
-               OvMMPlayer::Web::GetWebHost().c_str(), L"/app/codec/codec_info.html",
-               GuidText(m_detailsGuid, true).GetString(), hash.c_str(), scrambled.c_str(), GetBuildNumber());
-    return url.GetString();
+    // The host already holds its scheme; without one nothing is opened.
+    return OvMMPlayer::Web::CodecInfoPage(GuidText(m_detailsGuid, true).GetString(), hash, FileNamePart(m_path),
+                                          FileSize(m_path), GetBuildNumber());
 }
 
 void CCodecErrorDialog::OnOK()
 {
     EndDialog(IDOK);
     const std::wstring url = MakeSearchUrl();
-    OpenURL(url.c_str());
+    if (!url.empty())
+        OpenURL(url.c_str());
 }
 
 void BindCodecErrorDialog()

@@ -1,9 +1,14 @@
 // The codec error dialog: which types it lists, lines bound to their own
 // types wherever the sorting puts them, the two views and the results,
-// and the search address handed to the shell.
+// and the search address handed to the shell, answered by the web host.
+#include <winsock2.h>
+
 #include <gtest/gtest.h>
 
 #include "framework/shell/shell_helpers.h"
+#include "framework/system/registry.h"
+#include "framework/testutil/local_http_server.h"
+#include "framework/ui/caption.h"
 #include "player/dialogs/codecs/codec_dialogs_res.h"
 #include "player/dialogs/codecs/codec_error_dialog.h"
 #include "player/dialogs/settings/testing/dialog_rig.h"
@@ -52,6 +57,14 @@ std::wstring GuidText(const GUID& g, bool braces)
     StringFromGUID2(g, text, 40);
     std::wstring s = text;
     return braces ? s : s.substr(1, 36);
+}
+
+void SetWebHost(const std::wstring& host)
+{
+    CRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.SetKey(OvMMPlayer::Web::WebSettingsKey().c_str(), true));
+    reg.WriteString(OvMMPlayer::Web::kWebHostValue, host.c_str());
 }
 
 std::vector<std::wstring> g_opened;
@@ -134,7 +147,7 @@ TEST_F(CodecErrorDialogTest, LinesStayBoundToTheirTypes)
     EXPECT_LT(shortHeight, detailHeight);
 }
 
-TEST_F(CodecErrorDialogTest, SearchOpensTheCodecPageForTheShownType)
+TEST_F(CodecErrorDialogTest, SearchOpensTheCodecPageOfTheWebHostForTheShownType)
 {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
@@ -143,16 +156,35 @@ TEST_F(CodecErrorDialogTest, SearchOpensTheCodecPageForTheShownType)
     DWORD written = 0;
     WriteFile(f, "0123456789", 10, &written, nullptr);
     CloseHandle(f);
-
     const GUID subtype = FourCCType(MAKEFOURCC('X', 'V', 'I', 'D'));
-    CCodecErrorDialog dialog(nullptr, path, {Type(MEDIATYPE_Video, subtype)});
-    DialogTest::ModalDriver driver({[&](HWND window) { PostMessageW(window, WM_COMMAND, IDOK, 0); }});
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    ASSERT_EQ(g_opened.size(), 1u);
-    const std::wstring expected = L"http://" + OvMMPlayer::Web::GetWebHost() +
-                                  L"/app/codec/codec_info.html?x_guid=" + GuidText(subtype, true) +
-                                  L"&x_hash=&x_data=" + YarEncrypt(L"codec clip.avi|10") + L"&x_ver=";
-    EXPECT_EQ(g_opened[0].substr(0, expected.size()), expected);
-    EXPECT_NE(g_opened[0].find(L"&x_bintype=x64"), std::wstring::npos);
+    const std::wstring data = YarEncrypt(L"codec clip.avi|10");
+
+    LocalHttpServer server;
+    server.Set("/app/codec/codec_info.html", {200, "", "codec page"});
+    for (const std::wstring& host : {server.Base(), std::wstring()}) {
+        SetWebHost(host);
+        g_opened.clear();
+        CCodecErrorDialog dialog(nullptr, path, {Type(MEDIATYPE_Video, subtype)});
+        DialogTest::ModalDriver driver({[&](HWND window) { PostMessageW(window, WM_COMMAND, IDOK, 0); }});
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        if (host.empty()) {
+            EXPECT_TRUE(g_opened.empty());  // no host, no page
+            continue;
+        }
+        // The opened address reaches the service with the type, the file and the build.
+        ASSERT_EQ(g_opened.size(), 1u);
+        std::wstring page;
+        EXPECT_TRUE(WebGetText(g_opened[0].c_str(), page, 5000)) << g_opened[0];
+        EXPECT_EQ(page, L"codec page");
+        ASSERT_EQ(server.Requests().size(), 1u);
+        const std::string request = server.Requests()[0];
+        const std::string target = request.substr(4, request.find(' ', 4) - 4);
+        wchar_t version[16];
+        swprintf(version, 16, L"%04d", GetBuildNumber());
+        const std::wstring expected = L"/app/codec/codec_info.html?x_guid=" + GuidText(subtype, true) +
+                                      L"&x_hash=&x_data=" + data + L"&x_ver=" + version + L"&x_bintype=x64";
+        EXPECT_EQ(std::wstring(target.begin(), target.end()), expected);
+    }
+    SetWebHost(L"");
     DeleteFileW(path.c_str());
 }

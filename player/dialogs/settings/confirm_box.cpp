@@ -7,6 +7,8 @@
 namespace {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
+// How the message static draws: a left-aligned static without prefixes.
+constexpr UINT kMessageFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
 
 HBITMAP LoadPiece(int id)
 {
@@ -46,6 +48,10 @@ BOOL CDlgConfirmBox::OnInitDialog()
     m_close[1] = LoadPiece(IDB_BOX_CLOSE_HOVER);
     m_close[2] = LoadPiece(IDB_BOX_CLOSE_DOWN);
     m_title = LoadPiece(IDB_BOX_TITLE);
+    // The title bar is the caption static over its stretched picture.
+    m_titleBar.SubclassDlgItem(IDC_BOX_TITLE, this);
+    m_titleBar.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_title));
+    m_titleBar.m_strCaption = m_caption.c_str();
     SetWindowText(m_caption.c_str());
     SetDlgItemText(IDC_BOX_MESSAGE, m_message.c_str());
     // Without the program's icon the box shows the system's information icon.
@@ -69,17 +75,39 @@ void CDlgConfirmBox::Layout()
     HDC dc = ::GetDC(m_hWnd);
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
     if (!m_message.empty())
-        ::DrawTextW(dc, m_message.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        ::DrawTextW(dc, m_message.c_str(), -1, &text, kMessageFormat | DT_CALCRECT);
     else
         text.right = text.bottom = 0;
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
     const int w = text.right - text.left;
     const int h = text.bottom - text.top;
-    const int width = std::min(std::max(w + 87, 200), std::max(screenWidth, 200));
-    SetWindowPos(nullptr, 0, 0, width, std::max(h + 96, 140), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
+    RECT ok;
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDOK), &ok);
+    const int bw = ok.right - ok.left;
+    const int bh = ok.bottom - ok.top;
+    RECT icon;
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_BOX_ICON), &icon);
+    const int iconWidth = std::max<int>(icon.right - icon.left, 32);
+    const int iconLeft = 12 + 10;
+    const int messageLeft = iconLeft + iconWidth + 10;
+
+    // w + 87 by h + 96 is too small for the layout below when the icon is
+    // wider than 32 pixels or the buttons taller than 8: the box grows until
+    // the message static holds the whole text.
+    RECT window;
     RECT client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    const int frameWidth = (window.right - window.left) - client.right;
+    const int frameHeight = (window.bottom - window.top) - client.bottom;
+    const int fitWidth = messageLeft + w + 10 + 13 + frameWidth;
+    const int fitHeight = 29 + 10 + h + 10 + 18 + bh + 13 + 8 + frameHeight;
+    const int width = std::min(std::max({w + 87, fitWidth, 200}), std::max(screenWidth, 200));
+    const int height = std::max({h + 96, fitHeight, 140});
+    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
     GetClientRect(&client);
     const int cw = client.right;
     const int ch = client.bottom;
@@ -93,20 +121,10 @@ void CDlgConfirmBox::Layout()
     Place(IDC_BOX_BOTTOM_RIGHT, cw - 8, ch - 8, 8, 8);
     Place(IDC_BOX_BOTTOM, 7, ch - 8, cw - 8, 8);
 
-    RECT ok;
-    ::GetWindowRect(::GetDlgItem(m_hWnd, IDOK), &ok);
-    const int bw = ok.right - ok.left;
-    const int bh = ok.bottom - ok.top;
     const int buttonTop = ch - 8 - 13 - bh;
     const int groupBottom = buttonTop - 18;
     Place(IDC_BOX_GROUP, 12, 29, cw - 13 - 12, groupBottom - 29);
-    RECT icon;
-    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_BOX_ICON), &icon);
-    const int iconLeft = 12 + 10;
-    const int iconTop = 29 + 13;
-    const int iconWidth = std::max<int>(icon.right - icon.left, 32);
-    Place(IDC_BOX_ICON, iconLeft, iconTop, iconWidth, std::max<int>(icon.bottom - icon.top, 32));
-    const int messageLeft = iconLeft + iconWidth + 10;
+    Place(IDC_BOX_ICON, iconLeft, 29 + 13, iconWidth, std::max<int>(icon.bottom - icon.top, 32));
     Place(IDC_BOX_MESSAGE, messageLeft, 29 + 10, cw - 13 - 10 - messageLeft, groupBottom - 10 - (29 + 10));
 
     const int centre = cw / 2;
@@ -135,19 +153,6 @@ void CDlgConfirmBox::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
         ::TransparentBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, size.cx, size.cy,
                          kTransparent);
         ::SelectObject(memory, old);
-    } else if (id == IDC_BOX_TITLE) {
-        const SIZE size = BitmapSize(m_title);
-        HGDIOBJ old = ::SelectObject(memory, m_title);
-        ::StretchBlt(item->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, size.cx, size.cy,
-                     SRCCOPY);
-        ::SelectObject(memory, old);
-        RECT text = r;
-        text.left += 4;
-        ::SetBkMode(item->hDC, TRANSPARENT);
-        ::SetTextColor(item->hDC, RGB(255, 255, 255));
-        HGDIOBJ font = ::SelectObject(item->hDC, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
-        ::DrawTextW(item->hDC, m_caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-        ::SelectObject(item->hDC, font);
     }
     ::DeleteDC(memory);
 }

@@ -3,6 +3,7 @@
 // and a message, sized to the message, with OK alone or OK and Cancel.
 #include <string>
 
+#include "player/ui/caption_static.h"
 #include "player/ui/cfg_skin_dlg.h"
 
 class CDlgConfirmBox : public OvMMPlayer::CfgSkinDlg {
@@ -14,6 +15,7 @@ public:
     void SetCaption(const wchar_t* text) { m_caption = text ? text : L""; }
     void SetMessage(const wchar_t* text) { m_message = text ? text : L""; }
     int GetKind() const { return m_kind; }
+    CMyStatic& GetTitleBar() { return m_titleBar; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -29,6 +31,7 @@ private:
     std::wstring m_caption;
     std::wstring m_message;
     HBITMAP m_title = nullptr;
+    CMyStatic m_titleBar;
     HBITMAP m_close[3] = {};  // normal, hover, pressed
 };
 

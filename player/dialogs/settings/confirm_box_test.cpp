@@ -1,9 +1,18 @@
-// The skinned message box: sized to its message, one or two buttons, the
-// close button and Escape answer Cancel.
+// The skinned message box: sized to its message so the message static
+// holds all of it, one or two buttons, the close button and Escape answer
+// Cancel.
 #include "player/dialogs/settings/confirm_box.h"
 
 #include <gtest/gtest.h>
+#include <msxml2.h>
 
+#include <algorithm>
+#include <string>
+
+#include "framework/files/files.h"
+#include "framework/language/language_document.h"
+#include "framework/threading/singleton.h"
+#include "platform/atl/atlbase.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/testing/dialog_rig.h"
 
@@ -26,7 +35,69 @@ SIZE WindowSize(HWND box)
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// The language document built into the program, as the player loads it.
+class ProgramLanguage {
+public:
+    ProgramLanguage()
+    {
+        const std::wstring file = OptionTest::TempFolder() + L"\\confirm_box_language.xml";
+        EXPECT_TRUE(ExtractResourceToFile(196, L"LANGUAGE", file.c_str()));
+        CLSID clsid;
+        EXPECT_EQ(CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &clsid), S_OK);
+        CComPtr<IXMLDOMDocument> document;
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                                   reinterpret_cast<void**>(&document)),
+                  S_OK);
+        if (!document)
+            return;
+        document->put_async(VARIANT_FALSE);
+        VARIANT_BOOL loaded = VARIANT_FALSE;
+        document->load(CComVariant(file.c_str()), &loaded);
+        EXPECT_EQ(loaded, VARIANT_TRUE);
+        Singleton<LanguageText>::Instance()->SetDocument(document);
+    }
+    ~ProgramLanguage() { Singleton<LanguageText>::Instance()->SetDocument(nullptr); }
+};
+
+// The height the text takes in the static's font at the given width.
+int TextHeight(HWND control, const std::wstring& text, int width)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT r = {0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return r.bottom;
+}
+
 }  // namespace
+
+TEST(ConfirmBox, TheMessageStaticHoldsEveryLineOfTheText)
+{
+    ProgramLanguage language;
+    LanguageText* texts = Singleton<LanguageText>::Instance();
+    const std::wstring standalone = texts->GetText(L"//defcodes/confirm/ext_associate_standalone");
+    ASSERT_EQ(std::count(standalone.begin(), standalone.end(), L'\n'), 2);  // three lines
+    // The settings-import question ends with the file it asks about.
+    const std::wstring import = texts->GetText(L"//defcodes/confirm/restore") +
+                                L"\r\n\r\nC:\\Users\\someone\\Saved settings & more\\VazPlayer.xfg";
+    for (const std::wstring& message : {standalone, import}) {
+        for (int kind : {0, 2}) {
+            CDlgConfirmBox box(kind);
+            box.SetMessage(message.c_str());
+            ASSERT_TRUE(box.Create(IDD_CONFIRM_BOX, nullptr));
+            HWND control = GetDlgItem(box.m_hWnd, IDC_BOX_MESSAGE);
+            RECT area;
+            GetClientRect(control, &area);
+            // Every line fits unbroken and the last one is not cut.
+            const int unbroken = TextHeight(control, message, GetSystemMetrics(SM_CXSCREEN));
+            EXPECT_EQ(TextHeight(control, message, area.right), unbroken) << message;
+            EXPECT_LE(unbroken, area.bottom) << message;
+            box.DestroyWindow();
+        }
+    }
+}
 
 TEST(ConfirmBox, SizeFollowsTheMessageWithinItsLimits)
 {
@@ -92,6 +163,11 @@ TEST(ConfirmBox, ButtonsSitAroundTheCentreAboveTheBottomEdge)
         EXPECT_EQ(close.right - close.left, 13);
         const RECT title = ChildRect(box.m_hWnd, IDC_BOX_TITLE);
         EXPECT_EQ(title.right - title.left, client.right - 15);
+        // The title bar is the caption static over its picture.
+        auto* bar = dynamic_cast<CMyStatic*>(CWnd::FromHandlePermanent(GetDlgItem(box.m_hWnd, IDC_BOX_TITLE)));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_STREQ(bar->m_strCaption, L"Title");
+        EXPECT_NE(SendDlgItemMessageW(box.m_hWnd, IDC_BOX_TITLE, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
         box.DestroyWindow();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/atl/atlbase.h"
 
 #include "framework/dshow/device_lists.h"
+#include "framework/dshow/tv_device_fallback.h"
 #include "framework/dshow/filter_create.h"
 #include "framework/dshow/moniker_helpers.h"
 #include "player/app/play_view.h"
@@ -30,16 +31,6 @@ enum : int {
     kScan = 1700,
     kRemove = 1702,
 };
-
-bool CaptureHasInputPin(const wchar_t* id)
-{
-    CComPtr<IBaseFilter> filter;
-    std::wstring name;
-    if (!CreateFilterFromDisplayName(id, &filter, name) || !filter)
-        return false;
-    CComPtr<IPin> pin;
-    return SUCCEEDED(GetPin(filter, PINDIR_INPUT, &pin)) && pin;
-}
 
 void Fill(CWnd* dialog, int combo, CStringArray& names, CStringArray& ids,
           const std::function<bool(CStringArray&, CStringArray&)>& list)
@@ -70,7 +61,7 @@ CDlgSettingDevice::CDlgSettingDevice()
                  static_cast<UINT>(IDD_PAGE_DEVICE), nullptr),
       listTuners([](CStringArray& names, CStringArray& ids) { return FillBdaTunerList(names, ids); }),
       listCaptureDevices([](CStringArray& names, CStringArray& ids) { return FillVideoInputDeviceList(names, ids); }),
-      hasInputPin(CaptureHasInputPin),
+      hasInputPin(CaptureDeviceHasInputPin),
       runScan([this](CTVChannelListCtrl* list, CWnd* parent) {
           CPlayView* view = m_page && m_page->GetDirector() ? m_page->GetDirector()->GetPlayView() : nullptr;
           RunChannelScan(view, list, parent);
@@ -99,6 +90,7 @@ void CDlgSettingDevice::FillBdaDeviceCombo()
         selected = 0;
     SendDlgItemMessage(kBdaCombo, CB_SETCURSEL, static_cast<WPARAM>(selected));
     GetDlgItem(kBdaAdvanced)->EnableWindow(selected >= 0);
+    StoreProposal(kBdaCombo, PageDevice::kTvBdaDevice, m_bdaIds);
 }
 
 void CDlgSettingDevice::FillWdmDeviceCombo()
@@ -113,6 +105,16 @@ void CDlgSettingDevice::FillWdmDeviceCombo()
             selected = static_cast<int>(i);
     SendDlgItemMessage(kWdmCombo, CB_SETCURSEL, static_cast<WPARAM>(selected));
     GetDlgItem(kWdmAdvanced)->EnableWindow(selected >= 0);
+    StoreProposal(kWdmCombo, PageDevice::kTvWdmDevice, m_wdmIds);
+}
+
+void CDlgSettingDevice::StoreProposal(int combo, int valueIndex, const CStringArray& ids)
+{
+    // What is shown as chosen is stored while nothing is configured; a
+    // configured device, even one not present now, is kept.
+    auto* stored = ValueAt<ValueString>(valueIndex);
+    if (stored && stored->Get().IsEmpty())
+        Store(combo, valueIndex, ids);
 }
 
 void CDlgSettingDevice::Store(int combo, int valueIndex, const CStringArray& ids)

@@ -12,8 +12,9 @@ public:
     CDlgSettingDevice();
 
     // Fill the lists and select the configured device, else a fallback
-    // (the first tuner; the first capture device with an input pin). Only the
-    // user's choice or a caller's Store goes into the options.
+    // (the first tuner; the first capture device with an input pin), which
+    // is stored while nothing is configured. A configured device is changed
+    // only by the user's choice or a caller's Store.
     void FillBdaDeviceCombo();
     void FillWdmDeviceCombo();
     void StoreBdaChoice();
@@ -35,6 +36,7 @@ protected:
 
 private:
     void Store(int combo, int valueIndex, const CStringArray& ids);
+    void StoreProposal(int combo, int valueIndex, const CStringArray& ids);
     void OnMode(int member);
 
     CStringArray m_bdaNames, m_bdaIds, m_wdmNames, m_wdmIds;

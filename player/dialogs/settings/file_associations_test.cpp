@@ -145,6 +145,31 @@ TEST_F(FileAssociationTest, AMissingIconLibraryCostsOnlyTheProgId)
               L"VazPlayer.AVI");
 }
 
+TEST_F(FileAssociationTest, AKeyThatCannotBeCreatedLeavesTheRowUnassociated)
+{
+    // Under a volatile key the registry refuses every lasting sub-key: the
+    // extension key first, then (with the extension key there) the ProgID.
+    RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+    HKEY volatileRoot;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, L"AssocTest\\Locked", 0, nullptr,
+                                             REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &volatileRoot, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CLASSES_ROOT, volatileRoot));
+    HKEY probe;
+    ASSERT_NE(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, L".avi", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &probe, nullptr));
+    EXPECT_FALSE(AssociateFileType(0));
+    EXPECT_FALSE(FileAssoc::IsAssociated(0));
+
+    HKEY extension;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(volatileRoot, L".avi", 0, nullptr, REG_OPTION_VOLATILE,
+                                             KEY_ALL_ACCESS, nullptr, &extension, nullptr));
+    RegCloseKey(extension);
+    EXPECT_FALSE(AssociateFileType(0));
+    EXPECT_FALSE(FileAssoc::IsAssociated(0));
+    EXPECT_FALSE(Exists(HKEY_CLASSES_ROOT, L"VazPlayer.avi"));
+    RegCloseKey(volatileRoot);
+}
+
 TEST_F(FileAssociationTest, SecondRegistrationKeepsTheUsersOriginalAndUndoRestoresIt)
 {
     Write(HKEY_CLASSES_ROOT, L".mkv", L"", L"OtherPlayer.mkv");

@@ -78,8 +78,9 @@ bool WriteProgId(int typeId, const std::wstring& extension, bool withDot, bool i
     CRegistry* reg = Registry();
     reg->SetRootKey(HKEY_CLASSES_ROOT);
     const std::wstring progId = isLinkScheme ? key : kProgramName + key;
+    // Without write access nothing is associated: the row must not say so.
     if (!reg->SetKey(key.c_str(), true))
-        return true;
+        return false;
     if (IsMediaType(typeId)) {
         // The user's own choice is kept once: a second registration finds our
         // ProgID there, and an existing backup already holds the original.
@@ -90,7 +91,7 @@ bool WriteProgId(int typeId, const std::wstring& extension, bool withDot, bool i
     if (!isLinkScheme) {
         reg->WriteString(L"", progId.c_str());
         if (!reg->SetKey(progId.c_str(), true))
-            return true;
+            return false;
     }
     if (isLinkScheme) {
         reg->WriteString(L"", TypeName(typeId));

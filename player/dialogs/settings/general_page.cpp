@@ -11,6 +11,7 @@
 using OvMMPlayer::Option::PageGeneral;
 using OvMMPlayer::Option::ValueBool;
 using OvMMPlayer::Option::ValueInt;
+using OvMMPlayer::Option::ValuePercent;
 using OvMMPlayer::Option::ValueString;
 
 namespace {
@@ -22,6 +23,7 @@ enum : int {
     kOverlayKeyButton = 1699,
     kOsdButton = 1700,
     kClockFormatButton = 1279,
+    kSimilarFileButton = 1513,
     kPauseWhenMinimize = 1015,
     kAllowMultiInstance = 1014,
 };
@@ -123,6 +125,7 @@ BOOL CDlgSettingGeneral::OnCommand(WPARAM wParam, LPARAM lParam)
         case kOverlayKeyButton: runModal(m_shortcutRV); return TRUE;
         case kOsdButton: runModal(m_osd); return TRUE;
         case kClockFormatButton: OnClockFormat(); return TRUE;
+        case kSimilarFileButton: OnSimilarFile(); return TRUE;
         default: break;
         }
     } else if (code == CBN_SELCHANGE) {
@@ -199,4 +202,20 @@ void CDlgSettingGeneral::OnClockFormat()
     // Saved with the options at exit, neither committed nor applied here.
     if (runModal(dialog) == IDOK)
         format->FromString(dialog.format);
+}
+
+void CDlgSettingGeneral::OnSimilarFile()
+{
+    auto* accuracy = ValueAt<ValuePercent>(PageGeneral::kOpenFileAccuracy);
+    auto* useSpace = ValueAt<ValueBool>(PageGeneral::kUseSpaceForAccuracy);
+    auto* exactLetter = ValueAt<ValueBool>(PageGeneral::kExactLetterForAccuracy);
+    if (!accuracy || !useSpace || !exactLetter)
+        return;
+    CDlgSetSimilarFile dialog(accuracy->Get(), useSpace->Get(), exactLetter->Get(), this);
+    if (runModal(dialog) != IDOK)
+        return;
+    // Read when the next file opens: committed, not applied.
+    Changed(accuracy, accuracy->Set(dialog.accuracy), false);
+    Changed(useSpace, useSpace->Set(dialog.useSpace), false);
+    Changed(exactLetter, exactLetter->Set(dialog.exactLetter), false);
 }

@@ -34,6 +34,7 @@ private:
     void OnSkinChanged();
     void OnLanguageChanged();
     void OnClockFormat();
+    void OnSimilarFile();
 
     std::vector<std::wstring> m_languages;
     CDlgSetShortcut m_shortcut;

@@ -1,5 +1,6 @@
 // The play view's options window: made on first need, shown on a page, and
-// the play history cleared by "Close" only when none is kept.
+// the play history cleared by "Close" only when none is kept, and the page
+// buttons that open the view's own windows.
 #include <gtest/gtest.h>
 
 #include "player/app/command_record.h"
@@ -12,6 +13,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
+#include "player/video/pixel_shader_dialog.h"
 
 using namespace DialogTest;
 
@@ -138,4 +140,17 @@ TEST(PlayViewOptions, LanguageChosenOnTheGeneralPageIsKeptInTheRebuiltOptions)
     ASSERT_NE(language, nullptr);
     EXPECT_STREQ(language->Get().GetString(), L"korean.xml");
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CLOSE, BN_CLICKED), 0);
+}
+
+TEST(PlayViewOptions, VideoPagesPixelShaderButtonShowsTheShaderDialog)
+{
+    OptionTest::ClearOptionKeys();
+    CPlayView view;
+    ASSERT_TRUE(view.GetDirector()->BuildPages());
+    view.ShowSettingFrame(3);
+    CDialog* page = view.GetSettingFrame()->GetPageDialog(3);
+    ASSERT_NE(page, nullptr);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(1699, BN_CLICKED), 0);
+    ASSERT_NE(view.GetPixelShaderDialog(), nullptr);
+    EXPECT_TRUE(view.GetPixelShaderDialog()->IsWindowVisible());
 }

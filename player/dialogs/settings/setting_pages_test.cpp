@@ -102,6 +102,24 @@ TEST_F(PagesTest, GeneralChecksAndListsSaveTheirValues)
     EXPECT_TRUE(Shown(page, 1700));
 }
 
+TEST_F(PagesTest, SimilarFileButtonStoresTheDialogsChoice)
+{
+    CDialog* page = Open(0);
+    ASSERT_NE(page, nullptr);
+    Value<ValuePercent>(0, PageGeneral::kOpenFileAccuracy)->Set(70);
+    Bool(0, PageGeneral::kUseSpaceForAccuracy)->Set(false);
+    ModalDriver driver({[](HWND dialog) {
+        EXPECT_EQ(::SendDlgItemMessageW(dialog, 1602, UDM_GETPOS32, 0, 0), 70);
+        ::SendDlgItemMessageW(dialog, 1602, UDM_SETPOS32, 0, 40);
+        ::CheckDlgButton(dialog, 1607, BST_CHECKED);
+        ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }});
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(1513, BN_CLICKED), 0);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(Value<ValuePercent>(0, PageGeneral::kOpenFileAccuracy)->Get(), 40);
+    EXPECT_TRUE(Bool(0, PageGeneral::kUseSpaceForAccuracy)->Get());
+}
+
 TEST_F(PagesTest, PlayPageSpinPriorityAndMonitor)
 {
     CDialog* page = Open(1);
@@ -273,7 +291,7 @@ TEST_F(PagesTest, OutputLevelOnlyForTheShaderRenderers)
     EXPECT_EQ(Int(14, 33)->Get(), 1);
 }
 
-TEST_F(PagesTest, DeviceListsProposeButStoreOnlyTheUsersChoice)
+TEST_F(PagesTest, DeviceListsStoreTheProposalOnlyWhileNothingIsConfigured)
 {
     auto* page = dynamic_cast<CDlgSettingDevice*>(frame.GetPageHandler(19));
     ASSERT_NE(page, nullptr);
@@ -297,8 +315,9 @@ TEST_F(PagesTest, DeviceListsProposeButStoreOnlyTheUsersChoice)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->SendDlgItemMessage(1276, CB_GETCURSEL), 0);
     EXPECT_EQ(window->SendDlgItemMessage(1277, CB_GETCURSEL), 1);
+    // A configured tuner that is gone stays; the capture device shown is stored.
     EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvBdaDevice)->Get(), L"@device:tuner:gone");
-    EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvWdmDevice)->Get(), L"");
+    EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvWdmDevice)->Get(), L"@device:cap:cam");
     Choose(window, 1276, 1);
     EXPECT_STREQ(Value<ValueString>(19, PageDevice::kTvBdaDevice)->Get(), L"@device:tuner:b");
     // Reopened, the stored one is selected.

@@ -36,7 +36,8 @@ CSkipAddDlg::CSkipAddDlg(CWnd* parent) : CDialog(IDD_SKIP_ADD, parent) {}
 
 void CSkipAddDlg::SetRange(int startSec, int durationSec)
 {
-    if (startSec > 0 && durationSec > 0) {
+    // A section may start at the very beginning.
+    if (startSec >= 0 && durationSec > 0) {
         start = startSec;
         duration = durationSec;
     }

@@ -78,10 +78,14 @@ TEST_F(SkipDialogTest, AddShowsTheSectionInItsThreeColumns)
 
 TEST_F(SkipDialogTest, EditAndRemoveFollowTheSelection)
 {
-    skip->AddRange(60, 10);
+    skip->AddRange(0, 10);
     skip->AddRange(300, 20);
     skip->AddRange(900, 30);
     dialog->FillList();
+    Select({0});
+    answer = {-1, 0};
+    Click(IDC_SKIP_EDIT);
+    EXPECT_EQ(edited.back(), std::make_pair(0, 10));  // a section from the very start
     Select({1});
     EXPECT_TRUE(Enabled(IDC_SKIP_EDIT));
     EXPECT_TRUE(Enabled(IDC_SKIP_REMOVE));
@@ -131,8 +135,11 @@ TEST(SkipAddDialog, SplitsTheSectionAndRefusesAnEndBeforeTheStart)
         return IDOK;
     });
     CSkipAddDlg editor;
-    editor.SetRange(0, 30);  // ignored: both must be above 0
-    EXPECT_EQ(editor.duration, 0);
+    editor.SetRange(0, 30);  // from the very start
+    EXPECT_EQ(editor.duration, 30);
+    editor.SetRange(10, 0);  // ignored: a section lasts
+    EXPECT_EQ(editor.start, 0);
+    EXPECT_EQ(editor.duration, 30);
     editor.SetRange(3725, 70);
     ASSERT_TRUE(editor.Create(IDD_SKIP_ADD, nullptr));
     auto field = [&](int id) { return static_cast<int>(GetDlgItemInt(editor.m_hWnd, id, nullptr, FALSE)); };

@@ -5,7 +5,9 @@
 #include <cwchar>
 
 #include "framework/text/media_files.h"
+#include "framework/text/ui_text.h"
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/subtitle_pages_res.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -143,7 +145,10 @@ CDlgSettingSubtitle::CDlgSettingSubtitle()
               if (view)
                   view->ShowResultMessage(code);
           };
-          login.showError = [](const std::wstring&) {};
+          // Refusals and failed requests in the error box, with their own text.
+          login.showError = [](const std::wstring& text) {
+              ShowMessageBox(0, GetUiText(L"//defcodes/error").GetString(), text.c_str());
+          };
           return login.DoModal(owner ? owner->GetSafeHwnd() : nullptr) == IDOK;
       }),
       runModal([](CDialog& dialog) { return dialog.DoModal(); })

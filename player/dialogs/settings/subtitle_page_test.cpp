@@ -1,6 +1,7 @@
 // The Subtitle page and its folder dialog in the options window of a real
 // play view: edits, spins, sliders and pickers against the option values,
-// the login button, the folder list, and the character-set list and menu.
+// the login button and its error box, the folder list, and the character-set
+// list and menu.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -11,6 +12,10 @@
 #include "player/app/play_view.h"
 #include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/subtitle_page.h"
+#include "player/dialogs/settings/testing/dialog_rig.h"
+#include "framework/system/registry.h"
+#include "player/web/member/login_dialog.h"
+#include "player/web/web_config.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_subtitle.h"
 #include "player/settings/test_support.h"
@@ -207,6 +212,31 @@ TEST_F(SubtitlePageTest, LoginButtonKeepsOrForgetsTheStoredLogin)
     page->runLogin = [](CWnd*) { return true; };
     Click(page, 1513);
     EXPECT_TRUE(subtitle->IsUserAuthenticated());
+}
+
+TEST_F(SubtitlePageTest, ALoginThatFailsShowsWhyAndStaysOpen)
+{
+    // No web host: the request cannot be made and the dialog says so.
+    CRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.SetKey(OvMMPlayer::Web::WebSettingsKey().c_str(), true));
+    reg.WriteString(OvMMPlayer::Web::kWebHostValue, L"");
+    bool stillOpen = false;
+    DialogTest::ModalDriver driver({[](HWND login) {
+                                        SetDlgItemTextW(login, OvMMPlayer::Web::kLoginIdEdit, L"member");
+                                        SetDlgItemTextW(login, OvMMPlayer::Web::kLoginPasswordEdit, L"secret");
+                                        SendMessageW(login, WM_COMMAND, IDOK, 0);
+                                    },
+                                    [&](HWND login) {
+                                        stillOpen = GetDlgItem(login, OvMMPlayer::Web::kLoginIdEdit) != nullptr;
+                                        SendMessageW(login, WM_COMMAND, IDCANCEL, 0);
+                                    }});
+    Click(page, 1513);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(L"No web host is set.", boxes[0]);
+    EXPECT_FALSE(dynamic_cast<PageSubtitle*>(view.GetDirector()->GetPage(12))->IsUserAuthenticated());
 }
 
 TEST_F(SubtitlePageTest, FolderDialogAddsAndRemovesWholeEntries)

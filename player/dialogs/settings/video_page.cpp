@@ -175,7 +175,7 @@ BOOL CDlgSettingVideo::OnCommand(WPARAM wParam, LPARAM lParam)
     switch (id) {
     case kPixelShader:
         if (view)
-            view->ShowPixelShaderDialog(0);
+            view->ShowPixelShaderDialog(1);
         return TRUE;
     case kLevelSelect:
         if (view)

@@ -56,7 +56,8 @@ public:
     PlayListEntry* GetEntry(int row) const;
     void RemoveAll();
     void DeleteSelected(bool toRecycleBin);
-    bool RemoveMissingFiles();
+    // Rows of files of the folder that no longer hold anything go.
+    bool RemoveMissingFiles(const std::wstring& folder);
     bool PlayItem(int row, bool newItem);
     bool PlayNext() override;
     bool PlayPrevious() override;

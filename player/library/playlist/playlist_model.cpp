@@ -218,13 +218,17 @@ void CPlayListDialog::DeleteSelected(bool toRecycleBin)
     RefreshCurrentRow();
 }
 
-bool CPlayListDialog::RemoveMissingFiles()
+bool CPlayListDialog::RemoveMissingFiles(const std::wstring& folder)
 {
     bool removed = false;
+    if (folder.empty())
+        return false;
     for (int row = GetItemCount() - 1; row >= 0; --row) {
         const PlayListEntry* entry = GetEntry(row);
-        // Only local files can vanish from a watched folder; addresses stay.
-        if (entry && entry->kind == PlayListEntry::kFile && GetFileSize64(entry->path.c_str()) <= 0) {
+        // Only local files of the watched folder vanish; addresses and files
+        // elsewhere (an unplugged drive) stay.
+        if (entry && entry->kind == PlayListEntry::kFile &&
+            _wcsicmp(FolderOf(entry->path).c_str(), folder.c_str()) == 0 && GetFileSize64(entry->path.c_str()) <= 0) {
             DeleteRow(row);
             removed = true;
         }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "player/playback/path_parts.h"
 #include "player/settings/pages/page_general.h"
 
 using OvMMPlayer::PlayListEntry;
@@ -240,6 +241,17 @@ TEST_F(PlaylistModel, BluRayFolderListsOnlyStreamsAboveOneGiB)
     list_.AddFolder((dir_ / L"bd").wstring(), false);
     EXPECT_EQ(view_.questions, std::vector<int>{0x0100000D});
     EXPECT_EQ(Titles(), std::vector<std::wstring>{L"clip.avi"});
+
+    // Files listed before the sub-folder still bring the question; agreed, the scan goes down.
+    list_.RemoveAll();
+    view_.questions.clear();
+    view_.answer = 2;
+    for (const wchar_t* name : {L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"})
+        File(std::wstring(L"mixed\\") + name + L".avi", kAviHeader);
+    File(L"mixed\\zz\\deep.avi", kAviHeader);
+    list_.AddFolder((dir_ / L"mixed").wstring(), false);
+    EXPECT_EQ(view_.questions, std::vector<int>{0x0100000D});
+    EXPECT_EQ(list_.GetItemCount(), 9);
 }
 
 TEST_F(PlaylistModel, WatchMessagesAddSimilarFilesAndDropVanishedOnes)
@@ -261,10 +273,18 @@ TEST_F(PlaylistModel, WatchMessagesAddSimilarFilesAndDropVanishedOnes)
     list_.SendMessage(OvMMPlayer::kMsgPlaylistNotify, 1);  // the path was taken
     EXPECT_EQ(list_.GetItemCount(), 5);
 
+    // A file of another folder that cannot be read (its drive unplugged) stays.
+    const std::wstring elsewhere = File(L"other\\series_04.avi", kAviHeader);
+    list_.AddFile(elsewhere, 0, L"", PlayListEntry::kFile);
+    std::filesystem::remove(elsewhere);
+    view_.mediaPath = one;  // the watch is on the playing file's folder
+    ASSERT_TRUE(handler_.GetFolderWatcher().Start(OvMMPlayer::FolderOf(one), &handler_, FILE_NOTIFY_CHANGE_FILE_NAME, false));
     std::filesystem::remove(gone);
     list_.SendMessage(OvMMPlayer::kMsgPlaylistNotify, 2);
+    handler_.GetFolderWatcher().Stop();
     EXPECT_EQ(list_.FindItem(gone), -1);
     EXPECT_GE(list_.FindItem(two), 0);
+    EXPECT_GE(list_.FindItem(elsewhere), 0);
     EXPECT_GE(list_.FindItem(L"http://127.0.0.1/radio"), 0);
     EXPECT_GE(list_.FindItem(L"http://127.0.0.1/other"), 0);
     EXPECT_EQ(view_.titleUpdates, 4);

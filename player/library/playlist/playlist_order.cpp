@@ -3,6 +3,7 @@
 
 #include "platform/mfcwin/winapp.h"
 #include "framework/text/similar_name.h"
+#include "player/playback/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_play.h"
 
@@ -112,7 +113,10 @@ void CPlayListDialog::OnWatchNotify(WPARAM what)
             SortItems();
         m_pendingWatchPath.clear();
     } else if (what == 2) {
-        RemoveMissingFiles();
+        // The watch follows each open: it is on the playing medium's folder.
+        HandlerView* view = m_handler.GetPlayView();
+        if (view && m_handler.GetFolderWatcher().IsWatching())
+            RemoveMissingFiles(FolderOf(view->GetMediaPath()));
     }
     ::LeaveCriticalSection(&m_watchLock);
     RefreshCurrentRow();

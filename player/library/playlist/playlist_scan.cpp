@@ -44,13 +44,13 @@ bool ForEachEntry(const std::wstring& folder, Visit visit)
     return more;
 }
 
-// The first entry decides.
+// Any entry that is a folder; the search stops at the first.
 bool HasSubFolder(const std::wstring& folder)
 {
     bool found = false;
     ForEachEntry(folder, [&](const WIN32_FIND_DATAW& data) {
         found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        return false;
+        return !found;
     });
     return found;
 }

@@ -61,7 +61,6 @@ ON_MESSAGE(kMsgSkinRegion, OnSkinRegion)
 ON_MESSAGE(kMsgPlaylistNotify, OnPlaylistNotify)
 ON_MESSAGE(kMsgRefreshCurrentRow, OnRefreshRow)
 ON_NOTIFY(NM_DBLCLK, kPlayListCtrlId, OnListDblClk)
-ON_NOTIFY(NM_RETURN, kPlayListCtrlId, OnListDblClk)
 ON_NOTIFY(NM_RCLICK, kPlayListCtrlId, OnListRClick)
 END_MESSAGE_MAP()
 
@@ -198,9 +197,8 @@ void CPlayListDialog::OnDropFiles(HDROP drop)
             paths.insert(path);
     }
     POINT at{};
+    // The list accepts the drop and hands it on: the point is already the list's.
     ::DragQueryPoint(drop, &at);
-    // The point is in this window's client area; the hit row is the list's.
-    ::MapWindowPoints(m_hWnd, m_list.m_hWnd, &at, 1);
     const int hit = m_list.HitTest(CPoint(at));
     int j = 0;
     for (const std::wstring& path : paths) {
@@ -218,6 +216,7 @@ BOOL CPlayListDialog::PreTranslateMessage(MSG* msg)
     if (msg->message == WM_KEYDOWN) {
         switch (msg->wParam) {
             case VK_RETURN:
+                // Enter plays here; the list's NM_RETURN that follows names no row.
                 PlayItem(m_list.GetNextItem(-1, LVNI_SELECTED), true);
                 return CWnd::PreTranslateMessage(msg);
             case VK_ESCAPE: return CDialog::PreTranslateMessage(msg);

@@ -1,9 +1,12 @@
 // The playlist window on the display: its size limit, synthetic file drops,
-// the menus' grayed items, keys handed to the play view and rows dragged.
+// the menus' grayed items, keys handed to the play view (Enter plays once)
+// and rows dragged.
 #include "player/library/playlist/testing/playlist_fixture.h"
 
 #include <windows.h>
 #include <shlobj.h>
+
+#include <filesystem>
 
 #include "platform/mfcwin/menu.h"
 #include "player/library/playlist/testing/drop_handle.h"
@@ -13,6 +16,13 @@ using OvMMPlayer::PlayListEntry;
 namespace {
 
 const std::string kAviHeader = std::string("RIFF\x10\x00\x00\x00" "AVI LIST", 16) + std::string(64, '\0');
+
+std::wstring ProgramFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::filesystem::path(path).parent_path().wstring();
+}
 
 
 // The parent that stands for the play view: it takes key-downs.
@@ -64,25 +74,39 @@ TEST_F(PlaylistWindow, SizeStopsAt320By400)
 
 TEST_F(PlaylistWindow, DroppedFilesGoAfterTheHitRowInOrderAndAreSelected)
 {
+    // The default skin puts the list below the window's title piece.
+    ASSERT_TRUE(list_.LoadSkin((ProgramFolder() + L"\\skins\\default\\pl\\skin.xml").c_str(), nullptr));
+    CListCtrl& ctrl = list_.GetListCtrl();
+    POINT origin{0, 0};
+    ::MapWindowPoints(ctrl.m_hWnd, list_.m_hWnd, &origin, 1);
+    ASSERT_GT(origin.y, 0);
     for (int i = 0; i < 5; ++i)
         list_.AddFile(L"C:\\m\\row" + std::to_wstring(i) + L".avi", 0, L"", PlayListEntry::kFile);
     list_.ShowWindow(SW_SHOWNOACTIVATE);
+    // The list accepts the drop and hands it to the window, its own point in it.
+    auto drop = [&](const std::vector<std::wstring>& files, POINT at) {
+        ctrl.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(PlaylistTest::MakeDrop(files, at)));
+    };
     const std::vector<std::wstring> dropped{File(L"c.avi", kAviHeader), File(L"a.avi", kAviHeader),
                                             File(L"b.avi", kAviHeader), File(L"junk.bin", "junk")};
-    POINT at = RowPoint(4);
-    ::MapWindowPoints(list_.GetListCtrl().m_hWnd, list_.m_hWnd, &at, 1);
-    list_.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(PlaylistTest::MakeDrop(dropped, at)));
+    drop(dropped, RowPoint(4));
     ASSERT_EQ(list_.GetItemCount(), 8);
     EXPECT_EQ(list_.GetEntry(5)->title, L"a.avi");
     EXPECT_EQ(list_.GetEntry(6)->title, L"b.avi");
     EXPECT_EQ(list_.GetEntry(7)->title, L"c.avi");
     EXPECT_EQ(Selected(), (std::vector<int>{5, 6, 7}));
 
+    // On the top row: right after it.
+    drop({File(L"top.avi", kAviHeader)}, RowPoint(0));
+    ASSERT_EQ(list_.GetItemCount(), 9);
+    EXPECT_EQ(list_.GetEntry(1)->title, L"top.avi");
+
     // Below the rows: appended, the listed ones kept where they are.
-    list_.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(PlaylistTest::MakeDrop(
-                                        {File(L"z.avi", kAviHeader), dropped[1]}, POINT{5, 395})));
-    EXPECT_EQ(list_.GetItemCount(), 9);
-    EXPECT_EQ(list_.GetEntry(8)->title, L"z.avi");
+    CRect client;
+    ctrl.GetClientRect(&client);
+    drop({File(L"z.avi", kAviHeader), dropped[1]}, POINT{5, client.bottom - 2});
+    EXPECT_EQ(list_.GetItemCount(), 10);
+    EXPECT_EQ(list_.GetEntry(9)->title, L"z.avi");
 }
 
 TEST_F(PlaylistWindow, MenuItemsAreGrayedByTheSelectionAndTheList)
@@ -138,6 +162,13 @@ TEST_F(PlaylistWindow, KeysGoToTheViewExceptTheListsOwn)
     EXPECT_EQ(KeyParent::keys, (std::vector<int>{VK_SPACE, 'F'}));
     press(VK_RETURN);
     EXPECT_EQ(view_.calls, std::vector<std::wstring>{L"open1 C:\\m\\b.avi"});
+    // The list's notice of that Enter carries no row: nothing more plays.
+    struct {
+        NMHDR header;
+        int after[8];
+    } notice{{list_.GetListCtrl().m_hWnd, 1469, static_cast<UINT>(NM_RETURN)}, {}};
+    list_.SendMessage(WM_NOTIFY, 1469, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(view_.calls.size(), 1u);
     press(VK_DELETE);
     EXPECT_EQ(list_.GetItemCount(), 1);
     EXPECT_EQ(KeyParent::keys.size(), 2u);

@@ -184,10 +184,18 @@ TEST_F(UploadDialogTest, UploadsOverHttpsAndOpensOnlyTheServicePage)
         EXPECT_NE(std::string::npos, request.find("name=\"x_data1\"\r\n\r\n" + std::string(id.begin(), id.end())));
         EXPECT_NE(std::string::npos, request.find("name=\"x_data2\"\r\n\r\n" + std::string(pass.begin(), pass.end())));
         EXPECT_EQ(std::string::npos, request.find("p4ss"));
-        for (const char* value : {"name=\"x_media_name\"\r\n\r\nFilm Sub\r\n", "name=\"x_source\"\r\n\r\nmaker\r\n",
-                                  "name=\"x_message\"\r\n\r\nhello\r\n", "name=\"x_size\"\r\n\r\n123456789012\r\n",
-                                  "name=\"x_sub_hash\"\r\n\r\nSUBHASH\r\n", "<SAMI>line</SAMI>"})
-            EXPECT_NE(std::string::npos, request.find(value)) << value;
+        // Every field with its value, in the form's order, the file last.
+        size_t at = 0;
+        for (const char* value : {"name=\"x_data1\"", "name=\"x_data2\"", "name=\"x_media_file_name\"",
+                                  "name=\"x_subtitle_name\"", "name=\"x_media_name\"\r\n\r\nFilm Sub\r\n",
+                                  "name=\"x_source\"\r\n\r\nmaker\r\n", "name=\"x_language\"",
+                                  "name=\"x_message\"\r\n\r\nhello\r\n", "name=\"x_hash\"",
+                                  "name=\"x_size\"\r\n\r\n123456789012\r\n", "name=\"x_sub_hash\"\r\n\r\nSUBHASH\r\n",
+                                  "<SAMI>line</SAMI>"}) {
+            const size_t found = request.find(value, at);
+            ASSERT_NE(std::string::npos, found) << value;
+            at = found;
+        }
         ASSERT_EQ(2u, shown.size());
         EXPECT_EQ(0x01000009, shown[1].code);
         EXPECT_EQ(0, pauses);
