@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class PlayerWindow : public testing::Test {
@@ -257,6 +260,38 @@ TEST_F(PlayerWindow, CompactModeShowsOnlyTheVideoAreaAndItsBarsOnHover)
         EXPECT_TRUE(section->IsWindowVisible());
 }
 
+// The timer's thread walks the bars while the rendering thread changes the
+// skin, which deletes them (a fault shows under WINEDEBUG=warn+heap).
+TEST_F(PlayerWindow, SkinChangesInCompactModeWhileTheTimerRuns)
+{
+    folder_.Write(L"skins\\blue\\skin.xml", SampleSkin());
+    WriteSamplePictures(folder_, L"skins\\blue");
+    View().ToggleFrame();
+    ASSERT_EQ(View().FrameMode(), 1);
+    std::atomic<bool> done{false};
+    std::atomic<int> ticks{0};
+    std::thread timer([&] {
+        while (!done) {
+            View().OnTimer(300);
+            ++ticks;
+        }
+    });
+    while (ticks == 0)
+        std::this_thread::yield();
+    for (int i = 0; i < 40; ++i) {
+        View().Settings()->SetSkinName(i % 2 ? L"default" : L"blue");
+        View().RequestSkinLoad();
+        framework_.RunNextFrameWork();
+    }
+    done = true;
+    timer.join();
+    EXPECT_EQ(View().Settings()->GetSkinName(), L"default");
+    EXPECT_NE(FindSkinWindow(L"top"), nullptr);
+    for (D3DSkinWnd* section : SkinWindows())
+        if (section->GetSectionName() != L"top" && section->GetSectionName() != L"control")
+            EXPECT_FALSE(section->IsWindowVisible());
+}
+
 TEST_F(PlayerWindow, ContextMenuFollowsTheSettings)
 {
     ASSERT_TRUE(View().OpenContextMenu(POINT{30, 40}));
@@ -319,6 +354,8 @@ TEST_F(PlayerWindow, SkinChangeFromTheOptionPageKeepsTheControls)
     }
     EXPECT_EQ(page.OnCommand(XOSOptGeneralDlg::kSkinComboId, kComboSelChanged, true), 1);
     EXPECT_EQ(View().Settings()->GetSkinName(), L"blue");
+    EXPECT_EQ(View().SeekBar(), oldSeek);  // loaded by the next frame, on the rendering thread
+    framework_.RunNextFrameWork();
     ASSERT_NE(View().SeekBar(), nullptr);
     EXPECT_NE(View().SeekBar(), oldSeek);
     EXPECT_EQ(View().SeekBar()->Position(), 30);
