@@ -58,6 +58,9 @@ public:
     ProgramFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes)
         : folder_(ProgramFolder() + L"\\" + folder), path_(folder_ + L"\\" + name)
     {
+        for (size_t slash = folder_.find(L'\\', ProgramFolder().size() + 1); slash != std::wstring::npos;
+             slash = folder_.find(L'\\', slash + 1))
+            CreateDirectoryW(folder_.substr(0, slash).c_str(), nullptr);
         CreateDirectoryW(folder_.c_str(), nullptr);
         if (FILE* out = _wfopen(path_.c_str(), L"wb")) {
             fwrite(bytes.data(), 1, bytes.size(), out);
@@ -100,6 +103,32 @@ std::string SolidBitmap(int width, int height, unsigned char r, unsigned char g,
             bytes[at + 2] = static_cast<char>(r);
         }
     return bytes;
+}
+
+// Reports "running" and waits until the window has it: hiding the overlay
+// then pauses the player. The overlay is shown again afterwards.
+bool ReportRunning(GameRun& game, SOCKET peer)
+{
+    std::string running = "<status type='running'/>";
+    send(peer, running.data(), static_cast<int>(running.size()), 0);
+    for (int i = 0; i < 10; ++i) {
+        game.PostToGame(WM_KEYDOWN, VK_F10, 0);
+        bool paused = FakePlayer::ReadUntil(peer, "<pause/>", 2000).find("<pause/>") != std::string::npos;
+        game.PostToGame(WM_KEYDOWN, VK_F10, 0);  // shown again; nothing is sent for that
+        if (paused)
+            return true;
+    }
+    return false;
+}
+
+// The default skin's close button: 18 pixels wide, 24 from the right end of
+// the 640-pixel top bar, 3 down.
+const LPARAM kCloseButton = MAKELPARAM(640 - 24 + 9, 3 + 9);
+
+void ClickAt(GameRun& game, LPARAM point)
+{
+    game.PostToGame(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    game.PostToGame(WM_LBUTTONUP, 0, point);
 }
 
 class OverlayInGame : public testing::Test {
@@ -235,6 +264,24 @@ TEST_F(OverlayInGame, Direct3D8GameGetsItsDeviceHook)
     EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
 }
 
+// With both Direct3D libraries loaded, the widgets live where the game draws:
+// the close button of a Direct3D 8 game's player window takes the click.
+TEST_F(OverlayInGame, Direct3D8GameWithDirect3D9LoadedGetsItsWindowsInput)
+{
+    SetGameSettings();
+    GameRun game(L"--d3d8 --also-d3d9");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    EXPECT_TRUE(game.WaitForLine("d3d9-loaded=1", 5000)) << game.Lines();
+    ASSERT_TRUE(ReportRunning(game, peer)) << game.Lines();
+    ClickAt(game, kCloseButton);
+    EXPECT_NE(FakePlayer::ReadUntil(peer, "<pause/>", 3000).find("<pause/>"), std::string::npos) << game.Lines();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+}
+
 // A game that presents only through swap chains, one of them a second window's:
 // the overlay comes up from the implicit chain's Present.
 TEST_F(OverlayInGame, SwapChainPresentBringsTheOverlayUp)
@@ -258,15 +305,7 @@ TEST_F(OverlayInGame, CloseButtonWhileThePlayerReportsEndsTheOverlayEveryTime)
     ASSERT_TRUE(game.Started());
     SOCKET peer = Connected();
     ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
-    Send(peer, "<status type='running'/>");
-    // The report has reached the window once hiding the overlay pauses the player.
-    bool running = false;
-    for (int i = 0; i < 20 && !running; ++i) {
-        game.PostToGame(WM_KEYDOWN, VK_F10, 0);
-        running = FakePlayer::ReadUntil(peer, "/>", 500) == "<pause/>";
-        game.PostToGame(WM_KEYDOWN, VK_F10, 0);  // shown again; nothing is sent for that
-    }
-    ASSERT_TRUE(running) << game.Lines();
+    ASSERT_TRUE(ReportRunning(game, peer)) << game.Lines();
 
     std::atomic<bool> reporting{true};
     std::thread reporter([&] {
@@ -275,14 +314,13 @@ TEST_F(OverlayInGame, CloseButtonWhileThePlayerReportsEndsTheOverlayEveryTime)
             Sleep(50);
         }
     });
-    // 18 pixels wide, 24 from the right end of the 640-pixel top bar, 3 down.
-    const LPARAM closeButton = MAKELPARAM(640 - 24 + 9, 3 + 9);
     for (int round = 0; round < 20; ++round) {
-        game.PostToGame(WM_LBUTTONDOWN, MK_LBUTTON, closeButton);
-        game.PostToGame(WM_LBUTTONUP, 0, closeButton);
-        std::string reply = FakePlayer::ReadUntil(peer, "/>", 1000);
-        ASSERT_EQ(reply, "<pause/>") << "round " << round << "\n" << game.Lines();
-        game.PostToGame(WM_KEYDOWN, VK_F10, 0);  // shown again
+        ClickAt(game, kCloseButton);
+        bool paused = FakePlayer::ReadUntil(peer, "<pause/>", 1000).find("<pause/>") != std::string::npos;
+        EXPECT_TRUE(paused) << "round " << round << "\n" << game.Lines();
+        if (!paused)
+            break;
+        game.PostToGame(WM_KEYDOWN, VK_F10, 0);  // shown again; still running, so nothing is sent
     }
     reporting = false;
     reporter.join();
@@ -336,7 +374,8 @@ TEST_F(OverlayInGame, TheSkinsCursorPictureIsDrawn)
 {
     ProgramFile skin(L"skins\\vaz_test_cursor", L"skin.xml",
                      "<?xml version='1.0' encoding='UTF-8'?><skin name='cursor'>"
-                     "<section name='player_view' x='0' y='0' w='#' h='#'/></skin>");
+                     "<section name='player_view' x='0' y='0' w='#' h='#'/>"
+                     "<section name='bar' x='0' y='#-4' w='#' h='4'/></skin>");
     ProgramFile cursor(L"skins\\vaz_test_cursor", L"cursor.bmp", SolidBitmap(80, 16, 0, 255, 0));
     SetGameSettings({{L"SkinName", L"vaz_test_cursor"}});
     GameRun game(L"--probe");

@@ -2,6 +2,7 @@
 
 #include "overlay/d3dui/d3d_elements.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,20 @@ bool D3DDrawOp::operator==(const D3DDrawOp& o) const
     return kind == o.kind && flag == o.flag && object == o.object && SameRect(a, o.a) && SameRect(b, o.b) &&
            colour == o.colour && format == o.format && !std::memcmp(points, o.points, sizeof points) &&
            text == o.text;
+}
+
+RECT D3DDrawOp::Bounds() const
+{
+    if (kind != kTriangle)
+        return a;
+    RECT r = {points[0], points[1], points[0], points[1]};
+    for (int i = 2; i < 6; i += 2) {
+        r.left = std::min<LONG>(r.left, points[i]);
+        r.right = std::max<LONG>(r.right, points[i]);
+        r.top = std::min<LONG>(r.top, points[i + 1]);
+        r.bottom = std::max<LONG>(r.bottom, points[i + 1]);
+    }
+    return r;
 }
 
 HRESULT D3DDrawOp::ReplayOn(D3DWindowRenderer& target) const
@@ -135,6 +150,13 @@ void D3DLayerCache::Present(D3DWindowRenderer& target, const std::vector<D3DDraw
             continue;
         layer.valid = false;
         layer.ops.assign(ops.begin() + from, ops.begin() + to);
+        layer.bounds = {};
+        for (const D3DDrawOp& op : layer.ops) {
+            RECT r = op.Bounds();
+            // A line of one pixel lies on its rectangle's edge: one more each way.
+            RECT wide = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+            UnionRect(&layer.bounds, &layer.bounds, &wide);
+        }
         if (layer.ops.empty()) {
             layer.valid = true;
             continue;
@@ -153,7 +175,7 @@ void D3DLayerCache::Present(D3DWindowRenderer& target, const std::vector<D3DDraw
         layer.valid = drawn;
     }
     for (size_t i = 0; i < runs.size(); ++i) {
-        if (!layers_[i].ops.empty() && (!layers_[i].valid || FAILED(target.DrawLayer(static_cast<int>(i))))) {
+        if (!layers_[i].ops.empty() && (!layers_[i].valid || FAILED(target.DrawLayer(static_cast<int>(i), layers_[i].bounds)))) {
             DrawStraight(target, ops);
             return;
         }

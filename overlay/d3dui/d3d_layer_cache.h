@@ -23,6 +23,8 @@ struct D3DDrawOp {
 
     bool operator==(const D3DDrawOp& other) const;
     HRESULT ReplayOn(D3DWindowRenderer& target) const;
+    // Where on the target the operation draws (text and triangles: at most).
+    RECT Bounds() const;
 };
 
 // Paints into a list of operations; everything else is the target's.
@@ -61,6 +63,7 @@ private:
     struct Layer {
         bool valid = false;
         std::vector<D3DDrawOp> ops;
+        RECT bounds = {};
     };
     void DrawStraight(D3DWindowRenderer& target, const std::vector<D3DDrawOp>& ops);
 

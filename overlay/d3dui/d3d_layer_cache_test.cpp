@@ -30,7 +30,7 @@ public:
         return true;
     }
     void EndLayer() override { into_ = -1; }
-    HRESULT DrawLayer(int index) override
+    HRESULT DrawLayer(int index, const RECT&) override
     {
         Log("layer" + std::to_string(index));
         return 0;

@@ -40,7 +40,8 @@ public:
     // Drawing goes into the layer, emptied first, until EndLayer.
     virtual bool BeginLayer(int index) { return false; }
     virtual void EndLayer() {}
-    virtual HRESULT DrawLayer(int index) { return E_FAIL; }
+    // The part of the layer within bounds, where its drawing lies.
+    virtual HRESULT DrawLayer(int index, const RECT& bounds) { return E_FAIL; }
 };
 
 // Bytes per row of a source picture for CreateTexture (a D3DFORMAT value);

@@ -2,6 +2,8 @@
 
 #include "overlay/d3dui/d3d9_elements.h"
 
+#include <algorithm>
+
 D3DWindowRenderer9::~D3DWindowRenderer9()
 {
     ReleaseLayers();
@@ -54,6 +56,7 @@ bool D3DWindowRenderer9::BeginLayer(int index)
         EndLayer();
         return false;
     }
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);  // the game's state comes back at EndDraw
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     // Coverage adds up in the layer's alpha, so the layer lies over the game
     // as its pictures would.
@@ -78,14 +81,18 @@ void D3DWindowRenderer9::EndLayer()
     drawTarget_ = nullptr;
 }
 
-HRESULT D3DWindowRenderer9::DrawLayer(int index)
+HRESULT D3DWindowRenderer9::DrawLayer(int index, const RECT& bounds)
 {
     if (index < 0 || index >= kLayers || !layers_[index])
         return E_FAIL;
     D3DTexture* layer = layers_[index].get();
-    RECT all = {0, 0, static_cast<LONG>(layer->ImageWidth()), static_cast<LONG>(layer->ImageHeight())};
-    RECT source = all;
-    return DrawTexture(layer, all, &source, false);
+    RECT part = {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
+                 std::min<LONG>(bounds.right, static_cast<LONG>(layer->ImageWidth())),
+                 std::min<LONG>(bounds.bottom, static_cast<LONG>(layer->ImageHeight()))};
+    if (part.right <= part.left || part.bottom <= part.top)
+        return 0;
+    RECT source = part;
+    return DrawTexture(layer, part, &source, false);
 }
 
 void D3DWindowRenderer9::ReleaseStateBlock()

@@ -23,7 +23,7 @@ public:
     int LayerCount() override { return kLayers; }
     bool BeginLayer(int index) override;
     void EndLayer() override;
-    HRESULT DrawLayer(int index) override;
+    HRESULT DrawLayer(int index, const RECT& bounds) override;
 
 protected:
     HRESULT DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff) override;

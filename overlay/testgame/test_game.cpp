@@ -2,7 +2,8 @@
 // full path written in capitals, presents every frame, reads the mouse
 // through DirectInput, can skip TranslateMessage and open a second swap
 // chain, and writes what reaches it, a line each, to the file after "--out".
-// With "--d3d8" it draws through Direct3D 8 instead; with "--bench" it draws
+// With "--d3d8" it draws through Direct3D 8 instead ("--also-d3d9" loads
+// version 9 beside it); with "--bench" it draws
 // without pause and writes the mean frame time of every 100 frames. Posted
 // commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the game's
 // own code, WM_APP+3 quits, WM_APP+4 reads the pixel at the lParam point of
@@ -199,6 +200,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     bool secondChain = false;
     bool swapChainPresent = false;
     bool d3d8 = false;
+    bool alsoD3D9 = false;
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     for (int i = 1; i < argc; ++i) {
@@ -212,6 +214,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             secondChain = true;
         else if (!wcscmp(argv[i], L"--d3d8"))
             d3d8 = true;
+        else if (!wcscmp(argv[i], L"--also-d3d9"))
+            alsoD3D9 = true;
         else if (!wcscmp(argv[i], L"--bench"))
             g_bench = true;
         else if (!wcscmp(argv[i], L"--probe"))
@@ -231,7 +235,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         DispatchMessageW(&pending);
     Record("overlay-before-d3d9=%d", GetModuleHandleW(L"VazRV.dll") ? 1 : 0);
     if (d3d8)
-        return RunD3D8(g_window);
+        return RunD3D8(g_window, alsoD3D9);
 
     IDirect3DDevice9* device = CreateDevice(g_window);
     if (!device)

@@ -7,6 +7,7 @@
 #include "overlay/view/content_mouse.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
+#include "overlay/skin/image_names.h"
 #include "overlay/skin/overlay_skin.h"
 #include "overlay/testing/script_fixture.h"
 #include "overlay/testing/view_fixture.h"
@@ -166,6 +167,35 @@ TEST_F(PlayerWindow, CommandsFromMenusDialogsAndTheWheel)
     POINT p = {5, 5};
     View().OnMouseWheel(120, p);
     EXPECT_EQ(View().sent, (std::vector<std::wstring>{L"<play/>", L"<volume value='55'/>"}));
+}
+
+// The sample skins have no logo picture: the windows after it are still drawn.
+TEST_F(PlayerWindow, ASkinWithoutLogoDrawsItsSectionsAndKeepsNoOldLogo)
+{
+    folder_.Write(L"skins\\blue\\skin.xml", SampleSkin());
+    WriteSamplePictures(folder_, L"skins\\blue");
+    View().Settings()->SetSkinName(L"blue");
+    View().LoadSkin();
+    EXPECT_EQ(View().Logo().Image(), RegisterImageName(folder_.Path(L"skins\\blue\\logo.bmp")));
+    framework_.Recorder().calls.clear();
+    framework_.DrawWindowTree(&View(), 0);
+    std::string drawn;
+    for (const auto& call : framework_.Recorder().calls)
+        drawn += call.what + " ";
+    EXPECT_NE(drawn, "") << "the skin's items come after the logo";
+}
+
+TEST_F(PlayerWindow, TheOpenDialogStartsOnTheDriveOfItsLastFolder)
+{
+    View().FileDialog().startFolder = folder_.Root();
+    View().OnCommand(kCmdOpenFile, 0, false);
+    D3DComboBox* drives = View().FileDialog().DriveCombo();
+    ASSERT_NE(drives, nullptr);
+    ASSERT_NE(drives->GetCurSel(), -1);
+    std::wstring drive;
+    drives->GetItemText(drives->GetCurSel(), &drive);
+    EXPECT_EQ(drive, L"[" + folder_.Root().substr(0, 3) + L"]");
+    EXPECT_EQ(View().FileDialog().FolderLine()->GetText(), folder_.Root());
 }
 
 void PlayerWindow::PlayVideo(int width, int height)
