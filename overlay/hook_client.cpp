@@ -12,6 +12,14 @@ using KW::System::Threading::Sync::ScopedLock;
 
 volatile LONG ActiveHookCalls = 0;
 
+bool WaitForOtherHookCalls(DWORD milliseconds)
+{
+    for (DWORD start = GetTickCount(); ReadActiveHookCalls() > OwnHookCalls(); Sleep(10))
+        if (GetTickCount() - start >= milliseconds)
+            return false;
+    return true;
+}
+
 namespace {
 HookClient* g_client = nullptr;
 }

@@ -51,7 +51,10 @@ public:
     virtual std::wstring SkinName() const = 0;
     // 0 unknown, 1 opening, 2 running, 3 paused, 4 stopped.
     virtual int PlayState() const = 0;
+    // Called without any lock held: the window takes the tree lock itself.
     virtual void OnPlayerElement(const KW::System::Net::XMLElement& element) = 0;
+    // Before deletion, with no lock held: stops what waits for other threads.
+    virtual void PrepareDestroy() {}
 };
 
 struct OverlayContent {

@@ -8,10 +8,128 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The folder of the test program, which is the library's and the game's.
+std::wstring ProgramFolder()
+{
+    wchar_t folder[MAX_PATH];
+    GetModuleFileNameW(nullptr, folder, MAX_PATH);
+    *wcsrchr(folder, L'\\') = 0;
+    return folder;
+}
+
+// The test game's section of the overlay's settings file.
+std::wstring GameSection()
+{
+    return ProgramFolder() + L"\\overlay_test_game.exe";
+}
+
+std::wstring SettingsFile()
+{
+    return ProgramFolder() + L"\\VRVOption.ini";
+}
+
+// The game starts with these settings and no others (earlier runs saved theirs).
+void SetGameSettings(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& keys = {})
+{
+    WritePrivateProfileStringW(GameSection().c_str(), nullptr, nullptr, SettingsFile().c_str());
+    for (const auto& [key, value] : keys)
+        WritePrivateProfileStringW(GameSection().c_str(), key, value, SettingsFile().c_str());
+}
+
+std::wstring GameSetting(const wchar_t* key)
+{
+    wchar_t value[512] = {};
+    GetPrivateProfileStringW(GameSection().c_str(), key, L"", value, 512, SettingsFile().c_str());
+    return value;
+}
+
+// A file beside the library for one test, its folder made when missing.
+class ProgramFile {
+public:
+    ProgramFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes)
+        : folder_(ProgramFolder() + L"\\" + folder), path_(folder_ + L"\\" + name)
+    {
+        for (size_t slash = folder_.find(L'\\', ProgramFolder().size() + 1); slash != std::wstring::npos;
+             slash = folder_.find(L'\\', slash + 1))
+            CreateDirectoryW(folder_.substr(0, slash).c_str(), nullptr);
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        if (FILE* out = _wfopen(path_.c_str(), L"wb")) {
+            fwrite(bytes.data(), 1, bytes.size(), out);
+            fclose(out);
+        }
+    }
+    ~ProgramFile()
+    {
+        DeleteFileW(path_.c_str());
+        RemoveDirectoryW(folder_.c_str());  // only when the test made it and left it empty
+    }
+
+private:
+    std::wstring folder_, path_;
+};
+
+// A 24-bit picture of one colour.
+std::string SolidBitmap(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    int row = (width * 3 + 3) & ~3;
+    std::string bytes(54 + row * height, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            size_t at = 54 + y * row + x * 3;
+            bytes[at] = static_cast<char>(b);
+            bytes[at + 1] = static_cast<char>(g);
+            bytes[at + 2] = static_cast<char>(r);
+        }
+    return bytes;
+}
+
+// Reports "running" and waits until the window has it: hiding the overlay
+// then pauses the player. The overlay is shown again afterwards.
+bool ReportRunning(GameRun& game, SOCKET peer)
+{
+    std::string running = "<status type='running'/>";
+    send(peer, running.data(), static_cast<int>(running.size()), 0);
+    for (int i = 0; i < 10; ++i) {
+        game.PostToGame(WM_KEYDOWN, VK_F10, 0);
+        bool paused = FakePlayer::ReadUntil(peer, "<pause/>", 2000).find("<pause/>") != std::string::npos;
+        game.PostToGame(WM_KEYDOWN, VK_F10, 0);  // shown again; nothing is sent for that
+        if (paused)
+            return true;
+    }
+    return false;
+}
+
+// The default skin's close button: 18 pixels wide, 24 from the right end of
+// the 640-pixel top bar, 3 down.
+const LPARAM kCloseButton = MAKELPARAM(640 - 24 + 9, 3 + 9);
+
+void ClickAt(GameRun& game, LPARAM point)
+{
+    game.PostToGame(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    game.PostToGame(WM_LBUTTONUP, 0, point);
+}
 
 class OverlayInGame : public testing::Test {
 protected:
@@ -146,6 +264,24 @@ TEST_F(OverlayInGame, Direct3D8GameGetsItsDeviceHook)
     EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
 }
 
+// With both Direct3D libraries loaded, the widgets live where the game draws:
+// the close button of a Direct3D 8 game's player window takes the click.
+TEST_F(OverlayInGame, Direct3D8GameWithDirect3D9LoadedGetsItsWindowsInput)
+{
+    SetGameSettings();
+    GameRun game(L"--d3d8 --also-d3d9");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    EXPECT_TRUE(game.WaitForLine("d3d9-loaded=1", 5000)) << game.Lines();
+    ASSERT_TRUE(ReportRunning(game, peer)) << game.Lines();
+    ClickAt(game, kCloseButton);
+    EXPECT_NE(FakePlayer::ReadUntil(peer, "<pause/>", 3000).find("<pause/>"), std::string::npos) << game.Lines();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+}
+
 // A game that presents only through swap chains, one of them a second window's:
 // the overlay comes up from the implicit chain's Present.
 TEST_F(OverlayInGame, SwapChainPresentBringsTheOverlayUp)
@@ -157,6 +293,104 @@ TEST_F(OverlayInGame, SwapChainPresentBringsTheOverlayUp)
     closesocket(peer);
     game.PostToGame(WM_APP + 3);
     EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+}
+
+// The default skin's close button runs the script that hides the overlay,
+// while the player reports the position every 50 ms and the link's reader
+// runs the script's "ResetButtons" after each report.
+TEST_F(OverlayInGame, CloseButtonWhileThePlayerReportsEndsTheOverlayEveryTime)
+{
+    SetGameSettings();
+    GameRun game(L"");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    ASSERT_TRUE(ReportRunning(game, peer)) << game.Lines();
+
+    std::atomic<bool> reporting{true};
+    std::thread reporter([&] {
+        for (int i = 0; reporting; ++i) {
+            Send(peer, "<position start='0' stop='600' current='" + std::to_string(i % 600) + "' duration='600'/>");
+            Sleep(50);
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        ClickAt(game, kCloseButton);
+        bool paused = FakePlayer::ReadUntil(peer, "<pause/>", 1000).find("<pause/>") != std::string::npos;
+        EXPECT_TRUE(paused) << "round " << round << "\n" << game.Lines();
+        if (!paused)
+            break;
+        game.PostToGame(WM_KEYDOWN, VK_F10, 0);  // shown again; still running, so nothing is sent
+    }
+    reporting = false;
+    reporter.join();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+}
+
+// The data block's language is the overlay's; one that cannot be read makes
+// no player window, and nothing of it is left to take the game's input.
+TEST_F(OverlayInGame, ALanguageFileThatFailsLeavesTheGameItsClicksAndKeys)
+{
+    SetGameSettings();
+    ProgramFile broken(L"lang", L"vaz_test_broken.xml", "<configuration><ravelo><menu");
+    ASSERT_TRUE(player_->SetLanguageFile(L"vaz_test_broken.xml"));
+    GameRun game(L"");
+    ASSERT_TRUE(game.Started());
+    EXPECT_TRUE(game.WaitForLine("frame=100")) << game.Lines();  // the first frames tried to make it
+    game.PostToGame(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 240));
+    game.PostToGame(WM_LBUTTONUP, 0, MAKELPARAM(320, 240));
+    game.PostToGame(WM_KEYDOWN, 'B', 0);
+    EXPECT_TRUE(game.WaitForLine("lbuttondown=320,240", 5000)) << game.Lines();
+    EXPECT_TRUE(game.WaitForLine("keydown=66", 5000)) << game.Lines();
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+    EXPECT_TRUE(player_->SetLanguageFile(L"korean.xml"));
+    SetGameSettings();
+}
+
+TEST_F(OverlayInGame, TheDataBlocksLanguageIsTheOverlaysLanguage)
+{
+    SetGameSettings();
+    ProgramFile second(L"lang", L"vaz_test_second.xml",
+                       "<?xml version='1.0' encoding='UTF-8'?><configuration><ravelo><menu><popup>"
+                       "<open title='Open'/></popup></menu></ravelo></configuration>");
+    ASSERT_TRUE(player_->SetLanguageFile(L"vaz_test_second.xml"));
+    GameRun game(L"");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();  // the window was made, with that file's texts
+    EXPECT_NE(peer, INVALID_SOCKET) << game.Lines();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+    EXPECT_EQ(GameSetting(L"LangName"), L"vaz_test_second.xml");  // saved at the game's end
+    EXPECT_TRUE(player_->SetLanguageFile(L"korean.xml"));
+    SetGameSettings();
+}
+
+// The framework draws the skin's "cursor.bmp" in place of its own picture.
+TEST_F(OverlayInGame, TheSkinsCursorPictureIsDrawn)
+{
+    ProgramFile skin(L"skins\\vaz_test_cursor", L"skin.xml",
+                     "<?xml version='1.0' encoding='UTF-8'?><skin name='cursor'>"
+                     "<section name='player_view' x='0' y='0' w='#' h='#'/>"
+                     "<section name='bar' x='0' y='#-4' w='#' h='4'/></skin>");
+    ProgramFile cursor(L"skins\\vaz_test_cursor", L"cursor.bmp", SolidBitmap(80, 16, 0, 255, 0));
+    SetGameSettings({{L"SkinName", L"vaz_test_cursor"}});
+    GameRun game(L"--probe");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    game.PostToGame(WM_MOUSEMOVE, 0, MAKELPARAM(200, 200));
+    game.PostToGame(WM_APP + 4, 0, MAKELPARAM(204, 204));  // inside the arrow's cell
+    EXPECT_TRUE(game.WaitForLine("pixel=00ff00", 5000)) << game.Lines();
+    game.PostToGame(WM_APP + 4, 0, MAKELPARAM(300, 300));  // the game's own picture elsewhere
+    EXPECT_TRUE(game.WaitForLine("pixel=000040", 5000)) << game.Lines();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+    SetGameSettings();
 }
 
 TEST_F(OverlayInGame, AFaultInTheGameReachesTheGamesOwnFilter)

@@ -3,6 +3,7 @@
 
 #include "framework/system/overlay_block.h"
 #include "overlay/d3dui/d3d_framework.h"
+#include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/exception_filter.h"
 #include "overlay/link/send_to_player.h"
 #include "overlay/overlay_content.h"
@@ -82,6 +83,8 @@ void PlayerApp::Destroy()
 
 int PlayerApp::OnWindowMessage(const MSG& message)
 {
+    // The player window is deleted only under the tree lock.
+    ScopedTreeLock tree;
     OverlayPlayerWindow* window;
     {
         ScopedLock lock(appLock_);
@@ -138,11 +141,18 @@ bool PlayerApp::SendHello()
     return !token.empty() && SendToPlayer(link_.get(), L"<hello token='%s'/>", token.c_str());
 }
 
+// The window takes the tree lock itself, and lets go of it for the script's
+// "ResetButtons": a skin button's script may be waiting for the tree here.
+// The reader ends before the window is destroyed (Stop comes before Destroy).
 void PlayerApp::OnXML(const KW::System::Net::XMLElement& element)
 {
-    ScopedLock lock(appLock_);
-    if (playerWindow_)
-        playerWindow_->OnPlayerElement(element);
+    OverlayPlayerWindow* window;
+    {
+        ScopedLock lock(appLock_);
+        window = playerWindow_;
+    }
+    if (window)
+        window->OnPlayerElement(element);
 }
 
 bool PlayerApp::HasPlayerWindow()
@@ -151,31 +161,56 @@ bool PlayerApp::HasPlayerWindow()
     return playerWindow_ != nullptr;
 }
 
+// Creation runs the skin's script (after the tree lock is let go), so it is
+// not done under the PlayerApp lock; the pointer is published first, and the
+// tree lock keeps the message handlers off the window until it is made.
 bool PlayerApp::CreatePlayerWindow()
 {
-    ScopedLock lock(appLock_);
-    if (!playerWindow_) {
-        auto create = GetOverlayContent().createPlayerWindow;
-        playerWindow_ = create ? create(this) : nullptr;
-        if (!playerWindow_)
-            return false;
+    OverlayPlayerWindow* window;
+    {
+        ScopedLock lock(appLock_);
+        window = playerWindow_;
     }
-    if (!playerWindow_->Create())
-        return false;
-    playerWindow_->AddStyle(kMovableFrame);
+    if (!window) {
+        auto create = GetOverlayContent().createPlayerWindow;
+        window = create ? create(this) : nullptr;
+        if (!window)
+            return false;
+        ScopedLock lock(appLock_);
+        playerWindow_ = window;
+    }
+    {
+        ScopedTreeLock tree;
+        if (!window->Create())
+            return false;
+        window->AddStyle(kMovableFrame);
+    }
     SignalWake();
     return true;
 }
 
 void PlayerApp::DestroyPlayerWindow()
 {
-    ScopedLock lock(appLock_);
-    delete playerWindow_;
-    playerWindow_ = nullptr;
+    OverlayPlayerWindow* window;
+    {
+        ScopedLock lock(appLock_);
+        window = playerWindow_;
+    }
+    if (!window)
+        return;
+    // Waits for the timer thread and a running script: before any lock.
+    window->PrepareDestroy();
+    ScopedTreeLock tree;
+    {
+        ScopedLock lock(appLock_);
+        playerWindow_ = nullptr;
+    }
+    delete window;
 }
 
 bool PlayerApp::ToggleOverlay()
 {
+    ScopedTreeLock tree;
     OverlayPlayerWindow* window;
     {
         ScopedLock lock(appLock_);

@@ -52,6 +52,11 @@ private:
     std::unique_ptr<PlayerLink> link_;
     HRESULT comResult_ = E_FAIL;
     int wsaResult_ = -1;
+    // Guards the player window pointer only; nothing is called while it is
+    // held but the window's settings getters. It comes after the script
+    // manager's lock and the tree lock (the overlay's lock order is written
+    // down in overlay/d3dui/d3d_tree_lock.h). The window itself lives and
+    // dies under the tree lock.
     KW::System::Threading::Sync::CriticalSection appLock_;
     OverlayPlayerWindow* playerWindow_ = nullptr;
     DWORD startThreadId_ = 0;

@@ -7,6 +7,7 @@
 #include "overlay/overlay_texts.h"
 #include "overlay/overlay_paths.h"
 #include "overlay/player_app.h"
+#include "overlay/settings_paths.h"
 #include "overlay/view/xelo_view.h"
 #include "overlay/xos_option.h"
 #include "overlay/xos_script_manager.h"
@@ -43,15 +44,32 @@ bool CallFunctionInt(const std::wstring& name, int value)
     return scripts && scripts->CallFunctionInt(name.c_str(), value);
 }
 
-bool ShowCursorAlways()
+XeloView* PlayerView()
 {
     D3DFramework* framework = GetD3DFramework();
-    auto* view = framework ? dynamic_cast<XeloView*>(framework->PlayerWindow()) : nullptr;
+    return framework ? dynamic_cast<XeloView*>(framework->PlayerWindow()) : nullptr;
+}
+
+bool ShowCursorAlways()
+{
+    XeloView* view = PlayerView();
     XOSOption* settings = view ? view->Settings() : nullptr;
     if (!settings)
         return false;
     KW::System::Threading::Sync::ScopedLock lock(*settings);
     return settings->showCursorAlways;
+}
+
+intptr_t SkinCursorImage()
+{
+    XeloView* view = PlayerView();
+    return view ? view->SkinCursorImage() : kNoImage;
+}
+
+std::wstring HostPath()
+{
+    HookClient* client = TheHookClient();
+    return client ? client->GetHostPath() : std::wstring();
 }
 
 }  // namespace
@@ -64,6 +82,8 @@ void BindToolkitNeighbours(HMODULE overlayModule)
     neighbours.overlayText = GetOverlayText;
     neighbours.isOverlayToggleKey = ToggleKey;
     neighbours.showCursorAlways = ShowCursorAlways;
+    neighbours.skinCursorImage = SkinCursorImage;
     BindD3DUiNeighbours(neighbours);
     BindD3DScriptCalls({CallFunction, CallFunctionInt});
+    BindSettingsPathHelpers({GetOverlayFilePath, HostPath, GetDefaultLanguageFileName});
 }

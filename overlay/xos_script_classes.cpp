@@ -1,5 +1,6 @@
 #include "overlay/xos_script_classes.h"
 
+#include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/skin/overlay_skin.h"
 #include "overlay/xos_script_manager.h"
 #include "platform/sqplus/sqplus.h"
@@ -76,6 +77,7 @@ SQInteger ShowOrHide(HSQUIRRELVM vm, const char* error)
     std::wstring name;
     if (!StringArgument(vm, &name))
         return sq_throwerror(vm, error);
+    ScopedTreeLock tree;
     D3DWindow* window = FindOverlayItem(name.c_str());
     if (window) {
         if (Show)

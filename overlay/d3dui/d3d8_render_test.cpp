@@ -138,3 +138,9 @@ TEST_F(D3D8Drawing, SourceFormatsAreConvertedAndKeyed)
 }
 
 }  // namespace
+
+// For the Direct3D 9 tests: a version 8 framework that never gets a device.
+D3DFramework* NewFramework8()
+{
+    return new D3DFramework8;
+}

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+D3DFramework* NewFramework8();
+
 namespace {
 
 
@@ -101,6 +105,42 @@ TEST_F(D3D9Drawing, LossAndResetRebuildTheDeviceObjects)
     EXPECT_EQ(PixelAt(p, 60, 60), 0x800010u);
     EXPECT_EQ(loader->GetTextureCount(), 1);  // the cursor strip made again
     EXPECT_NE(PixelAt(p, 31, 31), 0x800010u);      // and drawn at the pointer
+}
+
+// The second frame of an unchanged tree comes from the framework's layer and
+// looks as the first; a change shows in the next frame.
+TEST_F(D3D9Drawing, AnUnchangedFrameFromItsLayerLooksAsTheFirst)
+{
+    D3DWindow panel(kPlainKind);
+    ASSERT_TRUE(panel.CreateAt(nullptr, 20, 20, 60, 60, 1, nullptr));
+    D3DWindow inner(kButtonKind);
+    ASSERT_TRUE(inner.CreateAt(&panel, 10, 10, 20, 20, 2, nullptr));
+    device.Clear(kTestBlack);
+    framework.Render(0, 0);
+    std::vector<DWORD> first = device.Read();
+    EXPECT_EQ(PixelAt(first, 25, 25), 0x800010u);
+    EXPECT_EQ(PixelAt(first, 35, 35), 0xeeeeeeu);
+    device.Clear(kTestBlack);
+    framework.Render(0, 0);
+    EXPECT_EQ(device.Read(), first);
+    inner.Hide();
+    device.Clear(kTestBlack);
+    framework.Render(0, 0);
+    EXPECT_EQ(PixelAt(device.Read(), 35, 35), 0x800010u);
+}
+
+// A process with both Direct3D libraries builds both frameworks; the widgets
+// belong to the one whose device the game draws with, not the one built last.
+TEST(D3DFramework9, TheFrameworkThatGetsTheGamesDeviceIsTheRoot)
+{
+    BindTestNeighbours();
+    TestDevice9 device;
+    ASSERT_NE(device.Device(), nullptr);
+    D3DFramework9 framework9;
+    std::unique_ptr<D3DFramework> framework8(NewFramework8());  // built last, never drawn with
+    EXPECT_EQ(GetD3DFramework(), framework8.get());
+    ASSERT_TRUE(framework9.Initialize(device.Device()));
+    EXPECT_EQ(GetD3DFramework(), &framework9);
 }
 
 TEST(D3DFramework9, FourthInitializeIsRefused)

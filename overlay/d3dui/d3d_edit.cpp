@@ -57,6 +57,12 @@ void D3DEdit::SetText(const wchar_t* text)
     ScopedLock lock(this);
     edited_.SetText(text ? text : L"");
     text_ = text ? text : L"";
+    // The old caret and selection may lie past the new end; the caret goes
+    // to the end of the new text, with nothing selected.
+    composition_.clear();
+    caret_ = anchor_ = firstVisible_ = 0;
+    SetCaret(TextLength());
+    anchor_ = caret_;
 }
 
 void D3DEdit::RemovePendingComposition()

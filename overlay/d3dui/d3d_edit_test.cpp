@@ -48,14 +48,16 @@ void HoldModifiers(int modifiers)
     SetKeyboardState(state);
 }
 
-// One step of a sequence: a character, or a key with modifiers.
+// One step of a sequence: a character, a key with modifiers, or a new text.
 struct Step {
     wchar_t c;
     UINT key;
     int modifiers;
+    const wchar_t* text = nullptr;
 };
 Step Ch(wchar_t c) { return {c, 0, kNone}; }
 Step Key(UINT key, int modifiers = kNone) { return {0, key, modifiers}; }
+Step Set(const wchar_t* text) { return {0, 0, kNone, text}; }
 
 class D3DEditTest : public testing::Test {
 protected:
@@ -74,7 +76,9 @@ protected:
     {
         for (const Step& s : steps) {
             HoldModifiers(s.modifiers);
-            if (s.key)
+            if (s.text)
+                edit.SetText(s.text);
+            else if (s.key)
                 edit.DispatchMessage(WM_KEYDOWN, s.key, 0);
             else
                 edit.DispatchMessage(WM_CHAR, s.c, 0);
@@ -115,6 +119,10 @@ TEST_F(D3DEditTest, KeyAndCharacterSequences)
         {"Ctrl+A keeps a selection", L"abc", {Key(VK_LEFT, kShift), Ch(1)}, L"abc", 2, 3, 0},
         {"control characters are ignored", L"ab", {Ch(13), Ch(27), Ch(9), Ch(29), Key(VK_TAB), Key(VK_UP)}, L"ab", 2, 2, 0},
         {"30 and above are typed", L"", {Ch(30), Ch(L'\u00e9')}, L"\x1e\u00e9", 2, 2, 2},
+        {"a shorter text set over a selection, then copy and type", L"abcdef",
+         {Key(VK_LEFT, kShift), Set(L"xy"), Ch(3), Ch(L'z')}, L"xyz", 3, 3, 1},
+        {"a text set with the caret at 0", L"abc", {Key(VK_HOME), Set(L"uvw"), Key(VK_LEFT, kShift), Ch(24)},
+         L"uv", 2, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

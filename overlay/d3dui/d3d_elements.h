@@ -44,10 +44,15 @@ public:
     UINT ImageHeight() const { return imageHeight_; }
     virtual UINT GetSurfaceWidth() const = 0;
     virtual UINT GetSurfaceHeight() const = 0;
+    // A live picture changes its pixels every frame (the video): it is drawn
+    // straight, never kept in the framework's layers.
+    void SetLive(bool live) { live_ = live; }
+    bool IsLive() const { return live_; }
 
 protected:
     UINT imageWidth_;
     UINT imageHeight_;
+    bool live_ = false;
 };
 
 // A texture of one device version: TextureIface and Desc are that version's

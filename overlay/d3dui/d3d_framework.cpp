@@ -1,6 +1,7 @@
 #include "overlay/d3dui/d3d_framework.h"
 
 #include "overlay/d3dui/d3d_res_loader.h"
+#include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/d3dui/d3d_window_renderer.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
 
@@ -84,6 +85,29 @@ D3DFramework::~D3DFramework()
         g_framework = nullptr;
 }
 
+void D3DFramework::ClaimProcessRoot()
+{
+    if (!g_framework || !g_framework->IsInitialised())
+        g_framework = this;
+}
+
+void D3DFramework::RunAtNextFrame(std::function<void()> work)
+{
+    ScopedTreeLock tree;
+    nextFrame_.push_back(std::move(work));
+}
+
+void D3DFramework::RunNextFrameWork()
+{
+    ScopedTreeLock tree;
+    while (!nextFrame_.empty()) {
+        std::vector<std::function<void()>> work;
+        work.swap(nextFrame_);
+        for (auto& step : work)
+            step();
+    }
+}
+
 D3DResLoader* D3DFramework::GetResLoader()
 {
     return renderer_ ? renderer_->GetResLoader() : nullptr;
@@ -157,6 +181,7 @@ UINT D3DFramework::FrameEdges(POINT point, D3DWindow* window, D3DWindow** frame)
 
 int D3DFramework::HandleMessage(const MSG& m)
 {
+    ScopedTreeLock tree;
     if (root_.Children().empty() || !HasDevice())
         return 0;
     UINT message = m.message;
@@ -413,7 +438,7 @@ HRESULT D3DFramework::DrawWindowTree(D3DWindow* window, int pass)
     if (!window->HasStyle(kVisible) || (window->HasStyle(kChild) && window->Parent() &&
                                         !window->Parent()->IsWindowVisible()))
         return 0;
-    HRESULT hr = window->Paint(renderer_);
+    HRESULT hr = window->Paint(painter_ ? painter_ : renderer_);
     if (FAILED(hr))
         return hr;
     for (D3DWindow* child : std::vector<D3DWindow*>(window->Children())) {
@@ -461,6 +486,7 @@ HRESULT D3DFramework::DrawCursor()
 
 void D3DFramework::Render(double, float)
 {
+    ScopedTreeLock tree;
     if (!HasDevice() || !renderer_ || root_.Children().empty())
         return;
     HRESULT hr = renderer_->TestCooperativeLevel();
@@ -472,14 +498,23 @@ void D3DFramework::Render(double, float)
         OnResetDevice(nullptr);
         return;
     }
-    if (FAILED(hr) || FAILED(renderer_->BeginDraw()))
+    if (FAILED(hr))
         return;
+    RunNextFrameWork();
+    if (FAILED(renderer_->BeginDraw()))
+        return;
+    // The tree paints into a recording; what did not change since the last
+    // frame comes from the layers the renderer keeps.
+    D3DRecordingRenderer recording(renderer_);
+    painter_ = &recording;
     DrawWindowTree(&root_, 0);
     DrawWindowTree(&root_, 1);
     if (D3DWindow* modal = ModalDialog())
         DrawWindowTree(modal, 0);
     if (openMenu_)
         DrawWindowTree(openMenu_, 0);
+    painter_ = nullptr;
+    layers_.Present(*renderer_, recording.Ops());
     DrawCursor();
     renderer_->EndDraw();
 }
@@ -509,6 +544,9 @@ void D3DFramework::DestroyTree(D3DWindow* window)
 
 void D3DFramework::Shutdown()
 {
+    ScopedTreeLock tree;
+    nextFrame_.clear();
+    layers_.Invalidate();
     DestroyTree(&root_);
     focus_ = nullptr;
     openMenu_ = nullptr;

@@ -4,9 +4,12 @@
 // D3DFrameworkT and the two version classes.
 #pragma once
 
+#include "overlay/d3dui/d3d_layer_cache.h"
 #include "overlay/d3dui/d3d_window.h"
 
+#include <functional>
 #include <list>
+#include <vector>
 
 class D3DFont;
 class D3DResLoader;
@@ -92,6 +95,11 @@ public:
     void SetPlayerWindow(D3DWindow* window) { playerWindow_ = window; }
     D3DWindow* PlayerWindow() const { return playerWindow_; }
     POINT CurrentPoint() const { return current_; }
+    // Work that touches the game's device (a skin load makes textures): run
+    // on the rendering thread at the start of the next frame drawn.
+    void RunAtNextFrame(std::function<void()> work);
+    // Runs what waits for the next frame; Render calls it with a device.
+    void RunNextFrameWork();
 
 protected:
     virtual bool HasDevice() const = 0;
@@ -100,6 +108,10 @@ protected:
     UINT FrameEdges(POINT point, D3DWindow* window, D3DWindow** frame);
     void TreeLostDevice(D3DWindow* window);
     void TreeResetDevice(D3DWindow* window);
+    // A framework that got the game's device becomes the process's one,
+    // unless another already draws: with both Direct3D libraries loaded the
+    // widgets live where the game draws.
+    void ClaimProcessRoot();
 
     D3DWindow root_;
     D3DModalStack modal_;
@@ -117,6 +129,10 @@ protected:
     ImageRef cursorImage_ = kNoImage;
     D3DWindow* playerWindow_ = nullptr;
     int cursorShape_ = kCursorArrow;
+    std::vector<std::function<void()>> nextFrame_;
+    // What the tree paints into: the renderer, or the frame's recording.
+    D3DWindowRenderer* painter_ = nullptr;
+    D3DLayerCache layers_;
 
 private:
     int MouseRoutine(UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "overlay/d3dui/d3d_framework.h"
+#include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/d3dui/d3d_window_renderer.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
 #include "overlay/d3dui/d3dx_bridge.h"
@@ -50,11 +51,14 @@ public:
         last_ = {-1, -1};
         ++initializations_;
         initialised_ = true;
+        ClaimProcessRoot();
         return true;
     }
 
     void OnLostDevice() override
     {
+        ScopedTreeLock tree;
+        layers_.Invalidate();
         if (font_) {
             font_->OnLostDevice();
             font_.reset();
@@ -68,6 +72,8 @@ public:
 
     HRESULT OnResetDevice(void*) override
     {
+        ScopedTreeLock tree;
+        layers_.Invalidate();
         if (font_ && FAILED(font_->OnResetDevice()))
             font_.reset();
         if (UsesIconTitleFont()) {

@@ -78,6 +78,8 @@ D3DTexture* D3DResLoader::GetTexture(ImageRef image)
     auto cached = pictures_.find(image);
     if (cached != pictures_.end())
         return cached->second.get();
+    if (missing_.count(image))
+        return nullptr;
     std::wstring path = ImagePathOf(image);
     if (path.empty())
         return nullptr;
@@ -87,8 +89,10 @@ D3DTexture* D3DResLoader::GetTexture(ImageRef image)
     D3DTexture* texture = parts.GetCount() == 1
                               ? TextureFromFile(path)
                               : TextureFromArchive(parts.GetPart(0).GetString(), parts.GetPart(1).GetString());
-    if (!texture)
+    if (!texture) {
+        missing_.insert(image);
         return nullptr;
+    }
     pictures_[image].reset(texture);
     return texture;
 }
@@ -146,6 +150,7 @@ void D3DResLoader::Release(bool reset)
         reset ? texture->OnResetDevice() : texture->OnLostDevice();
     pictures_.clear();
     builtins_.clear();
+    missing_.clear();
     for (D3DSysImageList* list : {smallIcons_.get(), largeIcons_.get()})
         if (list)
             reset ? list->OnResetDevice() : list->OnLostDevice();

@@ -8,6 +8,7 @@
 #include "overlay/d3dui/image_ref.h"
 
 #include <map>
+#include <set>
 #include <memory>
 
 class D3DFramework;
@@ -57,6 +58,9 @@ protected:
     D3DXBridge* bridge_;
     D3DFramework* framework_;
     std::map<ImageRef, std::unique_ptr<D3DTexture>> pictures_;
+    // Pictures that could not be made, not tried again every frame (a skin
+    // without "cursor.bmp"); tried again after the next device loss or reset.
+    std::set<ImageRef> missing_;
     std::map<int, std::unique_ptr<D3DTexture>> builtins_;
     std::unique_ptr<D3DSysImageList> smallIcons_;
     std::unique_ptr<D3DSysImageList> largeIcons_;

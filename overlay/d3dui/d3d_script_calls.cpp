@@ -1,5 +1,7 @@
 #include "overlay/d3dui/d3d_script_calls.h"
 
+#include "overlay/d3dui/d3d_tree_lock.h"
+
 namespace {
 D3DScriptCalls g_calls;
 }
@@ -9,12 +11,27 @@ void BindD3DScriptCalls(const D3DScriptCalls& calls)
     g_calls = calls;
 }
 
+// A click arrives inside the framework's message handling, under the tree
+// lock; the script runs once that is let go. The answer then only tells
+// whether a script host is bound.
 bool CallScriptFunction(const std::wstring& name)
 {
-    return g_calls.callFunction && g_calls.callFunction(name);
+    auto call = g_calls.callFunction;
+    if (!call)
+        return false;
+    if (!D3DTreeLock::HeldHere())
+        return call(name);
+    RunOutsideTreeLock([call, name] { call(name); });
+    return true;
 }
 
 bool CallScriptFunctionInt(const std::wstring& name, int value)
 {
-    return g_calls.callFunctionInt && g_calls.callFunctionInt(name, value);
+    auto call = g_calls.callFunctionInt;
+    if (!call)
+        return false;
+    if (!D3DTreeLock::HeldHere())
+        return call(name, value);
+    RunOutsideTreeLock([call, name, value] { call(name, value); });
+    return true;
 }

@@ -1,7 +1,8 @@
 // Where buttons and sliders reach the overlay's script manager
 // (XOSScriptManager::CallFunction and CallFunctionInt). The overlay library
 // binds its manager at start-up; a test program binds a recording one.
-// Unbound calls do nothing and answer false.
+// Unbound calls do nothing and answer false. A call made under the tree lock
+// runs when the lock is let go (d3d_tree_lock.h).
 #pragma once
 
 #include <string>

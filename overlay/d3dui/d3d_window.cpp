@@ -90,8 +90,12 @@ bool D3DWindow::Create(D3DWindow* parent, const RECT* rect, int controlId, const
         text_ = text;
     parent_ = parent ? parent : &framework->Root();
     parent_->AddChild(this);
-    if (!OnCreate())
+    if (!OnCreate()) {
+        // Left in the tree it would take the clicks over its place, and keys.
+        parent_->RemoveChild(this);
+        parent_ = nullptr;
         return false;
+    }
     OnSize(Width(), Height());
     controlId_ = controlId;
     return true;

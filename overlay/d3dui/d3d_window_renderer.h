@@ -33,6 +33,15 @@ public:
     virtual HRESULT BeginDraw() { return E_FAIL; }
     virtual HRESULT EndDraw() { return 0; }
     virtual bool Init() { return false; }
+
+    // Off-screen layers of the back buffer's size that hold drawing kept
+    // from frame to frame (D3DLayerCache); a back end without them has 0.
+    virtual int LayerCount() { return 0; }
+    // Drawing goes into the layer, emptied first, until EndLayer.
+    virtual bool BeginLayer(int index) { return false; }
+    virtual void EndLayer() {}
+    // The part of the layer within bounds, where its drawing lies.
+    virtual HRESULT DrawLayer(int index, const RECT& bounds) { return E_FAIL; }
 };
 
 // Bytes per row of a source picture for CreateTexture (a D3DFORMAT value);

@@ -2,10 +2,97 @@
 
 #include "overlay/d3dui/d3d9_elements.h"
 
+#include <algorithm>
+
 D3DWindowRenderer9::~D3DWindowRenderer9()
 {
+    ReleaseLayers();
     ReleaseStateBlock();
     ReleaseRenderTarget();
+}
+
+void D3DWindowRenderer9::ReleaseLayers()
+{
+    for (auto& layer : layers_)
+        layer.reset();
+    if (drawTarget_)
+        drawTarget_->Release();
+    drawTarget_ = nullptr;
+}
+
+bool D3DWindowRenderer9::BeginLayer(int index)
+{
+    IDirect3DDevice9* device = GetDevice();
+    if (!device || !sprite_ || index < 0 || index >= kLayers || drawTarget_)
+        return false;
+    if (FAILED(device->GetRenderTarget(0, &drawTarget_)))
+        return false;
+    D3DSURFACE_DESC target = {};
+    drawTarget_->GetDesc(&target);
+    auto* layer = static_cast<D3DTexture9*>(layers_[index].get());
+    if (layer && (layer->GetSurfaceWidth() != target.Width || layer->GetSurfaceHeight() != target.Height)) {
+        layers_[index].reset();
+        layer = nullptr;
+    }
+    if (!layer) {
+        IDirect3DTexture9* texture = nullptr;
+        if (FAILED(device->CreateTexture(target.Width, target.Height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                         D3DPOOL_DEFAULT, &texture, nullptr))) {
+            EndLayer();
+            return false;
+        }
+        layer = new D3DTexture9(texture, target.Width, target.Height);
+        layers_[index].reset(layer);
+    }
+    IDirect3DSurface9* surface = nullptr;
+    sprite_->Flush();
+    if (FAILED(layer->Texture()->GetSurfaceLevel(0, &surface))) {
+        EndLayer();
+        return false;
+    }
+    HRESULT hr = device->SetRenderTarget(0, surface);
+    surface->Release();
+    if (FAILED(hr)) {
+        EndLayer();
+        return false;
+    }
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);  // the game's state comes back at EndDraw
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    // Coverage adds up in the layer's alpha, so the layer lies over the game
+    // as its pictures would.
+    device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ONE);
+    device->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_INVSRCALPHA);
+    return true;
+}
+
+void D3DWindowRenderer9::EndLayer()
+{
+    IDirect3DDevice9* device = GetDevice();
+    if (sprite_)
+        sprite_->Flush();
+    if (device) {
+        device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
+        if (drawTarget_)
+            device->SetRenderTarget(0, drawTarget_);
+    }
+    if (drawTarget_)
+        drawTarget_->Release();
+    drawTarget_ = nullptr;
+}
+
+HRESULT D3DWindowRenderer9::DrawLayer(int index, const RECT& bounds)
+{
+    if (index < 0 || index >= kLayers || !layers_[index])
+        return E_FAIL;
+    D3DTexture* layer = layers_[index].get();
+    RECT part = {std::max<LONG>(bounds.left, 0), std::max<LONG>(bounds.top, 0),
+                 std::min<LONG>(bounds.right, static_cast<LONG>(layer->ImageWidth())),
+                 std::min<LONG>(bounds.bottom, static_cast<LONG>(layer->ImageHeight()))};
+    if (part.right <= part.left || part.bottom <= part.top)
+        return 0;
+    RECT source = part;
+    return DrawTexture(layer, part, &source, false);
 }
 
 void D3DWindowRenderer9::ReleaseStateBlock()
@@ -64,6 +151,7 @@ D3DTexture* D3DWindowRenderer9::CreateTexture(UINT width, UINT height, const voi
 
 HRESULT D3DWindowRenderer9::OnLostDevice()
 {
+    ReleaseLayers();
     LoseSprite();
     ReleaseStateBlock();
     ReleaseRenderTarget();
@@ -72,6 +160,7 @@ HRESULT D3DWindowRenderer9::OnLostDevice()
 
 HRESULT D3DWindowRenderer9::OnResetDevice()
 {
+    ReleaseLayers();
     ReleaseStateBlock();
     HRESULT hr = RemakeSprite();
     ReleaseRenderTarget();

@@ -20,6 +20,10 @@ public:
     HRESULT OnResetDevice() override;
     HRESULT BeginDraw() override;
     HRESULT EndDraw() override;
+    int LayerCount() override { return kLayers; }
+    bool BeginLayer(int index) override;
+    void EndLayer() override;
+    HRESULT DrawLayer(int index, const RECT& bounds) override;
 
 protected:
     HRESULT DrawShape(bool fan, const POINT* corners, int count, DWORD colour, bool depthOff) override;
@@ -30,8 +34,12 @@ private:
     void SetWidgetStates(IDirect3DDevice9* device);
     void ReleaseStateBlock();
     void ReleaseRenderTarget();
+    void ReleaseLayers();
 
+    static constexpr int kLayers = 3;
     IDirect3DStateBlock9* stateBlock_ = nullptr;
+    std::unique_ptr<D3DTexture> layers_[kLayers];
+    IDirect3DSurface9* drawTarget_ = nullptr;  // the back buffer while a layer is drawn into
     IDirect3DSurface9* savedTarget_ = nullptr;
     IDirect3DVertexDeclaration9* savedDeclaration_ = nullptr;
 };

@@ -79,7 +79,9 @@ TEST(D3DWindow, CreateAttachesRelativeToTheParent)
     failing.createResult = false;
     EXPECT_FALSE(failing.Create(&parent, nullptr, 9, L"t"));
     EXPECT_EQ(failing.ControlId(), -1);
-    EXPECT_EQ(parent.Children().back(), &failing);  // stays attached
+    // Left in the tree it would take the clicks over its place, and the keys.
+    EXPECT_EQ(parent.Children().back(), &child);
+    EXPECT_EQ(failing.Parent(), nullptr);
     ExpectRect(failing, R(100, 50, 100, 50));
     EXPECT_EQ(failing.GetText(), L"t");
 }

@@ -75,11 +75,17 @@ BOOL WINAPI DetourFreeLibrary(HMODULE module)
     return reinterpret_cast<decltype(&FreeLibrary)>(g_realFreeLibrary)(module);
 }
 
+// Other threads still run until the real ExitProcess ends them, some inside
+// a detour (a Present that draws the widgets): the overlay is destroyed only
+// once they have left. The hooks are gone by then, so nobody enters again;
+// one that stays too long keeps the overlay as it is for the process's end.
+constexpr DWORD kExitWait = 2000;
+
 void WINAPI DetourExitProcess(UINT code)
 {
     {
         HookCallScope scope;
-        if (HookClient* client = TheHookClient(); client && client->Stop())
+        if (HookClient* client = TheHookClient(); client && client->Stop() && WaitForOtherHookCalls(kExitWait))
             client->Destroy();
     }
     reinterpret_cast<decltype(&ExitProcess)>(g_realExitProcess)(code);

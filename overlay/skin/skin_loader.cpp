@@ -4,6 +4,7 @@
 #include "overlay/d3dui/d3d_button.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
+#include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/xos_script_manager.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/document_type.h"
@@ -256,7 +257,10 @@ bool LoadOverlaySkin(const wchar_t* skinPath, D3DWindow* target, const wchar_t* 
         CoUninitialize();
     if (!read)
         return false;
-    if (XOSScriptManager* scripts = OverlayScriptManager())
-        scripts->RunSkinScript();
+    // A load runs under the tree lock; the script waits until it is let go.
+    RunOutsideTreeLock([] {
+        if (XOSScriptManager* scripts = OverlayScriptManager())
+            scripts->RunSkinScript();
+    });
     return anySection;
 }

@@ -8,5 +8,6 @@ bool Hooked(void* function);
 // Dispatches the waiting messages (translating them unless told not to);
 // false once the game was told to quit.
 bool PumpMessages();
-// The Direct3D 8 path: a device on the window, presented every frame.
-int RunD3D8(HWND window);
+// The Direct3D 8 path: a device on the window, presented every frame; with
+// alsoD3D9 the Direct3D 9 library is loaded too, after version 8.
+int RunD3D8(HWND window, bool alsoD3D9);

@@ -2,9 +2,11 @@
 
 #include <d3d8.h>
 
-int RunD3D8(HWND window)
+int RunD3D8(HWND window, bool alsoD3D9)
 {
     HMODULE d3d8 = LoadLibraryW(L"d3d8.dll");
+    if (alsoD3D9)
+        Record("d3d9-loaded=%d", LoadLibraryW(L"d3d9.dll") ? 1 : 0);
     auto create = d3d8 ? reinterpret_cast<IDirect3D8*(WINAPI*)(UINT)>(GetProcAddress(d3d8, "Direct3DCreate8")) : nullptr;
     IDirect3D8* d3d = create ? create(D3D_SDK_VERSION) : nullptr;
     if (!d3d)

@@ -2,9 +2,12 @@
 // full path written in capitals, presents every frame, reads the mouse
 // through DirectInput, can skip TranslateMessage and open a second swap
 // chain, and writes what reaches it, a line each, to the file after "--out".
-// With "--d3d8" it draws through Direct3D 8 instead; with "--bench" it draws
-// without pause and writes the mean frame time of every 100 frames. Posted commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the
-// game's own code, WM_APP+3 quits.
+// With "--d3d8" it draws through Direct3D 8 instead ("--also-d3d9" loads
+// version 9 beside it); with "--bench" it draws
+// without pause and writes the mean frame time of every 100 frames. Posted
+// commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the game's
+// own code, WM_APP+3 quits, WM_APP+4 reads the pixel at the lParam point of
+// the frame presented next (with "--probe", which keeps the back buffer).
 #include "overlay/testgame/game_common.h"
 
 #include <d3d9.h>
@@ -23,6 +26,8 @@ bool g_fault = false;
 bool g_freeing = false;
 bool g_bench = false;
 HWND g_window = nullptr;
+bool g_keepFrames = false;
+LPARAM g_probe = -1;  // the point to read after the next Present
 void** g_deviceTable = nullptr;
 
 }  // namespace
@@ -97,6 +102,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_KEYDOWN: Record("keydown=%u", static_cast<unsigned>(wParam)); return 0;
     case WM_CHAR: Record("char=%u", static_cast<unsigned>(wParam)); return 0;
+    case WM_LBUTTONDOWN:
+        Record("lbuttondown=%d,%d", static_cast<INT16>(LOWORD(lParam)), static_cast<INT16>(HIWORD(lParam)));
+        return 0;
+    case WM_APP + 4: g_probe = lParam; return 0;
     case WM_APP + 1: BeginFreeOverlay(); return 0;
     case WM_APP + 2: g_fault = true; return 0;  // outside the window procedure: user32 may catch faults there
     case WM_APP + 3: g_quit = true; return 0;
@@ -118,7 +127,8 @@ IDirect3DDevice9* CreateDevice(HWND window)
         return nullptr;
     D3DPRESENT_PARAMETERS pp = {};
     pp.Windowed = TRUE;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    // With "--probe" the presented picture stays in the back buffer for WM_APP+4.
+    pp.SwapEffect = g_keepFrames ? D3DSWAPEFFECT_COPY : D3DSWAPEFFECT_DISCARD;
     pp.BackBufferFormat = D3DFMT_UNKNOWN;
     pp.hDeviceWindow = window;
     IDirect3DDevice9* device = nullptr;
@@ -145,6 +155,29 @@ IDirectInputDevice8W* CreateMouse(HWND window)
     return mouse;
 }
 
+// The presented frame's colour at a point, as 0xRRGGBB.
+void RecordPixel(IDirect3DDevice9* device, POINT at)
+{
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    D3DSURFACE_DESC desc = {};
+    D3DLOCKED_RECT locked = {};
+    unsigned colour = 0xffffffff;
+    if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) && SUCCEEDED(back->GetDesc(&desc)) &&
+        SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr)) &&
+        SUCCEEDED(device->GetRenderTargetData(back, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        if (at.x >= 0 && at.y >= 0 && static_cast<UINT>(at.x) < desc.Width && static_cast<UINT>(at.y) < desc.Height)
+            colour = static_cast<const DWORD*>(locked.pBits)[at.y * (locked.Pitch / 4) + at.x] & 0xffffff;
+        copy->UnlockRect();
+    }
+    if (copy)
+        copy->Release();
+    if (back)
+        back->Release();
+    Record("pixel=%06x", colour);
+}
+
 }  // namespace
 
 bool PumpMessages()
@@ -167,6 +200,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     bool secondChain = false;
     bool swapChainPresent = false;
     bool d3d8 = false;
+    bool alsoD3D9 = false;
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     for (int i = 1; i < argc; ++i) {
@@ -180,8 +214,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             secondChain = true;
         else if (!wcscmp(argv[i], L"--d3d8"))
             d3d8 = true;
+        else if (!wcscmp(argv[i], L"--also-d3d9"))
+            alsoD3D9 = true;
         else if (!wcscmp(argv[i], L"--bench"))
             g_bench = true;
+        else if (!wcscmp(argv[i], L"--probe"))
+            g_keepFrames = true;
     }
     SetUnhandledExceptionFilter(OwnFilter);
 
@@ -197,7 +235,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         DispatchMessageW(&pending);
     Record("overlay-before-d3d9=%d", GetModuleHandleW(L"VazRV.dll") ? 1 : 0);
     if (d3d8)
-        return RunD3D8(g_window);
+        return RunD3D8(g_window, alsoD3D9);
 
     IDirect3DDevice9* device = CreateDevice(g_window);
     if (!device)
@@ -229,8 +267,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
                                                : device->Present(nullptr, nullptr, nullptr, nullptr);
         if (extra)
             extra->Present(nullptr, nullptr, nullptr, nullptr, 0);
+        if (g_probe != -1) {
+            RecordPixel(device, POINT{static_cast<INT16>(LOWORD(g_probe)), static_cast<INT16>(HIWORD(g_probe))});
+            g_probe = -1;
+        }
         DIMOUSESTATE state;
         HRESULT input = mouse ? mouse->GetDeviceState(sizeof state, &state) : E_FAIL;
+        if (frame == 100)
+            Record("frame=100");
         if (!reported) {
             reported = true;
             Record("present=%d", SUCCEEDED(hr) ? 1 : 0);

@@ -128,6 +128,13 @@ bool FakePlayer::Start()
     return true;
 }
 
+bool FakePlayer::SetLanguageFile(const wchar_t* name)
+{
+    wcsncpy(block_.languageFile, name, 260);
+    auto initialize = reinterpret_cast<int(WINAPI*)(const KW::OverlayDataBlock*)>(GetProcAddress(library_, "Initialize"));
+    return initialize && initialize(&block_) == 1;
+}
+
 bool FakePlayer::Hook()
 {
     hooks_[0] = SetWindowsHookExW(WH_MOUSE, reinterpret_cast<HOOKPROC>(GetProcAddress(library_, "MouseProc")),

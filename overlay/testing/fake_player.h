@@ -24,6 +24,8 @@ public:
     const std::string& Error() const { return error_; }
     const std::string& Token() const { return token_; }
     const KW::OverlayDataBlock& Block() const { return block_; }
+    // The data block again, with another language file name.
+    bool SetLanguageFile(const wchar_t* name);
 
     // Waits for the overlay's connection; INVALID_SOCKET after the time-out.
     SOCKET Accept(DWORD milliseconds);

@@ -66,6 +66,7 @@ int RenderWnd::OnLostDevice(D3DWindowRenderer*)
     if (texture_)
         texture_->OnLostDevice();
     texture_.reset();
+    previous_.reset();
     return 0;
 }
 
@@ -73,6 +74,7 @@ int RenderWnd::OnResetDevice(D3DWindowRenderer*)
 {
     // A dynamic texture cannot be restored: made again from the next frame.
     texture_.reset();
+    previous_.reset();
     return 0;
 }
 
@@ -106,9 +108,10 @@ void RenderWnd::ReadFrame(D3DWindowRenderer* renderer)
         if (width > 0 && height > 0 && bytes <= reader_.DataSize()) {
             videoWidth_ = width;
             videoHeight_ = height;
-            texture_.reset();
+            previous_ = std::move(texture_);
             texture_.reset(renderer->CreateTexture(width, height, data, format, false, 0));
             if (texture_) {
+                texture_->SetLive(true);
                 ++texturesMade_;
                 letterboxDirty_ = true;
             }

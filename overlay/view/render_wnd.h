@@ -50,6 +50,9 @@ private:
     bool open_ = false;
     uint64_t lastCounter_ = 0;
     std::unique_ptr<D3DTexture> texture_;
+    // The frame before: the framework draws a frame's recording after the
+    // tree was painted twice, and both paintings may have read a frame.
+    std::unique_ptr<D3DTexture> previous_;
     D3DOSD osd_;
     bool letterboxDirty_ = true;
     int widthAdjust_ = 0;

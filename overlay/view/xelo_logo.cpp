@@ -30,12 +30,18 @@ bool XeloLogo::OnCreate()
     return true;
 }
 
+void XeloLogo::SetLogoImage(ImageRef image)
+{
+    KW::System::Threading::Sync::ScopedLock lock(this);
+    image_ = image;
+}
+
 HRESULT XeloLogo::DrawBackground(D3DWindowRenderer* renderer)
 {
     D3DResLoader* loader = renderer->GetResLoader();
     D3DTexture* texture = loader ? loader->GetTexture(image_) : nullptr;
     if (!texture)
-        return E_FAIL;
+        return S_FALSE;
     RECT corner = {0, 0, 1, 1};
     HRESULT hr = renderer->DrawTexture(texture, rect_, &corner, true);
     if (FAILED(hr))

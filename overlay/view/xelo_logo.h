@@ -15,7 +15,11 @@ public:
     int OnMouseMove(WPARAM keys, POINT& point) override;
     int OnMouseWheel(UINT16 delta, POINT& point) override;
     bool OnCreate() override;
-    // The logo's corner colour over the window, the logo centred at its size.
+    // The skin's logo picture, kept even when it has no texture (a skin
+    // without "logo.bmp"): the previous skin's logo does not stay.
+    void SetLogoImage(ImageRef image);
+    // The logo's corner colour over the window, the logo centred at its size;
+    // without a logo picture nothing, and the windows after it still draw.
     HRESULT DrawBackground(D3DWindowRenderer* renderer) override;
 };
 

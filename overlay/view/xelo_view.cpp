@@ -5,6 +5,7 @@
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
+#include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/overlay_paths.h"
 #include "overlay/overlay_texts.h"
 #include "overlay/player_app.h"
@@ -30,6 +31,13 @@ XeloView::XeloView(PlayerApp* owner) : D3DWindow(kPlainKind), owner_(owner), las
 {
     if (XOSScriptManager* scripts = OverlayScriptManager())
         scripts->SetTargets(this, this);
+}
+
+void XeloView::PrepareDestroy()
+{
+    if (XOSScriptManager* scripts = OverlayScriptManager(); scripts && scripts->PlayerTarget() == this)
+        scripts->SetTargets(nullptr, nullptr);
+    KillAllTimers();
 }
 
 XeloView::~XeloView()
@@ -182,22 +190,23 @@ bool XeloView::LoadSkin()
     seek_ = volume_ = nullptr;
     time_ = nullptr;
     DestroyAllSkinWindows();
-    std::wstring logo;
+    // A folder's pictures by path, an archive's as its entries.
+    std::wstring member = L"\\";
     bool loaded;
     if (GetFileLength(path.c_str()) == 0) {
         loaded = LoadOverlaySkin(path.c_str(), this, nullptr);
-        logo = path + L"\\logo.bmp";
     } else {
         loaded = LoadOverlaySkin(path.c_str(), this, L"");
-        logo = path + L"|logo.bmp";
+        member = L"|";
     }
     if (!loaded) {
         DestroyAllSkinWindows();
         path = GetSkinsFolderPath(L"default");
         LoadOverlaySkin(path.c_str(), this, nullptr);
-        logo = path + L"\\logo.bmp";
+        member = L"\\";
     }
-    logo_.SetImage(RegisterImageName(logo));
+    logo_.SetLogoImage(RegisterImageName(path + member + L"logo.bmp"));
+    skinCursor_ = RegisterImageName(path + member + L"cursor.bmp");
     if (D3DFramework* framework = GetD3DFramework()) {
         if (parent_)
             parent_->BringToTop(this);
@@ -207,6 +216,18 @@ bool XeloView::LoadSkin()
     FindControls();
     RestoreControlState();
     return true;
+}
+
+void XeloView::RequestSkinLoad()
+{
+    auto load = [this] {
+        LoadSkin();
+        ScriptSend(L"<req_status/>");  // the new skin's buttons follow the play state
+    };
+    if (D3DFramework* framework = GetD3DFramework())
+        framework->RunAtNextFrame(load);
+    else
+        load();
 }
 
 void XeloView::SetCaption(const wchar_t* text)
@@ -289,6 +310,7 @@ HRESULT XeloView::DrawBackground(D3DWindowRenderer*)
 
 void XeloView::OnTimer(UINT id)
 {
+    ScopedTreeLock tree;  // a skin change deletes the sections
     if (id == 300 && frameMode_ == 1)
         UpdateCompactBars();
 }
@@ -297,6 +319,30 @@ void XeloView::ScriptClose()
 {
     if (owner_)
         owner_->ToggleOverlay();
+}
+
+bool XeloView::ScriptSetVolume(int value)
+{
+    ScopedTreeLock tree;
+    return SetVolume(value);
+}
+
+void XeloView::ScriptOpen()
+{
+    ScopedTreeLock tree;
+    ShowOpenFileDialog();
+}
+
+void XeloView::ScriptShowConfigDialog()
+{
+    ScopedTreeLock tree;
+    ShowOptionsDialog();
+}
+
+void XeloView::ScriptShowMainMenu(POINT at)
+{
+    ScopedTreeLock tree;
+    OpenContextMenu(at);
 }
 
 bool XeloView::ShowOptionsDialog()
@@ -319,6 +365,7 @@ void XeloView::ShowOpenFileDialog()
     if (!framework)
         return;
     fileDialog_.SetText(GetOverlayText(0x2000539E).c_str());
+    fileDialog_.SelectFolder(fileDialog_.startFolder);
     fileDialog_.DoModalFiltered(&framework->ModalStack(), IsMediaFileName, kOpenFileNotification);
 }
 
@@ -328,6 +375,7 @@ void XeloView::ShowOpenSubtitleDialog()
     if (!framework)
         return;
     fileDialog_.SetText(GetOverlayText(0x2000539F).c_str());
+    fileDialog_.SelectFolder(fileDialog_.startFolder);
     fileDialog_.DoModalFiltered(&framework->ModalStack(), IsSubtitleFileName, kOpenSubtitleNotification);
 }
 

@@ -63,6 +63,7 @@ public:
     std::wstring SkinName() const override;
     int PlayState() const override { return playState_; }
     void OnPlayerElement(const KW::System::Net::XMLElement& element) override;
+    void PrepareDestroy() override;
 
     // D3DWindow
     int OnRButtonUp(WPARAM keys, POINT& point) override;
@@ -82,16 +83,22 @@ public:
     // XOSScriptTarget
     int ScriptPlayState() override { return playState_; }
     bool ScriptSend(const std::wstring& element) override { return SendText(element); }
-    bool ScriptSetVolume(int value) override { return SetVolume(value); }
-    void ScriptOpen() override { ShowOpenFileDialog(); }
-    void ScriptShowConfigDialog() override { ShowOptionsDialog(); }
-    void ScriptShowMainMenu(POINT at) override { OpenContextMenu(at); }
+    // Script methods run under the script manager's lock and take the tree lock.
+    bool ScriptSetVolume(int value) override;
+    void ScriptOpen() override;
+    void ScriptShowConfigDialog() override;
+    void ScriptShowMainMenu(POINT at) override;
     void ScriptClose() override;
 
     bool LoadSettings();
     bool LoadLanguage();
     bool InitFileDialog();
     bool LoadSkin();
+    // A skin change asked for on another thread: loaded at the next frame on
+    // the rendering thread, which alone makes textures on the game's device.
+    void RequestSkinLoad();
+    // The current skin's "cursor.bmp" (the framework's cursor picture).
+    ImageRef SkinCursorImage() const { return skinCursor_; }
     void SetCaption(const wchar_t* text);
 
     bool Play() { return SendText(L"<play/>"); }
@@ -144,6 +151,7 @@ private:
     void RestoreControlState();
     void FindControls();
     void ShowByPlayState();
+    void ApplyElement(const KW::System::Net::XMLElement& element);
     bool BuildTable(D3DMenu* menu, int table);
     bool SendFormatted(const wchar_t* format, const std::wstring& value);
     void ChangeVolumeBy(int steps);
@@ -164,6 +172,7 @@ private:
     std::unique_ptr<XOSOption> settings_;
     int frameMode_ = 0;
     XeloControlState saved_;
+    volatile ImageRef skinCursor_ = kNoImage;
 };
 
 OverlayPlayerWindow* CreateXeloView(PlayerApp* owner);

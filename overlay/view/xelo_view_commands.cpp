@@ -6,6 +6,7 @@
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
+#include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/link/send_to_player.h"
 #include "overlay/link/xml_client.h"
 #include "overlay/overlay_texts.h"
@@ -324,6 +325,21 @@ void XeloView::ShowTime(int duration, int current)
 
 void XeloView::OnPlayerElement(const KW::System::Net::XMLElement& element)
 {
+    {
+        ScopedTreeLock tree;  // the caption and times are drawn meanwhile
+        ApplyElement(element);
+    }
+    // The script takes the tree lock itself, after its own.
+    RunOutsideTreeLock([] {
+        if (XOSScriptManager* scripts = OverlayScriptManager())
+            scripts->CallFunction(L"ResetButtons");
+    });
+    ScopedTreeLock tree;
+    ShowByPlayState();
+}
+
+void XeloView::ApplyElement(const KW::System::Net::XMLElement& element)
+{
     std::wstring name = Lower(Wide(element.name));
     auto attribute = [&](const char* key) { return Wide(element.GetAttribute(key)); };
     if (name == L"openning") {
@@ -372,9 +388,6 @@ void XeloView::OnPlayerElement(const KW::System::Net::XMLElement& element)
             settings_->toggleKey = static_cast<UINT32>(LeadingNumber(attribute("value")));
         }
     }
-    if (XOSScriptManager* scripts = OverlayScriptManager())
-        scripts->CallFunction(L"ResetButtons");
-    ShowByPlayState();
 }
 
 void XeloView::ShowByPlayState()

@@ -7,6 +7,7 @@
 #include "overlay/view/content_mouse.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
+#include "overlay/skin/image_names.h"
 #include "overlay/skin/overlay_skin.h"
 #include "overlay/testing/script_fixture.h"
 #include "overlay/testing/view_fixture.h"
@@ -15,6 +16,9 @@
 #include "overlay/xos_option.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -165,6 +169,35 @@ TEST_F(PlayerWindow, CommandsFromMenusDialogsAndTheWheel)
     EXPECT_EQ(View().sent, (std::vector<std::wstring>{L"<play/>", L"<volume value='55'/>"}));
 }
 
+// The sample skins have no logo picture: the windows after it are still drawn.
+TEST_F(PlayerWindow, ASkinWithoutLogoDrawsItsSectionsAndKeepsNoOldLogo)
+{
+    folder_.Write(L"skins\\blue\\skin.xml", SampleSkin());
+    WriteSamplePictures(folder_, L"skins\\blue");
+    View().Settings()->SetSkinName(L"blue");
+    View().LoadSkin();
+    EXPECT_EQ(View().Logo().Image(), RegisterImageName(folder_.Path(L"skins\\blue\\logo.bmp")));
+    framework_.Recorder().calls.clear();
+    framework_.DrawWindowTree(&View(), 0);
+    std::string drawn;
+    for (const auto& call : framework_.Recorder().calls)
+        drawn += call.what + " ";
+    EXPECT_NE(drawn, "") << "the skin's items come after the logo";
+}
+
+TEST_F(PlayerWindow, TheOpenDialogStartsOnTheDriveOfItsLastFolder)
+{
+    View().FileDialog().startFolder = folder_.Root();
+    View().OnCommand(kCmdOpenFile, 0, false);
+    D3DComboBox* drives = View().FileDialog().DriveCombo();
+    ASSERT_NE(drives, nullptr);
+    ASSERT_NE(drives->GetCurSel(), -1);
+    std::wstring drive;
+    drives->GetItemText(drives->GetCurSel(), &drive);
+    EXPECT_EQ(drive, L"[" + folder_.Root().substr(0, 3) + L"]");
+    EXPECT_EQ(View().FileDialog().FolderLine()->GetText(), folder_.Root());
+}
+
 void PlayerWindow::PlayVideo(int width, int height)
 {
     View().OnPlayerElement(Element("status", {{"type", "running"}}));
@@ -257,6 +290,38 @@ TEST_F(PlayerWindow, CompactModeShowsOnlyTheVideoAreaAndItsBarsOnHover)
         EXPECT_TRUE(section->IsWindowVisible());
 }
 
+// The timer's thread walks the bars while the rendering thread changes the
+// skin, which deletes them (a fault shows under WINEDEBUG=warn+heap).
+TEST_F(PlayerWindow, SkinChangesInCompactModeWhileTheTimerRuns)
+{
+    folder_.Write(L"skins\\blue\\skin.xml", SampleSkin());
+    WriteSamplePictures(folder_, L"skins\\blue");
+    View().ToggleFrame();
+    ASSERT_EQ(View().FrameMode(), 1);
+    std::atomic<bool> done{false};
+    std::atomic<int> ticks{0};
+    std::thread timer([&] {
+        while (!done) {
+            View().OnTimer(300);
+            ++ticks;
+        }
+    });
+    while (ticks == 0)
+        std::this_thread::yield();
+    for (int i = 0; i < 40; ++i) {
+        View().Settings()->SetSkinName(i % 2 ? L"default" : L"blue");
+        View().RequestSkinLoad();
+        framework_.RunNextFrameWork();
+    }
+    done = true;
+    timer.join();
+    EXPECT_EQ(View().Settings()->GetSkinName(), L"default");
+    EXPECT_NE(FindSkinWindow(L"top"), nullptr);
+    for (D3DSkinWnd* section : SkinWindows())
+        if (section->GetSectionName() != L"top" && section->GetSectionName() != L"control")
+            EXPECT_FALSE(section->IsWindowVisible());
+}
+
 TEST_F(PlayerWindow, ContextMenuFollowsTheSettings)
 {
     ASSERT_TRUE(View().OpenContextMenu(POINT{30, 40}));
@@ -319,6 +384,8 @@ TEST_F(PlayerWindow, SkinChangeFromTheOptionPageKeepsTheControls)
     }
     EXPECT_EQ(page.OnCommand(XOSOptGeneralDlg::kSkinComboId, kComboSelChanged, true), 1);
     EXPECT_EQ(View().Settings()->GetSkinName(), L"blue");
+    EXPECT_EQ(View().SeekBar(), oldSeek);  // loaded by the next frame, on the rendering thread
+    framework_.RunNextFrameWork();
     ASSERT_NE(View().SeekBar(), nullptr);
     EXPECT_NE(View().SeekBar(), oldSeek);
     EXPECT_EQ(View().SeekBar()->Position(), 30);

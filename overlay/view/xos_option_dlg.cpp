@@ -220,10 +220,8 @@ int XOSOptGeneralDlg::OnCommand(int id, int code, bool bubble)
             std::wstring name = Selected(skinCombo_.get());
             if (!name.empty())
                 settings->SetSkinName(name);
-            if (view_) {
-                view_->LoadSkin();
-                view_->ScriptSend(L"<req_status/>");
-            }
+            if (view_)
+                view_->RequestSkinLoad();
         }
         return 1;
     case kLanguageComboId:
