@@ -114,6 +114,14 @@ bool TakePresenterFrame(IUnknown* presenter, BYTE** block, DWORD* size)
 
 }  // namespace
 
+bool CPlayView::CaptureCurrentFrame(BYTE** dib, long* size)
+{
+    DWORD bytes = 0;
+    const bool taken = CaptureCurrentFrame(dib, &bytes);
+    *size = static_cast<long>(bytes);
+    return taken;
+}
+
 bool CPlayView::CaptureCurrentFrame(BYTE** block, DWORD* size)
 {
     if (!block || !size)
@@ -126,6 +134,9 @@ bool CPlayView::CaptureCurrentFrame(BYTE** block, DWORD* size)
     if (TakeImage(presenter, block, size) || TakePresenterFrame(presenter, block, size))
         return true;
     if (TakeImage(Director()->GetVideoRenderer(), block, size))
+        return true;
+    // A renderer the director does not keep answers through the graph.
+    if (TakeImage(Director()->GetGraph(), block, size))
         return true;
     if (!IsPaused())
         return false;

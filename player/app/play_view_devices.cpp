@@ -6,6 +6,8 @@
 
 #include "framework/dshow/filter_create.h"
 #include "framework/threading/singleton.h"
+#include "player/dialogs/settings/device_page.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/source_media.h"
 #include "player/playback/bda_player.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr CLSID kDvdNavigator = {0x9B8C4620, 0x2C1A, 0x11D0, {0x84, 0x93, 0x00, 0xA0, 0x24, 0x38, 0xAD, 0x48}};
 constexpr int kPageDevice = 19;
 constexpr int kTvWdmDevice = 1;
+// The Device page among the options window's pages.
+constexpr int kDevicePageItem = 5;
 constexpr int kOpenTypeBda = 5;
 constexpr int kOpenTypeWdm = 6;
 
@@ -184,6 +188,13 @@ bool CPlayView::DoOpenWDM(int run)
         return false;
     std::wstring device;
     OvMMPlayer::Player::ReadOptionText(kPageDevice, kTvWdmDevice, &device);
+    // None chosen yet: the device page proposes one and it is taken.
+    if (device.empty() && m_settingFrame.GetSafeHwnd())
+        if (auto* page = dynamic_cast<CDlgSettingDevice*>(m_settingFrame.GetPageDialog(kDevicePageItem))) {
+            page->FillWdmDeviceCombo();
+            page->StoreWdmChoice();
+            OvMMPlayer::Player::ReadOptionText(kPageDevice, kTvWdmDevice, &device);
+        }
     if (device.empty())
         return false;
     if (dynamic_cast<WDMPlayer*>(m_player))

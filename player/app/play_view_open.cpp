@@ -2,9 +2,11 @@
 // file open that builds the graph and sets the player up.
 #include "player/app/play_view.h"
 
+#include "framework/dshow/media_queries.h"
 #include "framework/dshow/ovs_class_ids.h"
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
+#include "framework/ui/caption.h"
 #include "player/app/loading_thread.h"
 #include "player/app/play_view_loading_scope.h"
 #include "player/app/runtime_bindings.h"
@@ -211,16 +213,24 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     m_mediaFileSize = GetFileSize64(path);
     m_mediaHash = MediaHashString(path);
 
+    const SubtitleState subtitles = ReadSubtitleState();
+
+    // What a crash report says of the media: build, file name and size, and
+    // the filters that played it.
     const CrashHandlerBinding& crash = GetCrashHandlerBinding();
     if (crash.IsBound()) {
         CString text;
-        text.Format(L"%04d\r\n%s|%I64d", 1125, name.c_str(), m_mediaFileSize);
+        text.Format(L"%s\r\n%s|%I64d", FormatBuildNumber(GetBuildNumber()).GetString(), name.c_str(),
+                    m_mediaFileSize);
+        text += L"\r\n\r\n";
+        text += GetGraphFilterNames(Director()->GetGraph());
         crash.SetAdditionalInfo(text);
     }
 
-    // A disc shows its path: its file name says little.
-    SetCaption(IsDVDPlayer() ? path : name.c_str());
-    m_subtitleFile.clear();
+    // A disc shows its path: its file name says little. The playlist's row
+    // is read on the window's thread.
+    OnViewThread([&] { SetCaption(IsDVDPlayer() ? CString(path) : ComposeCaption(subtitles)); });
+    m_subtitleFile = subtitles.fromFile ? subtitles.file : std::wstring();
     m_webCheck = webCheck ? 1 : 0;
     SendMessage(kMsgMediaOpened, 1, 0);
     return true;
