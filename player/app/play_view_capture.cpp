@@ -135,9 +135,6 @@ bool CPlayView::CaptureCurrentFrame(BYTE** block, DWORD* size)
         return true;
     if (TakeImage(Director()->GetVideoRenderer(), block, size))
         return true;
-    // A renderer the director does not keep answers through the graph.
-    if (TakeImage(Director()->GetGraph(), block, size))
-        return true;
     if (!IsPaused())
         return false;
 

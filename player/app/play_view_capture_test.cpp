@@ -1,15 +1,14 @@
-// "Copy frame" while paused over real graphs, through each route of the
-// view's capture: our presenter, the system renderer's current image, and,
-// with neither, the video transform's redelivery onto the clipboard. Each
-// puts the frame shown (the four coloured quadrants of the clip) on the
-// clipboard; while playing the redelivery is not tried.
+// The frame capture's routes over real graphs: our presenter, the system
+// renderer's current image, and, while paused with neither, the video
+// transform's redelivery onto the clipboard. Each gives the frame shown (the
+// four coloured quadrants of the clip); the user's clipboard is left alone
+// by every route but the last, which takes off only its own picture.
 #include "player/app/play_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "framework/threading/singleton.h"
 #include "player/app/testing/app_test_support.h"
@@ -23,8 +22,6 @@ using AppTest::PumpUntil;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
-
-constexpr int kCopyFrame = 0x1A16;
 
 FilterDirector* Director()
 {
@@ -54,22 +51,6 @@ std::wstring ClipboardText(HWND owner)
     }
     ::CloseClipboard();
     return text;
-}
-
-// The picture on the clipboard as a packed bitmap, empty when none.
-std::vector<BYTE> ClipboardDib(HWND owner)
-{
-    std::vector<BYTE> dib;
-    if (!::OpenClipboard(owner))
-        return dib;
-    if (HANDLE data = ::GetClipboardData(CF_DIB)) {
-        if (const auto* bytes = static_cast<const BYTE*>(::GlobalLock(data))) {
-            dib.assign(bytes, bytes + ::GlobalSize(data));
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return dib;
 }
 
 // The pixel of a packed bitmap at (x, y) from the top, as 0xRRGGBB.
@@ -124,43 +105,54 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
         ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
         EXPECT_EQ(Director()->GetAllocatorPresenter() != nullptr, c.route == kPresenter);
         PumpUntil([] { return false; }, 500);  // a frame or more shown
-        // "Copy frame" while paused, as the user gives it.
-        ASSERT_TRUE(view->Pause());
-        ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Paused; }, 5000));
+        // The presenter gives its frame while playing; the system renderer
+        // and the redelivery want the graph paused.
+        if (c.route != kPresenter) {
+            ASSERT_TRUE(view->Pause());
+            ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Paused; }, 5000));
+        }
         PutTextOnClipboard(hwnd, L"the user's text");
-        view->ExecuteCommand(kCopyFrame);
+        const DWORD sequence = ::GetClipboardSequenceNumber();
 
-        std::vector<BYTE> block = ClipboardDib(hwnd);
-        if (block.size() <= sizeof(BITMAPINFOHEADER)) {
+        BYTE* block = nullptr;
+        DWORD size = 0;
+        if (!view->CaptureCurrentFrame(&block, &size)) {
             ADD_FAILURE() << "no frame";
             view->Stop();
             continue;
         }
-        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(block.data());
+        ASSERT_NE(block, nullptr);
+        ASSERT_GE(size, sizeof(BITMAPINFOHEADER));
+        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(block);
         EXPECT_EQ(header->biWidth, 160);
         EXPECT_EQ(std::abs(header->biHeight), 128);
         const int bytes = header->biBitCount / 8;
         ASSERT_TRUE(bytes == 3 || bytes == 4) << header->biBitCount;
-        ASSERT_GE(block.size(), header->biSize + size_t((160 * bytes + 3) & ~3) * 128);
+        ASSERT_GE(size, header->biSize + DWORD((160 * bytes + 3) & ~3) * 128);
         const DWORD quadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
         for (int q = 0; q < 4; ++q) {
-            const DWORD got = PixelAt(block.data(), 40 + (q % 2) * 80, 32 + (q / 2) * 64);
+            const DWORD got = PixelAt(block, 40 + (q % 2) * 80, 32 + (q / 2) * 64);
             for (int shift : {0, 8, 16})
                 EXPECT_NEAR(int((got >> shift) & 0xFF), int((quadrants[q] >> shift) & 0xFF), 32)
                     << "quadrant " << q << " " << std::hex << got;
         }
+        delete[] block;
 
         if (c.route == kClipboard) {
-            // Playing, the redelivery is not tried and the clipboard stays.
+            // The redelivered picture came and went; nothing of it stays.
+            EXPECT_NE(::GetClipboardSequenceNumber(), sequence);
+            EXPECT_FALSE(::IsClipboardFormatAvailable(CF_DIB));
+            // Playing, this route is not taken and the clipboard stays.
             PutTextOnClipboard(hwnd, L"the user's text");
             ASSERT_TRUE(view->Resume());
             ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 5000));
-            BYTE* taken = nullptr;
-            DWORD size = 0;
-            EXPECT_FALSE(view->CaptureCurrentFrame(&taken, &size));
-            EXPECT_EQ(taken, nullptr);
-            EXPECT_EQ(ClipboardText(hwnd), L"the user's text");
+            block = nullptr;
+            EXPECT_FALSE(view->CaptureCurrentFrame(&block, &size));
+            EXPECT_EQ(block, nullptr);
+        } else {
+            EXPECT_EQ(::GetClipboardSequenceNumber(), sequence);
         }
+        EXPECT_EQ(ClipboardText(hwnd), L"the user's text");
         ASSERT_TRUE(view->Stop());
     }
 }

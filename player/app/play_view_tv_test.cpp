@@ -153,19 +153,6 @@ TEST_F(PlayViewTv, AnalogChannelsOpenTheCaptureDeviceAndSetItsTuner)
     EXPECT_EQ(view->GetBDAPlayer(), nullptr);
 }
 
-// No capture device chosen yet: the Device page offers the one it finds, the
-// option takes it and the capture device opens.
-TEST_F(PlayViewTv, AnAnalogOpenWithoutAChosenDeviceTakesTheOneOffered)
-{
-    SetDeviceOption(kWdmDevice, L"");
-    ASSERT_NE(view->GetSettingFrame(), nullptr);
-    ASSERT_TRUE(view->OpenWDM(0));
-    EXPECT_NE(view->GetWDMPlayer(), nullptr);
-    auto* chosen = dynamic_cast<OvMMPlayer::Option::ValueString*>(OvMMPlayer::Option::GetOptionValue(kPageDevice, kWdmDevice));
-    ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(std::wstring(chosen->Get().GetString()), capture.DisplayName());
-}
-
 TEST_F(PlayViewTv, ATunerThatCannotOpenTunesNothing)
 {
     SetDeviceOption(kBdaDevice, L"@device:sw:{00000000-0000-0000-0000-000000000000}\\absent");

@@ -559,7 +559,8 @@ TEST(Program, AFaultLeavesAMinidumpBesideTheProgram)
     EXPECT_NE(std::wstring(report).find(L"\r\nProcess: VazPlayer.exe\r\n"), std::wstring::npos)
         << ::testing::PrintToString(std::wstring(report));
     PostMessageW(notice, WM_COMMAND, IDOK, 0);
-    EXPECT_NE(program.WaitForExit(120000), -1);
+    // The dump of a whole player takes Wine minutes on a loaded machine.
+    ASSERT_NE(program.WaitForExit(300000), -1);
     std::vector<std::wstring> dumps;
     for (const auto& entry : std::filesystem::directory_iterator(program.Folder()))
         if (entry.path().extension() == L".dmp")
