@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,9 +40,12 @@ bool IsDefaultTitle(const std::wstring& title)
 // One run of the program with an optional file, in a program folder of its own.
 class Program {
 public:
-    explicit Program(const std::wstring& file)
+    explicit Program(const std::wstring& file) : Program(file, std::make_shared<AppTest::ProgramFolder>()) {}
+    // A second start of the same installation.
+    Program(const std::wstring& file, const Program& beside) : Program(file, beside.folder_) {}
+    Program(const std::wstring& file, std::shared_ptr<AppTest::ProgramFolder> folder) : folder_(std::move(folder))
     {
-        std::wstring line = L"\"" + folder_.Program() + L"\"";
+        std::wstring line = L"\"" + folder_->Program() + L"\"";
         if (!file.empty())
             line += L" \"" + file + L"\"";
         STARTUPINFOW si{sizeof(si)};
@@ -59,7 +63,7 @@ public:
         CloseHandle(pi_.hProcess);
     }
     bool Started() const { return started_ != FALSE; }
-    const std::filesystem::path& Folder() const { return folder_.Folder(); }
+    const std::filesystem::path& Folder() const { return folder_->Folder(); }
     HANDLE Process() const { return pi_.hProcess; }
     DWORD Id() const { return pi_.dwProcessId; }
 
@@ -111,7 +115,7 @@ private:
         return nullptr;
     }
 
-    AppTest::ProgramFolder folder_;
+    std::shared_ptr<AppTest::ProgramFolder> folder_;
     PROCESS_INFORMATION pi_{};
     BOOL started_ = FALSE;
     HWND main_ = nullptr;
@@ -294,7 +298,7 @@ TEST(Program, ASecondStartHandsItsFileToTheRunningPlayerAndEnds)
     EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"first.avi"; }, 20000)) << TextOf(main).c_str();
 
     // The second process writes its record, posts 0x9401 and ends without a window.
-    Program second((folder / L"later.avi").wstring());
+    Program second((folder / L"later.avi").wstring(), running);
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.WaitForExit(20000), 0);
     EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"later.avi"; }, 20000)) << TextOf(main).c_str();
