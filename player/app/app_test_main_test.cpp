@@ -4,6 +4,7 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <filesystem>
 #include <string>
 
 #include "framework/files/files.h"
@@ -18,6 +19,15 @@ int main(int argc, char** argv)
     // program puts its built-in one (a fresh build has none yet).
     InitProgramFolder();
     ExtractResourceToFile(kLanguageResourceId, L"LANGUAGE", GetProgramFilePath(L"lang\\korean.xml").c_str());
+    // What the views save (settings file, playlist, window and panel places,
+    // the media databases) goes to a folder of this process, not beside the
+    // program a user starts.
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring data = std::wstring(temp) + L"player_app_tests_" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(data.c_str(), nullptr);
+    CreateDirectoryW((data + L"\\config").c_str(), nullptr);
+    SetDataFolder(data);
     // Options the tests set and the view saves stay in a key of this
     // process; the program the tests start reads the real one.
     const std::wstring own = L"Software\\VazTests\\player_app_tests_" + std::to_wstring(GetCurrentProcessId());
@@ -30,6 +40,9 @@ int main(int argc, char** argv)
     const int rc = RUN_ALL_TESTS();
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     SHDeleteKeyW(HKEY_CURRENT_USER, own.c_str());
+    SetDataFolder(L"");
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
     CoUninitialize();
     return rc;
 }

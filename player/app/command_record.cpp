@@ -141,7 +141,7 @@ bool CommandRecord::Execute(CPlayView* view)
     const wchar_t* arg = m_argument ? m_argument : L"";
     switch (m_kind) {
     case kCommandOpenFile: view->GetPlayerHandler()->OpenFile(arg, true); return true;
-    case kCommandOpenDvd: view->OpenDVD(L""); return true;
+    case kCommandOpenDvd: view->GetPlayerHandler()->OpenDVD(); return true;
     case kCommandOpenCd: view->OpenDisc(arg); return true;
     case kCommandOpenUrl: view->OpenURL(arg); return true;
     case kCommandOpenBda: view->GetPlayerHandler()->OpenBDA(); return true;

@@ -106,6 +106,10 @@ void BindGraphToPlayer()
     n.createVideoDecoder = CreateBuiltInVideoDecoder;
     n.createTextureRenderer = CreateTextureRenderer;
     n.viewWindow = [](CPlayView* view) -> HWND { return view ? view->m_hWnd : nullptr; };
+    n.showMouseCursor = [](CPlayView* view) {
+        if (view)
+            view->ShowMouseCursor(true);
+    };
     BindCodecErrorDialog();
     n.refreshFilterInfoDialog = [](CPlayView* view) {
         if (view)

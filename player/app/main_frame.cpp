@@ -149,7 +149,8 @@ void CMainFrame::UpdateWindowRegion()
         SetWindowRgn(nullptr, TRUE);
     } else if (m_regionCaptured) {
         HRGN region = ::CreateRectRgn(0, 0, w, h);
-        if (m_view.m_hWnd && m_capturedRegion) {
+        // Full screen and the compact mode fill their rectangle to the corners.
+        if (m_view.m_hWnd && m_capturedRegion && m_view.GetScreenMode() == 1) {
             RECT box;
             ::GetRgnBox(m_capturedRegion, &box);
             const int bw = box.right - box.left, bh = box.bottom - box.top;

@@ -25,6 +25,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
+#include "player/video/d3dx9_library.h"
 #include "player/web/overlay/socket_thread.h"
 #include "player/web/update/installer.h"
 #include "player/web/web_config.h"
@@ -354,7 +355,7 @@ int COvPlayerApp::ExitInstance()
         m_winsockStarted = false;
     }
     KeepDirect3D9(nullptr);
-    m_d3dx9.Free();
+    GetD3DX9Loader().Free();
     if (m_gdiplusToken) {
         Gdiplus::GdiplusShutdown(m_gdiplusToken);
         m_gdiplusToken = 0;

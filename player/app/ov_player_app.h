@@ -53,8 +53,6 @@ public:
     // The hand-over queue of the program's application object; null for any
     // other application (tests).
     static CXQueue* GetQueueOf(CWinApp* app);
-    HMODULE LoadD3DX9() { return m_d3dx9.Load(); }
-    const D3DX9Loader& GetD3DX9() const { return m_d3dx9; }
     HANDLE GetPrivateFont() const { return m_privateFont; }
 
 protected:
@@ -65,7 +63,6 @@ private:
     bool m_winsockStarted = false;
     void* m_usageNotes = nullptr;  // the usage-notes service is not part of the program yet
     ULONG_PTR m_gdiplusToken = 0;
-    D3DX9Loader m_d3dx9;
     StartupChecks m_checks;
     CommandRecord m_command;
     HANDLE m_instanceMutex = nullptr;

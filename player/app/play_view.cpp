@@ -63,7 +63,6 @@ std::wstring IniPath()
 constexpr int kAskLoadDefaultSkin = 0x01000006;
 constexpr int kDefaultSkinFailed = static_cast<int>(0x80000006);
 constexpr UINT kMsgAbout = 0x6792;
-constexpr UINT kMsgSeekAudioNotice = 0x3900;
 constexpr UINT kMsgSkinWidgetNotice = 0x3B49;
 constexpr UINT kMsgCreateSettingFrame = 0x3901;
 

@@ -68,6 +68,7 @@ inline constexpr UINT kMsgLoadRequest = 0x7B78;  // thread message of the loadin
 // A second start's command record waits in the hand-over queue.
 inline constexpr UINT kMsgHandOver = 0x9401;
 inline constexpr UINT kMsgFitWindow = 0x3500;
+inline constexpr UINT kMsgSeekAudioNotice = 0x3900;  // the audio switcher after a seek
 inline constexpr UINT kMsgStatusText = 0x3501;
 // The view's main popup menu.
 inline constexpr int kMainMenuId = 256;
@@ -192,10 +193,8 @@ public:
     int ShowResultMessage(int code) override;
 
     // Popup menus through the menu generator; the cursor stays shown while one is open.
-    bool BuildMainMenu(CMenu* menu);
-    bool BuildMenu(CMenu* menu, int id, bool shortcuts);
     void SetMenuOpen(bool open) override;
-    bool IsMenuOpen() const { return m_menuOpen != 0; }
+    bool IsMenuOpen() const { return m_cursorForced; }
     // Dragging the main window by the video area; a press and release
     // without a move in between stays a click (EndWindowDrag false).
     bool BeginWindowDrag(POINT point);
@@ -307,9 +306,21 @@ public:
     // The frame now shown as a packed bitmap (40-byte header, then rows) in a
     // new[] block the caller frees; false without one.
     bool CaptureCurrentFrame(BYTE** block, DWORD* size);
+    // The same for the commands (copy frame, bookmark thumbnail).
+    bool CaptureCurrentFrame(BYTE** dib, long* size) override;
     const HeldMediaFile& GetHeldMediaFile() const { return m_mediaFile; }
     // "[row/rows] name [subtitle mark]" as the caption.
     void UpdateTitle() override;
+    // What the video transform holds of subtitles for the open media.
+    struct SubtitleState {
+        bool control = false;   // the transform answers at all
+        bool has = false;       // it shows subtitles of its own
+        bool fromFile = false;  // loaded from a file, named below
+        std::wstring file;
+    };
+    SubtitleState ReadSubtitleState() const;
+    // "[row/rows] " in a playlist, the file name and the subtitle mark.
+    CString ComposeCaption(const SubtitleState& subtitles) const;
     // The main frame's WM_SIZING step: with VideoSizeTracking on, the dragged
     // rectangle keeps the shape of the video area (plus margins and band).
     void AdjustSizingRect(UINT edge, RECT* rect);
@@ -338,7 +349,6 @@ public:
     bool RepeatSubtitleLine(BYTE* on);
     bool ToggleSayAgain(BYTE* on) override { return RepeatSubtitleLine(on); }
     // The renderer's frame while a player is open.
-    bool CaptureCurrentFrame(BYTE** dib, long* size) override;
     // A new frame capture dialog in place of an open one.
     void ShowCaptureDialog() override;
     // The filter information dialog: toggled by "mhi_filter_info", rebuilt
@@ -477,6 +487,7 @@ private:
     // The media hash, computed now when still empty.
     const std::wstring& EnsureMediaHash();
     void ShowSubtitleNotice(const wchar_t* kind, const std::wstring& answer, const wchar_t* question);
+    void HideSubtitleNotice();
     void RunUploadDialog(const std::wstring& media, const std::wstring& subtitle, const std::wstring& hash,
                          const std::wstring& subtitleHash, const std::wstring& language);
 
@@ -644,7 +655,6 @@ private:
     POINT m_dragOffset{};
     BYTE m_dragging = 0;
     BYTE m_dragMoved = 0;
-    BYTE m_menuOpen = 0;
     BYTE m_controlBoxHiddenByFrame = 0;
     BYTE m_playListHiddenByFrame = 0;
     int m_audioIndex = 0;

@@ -114,6 +114,14 @@ bool TakePresenterFrame(IUnknown* presenter, BYTE** block, DWORD* size)
 
 }  // namespace
 
+bool CPlayView::CaptureCurrentFrame(BYTE** dib, long* size)
+{
+    DWORD bytes = 0;
+    const bool taken = CaptureCurrentFrame(dib, &bytes);
+    *size = static_cast<long>(bytes);
+    return taken;
+}
+
 bool CPlayView::CaptureCurrentFrame(BYTE** block, DWORD* size)
 {
     if (!block || !size)

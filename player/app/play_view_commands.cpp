@@ -1,19 +1,7 @@
-// What the playback and video commands ask of the play view: the current
-// frame and the frame capture dialog.
+// What the video commands ask of the play view: the frame capture dialog.
 #include "player/app/play_view.h"
 
 #include "player/library/capture_dialog.h"
-#include "player/library/frame_capture.h"
-
-bool CPlayView::CaptureCurrentFrame(BYTE** dib, long* size)
-{
-    *dib = nullptr;
-    *size = 0;
-    if (!m_playerHandler.HasPlayer())
-        return false;
-    *dib = OvMMPlayer::TakeCurrentImage(size);
-    return *dib != nullptr;
-}
 
 void CPlayView::ShowCaptureDialog()
 {

@@ -175,8 +175,7 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
     SendOpenedSubtitleLanguages();
     if (m_player) {
         // A notice about the previous media has nothing to say about this one.
-        if (m_subtitleNotifier && m_subtitleNotifier->GetSafeHwnd())
-            m_subtitleNotifier->Hide();
+        HideSubtitleNotice();
         UpdateSubtitlePicture();
         SetDisplayState(m_player->IsAudioOnly() ? kDisplayAudio : kDisplayVideo);
         LayoutVideo();
@@ -185,6 +184,12 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
             main->BringWindowToTop();
         // A shell drop brings the window forward once its media is ready.
         if (m_activateAfterOpen && main) {
+            if (SwitchToThisWindowFn switchTo = GetSwitchToThisWindow())
+                switchTo(main->m_hWnd, TRUE);
+            else
+                main->PostMessage(WM_SETFOCUS);
+            // Wine's SwitchToThisWindow only raises the window; the drop's
+            // player is to take the keyboard too.
             ::SetForegroundWindow(main->m_hWnd);
             m_activateAfterOpen = false;
         }

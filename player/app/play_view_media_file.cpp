@@ -48,36 +48,61 @@ void CPlayView::FollowRenamedMedia()
     m_mediaPath = now;
 }
 
+CPlayView::SubtitleState CPlayView::ReadSubtitleState() const
+{
+    SubtitleState state;
+    CComPtr<IUnknown> control = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetTransformControl();
+    CComQIPtr<ovavf::ISubtitleControl, &ovavf::IID_ISubtitleControl> subtitles = control.p;
+    if (!subtitles)
+        return state;
+    state.control = true;
+    int languages = 0, pictureGroup = 0;
+    subtitles->GetLanguageCount(&languages);
+    subtitles->GetGroupLanguageCount(2, &pictureGroup);
+    const int own = languages - pictureGroup;
+    state.has = own > 0;
+    wchar_t file[MAX_PATH + 1] = {};
+    if (state.has && SUCCEEDED(subtitles->GetFileName(file)) && file[0]) {
+        state.fromFile = true;
+        state.file = file;
+    }
+    // The one language is the splitter's picture stream, which it does not offer.
+    int kind = 0;
+    if (own == 1 && SUCCEEDED(subtitles->GetLanguageKind(0, &kind)) && kind == 2 &&
+        CountPictureSubtitleStreams() < 1)
+        state.has = state.fromFile = false;
+    return state;
+}
+
+CString CPlayView::ComposeCaption(const SubtitleState& subtitles) const
+{
+    CString caption;
+    if (m_playList && m_playList->GetRowCount() > 1)
+        caption.Format(L"[%d/%d] ", m_playList->GetCurrentRow() + 1, m_playList->GetRowCount());
+    const size_t slash = m_mediaPath.find_last_of(L"\\/");
+    caption += (slash == std::wstring::npos ? m_mediaPath : m_mediaPath.substr(slash + 1)).c_str();
+    if (subtitles.has) {
+        caption += L" [";
+        caption += Singleton<LanguageText>::Instance()
+                       ->GetText(subtitles.fromFile ? L"//common/has_subtitle" : L"//common/has_subtitle_self")
+                       .c_str();
+        caption += L"]";
+    }
+    return caption;
+}
+
 void CPlayView::UpdateTitle()
 {
     if (m_mediaPath.empty()) {
         SetCaption(L"");
         return;
     }
-    CComPtr<IUnknown> control = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetTransformControl();
-    CComQIPtr<ovavf::ISubtitleControl, &ovavf::IID_ISubtitleControl> subtitles = control.p;
-    if (!subtitles)
+    const SubtitleState subtitles = ReadSubtitleState();
+    if (!subtitles.control)
         return;
-    int languages = 0, group = 0;
-    subtitles->GetLanguageCount(&languages);
-    subtitles->GetGroupLanguageCount(2, &group);
-    const bool hasSubtitles = languages > group;
-    wchar_t file[MAX_PATH + 1] = {};
-    const bool fromFile = hasSubtitles && SUCCEEDED(subtitles->GetFileName(file)) && file[0];
-    CString caption;
-    if (m_playList && m_playList->GetRowCount() > 1)
-        caption.Format(L"[%d/%d] ", m_playList->GetCurrentRow() + 1, m_playList->GetRowCount());
-    const size_t slash = m_mediaPath.find_last_of(L"\\/");
-    caption += (slash == std::wstring::npos ? m_mediaPath : m_mediaPath.substr(slash + 1)).c_str();
-    if (hasSubtitles) {
-        caption += L" [";
-        caption += Singleton<LanguageText>::Instance()
-                       ->GetText(fromFile ? L"//common/has_subtitle" : L"//common/has_subtitle_self")
-                       .c_str();
-        caption += L"]";
-    } else {
+    if (!subtitles.has) {
         m_webCheck = 0;
         m_subtitleFile.clear();
     }
-    SetCaption(caption);
+    SetCaption(ComposeCaption(subtitles));
 }

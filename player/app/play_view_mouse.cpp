@@ -171,8 +171,8 @@ void CPlayView::OnRButtonUp(UINT flags, CPoint point)
 
 void CPlayView::ShowContextMenu()
 {
-    m_cursorForced = true;
+    SetMenuOpen(true);
     ShowMouseCursor(true);
     TrackViewMenu(kMainMenuId, nullptr);
-    m_cursorForced = false;
+    SetMenuOpen(false);
 }

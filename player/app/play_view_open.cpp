@@ -2,9 +2,11 @@
 // file open that builds the graph and sets the player up.
 #include "player/app/play_view.h"
 
+#include "framework/dshow/media_queries.h"
 #include "framework/dshow/ovs_class_ids.h"
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
+#include "framework/ui/caption.h"
 #include "player/app/loading_thread.h"
 #include "player/app/play_view_loading_scope.h"
 #include "player/app/runtime_bindings.h"
@@ -209,21 +211,27 @@ bool CPlayView::DoOpenFile(const wchar_t* path, bool webCheck)
     m_playerHandler.AutoLoadSubtitle(path);
     const LONGLONG fileSize = GetFileSize64(path);
     const auto hash = MediaHashString(path);
-    // The view thread reads these while it runs: they change only there.
+    const SubtitleState subtitles = ReadSubtitleState();
+    // The view thread reads these while it runs: they change only there. A
+    // disc shows its path (its file name says little); the playlist's row in
+    // the caption is read there too.
     OnViewThread([&] {
         m_mediaPath = path;
         m_mediaFileSize = fileSize;
         m_mediaHash = hash;
-        // A disc shows its path: its file name says little.
-        SetCaption(IsDVDPlayer() ? path : name.c_str());
-        m_subtitleFile.clear();
+        SetCaption(IsDVDPlayer() ? CString(path) : ComposeCaption(subtitles));
+        m_subtitleFile = subtitles.fromFile ? subtitles.file : std::wstring();
         m_webCheck = webCheck ? 1 : 0;
     });
 
+    // What a crash report says of the media: build, file name and size, and
+    // the filters that played it.
     const CrashHandlerBinding& crash = GetCrashHandlerBinding();
     if (crash.IsBound()) {
         CString text;
-        text.Format(L"%04d\r\n%s|%I64d", 1125, name.c_str(), fileSize);
+        text.Format(L"%s\r\n%s|%I64d", FormatBuildNumber(GetBuildNumber()).GetString(), name.c_str(), fileSize);
+        text += L"\r\n\r\n";
+        text += GetGraphFilterNames(Director()->GetGraph());
         crash.SetAdditionalInfo(text);
     }
     SendMessage(kMsgMediaOpened, 1, 0);

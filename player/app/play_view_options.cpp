@@ -4,6 +4,7 @@
 
 #include "framework/system/folders.h"
 #include "player/app/play_view.h"
+#include "player/dialogs/settings/general_page.h"
 #include "player/dialogs/settings/play_page.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -19,6 +20,11 @@ void CPlayView::ShowSettingFrame(int item)
     if (item >= 0)
         m_settingFrame.SelectPage(item);
     m_settingFrame.ShowCurrentPage();
+    // A language file added while the program runs is offered at once.
+    if (auto* general = dynamic_cast<CDlgSettingGeneral*>(m_settingFrame.GetPageDialog(0)))
+        general->FillLanguageCombo();
+    // In full screen the cursor may be hidden: the window needs a pointer.
+    ShowMouseCursor(true);
 }
 
 bool CPlayView::IsSettingFrameVisible() const

@@ -7,6 +7,7 @@
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
 #include "player/library/frame_capture.h"
+#include "player/playback/handler_audio.h"
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -58,8 +59,12 @@ bool CPlayView::Play(bool ask)
 {
     if (IsLoading())
         return false;
-    if (m_mediaPath.empty())
-        return !ask;  // the open dialog comes with the playback controller
+    if (m_mediaPath.empty()) {
+        if (!ask)
+            return true;
+        m_playerHandler.ShowOpenFileDialog();
+        return !m_mediaPath.empty();
+    }
     ScopedLock guard(m_lock);
     if (m_player) {
         m_player->Run();
@@ -69,6 +74,8 @@ bool CPlayView::Play(bool ask)
     }
     const std::wstring path = m_mediaPath;
     OpenFile(path.c_str(), false);
+    if (m_playList)
+        m_playList->SelectPlayingItem();
     return true;
 }
 
@@ -114,7 +121,11 @@ bool CPlayView::Close(bool user)
     if (user && IsLoading())
         return false;
     m_openType = 0;
+    // A resume position still waiting belongs to this media, not the next.
+    if (m_hWnd)
+        KillTimer(kTimerDelayedSeek);
     m_webCheck = 0;
+    HideSubtitleNotice();
     ShowOsdMessage(L" ", 3000, true);
     ClearGraphOsd();
     m_playerHandler.OnStopped(user);
@@ -211,6 +222,9 @@ bool CPlayView::SeekTo(double seconds)
         return false;
     if (GraphStopped())
         return false;
+    // The switcher tells the view once it restarted its time stamps, which
+    // then sets the rate again (a seek may come back at the normal rate).
+    OvMMPlayer::SetAudioSwitcherNotice(m_hWnd, kMsgSeekAudioNotice);
     if (FAILED(m_player->Seek(seconds)))
         return false;
     ReportOverlayPosition();

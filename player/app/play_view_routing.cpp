@@ -6,6 +6,7 @@
 #include "player/app/result_messages.h"
 #include "player/app/view_routing.h"
 #include "player/playback/dvd_player.h"
+#include "player/playback/handler_audio.h"
 #include "player/playback/player.h"
 #include "player/ui/skin_section.h"
 
@@ -175,6 +176,11 @@ LRESULT CPlayView::OnAboutMessage(WPARAM, LPARAM)
 
 LRESULT CPlayView::OnSeekAudioNotice(WPARAM, LPARAM)
 {
+    KW::System::Threading::Sync::ScopedLock guard(m_lock);
+    if (IsLoading() || !m_player)
+        return 0;
+    // One notice for each seek that asked for it.
+    OvMMPlayer::SetAudioSwitcherNotice(nullptr, 0);
     ApplyPlaybackRate();
     return 0;
 }

@@ -94,6 +94,8 @@ namespace {
 
 int g_menuItems = -1;
 std::wstring g_firstCaption;
+CPlayView* g_menuView = nullptr;
+bool g_cursorKeptOpen = false;
 
 // Reads the popup menu that is open and ends it.
 void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR, DWORD)
@@ -105,6 +107,8 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR, DWORD)
         if (menu)
             GetMenuStringW(menu, 0, text, 128, MF_BYPOSITION);
         g_firstCaption = text;
+        // The cursor timer leaves the pointer alone while a menu is open.
+        g_cursorKeptOpen = g_menuView && g_menuView->IsMenuOpen();
     }
     EndMenu();
 }
@@ -118,11 +122,15 @@ TEST_F(PlayViewRoutingTest, TheMenuACommandAsksForPopsUpWithItsItems)
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
     g_menuItems = -1;
     g_firstCaption.clear();
+    g_menuView = view;
+    g_cursorKeptOpen = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 300, ReadOpenMenu);
     ASSERT_TRUE(PostMessageW(hwnd, OvMMPlayer::CommandHandler::kMenuMessage, 256, 0));
     EXPECT_TRUE(PumpUntil([] { return g_menuItems >= 0; }, 5000));
     KillTimer(nullptr, timer);
     EXPECT_GT(g_menuItems, 5);
     EXPECT_FALSE(g_firstCaption.empty());
+    EXPECT_TRUE(g_cursorKeptOpen);
     EXPECT_FALSE(view->IsMenuOpen());
+    g_menuView = nullptr;
 }

@@ -218,6 +218,12 @@ void CPlayView::ShowSubtitleNotice(const wchar_t* kind, const std::wstring& answ
     m_subtitleNotifier->Show(GetUiText(question), true, 200, 6000, 200, 5);
 }
 
+void CPlayView::HideSubtitleNotice()
+{
+    if (m_subtitleNotifier && m_subtitleNotifier->GetSafeHwnd())
+        m_subtitleNotifier->Hide();
+}
+
 LRESULT CPlayView::OnSubtitleNotice(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == 1) {

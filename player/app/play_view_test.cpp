@@ -4,13 +4,17 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/media_queries.h"
+#include "framework/language/language_document.h"
 #include "framework/system/folders.h"
+#include "framework/testutil/program_copy.h"
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
 #include "framework/ui/monitor.h"
@@ -30,6 +34,7 @@
 #include "player/subtitles/subtitle_interfaces.h"
 #include "player/video/image_osd.h"
 #include "player/video/osd_host.h"
+#include "player/video/renderer_pin_hooks.h"
 #include "player/video/testing/video_rig.h"
 #include "player/library/media_history.h"
 #include "platform/ovavf/ovavf_interfaces.h"
@@ -171,6 +176,57 @@ TEST_F(PlayViewTest, EndOfTheMediaClosesItAndTheViewShowsItsIdleState)
     EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);
     EXPECT_TRUE(view->GetCaptionText().IsEmpty() || view->GetCaptionText() == CMainFrame::DefaultTitle());
     EXPECT_EQ(view->GetMediaPath(), clip);  // kept, so Play can reopen it
+}
+
+// A subtitle file beside the media is loaded with it, and the caption says so.
+TEST_F(PlayViewTest, TheCaptionMarksASubtitleFileLoadedWithTheMedia)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"caption");
+    std::error_code ec;
+    std::filesystem::copy_file(Clip(L"app_clip.avi"), folder / L"movie.avi", ec);
+    ASSERT_FALSE(ec);
+    std::ofstream(folder / L"movie.srt", std::ios::binary) << "1\r\n00:00:00,100 --> 00:00:02,000\r\nhello\r\n";
+    ASSERT_TRUE(view->OpenFile((folder / L"movie.avi").c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    const std::wstring mark = Singleton<LanguageText>::Instance()->GetText(L"//common/has_subtitle");
+    ASSERT_FALSE(mark.empty());
+    EXPECT_EQ(TextOf(hwnd), L"movie.avi [" + mark + L"]");
+    EXPECT_TRUE(view->Stop());
+    std::filesystem::remove_all(folder, ec);
+}
+
+// Our presenter hooks the renderer's input pin; the close gives it back
+// before the pins go, so no later pin at the same place is caught.
+TEST_F(PlayViewTest, AHookedRendererPinIsGivenBackWhenTheMediaCloses)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    auto* output = dynamic_cast<OvMMPlayer::Option::ValueInt*>(OvMMPlayer::Option::GetOptionValue(14, 8));
+    ASSERT_NE(output, nullptr);
+    const int kept = output->Get();
+    output->Set(6);  // VMR-9 renderless with our presenter
+    ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
+    EXPECT_TRUE(WaitForState(State_Running));
+    EXPECT_TRUE(IsRendererInputPinHooked());
+    EXPECT_TRUE(view->Stop());
+    EXPECT_FALSE(IsRendererInputPinHooked());
+    output->Set(kept);
+}
+
+// A resume position still waiting when its media closes never lands on the
+// media opened next.
+TEST_F(PlayViewTest, ADelayedSeekGoesWithItsMedia)
+{
+    const std::wstring clip = Clip(L"long_mpeg4_pcm.avi");
+    ASSERT_TRUE(view->OpenFile(clip.c_str(), false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    view->DelayedSeek(12.0);
+    EXPECT_TRUE(view->Stop());
+    ASSERT_TRUE(view->Play(false));
+    ASSERT_TRUE(WaitForState(State_Running));
+    // Three periods of the delayed seek's timer.
+    EXPECT_FALSE(PumpUntil([] { return GraphPosition() >= 10.0; }, 1500)) << GraphPosition();
+    EXPECT_TRUE(view->Stop());
 }
 
 TEST_F(PlayViewTest, AFileThatCannotBeOpenedLeavesAnErrorCaptionAndNoPlayer)

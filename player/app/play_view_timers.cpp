@@ -103,10 +103,15 @@ void CPlayView::OnTimer(UINT_PTR id)
         m_lastClickPoint = CPoint(0, 0);
         m_lastClickTick = 0;
         break;
-    case kTimerDelayedSeek:
+    case kTimerDelayedSeek: {
+        // An open builds the next player meanwhile: tried again afterwards.
+        if (IsLoading())
+            break;
+        ScopedLock guard(m_lock);
         if (!m_player || SUCCEEDED(m_player->Seek(m_delayedSeekPosition)))
             KillTimer(kTimerDelayedSeek);
         break;
+    }
     default:
         break;
     }

@@ -4,13 +4,12 @@
 
 #include "platform/atl/atlbase.h"
 #include "player/app/picture_subtitles.h"
-#include "player/app/popup_menus.h"
 #include "player/app/window_class.h"
 #include "player/playback/player.h"
+#include "player/ui/menus/menu_generator.h"
 
 namespace {
 
-constexpr int kMainMenu = 256;
 constexpr DWORD kClipStyles = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 bool g_viewClassRegistered = false;
@@ -27,24 +26,12 @@ BOOL CPlayView::PreCreateWindow(CREATESTRUCT& cs)
     return CWnd::PreCreateWindow(cs);
 }
 
-bool CPlayView::BuildMainMenu(CMenu* menu)
-{
-    return BuildMenu(menu, kMainMenu, true);
-}
-
-bool CPlayView::BuildMenu(CMenu* menu, int id, bool shortcuts)
-{
-    if (!menu || !menu->CreatePopupMenu())
-        return false;
-    AppendPopupMenuItems(menu->m_hMenu, id, shortcuts);
-    return true;
-}
-
+// While a menu is open the cursor stays (the cursor timer reads the flag).
 void CPlayView::SetMenuOpen(bool open)
 {
-    m_menuOpen = open ? 1 : 0;
+    m_cursorForced = open;
     if (!open)
-        FreePopupMenuThumbnails();
+        OvMMPlayer::MenuGenerator::FreeBookmarkThumbnails();
 }
 
 bool CPlayView::BeginWindowDrag(POINT point)

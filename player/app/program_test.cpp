@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -13,7 +14,10 @@
 
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/program_process.h"
+#include "player/app/testing/program_folder.h"
 
+#include "crashhandler/info_dialog.h"
+#include "framework/testutil/find_dialog.h"
 #include "framework/testutil/program_copy.h"
 #include "player/app/main_frame.h"
 #include "player/app/play_view.h"
@@ -172,9 +176,12 @@ TEST(Program, AFileFromTheCommandLineIsFollowedByTheFilesNamedLikeIt)
     ASSERT_TRUE(program.Started());
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"show 01.avi"; }, 20000)) << TextOf(main).c_str();
+    // The caption counts the playlist's rows.
+    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"[1/2] show 01.avi"; }, 20000))
+        << TextOf(main).c_str();
     // The next episode plays when the first ends; the unrelated file does not.
-    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"show 02.avi"; }, 30000)) << TextOf(main).c_str();
+    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"[2/2] show 02.avi"; }, 30000))
+        << TextOf(main).c_str();
     EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 30000)) << TextOf(main).c_str();
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
@@ -193,7 +200,7 @@ TEST(Program, ASecondStartHandsItsFileToTheRunningPlayerAndEnds)
     EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"first.avi"; }, 20000)) << TextOf(main).c_str();
 
     // The second process writes its record, posts 0x9401 and ends without a window.
-    Program second((folder / L"later.avi").wstring());
+    Program second((folder / L"later.avi").wstring(), running);
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.WaitForExit(20000), 0);
     EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"later.avi"; }, 20000)) << TextOf(main).c_str();
@@ -465,8 +472,8 @@ std::wstring BlackClipWithSubtitles()
 // the file comes back as it was afterwards.
 class RendererChoice {
 public:
-    explicit RendererChoice(int kind)
-        : file_(std::filesystem::path(ProgramPath()).parent_path() / L"config" / L"VazPlayer.xfg")
+    RendererChoice(const std::filesystem::path& programFolder, int kind)
+        : file_(programFolder / L"config" / L"VazPlayer.xfg")
     {
         std::ifstream in(file_, std::ios::binary);
         had_ = in.good();
@@ -601,11 +608,12 @@ class ProgramSubtitles : public ::testing::TestWithParam<RendererCase> {};
 // so the transform draws the lines into their frames.
 TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
 {
-    RendererChoice choice(GetParam().kind);
+    const auto installation = std::make_shared<AppTest::ProgramFolder>();
+    RendererChoice choice(installation->Folder(), GetParam().kind);
     ASSERT_TRUE(choice.Ok());
     const std::wstring clip = BlackClipWithSubtitles();
     ASSERT_FALSE(clip.empty());
-    Program program(clip);
+    Program program(clip, installation);
     ASSERT_TRUE(program.Started());
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
@@ -635,3 +643,128 @@ INSTANTIATE_TEST_SUITE_P(Renderers, ProgramSubtitles,
                                            RendererCase{"Vmr7Windowed", 3, false},
                                            RendererCase{"Vmr9Windowed", 5, false}),
                          [](const ::testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
+
+namespace {
+
+bool WholeWindowShows(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool none = GetWindowRgn(window, region) == ERROR;
+    const bool whole = none || (PtInRegion(region, 0, 0) && PtInRegion(region, w - 1, 0) &&
+                                PtInRegion(region, 0, h - 1) && PtInRegion(region, w - 1, h - 1));
+    DeleteObject(region);
+    return whole;
+}
+
+bool CoversScreen(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    MONITORINFO monitor{sizeof(monitor)};
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return EqualRect(&frame, &monitor.rcMonitor) != FALSE;
+}
+
+}  // namespace
+
+// Full screen fills the monitor to its corners; a double click on the
+// picture (the fit command's default) brings the window back.
+TEST(Program, FullScreenIsAPlainRectangleAndADoubleClickRestores)
+{
+    const std::wstring clip = ClipAlone(L"long_mpeg4_pcm.avi");
+    ASSERT_FALSE(clip.empty());
+    Program program(clip);
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(program.WaitFor([&] { return TextOf(main) == L"long_mpeg4_pcm.avi"; }, 20000))
+        << TextOf(main).c_str();
+    // The skin's corners are cut in the window mode.
+    ASSERT_TRUE(program.WaitFor([&] { return !RegionHolds(main, 0, 0); }, 10000));
+    RECT windowed;
+    GetWindowRect(main, &windowed);
+    HWND view = GetDlgItem(main, kPlayViewId);
+    PostMessageW(view, WM_COMMAND, 0x1611, 0);
+    ASSERT_TRUE(program.WaitFor([&] { return CoversScreen(main); }, 10000));
+    EXPECT_TRUE(program.WaitFor([&] { return WholeWindowShows(main); }, 5000));
+
+    // Two clicks in the middle of the picture, the cursor there as a user's.
+    RECT area;
+    GetClientRect(view, &area);
+    POINT middle{area.right / 2, area.bottom / 2};
+    POINT screen = middle;
+    ClientToScreen(view, &screen);
+    SetCursorPos(screen.x, screen.y);
+    const LPARAM at = MAKELPARAM(middle.x, middle.y);
+    for (int click = 0; click < 2; ++click) {
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(view, WM_LBUTTONUP, 0, at);
+    }
+    EXPECT_TRUE(program.WaitFor(
+        [&] {
+            RECT now;
+            GetWindowRect(main, &now);
+            return EqualRect(&now, &windowed) != FALSE;
+        },
+        10000));
+    EXPECT_TRUE(program.WaitFor([&] { return !RegionHolds(main, 0, 0); }, 10000));
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+// Play with nothing open asks for a file: the open dialog.
+TEST(Program, PlayWithNothingOpenShowsTheOpenDialog)
+{
+    Program program(L"");
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, 0x1804, 0);
+    // Known by the file name box of the system's open dialog (cmb13, or edt1
+    // in the old style).
+    auto openDialog = [&] {
+        HWND found = FindDialog(program.Id(), 0x47C);
+        return found ? found : FindDialog(program.Id(), 0x480);
+    };
+    HWND dialog = nullptr;
+    EXPECT_TRUE(program.WaitFor([&] { return (dialog = openDialog()) != nullptr; }, 20000));
+    if (dialog)
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(program.WaitFor([&] { return !openDialog(); }, 10000));
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+// A fault anywhere in the program is caught by the crash reporter: its
+// notice names the program, and reporting leaves a minidump beside it.
+TEST(Program, AFaultLeavesAMinidumpBesideTheProgram)
+{
+    Program program(L"");
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    // A thread of the program that calls into an address no module holds.
+    HANDLE thread = CreateRemoteThread(program.Process(), nullptr, 0,
+                                       reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<ULONG_PTR>(0x10)),
+                                       nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    CloseHandle(thread);
+    // Wine's dump writer takes its time on a loaded machine.
+    HWND notice = WaitForDialog(program.Id(), 0, CrashHandler::kInfoDialogCaption, 120000);
+    ASSERT_NE(notice, nullptr);
+    wchar_t report[4096] = {};
+    SendMessageTimeoutW(GetDlgItem(notice, CrashHandler::kReportEditId), WM_GETTEXT, 4096,
+                        reinterpret_cast<LPARAM>(report), SMTO_BLOCK, 5000, nullptr);
+    EXPECT_NE(std::wstring(report).find(L"\r\nProcess: VazPlayer.exe\r\n"), std::wstring::npos)
+        << ::testing::PrintToString(std::wstring(report));
+    PostMessageW(notice, WM_COMMAND, IDOK, 0);
+    // The dump of a whole player takes Wine minutes on a loaded machine.
+    ASSERT_NE(program.WaitForExit(300000), -1);
+    std::vector<std::wstring> dumps;
+    for (const auto& entry : std::filesystem::directory_iterator(program.Folder()))
+        if (entry.path().extension() == L".dmp")
+            dumps.push_back(entry.path().filename().wstring());
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].rfind(L"VazPlayer_", 0), 0u) << ::testing::PrintToString(dumps[0]);
+}

@@ -1,7 +1,6 @@
 #include "player/app/runtime_bindings.h"
 
-#include <atomic>
-#include <cwchar>
+#include "player/filters/video/adapter_identity.h"
 
 namespace {
 
@@ -22,17 +21,32 @@ struct BoundLibrary {
 // no place to load libraries from; done before any binding below.
 [[maybe_unused]] const bool g_searchPathSet = ::SetDllDirectoryW(L"") != FALSE;
 
+template <class Fn>
+Fn EntryOf(HMODULE module, const char* name)
+{
+    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
+}
+
+CrashHandlerBinding BindCrashHandler()
+{
+    CrashHandlerBinding binding;
+    binding.module = ::LoadLibraryW(L"OvCrashHandler.dll");
+    binding.SetDumpFilePath = EntryOf<decltype(binding.SetDumpFilePath)>(binding.module, "SetDumpFilePath");
+    binding.SetHttpInfo = EntryOf<decltype(binding.SetHttpInfo)>(binding.module, "SetHttpInfo");
+    binding.SetAdditionalInfo = EntryOf<decltype(binding.SetAdditionalInfo)>(binding.module, "SetAdditionalInfo");
+    binding.StartHandler = EntryOf<decltype(binding.StartHandler)>(binding.module, "StartHandler");
+    binding.StopHandler = EntryOf<decltype(binding.StopHandler)>(binding.module, "StopHandler");
+    return binding;
+}
+
 // Built at static initialisation, in this order, before the application
-// object's InitInstance runs. The crash reporter is bound once it is part of
-// the program; until then crash reporting is simply not in force.
-BoundLibrary<CrashHandlerBinding> g_crash(CrashHandlerBinding{});
+// object's InitInstance runs.
+BoundLibrary<CrashHandlerBinding> g_crash(BindCrashHandler());
 BoundLibrary<PlainBinding<AvcodecInitFn>> g_ovcodec(BindLibrary<AvcodecInitFn>(L"ovcodec.dll", "avcodec_init"));
 BoundLibrary<PlainBinding<CpuCountFn>> g_xelo(BindLibrary<CpuCountFn>(L"xelo.dll", "cpuCount"));
 BoundLibrary<PlainBinding<Direct3DCreate9Fn>> g_d3d9(BindLibrary<Direct3DCreate9Fn>(L"d3d9.dll", "Direct3DCreate9"));
 BoundLibrary<PlainBinding<SwitchToThisWindowFn>> g_user32(BindLibrary<SwitchToThisWindowFn>(L"user32.dll",
                                                                                             "SwitchToThisWindow"));
-
-std::atomic<Direct3DCreate9Fn> g_published{nullptr};
 
 }  // namespace
 
@@ -61,36 +75,7 @@ SwitchToThisWindowFn GetSwitchToThisWindow()
     return g_user32.binding.entry;
 }
 
-Direct3DCreate9Fn GetDirect3DCreate9()
-{
-    return g_published.load();
-}
-
 void PublishDirect3DCreate9(Direct3DCreate9Fn entry)
 {
-    g_published.store(entry);
-}
-
-HMODULE D3DX9Loader::Load()
-{
-    if (m_module)
-        return m_module;
-    m_version = 0;
-    for (int n = 37; n >= 34; --n) {
-        swprintf(m_fileName, MAX_PATH, L"d3dx9_%d.dll", n);
-        if ((m_module = ::LoadLibraryW(m_fileName))) {
-            m_version = n;
-            return m_module;
-        }
-    }
-    wcscpy(m_fileName, L"d3dx9.dll");
-    m_module = ::LoadLibraryW(m_fileName);
-    return m_module;
-}
-
-void D3DX9Loader::Free()
-{
-    if (m_module)
-        ::FreeLibrary(m_module);
-    m_module = nullptr;
+    SetDirect3DCreate9Entry(entry);
 }

@@ -40,9 +40,8 @@ CpuCountFn GetCpuCount();                      // "xelo.dll"
 Direct3DCreate9Fn GetBoundDirect3DCreate9();   // "d3d9.dll", as bound
 SwitchToThisWindowFn GetSwitchToThisWindow();  // "user32.dll"
 
-// The Direct3D 9 entry point every Direct3D user creates its object through;
-// null until the start-up check has made a Direct3D object with it.
-Direct3DCreate9Fn GetDirect3DCreate9();
+// The tested entry point becomes the one the program's Direct3D users read
+// (the decoder's adapter identity).
 void PublishDirect3DCreate9(Direct3DCreate9Fn entry);
 
 // Binds a library the same way (for tests): module and entry, or nulls.
@@ -55,20 +54,3 @@ PlainBinding<Fn> BindLibrary(const wchar_t* library, const char* name)
         binding.entry = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(binding.module, name)));
     return binding;
 }
-
-// The Direct3D extension library: versions 37 down to 34, then the plain
-// name; a failure is not remembered, the next call searches again.
-class D3DX9Loader {
-public:
-    ~D3DX9Loader() { Free(); }
-    HMODULE Load();
-    void Free();
-    int GetVersion() const { return m_version; }
-    const wchar_t* GetFileName() const { return m_fileName; }
-    HMODULE GetModule() const { return m_module; }
-
-private:
-    HMODULE m_module = nullptr;
-    int m_version = 0;
-    wchar_t m_fileName[MAX_PATH] = {};
-};

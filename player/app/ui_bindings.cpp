@@ -8,7 +8,6 @@
 #include "player/app/logo_window.h"
 #include "player/app/os_logo_page.h"
 #include "player/app/play_view.h"
-#include "player/app/popup_menus.h"
 #include "player/app/result_messages.h"
 #include "player/commands/eq_preset_dialogs.h"
 #include "player/dialogs/settings/confirm_box.h"
@@ -46,14 +45,6 @@ std::wstring MainKeysText(const wchar_t* name)
     return view ? view->GetPlayerHandler()->GetKeyMap().GetKeysTextByName(name) : std::wstring();
 }
 
-// The items of a menu for the view's own popups, with or without the keys.
-bool AppendGeneratedMenu(HMENU popup, int menu, bool shortcuts)
-{
-    OvMMPlayer::MenuGenerator generator(GetOptionDirector());
-    generator.SetShowShortcuts(shortcuts);
-    return generator.AppendMenuTo(popup, menu);
-}
-
 }  // namespace
 
 void BindSkinWidgetsAndScripts()
@@ -68,6 +59,5 @@ void BindSkinWidgetsAndScripts()
     OvMMPlayer::SetSubtitleCharsetMenuFiller([](HMENU menu) { BuildSubtitleCharsetMenu(menu, GetPlayView()); });
     CDlgMenuCust::SetResultMessages([](int code, const wchar_t* text) { return ShowResultMessage(code, text); });
     BindMenuGenerator();
-    SetPopupMenuBuilder({AppendGeneratedMenu, &OvMMPlayer::MenuGenerator::FreeBookmarkThumbnails});
     SetOverlayIntroFactory([]() -> std::unique_ptr<OverlayIntroPage> { return std::make_unique<COSLogoPage>(); });
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/dshow/chapter_bag.h"
 #include "framework/dshow/running_filters.h"
 #include "framework/system/current_objects.h"
 #include "player/app/play_view.h"
@@ -101,11 +102,19 @@ public:
         calls.push_back(L"simple subtitle " + std::to_wstring(flag));
     }
     IDvdControl2* GetDvdControl() const override { return dvd; }
+    // As the program's view: with a reference for the caller.
+    IDSMChapterBag* GetChapterBag() const override
+    {
+        if (chapters)
+            chapters->AddRef();
+        return chapters;
+    }
     std::vector<std::wstring> Take() { return std::exchange(calls, {}); }
 
     HWND main;
     HWND view;
     IDvdControl2* dvd = nullptr;
+    IDSMChapterBag* chapters = nullptr;
     KeyMapper* keys = nullptr;
 };
 
@@ -461,6 +470,24 @@ TEST_F(CommandHandlerTest, DvdChaptersPlayOnlyWithADvdNavigator)
         EXPECT_FALSE(play.command);
     }
     view.dvd = nullptr;
+}
+
+// Each chapter jump gives back the reference the view handed it.
+TEST_F(CommandHandlerTest, ChapterJumpsLeaveTheChapterListAsTheyFoundIt)
+{
+    HRESULT hr = S_OK;
+    CComPtr<IDSMChapterBag> bag(new ChapterBag(nullptr, &hr));
+    ASSERT_EQ(S_OK, hr);
+    bag->AddChapter(0, L"one");
+    bag->AddChapter(70000000, L"two");
+    view.chapters = bag;
+    view.player = std::make_unique<OvMMPlayer::Player::Player>();
+    for (int jump : {0x4A01, 0x4A00, 0x4A05})
+        EXPECT_TRUE(Commands()->Execute(jump));
+    bag.p->AddRef();
+    EXPECT_EQ(1u, bag.p->Release());
+    view.chapters = nullptr;
+    view.player.reset();
 }
 
 // Filter n of the running-filter snapshot, over a graph of Wine's filters.

@@ -293,7 +293,9 @@ void CommandHandler::GoToChapter(int chapter)
     HandlerView* view = GetView();
     if (!m_owner->HasPlayer() || !view)
         return;
-    CComPtr<IDSMChapterBag> chapters = view->GetChapterBag();
+    // The bag comes with a reference for the caller.
+    CComPtr<IDSMChapterBag> chapters;
+    chapters.Attach(view->GetChapterBag());
     if (!chapters || chapter < 0 || static_cast<DWORD>(chapter) >= chapters->GetChapterCount())
         return;
     REFERENCE_TIME start = 0;

@@ -105,7 +105,8 @@ TEST_F(ScreenVideoCommands, FitAndFullScreenGoThroughThePlayerHandler)
     EXPECT_TRUE(Commands()->Execute(0x1610));
     EXPECT_TRUE(Commands()->Execute(0x1611));  // 1 -> 2
     EXPECT_TRUE(Commands()->Execute(0x1610));  // full screen: restored, not fitted
-    EXPECT_EQ(view.TakeLog(), (std::vector<std::wstring>{L"fit 1 0", L"mode 2", L"execute 6148"}));
+    // Back to the window mode before full screen, not play/pause.
+    EXPECT_EQ(view.TakeLog(), (std::vector<std::wstring>{L"fit 1 0", L"mode 2", L"mode 1"}));
     // The script without "Maximize": nothing, and still handled.
     EXPECT_TRUE(Commands()->Execute(0x1615));
     EXPECT_TRUE(view.TakeLog().empty());

@@ -22,6 +22,12 @@ void SetAudioSwitcherRate(float rate)
         switcher->SetPlaybackRate(rate);
 }
 
+void SetAudioSwitcherNotice(HWND window, UINT message)
+{
+    if (CComPtr<IAudioSwitcherFilter> switcher = AudioSwitcherControl())
+        switcher->SetNotifyWindow(window, message);
+}
+
 void SetAudioSwitcherTempoCorrection(bool on)
 {
     if (CComPtr<IAudioSwitcherFilter> switcher = AudioSwitcherControl())

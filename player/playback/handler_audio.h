@@ -12,8 +12,11 @@ namespace OvMMPlayer {
 // The graph's audio switcher control; null without a switcher.
 CComPtr<IAudioSwitcherFilter> AudioSwitcherControl();
 
-// Both do nothing without a switcher in the graph.
+// These do nothing without a switcher in the graph.
 void SetAudioSwitcherRate(float rate);
 void SetAudioSwitcherTempoCorrection(bool on);
+// The message the switcher posts to the window after its next time-stamp
+// restart (a seek's new segment); a null window switches it off.
+void SetAudioSwitcherNotice(HWND window, UINT message);
 
 }  // namespace OvMMPlayer

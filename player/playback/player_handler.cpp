@@ -51,7 +51,6 @@ constexpr int kAudio = 16;
 constexpr int kVolume = 23;
 
 constexpr UINT kPlaylistNotify = 0x3601;
-constexpr int kRestoreCommand = 6148;
 constexpr int kFullScreenKeepAspect = 5650;
 constexpr int kFullScreenFill = 5651;
 
@@ -470,9 +469,12 @@ void PlayerHandler::FitVideoSize()
 {
     if (!m_playView)
         return;
-    HWND main = m_playView->GetMainWindow();
-    if (IsFullScreen(m_playView->GetScreenMode()) || (main && IsZoomed(main)))
-        m_playView->ExecuteCommand(kRestoreCommand);
+    // Full screen goes back to the window mode before it, a maximised
+    // window to its size before; only a plain window is fitted.
+    if (IsFullScreen(m_playView->GetScreenMode()))
+        m_playView->SetScreenMode(m_playView->GetPreviousScreenMode());
+    else if (m_playView->IsMainWindowMaximized())
+        ShowWindow(m_playView->GetMainWindow(), SW_RESTORE);
     else
         m_playView->FitWindowToVideo(1, 0);
 }

@@ -6,6 +6,7 @@
 #include "player/video/ddraw_presenter_factory.h"
 #include "player/video/evr_custom_presenter.h"
 #include "player/video/outside_renderer_presenter.h"
+#include "player/video/renderer_pin_hooks.h"
 #include "player/video/vmr9_renderless_presenter.h"
 
 const CLSID CLSID_OutsideRendererPresenter = {
@@ -82,4 +83,6 @@ HRESULT CreatePresenterWithRenderer(REFCLSID clsid, HWND window, IUnknown** pres
 void RegisterVideoPresenters()
 {
     GetGraphNeighbours().createPresenter = CreatePresenterWithRenderer;
+    // A graph's end gives the shared input pin table back before its pins go.
+    GetGraphNeighbours().unhookRendererInputPin = UnhookRendererInputPin;
 }

@@ -14,6 +14,7 @@
 #include "player/app/drop_target.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
+#include "player/app/testing/program_folder.h"
 
 using AppTest::PumpUntil;
 using AppTest::TextOf;
@@ -22,14 +23,6 @@ namespace {
 
 const wchar_t kServerKey[] = L"CLSID\\{474A9F84-7B3E-412C-B3FD-CA9E76BCFF32}\\LocalServer32";
 const wchar_t kClassKey[] = L"CLSID\\{474A9F84-7B3E-412C-B3FD-CA9E76BCFF32}";
-
-std::wstring ProgramPath()
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"VazPlayer.exe";
-}
 
 // The player's visible main window, in whichever process COM started.
 HWND FindPlayer()
@@ -46,12 +39,12 @@ HWND FindPlayer()
 // The local server key as the options write it, removed afterwards.
 class ServerKey {
 public:
-    ServerKey()
+    explicit ServerKey(const std::wstring& program)
     {
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_CLASSES_ROOT, kServerKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != 0)
             return;
-        const std::wstring command = L"\"" + ProgramPath() + L"\"";
+        const std::wstring command = L"\"" + program + L"\"";
         written_ = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == 0;
         RegCloseKey(key);
@@ -140,7 +133,8 @@ TEST(DropTargetActivation, TheShellsDropOnTheActivatedClassPlaysTheFile)
     ASSERT_EQ(FindPlayer(), nullptr) << "a player is already running";
     DropFolder folder(L"shell_drop");
     ASSERT_TRUE(folder.Made());
-    ServerKey key;
+    AppTest::ProgramFolder program(L"drop");
+    ServerKey key(program.Program());
     ASSERT_TRUE(key.Written());
 
     // COM starts the program and waits for its class object.
@@ -163,9 +157,10 @@ TEST(DropTargetActivation, ARunningPlayerTakesTheDrop)
     ASSERT_EQ(FindPlayer(), nullptr) << "a player is already running";
     DropFolder folder(L"shell_drop_running");
     ASSERT_TRUE(folder.Made());
-    ServerKey key;
+    AppTest::ProgramFolder program(L"drop");
+    ServerKey key(program.Program());
     ASSERT_TRUE(key.Written());
-    std::wstring line = L"\"" + ProgramPath() + L"\"";
+    std::wstring line = L"\"" + program.Program() + L"\"";
     STARTUPINFOW si{sizeof(si)};
     PROCESS_INFORMATION pi{};
     ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));

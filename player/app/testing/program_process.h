@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "framework/testutil/program_copy.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
+#include "player/app/testing/program_folder.h"
 
 namespace AppTest {
 
@@ -26,13 +28,20 @@ inline bool IsDefaultTitle(const std::wstring& title)
     return title == L"VazPlayer - 1125" || title == L"VazPlayer(stand-alone) - 1125";
 }
 
-// One run of the program with an optional file.
+// One run of the program with an optional file, in a program folder of its own.
 class Program {
 public:
     // arguments are written as they stand, after the quoted file.
     explicit Program(const std::wstring& file, const std::wstring& arguments = L"")
+        : Program(file, std::make_shared<ProgramFolder>(), arguments)
     {
-        std::wstring line = L"\"" + ProgramPath() + L"\"";
+    }
+    // A second start of the same installation.
+    Program(const std::wstring& file, const Program& beside) : Program(file, beside.folder_) {}
+    Program(const std::wstring& file, std::shared_ptr<ProgramFolder> folder, const std::wstring& arguments = L"")
+        : folder_(std::move(folder))
+    {
+        std::wstring line = L"\"" + folder_->Program() + L"\"";
         if (!file.empty())
             line += L" \"" + file + L"\"";
         if (!arguments.empty())
@@ -52,6 +61,8 @@ public:
         CloseHandle(pi_.hProcess);
     }
     bool Started() const { return started_ != FALSE; }
+    const std::filesystem::path& Folder() const { return folder_->Folder(); }
+    HANDLE Process() const { return pi_.hProcess; }
     DWORD Id() const { return pi_.dwProcessId; }
 
     // The program's main window, once it exists.
@@ -102,6 +113,7 @@ private:
         return nullptr;
     }
 
+    std::shared_ptr<ProgramFolder> folder_;
     PROCESS_INFORMATION pi_{};
     BOOL started_ = FALSE;
     HWND main_ = nullptr;

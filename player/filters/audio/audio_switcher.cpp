@@ -644,6 +644,9 @@ HRESULT CAudioSwitcherFilter::ForwardNewSegment(REFERENCE_TIME tStart, REFERENCE
         m_rate = dRate;
         m_runStart = m_runStop = INT64_MIN;
     }
+    // A seek's restart: the window that asked before the seek hears of it.
+    if (m_notifyWindow && m_notifyMessage)
+        PostMessageW(m_notifyWindow, m_notifyMessage, 0, 0);
     return CStreamSwitcherFilter::ForwardNewSegment(tStart, tStop, dRate);
 }
 

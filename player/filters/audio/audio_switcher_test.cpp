@@ -336,6 +336,31 @@ TEST_F(AudioSwitcherTest, TimeShiftAndRescaledStamps)
     }
 }
 
+// The view asks before a seek to hear of the new segment that follows it.
+TEST_F(AudioSwitcherTest, ANewSegmentIsToldToTheWindowThatAsked)
+{
+    constexpr UINT kNotice = 0x3900;
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto notices = [&] {
+        int n = 0;
+        for (MSG m; PeekMessageW(&m, window, kNotice, kNotice, PM_REMOVE);)
+            ++n;
+        return n;
+    };
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        Outcome o = RunBlocks(MakeWaveType(1, 2, 44100, 16), {{Pcm16(std::vector<int16_t>(4410 * 2, 7))}},
+                              [&](CAudioSwitcherFilter* sw) {
+                                  if (asked)
+                                      sw->SetNotifyWindow(window, kNotice);
+                              });
+        ASSERT_EQ(o.connect, S_OK);
+        EXPECT_EQ(notices(), asked ? 1 : 0);
+    }
+    DestroyWindow(window);
+}
+
 TEST_F(AudioSwitcherTest, SwitcherPinsAndStreamSelection)
 {
     ComPtr<CAudioSwitcherFilter> sw = MakeSwitcher();
