@@ -133,7 +133,10 @@ void CPlayView::ReadHandOverRecord()
     if (queue->Read(buffer.data(), &size, &number, nullptr, kQueueWaitMs) != 0)
         return;
     CommandRecord record;
-    if (record.Deserialize(buffer.data(), size))
+    // Any process of the logon can write here: no genuine second start hands over the
+    // registration, the after-update step or nothing at all.
+    if (record.Deserialize(buffer.data(), size) && record.m_kind >= kCommandOpenFile &&
+        record.m_kind < kCommandRegister)
         record.Execute(this);
 }
 
