@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "player/app/command_record.h"
+#include "player/app/hand_over.h"
 #include "player/app/input_codes.h"
 #include "player/app/ov_player_app.h"
 #include "player/commands/command_handler.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kPageShortcut = 1;
 constexpr int kPagePlay = 4;
-constexpr DWORD kQueueWaitMs = 10;
 
 bool OptionOn(int page, int index)
 {
@@ -124,19 +124,8 @@ bool CPlayView::PasteFromClipboard()
 void CPlayView::ReadHandOverRecord()
 {
     CXQueue* queue = COvPlayerApp::GetQueueOf(AfxGetApp());
-    if (!queue)
-        return;
-    DWORD size = 0, number = 0;
-    if (queue->Read(nullptr, &size, &number, nullptr, kQueueWaitMs) != 0 || size == 0)
-        return;
-    std::vector<BYTE> buffer(size);
-    if (queue->Read(buffer.data(), &size, &number, nullptr, kQueueWaitMs) != 0)
-        return;
     CommandRecord record;
-    // Any process of the logon can write here: no genuine second start hands over the
-    // registration, the after-update step or nothing at all.
-    if (record.Deserialize(buffer.data(), size) && record.m_kind >= kCommandOpenFile &&
-        record.m_kind < kCommandRegister)
+    if (queue && TakeHandOverRecord(*queue, record))
         record.Execute(this);
 }
 

@@ -291,8 +291,8 @@ TEST_F(PlayViewSkin, DeeplyNestedAreasFollowTheirWindow)
 {
     const std::string deep(100000, '(');
     std::string main = MainSkin("deep"), list = PlayListSkin("112233");
-    main.replace(main.find("x=\"0\" y=\"20\""), 6, "x=\"" + deep + "\"");
-    list.replace(list.find("name=\"play_list\" x=\"0\""), 23, "name=\"play_list\" x=\"" + deep + "\"");
+    main.replace(main.find("x=\"0\" y=\"20\""), 5, "x=\"" + deep + "\"");
+    list.replace(list.find("name=\"play_list\" x=\"0\""), 22, "name=\"play_list\" x=\"" + deep + "\"");
     const std::wstring skin = WriteSkin(L"deep", {{"skin.xml", main}, {"pl/skin.xml", list}}, true);
     frame->ShowWindow(SW_SHOW);
     ASSERT_TRUE(Load(skin, true));
