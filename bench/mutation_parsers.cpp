@@ -4,6 +4,7 @@
 #include "bench/mutation_parsers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <memory>

@@ -113,7 +113,7 @@ void CPlayView::StoreSkinName(const wchar_t* name)
 
 void CPlayView::SetVideoAreaExpressions(const wchar_t* x, const wchar_t* y, const wchar_t* w, const wchar_t* h)
 {
-    StoreSkinExpressions(m_videoArea, x, y, w, h, kMaxExpressionLength);
+    StoreSkinExpressions(m_videoArea, x, y, w, h, KW::Window::UI::kMaxExpressionLength);
 }
 
 RECT CPlayView::GetVideoArea() const

@@ -180,13 +180,29 @@ bool ReadPictureBytes(const wchar_t* path, CUnzipper* archive, std::string& byte
 
 // A BMP file; what the plain reader does not take (compressed pixels, old
 // headers, very large files) goes through the system's loader.
+// The first bytes of a file, for its header.
+std::string ReadFileStart(const wchar_t* path, DWORD size)
+{
+    std::string bytes(size, '\0');
+    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD read = 0;
+    if (file == INVALID_HANDLE_VALUE || !::ReadFile(file, bytes.data(), size, &read, nullptr))
+        read = 0;
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
 HBITMAP LoadBmpFile(const wchar_t* path)
 {
     std::string bytes;
-    if (!ReadPictureBytes(path, nullptr, bytes) || !SkinPictureFitsCap(bytes))
+    const bool whole = ReadPictureBytes(path, nullptr, bytes);
+    if (!SkinPictureFitsCap(whole ? bytes : ReadFileStart(path, 64)))
         return nullptr;
-    if (HBITMAP bitmap = BitmapOfBmpBytes(bytes))
-        return bitmap;
+    if (whole)
+        if (HBITMAP bitmap = BitmapOfBmpBytes(bytes))
+            return bitmap;
     auto* image = static_cast<HBITMAP>(::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     return image ? InScreenFormat(image) : nullptr;
 }

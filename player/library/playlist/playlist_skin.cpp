@@ -55,7 +55,7 @@ bool CPlayListDialog::LoadSkin(const wchar_t* path, CUnzipper* archive)
 
 void CPlayListDialog::SetListLayoutExpressions(const wchar_t* x, const wchar_t* y, const wchar_t* w, const wchar_t* h)
 {
-    StoreSkinExpressions(m_listRect, x, y, w, h, kMaxExpressionLength);
+    StoreSkinExpressions(m_listRect, x, y, w, h, KW::Window::UI::kMaxExpressionLength);
 }
 
 void CPlayListDialog::SetListColors(COLORREF text, COLORREF back, COLORREF select, COLORREF active,
