@@ -299,7 +299,7 @@ TEST_F(PlayViewSkin, DeeplyNestedAreasFollowTheirWindow)
     CRect client;
     view->GetClientRect(&client);
     EXPECT_EQ(client, CRect(view->GetVideoArea()));
-    CPlayListDialog* playlist = view->GetPlayListWindow();
+    OvMMPlayer::CPlayListDialog* playlist = view->GetPlayListWindow();
     playlist->LayoutList();
     CRect listClient, listArea;
     playlist->GetClientRect(&listClient);
