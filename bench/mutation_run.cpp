@@ -3,11 +3,15 @@
 // played (to its end of stream), refused (an error at open or during the run), crashed or
 // hung. Each copy runs in a worker process, so a crash or a hang costs that copy only.
 //
-//   mutation_run.exe [--cases N] [--seed S] [--only NAME] [--limit-ms T]
+//   mutation_run.exe [--cases N] [--parser-cases N] [--seed S] [--only NAME] [--limit-ms T]
+//   mutation_run.exe --list                 the name of every container and parser, one a line
 //   mutation_run.exe --replay NAME SEED     one copy in this process, kept as a file
 //
 // Beside the containers, the built-in video decoder's parsers take damaged MPEG-2 and H.264
-// elementary streams ("m2v", "h264"): they report played, or crashed.
+// elementary streams ("m2v", "h264"): they report played, or crashed. Every other input the
+// player is handed (mutation_parsers.h) goes through the program's own reader: "played" is
+// read, "refused" refused; text formats also get token-level changes (deep nesting, huge
+// numbers, long lines). --parser-cases sets their count apart from the containers'.
 // The exit code is 1 when any copy crashed or hung; every such seed is printed.
 #include <windows.h>
 #include <shellapi.h>
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/mutation_parsers.h"
 #include "player/filters/video/bitstream_reader.h"
 #include "player/filters/video/h264_headers.h"
 #include "player/filters/video/h264_slice.h"
@@ -51,6 +56,7 @@ struct Container {
     const wchar_t* fixture;
     std::function<CBaseSplitterFilter*()> make;  // a source filter, or none for a bitstream
     std::function<void(const Bytes&)> parse;      // the decoder's parsers over a bitstream
+    const mutation::Parser* parser = nullptr;     // or one of the other inputs
 };
 
 // The picture parser over each picture of an MPEG-2 stream, the sequence carried over.
@@ -126,7 +132,13 @@ const std::vector<Container>& Containers()
         {"m2v", L"video_decoder\\mpeg2_clip.m2v", nullptr, ParseMpeg2Stream},
         {"h264", L"video_decoder\\h264_clip.h264", nullptr, ParseH264Stream},
     };
-    return all;
+    static const std::vector<Container> withParsers = [] {
+        std::vector<Container> list = all;
+        for (const mutation::Parser& p : mutation::Parsers())
+            list.push_back({p.name, nullptr, nullptr, nullptr, &p});
+        return list;
+    }();
+    return withParsers;
 }
 
 const Container* FindContainer(const std::string& name)
@@ -165,6 +177,19 @@ Bytes Mutate(const Bytes& clean, uint64_t seed)
     return b;
 }
 
+// Text formats take token-level changes on half of the seeds.
+Bytes MutateFor(const Container& c, const Bytes& clean, uint64_t seed)
+{
+    if (c.parser && c.parser->text && seed % 6 >= 3)
+        return mutation::MutateTokens(clean, seed);
+    return Mutate(clean, seed);
+}
+
+Bytes CleanInput(const Container& c)
+{
+    return c.parser ? c.parser->clean() : ReadWholeFile(FixturePath(c.fixture));
+}
+
 // A damaged copy, written as one made an hour ago: no one is writing it any more.
 bool WriteCopy(const std::wstring& path, const Bytes& bytes)
 {
@@ -181,6 +206,8 @@ const char* OutcomeName(Outcome o)
 // Opens, connects and runs one copy; Hung when the run does not end in time.
 Outcome RunCopy(const Container& c, const std::wstring& path, DWORD limitMs)
 {
+    if (c.parser)
+        return c.parser->read(path) ? Outcome::Played : Outcome::Refused;
     if (c.parse) {
         c.parse(ReadWholeFile(path));
         return Outcome::Played;
@@ -224,6 +251,12 @@ std::wstring CopyPath(const Container& c)
 {
     wchar_t dir[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, dir);
+    if (c.parser) {
+        // A folder per worker: some inputs come with files beside them.
+        const std::wstring folder = std::wstring(dir) + L"vaz_mutation_" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder.c_str(), nullptr);
+        return folder + L"\\" + c.parser->fileName;
+    }
     const std::wstring fixture = c.fixture;
     return std::wstring(dir) + L"vaz_mutation_" + std::to_wstring(GetCurrentProcessId()) +
            fixture.substr(fixture.find_last_of(L'.'));
@@ -239,7 +272,9 @@ int Worker(const Container& c, uint64_t first, uint64_t count, DWORD limitMs)
         return EXCEPTION_EXECUTE_HANDLER;
     });
     std::set_terminate([] { TerminateProcess(GetCurrentProcess(), 3); });
-    const Bytes clean = ReadWholeFile(FixturePath(c.fixture));
+    if (c.parser)
+        mutation::PrepareWorker();
+    const Bytes clean = CleanInput(c);
     if (clean.empty()) {
         printf("missing\n");
         return 2;
@@ -248,12 +283,23 @@ int Worker(const Container& c, uint64_t first, uint64_t count, DWORD limitMs)
     for (uint64_t seed = first; seed < first + count; seed++) {
         printf("begin %llu\n", (unsigned long long)seed);
         fflush(stdout);
-        WriteCopy(path, Mutate(clean, seed));
+        WriteCopy(path, MutateFor(c, clean, seed));
         const Outcome o = RunCopy(c, path, limitMs);
         printf("end %llu %s\n", (unsigned long long)seed, OutcomeName(o));
         fflush(stdout);
     }
     DeleteFileW(path.c_str());
+    if (c.parser) {
+        mutation::EndWorker();
+        // The worker's folder and what the readers left in it.
+        const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+        SHFILEOPSTRUCTW remove = {};
+        const std::wstring from = folder + L'\0';
+        remove.wFunc = FO_DELETE;
+        remove.pFrom = from.c_str();
+        remove.fFlags = FOF_NO_UI;
+        SHFileOperationW(&remove);
+    }
     return 0;
 }
 
@@ -364,7 +410,7 @@ bool RunContainer(const Container& c, uint64_t first, uint64_t count, DWORD limi
         CloseHandle(pi.hProcess);
         DeleteCriticalSection(&progress.lock);
         if (progress.missing) {
-            fprintf(stderr, "%s: the clip %ls is missing\n", c.name, c.fixture);
+            fprintf(stderr, "%s: the clean input %ls is missing\n", c.name, c.fixture ? c.fixture : L"(made here)");
             return false;
         }
         for (const auto& [seed, outcome] : progress.ended) {
@@ -392,7 +438,7 @@ int main()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    uint64_t cases = 100, seed = 1;
+    uint64_t cases = 100, parserCases = 0, seed = 1;
     DWORD limitMs = 15000;
     std::string only;
     auto narrow = [](const wchar_t* w) { return std::string(w, w + wcslen(w)); };
@@ -402,17 +448,26 @@ int main()
             const Container* c = FindContainer(narrow(argv[i + 1]));
             return c ? Worker(*c, _wtoi64(argv[i + 2]), _wtoi64(argv[i + 3]), DWORD(_wtoi(argv[i + 4]))) : 2;
         }
+        if (a == L"--list") {
+            for (const Container& c : Containers())
+                printf("%s\n", c.name);
+            return 0;
+        }
         if (a == L"--replay" && i + 2 < argc) {
             const Container* c = FindContainer(narrow(argv[i + 1]));
             if (!c)
                 return 2;
+            if (c->parser)
+                mutation::PrepareWorker();
             const std::wstring path = CopyPath(*c);
-            WriteCopy(path, Mutate(ReadWholeFile(FixturePath(c->fixture)), _wtoi64(argv[i + 2])));
+            WriteCopy(path, MutateFor(*c, CleanInput(*c), _wtoi64(argv[i + 2])));
             printf("%ls: %s\n", path.c_str(), OutcomeName(RunCopy(*c, path, limitMs)));
             return 0;
         }
         if (a == L"--cases" && i + 1 < argc)
             cases = _wtoi64(argv[++i]);
+        else if (a == L"--parser-cases" && i + 1 < argc)
+            parserCases = _wtoi64(argv[++i]);
         else if (a == L"--seed" && i + 1 < argc)
             seed = _wtoi64(argv[++i]);
         else if (a == L"--only" && i + 1 < argc)
@@ -426,10 +481,11 @@ int main()
             continue;
         Totals t;
         const DWORD started = GetTickCount();
-        if (!RunContainer(c, seed, cases, limitMs, t))
+        const uint64_t count = c.parser && parserCases ? parserCases : cases;
+        if (!RunContainer(c, seed, count, limitMs, t))
             return 2;
         printf("%-4s %6llu copies: %ld played, %ld refused, %ld crashed, %ld hung (%.1f s)\n", c.name,
-               (unsigned long long)cases, t.counts[0], t.counts[1], t.counts[2], t.counts[3],
+               (unsigned long long)count, t.counts[0], t.counts[1], t.counts[2], t.counts[3],
                (GetTickCount() - started) / 1000.0);
         for (const auto& [s, o] : t.failures)
             printf("     seed %llu %s\n", (unsigned long long)s, OutcomeName(o));

@@ -367,6 +367,14 @@ bool AcceptorCore::PostDisconnect(SOCKET handle)
     return false;
 }
 
+void AcceptorCore::CloseConnection(std::uint64_t socketId)
+{
+    // Under the registry lock: the object cannot be handed to a new connection meanwhile.
+    ScopedLock guard(manager_);
+    if (Socket* socket = manager_->FindId(socketId))
+        CloseSocket(socket);
+}
+
 void AcceptorCore::CloseSocket(Socket* socket)
 {
     ScopedLock guard(manager_);

@@ -55,6 +55,7 @@ public:
         Socket* Attach(SOCKET handle);  // null when full or out of objects
         bool Contains(Socket* socket);
         bool ContainsId(std::uint64_t id);
+        Socket* FindId(std::uint64_t id);  // for holders of the lock
         void Release(Socket* socket);
         std::size_t Count();
         void CloseAll();
@@ -94,6 +95,8 @@ public:
     // Whether the connection with this id is still registered; safe with ids of
     // connections that are long gone.
     bool IsConnected(std::uint64_t socketId) { return manager_->ContainsId(socketId); }
+    // Closes the connection with this id when it is still registered; the same safety.
+    void CloseConnection(std::uint64_t socketId);
     std::size_t GetConnectedCount() { return manager_->Count(); }
     int GetPostedAccepts() const { return posted_.load(); }
     int GetAcceptCount() const { return acceptCount_; }

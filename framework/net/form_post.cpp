@@ -124,8 +124,9 @@ std::string FormatFormEnd(const std::string& boundary)
     return "--" + boundary + "--\r\n";
 }
 
-bool ReadInternetBody(HINTERNET request, std::string& body)
+bool ReadInternetBody(HINTERNET request, std::string& body, size_t limit)
 {
+    const size_t start = body.size();
     char piece[4096];
     for (;;) {
         // WinINet may answer with less than asked; a piece is full unless the body ends.
@@ -141,6 +142,11 @@ bool ReadInternetBody(HINTERNET request, std::string& body)
         if (filled == 0)
             return true;
         body.append(piece, strnlen(piece, filled));
+        if (body.size() - start > limit) {
+            body.resize(start);
+            ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return false;
+        }
         if (filled < sizeof(piece))
             return true;
     }

@@ -42,6 +42,10 @@ struct FormPost {
 // bytes of each 4096-byte piece up to its first zero byte.
 bool PostForm(const FormPost& post, std::string* response, std::wstring* error, InternetSessionSlot* slot);
 
+// Replies are answers, never downloads: a peer that streams on is cut off here.
+inline constexpr size_t kMaxReplyBytes = 1 << 20;
+
 // The body of a reply: each 4096-byte piece up to its first zero byte.
-// False with the last error set when a read fails.
-bool ReadInternetBody(HINTERNET request, std::string& body);
+// False with the last error set when a read fails or the body grows past limit
+// (ERROR_INSUFFICIENT_BUFFER).
+bool ReadInternetBody(HINTERNET request, std::string& body, size_t limit = kMaxReplyBytes);

@@ -43,10 +43,15 @@ bool AcceptorCore::SocketManager::Contains(Socket* socket)
 bool AcceptorCore::SocketManager::ContainsId(std::uint64_t id)
 {
     ScopedLock guard(this);
+    return FindId(id) != nullptr;
+}
+
+Socket* AcceptorCore::SocketManager::FindId(std::uint64_t id)
+{
     for (Socket* socket : sockets_)
         if (socket->id_ == id)
-            return true;
-    return false;
+            return socket;
+    return nullptr;
 }
 
 void AcceptorCore::SocketManager::Release(Socket* socket)

@@ -25,6 +25,7 @@ public:
         bool sendLength = true;  // a Content-Length header
         size_t bodyStallAt = 0;  // with bodyStallMs: body bytes sent before a pause
         int bodyStallMs = 0;
+        bool endless = false;  // the body again and again, until the client stops reading
     };
 
     LocalHttpServer()
@@ -152,7 +153,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string reply =
             "HTTP/1.1 " + std::to_string(answer.status) + " Status\r\nConnection: close\r\n" + answer.headers;
-        if (answer.sendLength)
+        if (answer.sendLength && !answer.endless)
             reply += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
         reply += "\r\n";
         const size_t pauseAt = answer.bodyStallMs > 0 ? reply.size() + answer.bodyStallAt : std::string::npos;
@@ -166,6 +167,13 @@ private:
             if (sent == pauseAt)
                 for (int waited = 0; waited < answer.bodyStallMs && !stop_; waited += 10)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // Up to 1 GiB: far more than any reply a client should take.
+        for (size_t sent = 0; answer.endless && !answer.body.empty() && !stop_ && sent < (1u << 30);) {
+            const int n = ::send(s, answer.body.data(), static_cast<int>(answer.body.size()), 0);
+            if (n <= 0)
+                break;
+            sent += static_cast<size_t>(n);
         }
         ::shutdown(s, SD_SEND);
     }

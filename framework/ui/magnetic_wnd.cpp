@@ -58,7 +58,7 @@ MagneticWnd::~MagneticWnd()
     m_snapTargets.clear();
 }
 
-void MagneticWnd::FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool MagneticWnd::FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
     case WM_SIZE: m_maximised = wParam == SIZE_MAXIMIZED; break;
@@ -66,11 +66,11 @@ void MagneticWnd::FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case kMsgMagneticAttach: OnAttach(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)); break;
     case kMsgMagneticDetach: OnDetach(reinterpret_cast<HWND>(wParam)); break;
     case kMsgMagneticIsAttached:
-        if (auto* answer = reinterpret_cast<int*>(wParam))
-            *answer = IsAttached(reinterpret_cast<HWND>(lParam)) ? 1 : 0;
-        break;
+        *result = IsAttached(reinterpret_cast<HWND>(lParam)) ? 1 : 0;
+        return true;
     default: break;
     }
+    return false;
 }
 
 bool MagneticWnd::AddAttachTarget(HWND window)

@@ -13,7 +13,8 @@
 inline constexpr UINT kMsgMagneticAttach = 0xB77;
 // wParam the sender, which is no longer attached.
 inline constexpr UINT kMsgMagneticDetach = 0xB78;
-// wParam an int* that receives 1 when the window of lParam is attached, else 0.
+// lParam a window; the answer is the result, 1 when it is attached, else 0. wParam is
+// not used: any process can send this, so nothing is written through it.
 inline constexpr UINT kMsgMagneticIsAttached = 0xB79;
 
 // Edges of a target a window sits on.
@@ -29,7 +30,8 @@ public:
     MagneticWnd() = default;
     virtual ~MagneticWnd();
 
-    void FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // True when the message is answered here (0xB79), the answer in *result.
+    bool FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     bool AddAttachTarget(HWND window);
     bool AddSnapTarget(HWND window);

@@ -73,10 +73,7 @@ public:
     int Height() const { return Rect().bottom - Rect().top; }
     bool Holds(const MagneticWindow& other) const
     {
-        int answer = -1;
-        SendMessageW(hwnd, kMsgMagneticIsAttached, reinterpret_cast<WPARAM>(&answer),
-                     reinterpret_cast<LPARAM>(other.hwnd));
-        return answer == 1;
+        return SendMessageW(hwnd, kMsgMagneticIsAttached, 0, reinterpret_cast<LPARAM>(other.hwnd)) == 1;
     }
 
     HWND hwnd = nullptr;
@@ -85,8 +82,10 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp)
     {
+        LRESULT answer = 0;
         if (auto* magnet = reinterpret_cast<MagneticWnd*>(GetWindowLongPtrW(w, GWLP_USERDATA)))
-            magnet->FilterMessage(w, m, wp, lp);
+            if (magnet->FilterMessage(w, m, wp, lp, &answer))
+                return answer;
         return DefWindowProcW(w, m, wp, lp);
     }
 };
@@ -115,6 +114,11 @@ TEST_F(MagneticWindows, APanelNearTheFrameSnapsAttachesAndIsCarried)
     ExpectAt(panel, 620, 200);                               // against the frame, tops aligned
     EXPECT_TRUE(frame.Holds(panel));
     EXPECT_EQ(panel.magnet.GetAttachedTo(), frame.hwnd);
+    // Any process can ask: the answer is the result, nothing is written through wParam.
+    int untouched = -1;
+    EXPECT_EQ(1, SendMessageW(frame.hwnd, kMsgMagneticIsAttached, reinterpret_cast<WPARAM>(&untouched),
+                              reinterpret_cast<LPARAM>(panel.hwnd)));
+    EXPECT_EQ(-1, untouched);
 
     // A move of the frame carries the panel by the same offset.
     frame.MoveTo(260, 240);

@@ -56,6 +56,8 @@ int CXQueue::Create(const wchar_t* name, DWORD blocks, DWORD blockSize)
         return kCreateFailed;
     }
     std::memset(m_header, 0, kHeaderSize);
+    m_blocks = blocks;
+    m_blockSize = blockSize;
     m_header->blocks = blocks;
     m_header->blockSize = blockSize;
     m_header->magic = kMagic;
@@ -88,10 +90,16 @@ bool CXQueue::Map(HANDLE mapping)
     ::VirtualQuery(view, &info, sizeof(info));
     m_header = static_cast<Header*>(view);
     m_data = static_cast<BYTE*>(view) + kHeaderSize;
-    // An opener trusts the sizes only when the mapping really holds them.
+    // An opener takes the sizes once, and only when the mapping really holds them.
+    const DWORD blocks = m_header->blocks, blockSize = m_header->blockSize;
     if (m_header->magic == kMagic &&
-        kHeaderSize + static_cast<ULONGLONG>(m_header->blocks) * m_header->blockSize > info.RegionSize)
+        (blocks < 2 || blockSize < kRecordHeader ||
+         kHeaderSize + static_cast<ULONGLONG>(blocks) * blockSize > info.RegionSize))
         m_header->magic = 0;
+    if (!m_blocks) {
+        m_blocks = blocks;
+        m_blockSize = blockSize;
+    }
     return true;
 }
 
@@ -107,6 +115,23 @@ void CXQueue::Close()
     m_data = nullptr;
     m_mapping = nullptr;
     m_mutex = nullptr;
+    m_blocks = 0;
+    m_blockSize = 0;
+}
+
+// The shared counters within this side's sizes; anything else is a damaged queue.
+bool CXQueue::Sane() const
+{
+    return m_header->head < Capacity() && m_header->used <= Capacity() && m_header->head % m_blockSize == 0 &&
+           m_header->used % m_blockSize == 0;
+}
+
+// A damaged queue is emptied rather than read or written out of bounds.
+void CXQueue::Reset()
+{
+    m_header->head = 0;
+    m_header->used = 0;
+    m_header->count = 0;
 }
 
 bool CXQueue::Lock(DWORD waitMs)
@@ -124,7 +149,7 @@ void CXQueue::Unlock()
 
 void CXQueue::CopyIn(DWORD offset, const void* data, DWORD size)
 {
-    const DWORD capacity = m_header->blocks * m_header->blockSize;
+    const DWORD capacity = Capacity();
     offset %= capacity;
     const DWORD first = size < capacity - offset ? size : capacity - offset;
     std::memcpy(m_data + offset, data, first);
@@ -133,7 +158,7 @@ void CXQueue::CopyIn(DWORD offset, const void* data, DWORD size)
 
 void CXQueue::CopyOut(DWORD offset, void* data, DWORD size) const
 {
-    const DWORD capacity = m_header->blocks * m_header->blockSize;
+    const DWORD capacity = Capacity();
     offset %= capacity;
     const DWORD first = size < capacity - offset ? size : capacity - offset;
     std::memcpy(data, m_data + offset, first);
@@ -144,16 +169,18 @@ int CXQueue::Write(const void* data, DWORD size, DWORD timeoutMs)
 {
     if (!m_header)
         return kNotOpen;
-    const DWORD blockSize = m_header->blockSize;
-    const ULONGLONG limit = static_cast<ULONGLONG>(m_header->blocks - 1) * blockSize;
+    const DWORD blockSize = m_blockSize;
+    const ULONGLONG limit = static_cast<ULONGLONG>(m_blocks - 1) * blockSize;
     if (!data || size == 0 || size >= limit || size + kRecordHeader > limit)
         return kBadSize;
     const DWORD needed = (size + kRecordHeader + blockSize - 1) / blockSize * blockSize;
-    const DWORD capacity = m_header->blocks * blockSize;
+    const DWORD capacity = Capacity();
     const DWORD start = ::GetTickCount();
     for (;;) {
         if (!Lock(timeoutMs))
             return kTimedOut;
+        if (!Sane())
+            Reset();
         if (capacity - m_header->used >= needed) {
             const DWORD at = m_header->head + m_header->used;
             const DWORD record[2] = {size, ++m_header->nextNumber};
@@ -183,20 +210,19 @@ int CXQueue::Read(void* buffer, DWORD* size, DWORD* number, DWORD* reserved, DWO
         return kNotOpen;
     if (!Lock(waitMs))
         return kTimedOut;
-    const DWORD blockSize = m_header->blockSize;
-    const DWORD capacity = m_header->blocks * blockSize;
+    const DWORD blockSize = m_blockSize;
+    const DWORD capacity = Capacity();
+    if (!Sane())
+        Reset();
     if (m_header->count == 0 || m_header->used < kRecordHeader) {
         Unlock();
         return kEmpty;
     }
     DWORD record[2] = {};
     CopyOut(m_header->head, record, kRecordHeader);
-    const DWORD taken = (record[0] + kRecordHeader + blockSize - 1) / blockSize * blockSize;
+    const ULONGLONG taken = (ULONGLONG(record[0]) + kRecordHeader + blockSize - 1) / blockSize * blockSize;
     if (record[0] == 0 || taken > m_header->used) {
-        // A damaged queue is emptied rather than read out of bounds.
-        m_header->head = 0;
-        m_header->used = 0;
-        m_header->count = 0;
+        Reset();
         Unlock();
         return kEmpty;
     }
@@ -210,8 +236,8 @@ int CXQueue::Read(void* buffer, DWORD* size, DWORD* number, DWORD* reserved, DWO
         return kBufferTooSmall;
     }
     CopyOut(m_header->head + kRecordHeader, buffer, record[0]);
-    m_header->head = (m_header->head + taken) % capacity;
-    m_header->used -= taken;
+    m_header->head = static_cast<DWORD>((m_header->head + taken) % capacity);
+    m_header->used -= static_cast<DWORD>(taken);
     m_header->count -= 1;
     *size = record[0];
     if (number)

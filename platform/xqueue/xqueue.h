@@ -42,11 +42,18 @@ public:
 private:
     struct Header;
     bool Map(HANDLE mapping);
+    bool Sane() const;
+    void Reset();
     bool Lock(DWORD waitMs);
     void Unlock();
     void CopyIn(DWORD offset, const void* data, DWORD size);
     void CopyOut(DWORD offset, void* data, DWORD size) const;
 
+    // The sizes this side made or checked against the mapping when it opened:
+    // the shared header can be rewritten by any process that opens the queue.
+    DWORD m_blocks = 0;
+    DWORD m_blockSize = 0;
+    DWORD Capacity() const { return m_blocks * m_blockSize; }
     HANDLE m_mapping = nullptr;
     HANDLE m_mutex = nullptr;
     Header* m_header = nullptr;

@@ -79,4 +79,57 @@ TEST(XQueue, SizesAreBoundedAndAFullQueueTimesOut)
         EXPECT_EQ(ReadOne(queue, &result), expected);
 }
 
+// Any process that opens the queue can rewrite its header: the creator keeps its own
+// sizes, and counters or records out of them empty the queue instead of being followed.
+TEST(XQueue, ARewrittenHeaderNeitherCrashesNorSizesTheReader)
+{
+    const std::wstring name = UniqueName(L"rewritten");
+    CXQueue owner, writer;
+    ASSERT_EQ(owner.Create(name.c_str(), 16, 64), CXQueue::kOk);
+    ASSERT_EQ(writer.Open(name.c_str()), CXQueue::kOk);
+    // The mapping as another process sees it.
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, (name + L"_DATA").c_str());
+    ASSERT_NE(nullptr, mapping);
+    auto* shared = static_cast<DWORD*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_NE(nullptr, shared);
+    enum { kBlocks = 1, kBlockSize, kHead, kUsed, kCount };
+    struct Case {
+        const char* what;
+        int field;
+        DWORD value;
+        DWORD recordSize;  // the first record's size word, 0 to keep it
+    } cases[] = {
+        {"no blocks", kBlocks, 0, 0},
+        {"zero block size", kBlockSize, 0, 0},
+        {"huge blocks", kBlocks, 0x7FFFFFFF, 0},
+        {"huge block size", kBlockSize, 0x10000000, 0},
+        {"head far away", kHead, 0xFFFFFF00, 0},
+        {"head off a block", kHead, 3, 0},
+        {"used beyond", kUsed, 0xFFFFFFF0, 0},
+        {"huge record", kCount, 1, 0xFFFFFFF0},
+        {"record beyond used", kCount, 1, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(writer.Write("genuine", 7, 100), CXQueue::kOk);
+        shared[c.field] = c.value;
+        if (c.recordSize)
+            shared[16 + shared[kHead] / 4] = c.recordSize;  // the data follows the 64-byte header
+        DWORD size = 0, number = 0;
+        const int peeked = owner.Read(nullptr, &size, &number, nullptr, 10);
+        EXPECT_TRUE(peeked == CXQueue::kEmpty || (peeked == CXQueue::kOk && size == 7)) << peeked;
+        int result = -1;
+        ReadOne(owner, &result);
+        // Whatever was left, the queue works on with the creator's sizes.
+        EXPECT_EQ(writer.Write("after", 5, 100), CXQueue::kOk);
+        std::string got = ReadOne(owner, &result);
+        if (got == "genuine")
+            got = ReadOne(owner, &result);
+        EXPECT_EQ("after", got);
+        shared[kBlocks] = 16, shared[kBlockSize] = 64, shared[kHead] = 0, shared[kUsed] = 0, shared[kCount] = 0;
+    }
+    UnmapViewOfFile(shared);
+    CloseHandle(mapping);
+}
+
 }  // namespace

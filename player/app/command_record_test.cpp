@@ -197,3 +197,44 @@ TEST(CommandRecordHandOver, AWriterWithoutARunningPlayerOrWithAFullQueueStartsIt
     record.SetArgument(std::wstring(100, L'x').c_str());
     EXPECT_FALSE(ForwardRecord(record, name.c_str()));
 }
+
+// The running player takes what a second start sends; the kinds none sends (any process
+// of the logon can write the queue) and damaged records are refused.
+TEST(CommandRecordHandOver, TheRunningPlayerTakesOnlyWhatASecondStartSends)
+{
+    const std::wstring name = L"vaz_handover_kinds_" + std::to_wstring(GetCurrentProcessId());
+    CXQueue queue, writer;
+    ASSERT_EQ(queue.Create(name.c_str(), 16, 256), CXQueue::kOk);
+    ASSERT_EQ(writer.Open(name.c_str()), CXQueue::kOk);
+    auto write = [&](int kind, const wchar_t* text) {
+        CommandRecord record;
+        record.m_kind = kind;
+        record.SetArgument(text);
+        BYTE* raw = nullptr;
+        const size_t size = record.Serialize(&raw);
+        ASSERT_GT(size, 0u);
+        EXPECT_EQ(writer.Write(raw, DWORD(size), 100), CXQueue::kOk);
+        delete[] raw;
+    };
+    const struct {
+        int kind;
+        bool taken;
+    } cases[] = {{kCommandOpenFile, true},   {kCommandOpenUrl, true},      {kCommandEmbedding, true},
+                 {kCommandRegister, false},  {kCommandAfterUpdate, false}, {kCommandNone, false},
+                 {-1, false},                {0x7FFFFFFF, false}};
+    for (const auto& c : cases) {
+        write(c.kind, L"C:\\clip.avi");
+        CommandRecord taken;
+        EXPECT_EQ(TakeHandOverRecord(queue, taken), c.taken) << c.kind;
+        if (c.taken) {
+            EXPECT_EQ(taken.m_kind, c.kind);
+            EXPECT_STREQ(taken.GetArgument(), L"C:\\clip.avi");
+        }
+    }
+    // A length past the bytes, and an empty queue.
+    const BYTE damaged[12] = {0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 'a', 0, 'b', 0};
+    ASSERT_EQ(writer.Write(damaged, sizeof damaged, 100), CXQueue::kOk);
+    CommandRecord taken;
+    EXPECT_FALSE(TakeHandOverRecord(queue, taken));
+    EXPECT_FALSE(TakeHandOverRecord(queue, taken));
+}

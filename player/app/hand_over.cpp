@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "player/app/command_record.h"
 #include "player/app/play_view.h"
@@ -36,6 +37,19 @@ bool ForwardRecord(const CommandRecord& record, const wchar_t* queueName)
     std::memcpy(&window, queue.GetControlHeader() + CXQueue::kUserOffset, sizeof(window));
     const HWND target = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(window));
     return target && ::IsWindow(target) && ::PostMessageW(target, kMsgHandOver, 0, 0);
+}
+
+bool TakeHandOverRecord(CXQueue& queue, CommandRecord& record)
+{
+    constexpr DWORD kWaitMs = 10;
+    DWORD size = 0, number = 0;
+    if (queue.Read(nullptr, &size, &number, nullptr, kWaitMs) != CXQueue::kOk || size == 0)
+        return false;
+    std::vector<BYTE> buffer(size);  // at most the queue's own capacity
+    if (queue.Read(buffer.data(), &size, &number, nullptr, kWaitMs) != CXQueue::kOk)
+        return false;
+    return record.Deserialize(buffer.data(), size) && record.m_kind >= kCommandOpenFile &&
+           record.m_kind < kCommandRegister;
 }
 
 CXQueue* CreateHandOverQueue(HWND mainWindow)

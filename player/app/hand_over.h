@@ -26,6 +26,11 @@ HandOverStep DecideHandOver(bool allowMany, bool mutexExisted, bool hasCommand, 
 // in it; true when the running player has the command.
 bool ForwardRecord(const CommandRecord& record, const wchar_t* queueName);
 
+// The running player's side: the next record from the queue, false when there is
+// none or it is none a second start sends (any process of the logon can write the
+// queue; the registration, the after-update step and "nothing" never come this way).
+bool TakeHandOverRecord(CXQueue& queue, CommandRecord& record);
+
 // The running player's queue, with its main window published; null when the
 // queue cannot be created.
 CXQueue* CreateHandOverQueue(HWND mainWindow);

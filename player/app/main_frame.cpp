@@ -98,7 +98,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RevokeDropTargetClassObject();
         return 0;
     }
-    MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);
+    LRESULT answer = 0;
+    if (MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam, &answer))
+        return answer;
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 

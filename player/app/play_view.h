@@ -617,6 +617,7 @@ private:
     int m_openType = 0;
     OvMMPlayer::Player::Player* m_player = nullptr;
     BYTE m_runningNotice = 0;
+    bool m_errorAborted = false;  // the graph's EC_ERRORABORT ended this media
     std::wstring m_mediaPath;
     LONGLONG m_mediaFileSize = 0;
     BYTE m_webCheck = 0;

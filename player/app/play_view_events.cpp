@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "framework/dshow/filter_create.h"
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/runtime_bindings.h"
@@ -94,8 +95,20 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
         bool resetButtons = false;
         switch (code) {
         case EC_COMPLETE:
+            // After an error abort the media has ended already.
+            if (m_errorAborted)
+                break;
             m_playerHandler.OnPlaybackEnded();
             PostMessage(kMsgMediaEnded, 1, 0);
+            break;
+        case EC_ERRORABORT:
+            // The graph gave up (a damaged file, a failing filter): the media ends here,
+            // with the error shown once it has closed.
+            if (m_errorAborted)
+                break;
+            m_errorAborted = true;
+            m_playerHandler.OnPlaybackEnded();
+            PostMessage(kMsgMediaEnded, 1, static_cast<LPARAM>(p1 ? p1 : E_FAIL));
             break;
         case EC_PAUSED:
             // The first pause completion after the start: the run has taken effect.
@@ -147,6 +160,7 @@ void CPlayView::SetPassThroughDeviceText(int code, const CString& text)
 
 LRESULT CPlayView::OnGraphReady(WPARAM, LPARAM)
 {
+    m_errorAborted = false;
     Director()->FindVideoRenderer();
     BuildChapterList();
     SlotImageOsd();
@@ -213,13 +227,19 @@ LRESULT CPlayView::OnMediaOpened(WPARAM start, LPARAM)
     return 0;
 }
 
-LRESULT CPlayView::OnMediaEnded(WPARAM ended, LPARAM)
+LRESULT CPlayView::OnMediaEnded(WPARAM ended, LPARAM error)
 {
     // An end that arrives while the next medium opens belongs to the old
     // graph; the open has closed it already, and its player must stay.
     if (IsLoading())
         return 0;
     Close(ended == 1);
+    if (FAILED(static_cast<HRESULT>(error))) {
+        CString text = GetDirectShowErrorText(static_cast<HRESULT>(error));
+        if (text.IsEmpty())
+            text.Format(L"0x%08X", static_cast<unsigned>(error));
+        ShowOsdMessage(text, 5000, true);
+    }
     m_pendingScreenMode = 0;
     OvMMPlayer::PlaylistPeer* playlist = m_playerHandler.GetPlaylist();
     const bool next = playlist && playlist->PlayNext();

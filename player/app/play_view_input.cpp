@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "player/app/command_record.h"
+#include "player/app/hand_over.h"
 #include "player/app/input_codes.h"
 #include "player/app/ov_player_app.h"
 #include "player/commands/command_handler.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kPageShortcut = 1;
 constexpr int kPagePlay = 4;
-constexpr DWORD kQueueWaitMs = 10;
 
 bool OptionOn(int page, int index)
 {
@@ -124,16 +124,8 @@ bool CPlayView::PasteFromClipboard()
 void CPlayView::ReadHandOverRecord()
 {
     CXQueue* queue = COvPlayerApp::GetQueueOf(AfxGetApp());
-    if (!queue)
-        return;
-    DWORD size = 0, number = 0;
-    if (queue->Read(nullptr, &size, &number, nullptr, kQueueWaitMs) != 0 || size == 0)
-        return;
-    std::vector<BYTE> buffer(size);
-    if (queue->Read(buffer.data(), &size, &number, nullptr, kQueueWaitMs) != 0)
-        return;
     CommandRecord record;
-    if (record.Deserialize(buffer.data(), size))
+    if (queue && TakeHandOverRecord(*queue, record))
         record.Execute(this);
 }
 

@@ -9,6 +9,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/value.h"
 #include "player/ui/skin_expression.h"
+#include "player/ui/xwindow.h"
 #include "player/ui/skin_loader.h"
 #include "player/ui/skin_sections.h"
 #include "player/ui/xbutton.h"
@@ -119,9 +120,7 @@ void CPlayView::StoreSkinName(const wchar_t* name)
 
 void CPlayView::SetVideoAreaExpressions(const wchar_t* x, const wchar_t* y, const wchar_t* w, const wchar_t* h)
 {
-    const wchar_t* values[4] = {x, y, w, h};
-    for (int i = 0; i < 4; ++i)
-        m_videoArea[i] = values[i] ? values[i] : L"";
+    StoreSkinExpressions(m_videoArea, x, y, w, h, KW::Window::UI::kMaxExpressionLength);
 }
 
 RECT CPlayView::GetVideoArea() const

@@ -285,6 +285,29 @@ TEST_F(PlayViewSkin, InstallCopiesAskingBeforeItReplacesADifferentFile)
     view->GetDirector()->GetPage(0)->Commit(OvMMPlayer::Option::PageGeneral::kSkin);
 }
 
+// A downloaded skin's video and list areas: nested a hundred thousand deep they would
+// overflow the window thread's stack at the first layout; they follow their window.
+TEST_F(PlayViewSkin, DeeplyNestedAreasFollowTheirWindow)
+{
+    const std::string deep(100000, '(');
+    std::string main = MainSkin("deep"), list = PlayListSkin("112233");
+    main.replace(main.find("x=\"0\" y=\"20\""), 5, "x=\"" + deep + "\"");
+    list.replace(list.find("name=\"play_list\" x=\"0\""), 22, "name=\"play_list\" x=\"" + deep + "\"");
+    const std::wstring skin = WriteSkin(L"deep", {{"skin.xml", main}, {"pl/skin.xml", list}}, true);
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Load(skin, true));
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(client, CRect(view->GetVideoArea()));
+    OvMMPlayer::CPlayListDialog* playlist = view->GetPlayListWindow();
+    playlist->LayoutList();
+    CRect listClient, listArea;
+    playlist->GetClientRect(&listClient);
+    playlist->GetListCtrl().GetWindowRect(&listArea);
+    playlist->ScreenToClient(&listArea);
+    EXPECT_EQ(listClient, listArea);
+}
+
 // Names from outside (the command line, imported settings) stay inside
 // "skins" and "lang".
 TEST_F(PlayViewSkin, NamesThatLeaveTheirFolderAreRefused)

@@ -185,7 +185,7 @@ LRESULT CPlayView::OnSubtitleCheckAnswer(WPARAM wParam, LPARAM lParam)
 {
     const std::wstring answer = TakeMessageText(wParam);
     const std::vector<std::wstring> fields = SplitFields(answer);
-    if (!wParam || fields.size() < 5)
+    if (fields.size() < 5)
         return 0;
     auto* send = SubtitleSharingOption(true);
     auto* recv = SubtitleSharingOption(false);
@@ -336,7 +336,7 @@ LRESULT CPlayView::OnSubtitleDownloaded(WPARAM wParam, LPARAM lParam)
 {
     const std::wstring hash = TakeMessageText(wParam);
     const std::wstring path = TakeMessageText(static_cast<UINT_PTR>(lParam));
-    if (!wParam || !lParam || hash != m_mediaHash)
+    if (hash.empty() || path.empty() || hash != m_mediaHash)
         return 0;
     if (HWND main = GetMainWindow())
         ::BringWindowToTop(main);

@@ -50,7 +50,7 @@ TEST_F(PlayViewSubtitleWebTest, CheckAnswersShowOnlyTheNoticesTheOptionsAllow)
     Sharing(true)->Set(true);
     Sharing(false)->Set(false);
     const auto answer = [&](const wchar_t* text, LPARAM serviceHasIt) {
-        view->PostMessage(kMsgSubtitleCheckAnswer, reinterpret_cast<WPARAM>(NewMessageText(text)), serviceHasIt);
+        view->PostMessage(kMsgSubtitleCheckAnswer, static_cast<WPARAM>(NewMessageText(text)), serviceHasIt);
         AppTest::PumpUntil([] { return false; }, 300);
     };
     // Receiving is off; a subtitle the service has not that cannot be sent; too few fields.
@@ -69,10 +69,10 @@ TEST_F(PlayViewSubtitleWebTest, CheckAnswersShowOnlyTheNoticesTheOptionsAllow)
     EXPECT_FALSE(Sharing(false)->Get());
 
     // A download for media no longer open is dropped.
-    view->PostMessage(kMsgSubtitleSaved, reinterpret_cast<WPARAM>(NewMessageText(L"OTHER")),
-                      reinterpret_cast<LPARAM>(NewMessageText(L"C:\\x.smi")));
+    view->PostMessage(kMsgSubtitleSaved, static_cast<WPARAM>(NewMessageText(L"OTHER")),
+                      static_cast<LPARAM>(NewMessageText(L"C:\\x.smi")));
     // A failure's text reaches the screen and is freed here.
-    view->PostMessage(kMsgSubtitleProgress, 0, reinterpret_cast<LPARAM>(NewMessageText(L"HTTP Error: 404")));
+    view->PostMessage(kMsgSubtitleProgress, 0, static_cast<LPARAM>(NewMessageText(L"HTTP Error: 404")));
     AppTest::PumpUntil([] { return false; }, 200);
     // Without a player a link is not followed.
     EXPECT_FALSE(view->OpenSubtitleLink(L"xelods://host/get?id=1"));
@@ -85,8 +85,29 @@ TEST_F(PlayViewSubtitleWebTest, OpenedMediaHidesTheNotice)
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
     ASSERT_TRUE(Sharing(true));
     Sharing(true)->Set(true);
-    view->PostMessage(kMsgSubtitleCheckAnswer, reinterpret_cast<WPARAM>(NewMessageText(L"H\nC:\\m.avi\nC:\\m.srt\nS\nL\n")), 0);
+    view->PostMessage(kMsgSubtitleCheckAnswer, static_cast<WPARAM>(NewMessageText(L"H\nC:\\m.avi\nC:\\m.srt\nS\nL\n")), 0);
     ASSERT_TRUE(PumpUntil(NoticeShown, 3000));
     ASSERT_TRUE(view->OpenFile(AppTest::Clip(L"app_clip.avi").c_str(), false));
     EXPECT_TRUE(PumpUntil([] { return !NoticeShown(); }, 5000));
+}
+
+// Any process can post to the view: a pointer in place of a ticket is neither read nor
+// freed; the genuine answer after it still counts.
+TEST_F(PlayViewSubtitleWebTest, PostedPointersAreNeverRead)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    ASSERT_TRUE(Sharing(true));
+    Sharing(true)->Set(true);
+    static wchar_t foreign[] = L"H\nC:\\m.avi\nC:\\m.srt\nS\nL\n";
+    const auto pointer = reinterpret_cast<UINT_PTR>(foreign);
+    view->PostMessage(kMsgSubtitleCheckAnswer, pointer, 0);
+    view->PostMessage(kMsgSubtitleSaved, pointer, static_cast<LPARAM>(pointer));
+    view->PostMessage(kMsgSubtitleProgress, 0, static_cast<LPARAM>(pointer));
+    view->PostMessage(kMsgSubtitleCheckAnswer, 0x12345678, 0);
+    view->PostMessage(WM_NULL);
+    ASSERT_TRUE(PumpUntil([&] { return !HIWORD(::GetQueueStatus(QS_POSTMESSAGE)); }, 3000));
+    EXPECT_FALSE(NoticeShown());
+    EXPECT_STREQ(L"H\nC:\\m.avi\nC:\\m.srt\nS\nL\n", foreign);
+    view->PostMessage(kMsgSubtitleCheckAnswer, static_cast<WPARAM>(NewMessageText(foreign)), 0);
+    EXPECT_TRUE(PumpUntil(NoticeShown, 3000));
 }

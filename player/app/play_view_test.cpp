@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/dshow/filter_create.h"
 #include "framework/dshow/graph_utils.h"
 #include "framework/dshow/media_queries.h"
 #include "framework/language/language_document.h"
@@ -237,6 +238,74 @@ TEST_F(PlayViewTest, AFileThatCannotBeOpenedLeavesAnErrorCaptionAndNoPlayer)
     EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);
     EXPECT_EQ(TextOf(hwnd), L"Error: no_such_clip.avi");
     EXPECT_FALSE(view->IsLoading());
+}
+
+namespace {
+
+// One Matroska element: its id's bytes, an eight-byte size, the payload.
+std::string MkvElement(uint32_t id, const std::string& payload)
+{
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        if (id >> shift)
+            out += char(id >> shift & 0xFF);
+    out += '\x01';
+    for (int shift = 48; shift >= 0; shift -= 8)
+        out += char(uint64_t(payload.size()) >> shift & 0xFF);
+    return out + payload;
+}
+
+std::string MkvUInt(uint32_t id, uint8_t value)
+{
+    return MkvElement(id, std::string(1, char(value)));
+}
+
+// A header, the stream's info and one PCM track, then no cluster at all.
+std::string MatroskaWithoutClusters()
+{
+    const std::string ebml =
+        MkvElement(0x1A45DFA3, MkvUInt(0x4286, 1) + MkvUInt(0x42F7, 1) + MkvUInt(0x42F2, 4) + MkvUInt(0x42F3, 8) +
+                                   MkvElement(0x4282, "matroska") + MkvUInt(0x4287, 4) + MkvUInt(0x4285, 2));
+    const std::string info = MkvElement(0x1549A966, MkvElement(0x2AD7B1, std::string("\x0F\x42\x40", 3)) +
+                                                         MkvElement(0x4489, std::string("\x42\x9C\0\0", 4)));
+    const std::string audio = MkvElement(0xE1, MkvElement(0xB5, std::string("\x45\xFA\0\0", 4)) +
+                                                   MkvUInt(0x9F, 1) + MkvUInt(0x6264, 8));
+    const std::string track = MkvElement(0xAE, MkvUInt(0xD7, 1) + MkvUInt(0x73C5, 1) + MkvUInt(0x83, 2) +
+                                                   MkvElement(0x86, "A_PCM/INT/LIT") + audio);
+    return ebml + MkvElement(0x18538067, info + MkvElement(0x1654AE6B, track));
+}
+
+}  // namespace
+
+// A source that cannot start aborts the run: the media ends as at its end, and the
+// error is on screen.
+TEST_F(PlayViewTest, AnErrorAbortEndsTheMediaAndShowsTheError)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"vaz_noclusters_" + std::to_wstring(::GetCurrentProcessId()) + L".mkv";
+    const std::string bytes = MatroskaWithoutClusters();
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    // Written an hour ago: no one is writing it any more.
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 36000000000ull;
+    const FILETIME old{t.LowPart, t.HighPart};
+    ::SetFileTime(file, &old, &old, &old);
+    ::CloseHandle(file);
+
+    ASSERT_TRUE(view->OpenFile(path.c_str(), false));
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPlayer() == nullptr; }, 15000));
+    EXPECT_EQ(view->GetDisplayState(), kDisplayLogo);
+    CString expected = GetDirectShowErrorText(VFW_E_INVALID_FILE_FORMAT);
+    if (expected.IsEmpty())
+        expected.Format(L"0x%08X", static_cast<unsigned>(VFW_E_INVALID_FILE_FORMAT));
+    EXPECT_EQ(view->GetOsdSlots().GetOsdMessage(), std::wstring(expected.GetString()));
+    ::DeleteFileW(path.c_str());
 }
 
 TEST_F(PlayViewTest, LanguageDocumentBuildsTheOptionTreeOnce)

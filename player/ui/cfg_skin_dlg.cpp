@@ -46,7 +46,7 @@ void CfgSkinDlg::OnDestroy()
 
 LRESULT CfgSkinDlg::OnSkinNotify(WPARAM, LPARAM lParam)
 {
-    auto* widget = reinterpret_cast<KW::Window::UI::XWindow*>(lParam);
+    KW::Window::UI::XWindow* widget = OwnSkinWidget(this, static_cast<UINT_PTR>(lParam));
     if (!widget)
         return 0;
     if (widget->GetId().CompareNoCase(L"btn_close") == 0) {

@@ -20,12 +20,6 @@ constexpr const wchar_t* kHostClass = L"VazScriptHostWindow";
 
 std::atomic<ScriptMessageBox> g_box{nullptr};
 
-struct PostedCall {
-    std::wstring name;
-    bool withValue;
-    int value;
-    bool skinScript;
-};
 
 SQInteger AlertNative(HSQUIRRELVM vm)
 {
@@ -40,9 +34,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 {
     if (message == kRunPostedCall) {
         if (auto* manager = reinterpret_cast<ScriptManager*>(::GetWindowLongPtrW(window, GWLP_USERDATA)))
-            manager->RunPostedCall(lParam);
-        else
-            delete reinterpret_cast<PostedCall*>(lParam);
+            manager->RunPostedCall();
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -184,23 +176,30 @@ bool ScriptManager::Post(const wchar_t* name, bool withValue, int value, bool sk
 {
     if (!m_window)
         return false;
-    auto* call = new PostedCall{name ? name : L"", withValue, value, skinScript};
-    if (::PostMessageW(m_window, kRunPostedCall, 0, reinterpret_cast<LPARAM>(call)))
+    std::lock_guard<std::mutex> hold(m_postedLock);
+    m_posted.push_back({name ? name : L"", withValue, value, skinScript});
+    if (::PostMessageW(m_window, kRunPostedCall, 0, 0))
         return true;
-    delete call;
+    m_posted.pop_back();
     return false;
 }
 
-void ScriptManager::RunPostedCall(LPARAM posted)
+void ScriptManager::RunPostedCall()
 {
-    auto* call = reinterpret_cast<PostedCall*>(posted);
-    if (call->skinScript)
+    PostedCall call;
+    {
+        std::lock_guard<std::mutex> hold(m_postedLock);
+        if (m_posted.empty())
+            return;
+        call = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
+    if (call.skinScript)
         RunSkinScript();
-    else if (call->withValue)
-        CallFunctionInt(call->name.c_str(), call->value);
+    else if (call.withValue)
+        CallFunctionInt(call.name.c_str(), call.value);
     else
-        CallFunction(call->name.c_str());
-    delete call;
+        CallFunction(call.name.c_str());
 }
 
 bool ScriptManager::Call(const wchar_t* name, bool withValue, int value)

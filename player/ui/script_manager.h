@@ -6,6 +6,8 @@
 // re-entry. Every new main skin starts from a fresh VM.
 #include <windows.h>
 
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "framework/threading/singleton.h"
@@ -33,11 +35,18 @@ public:
     void SetScriptText(const wchar_t* text) { m_scriptText = text ? text : L""; }
     const std::wstring& GetScriptText() const { return m_scriptText; }
 
-    // Runs the calls posted from other threads; the host window does it.
-    void RunPostedCall(LPARAM call);
+    // Runs the oldest call posted from another thread; the host window does it.
+    void RunPostedCall();
 
 private:
     class Depth;
+    // Held here: the host's message carries nothing, since any process may post to it.
+    struct PostedCall {
+        std::wstring name;
+        bool withValue;
+        int value;
+        bool skinScript;
+    };
     void StartVm();
     bool RegisterNatives(bool showErrors);
     bool RunText(const std::wstring& text, bool showErrors);
@@ -50,6 +59,8 @@ private:
     DWORD m_uiThread = 0;
     HWND m_window = nullptr;
     int m_depth = 0;
+    std::mutex m_postedLock;
+    std::deque<PostedCall> m_posted;
 };
 
 // The integer value of a script expression; 0 on any failure.

@@ -1,5 +1,7 @@
 #include "player/ui/skin_expression.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
@@ -15,6 +17,10 @@ struct Number {
 };
 
 struct BadExpression {};
+
+// Each "(" and unary "-" costs a frame of the caller's stack: a skin may nest this deep, no more.
+constexpr int kMaxDepth = 32;
+constexpr size_t kMaxLength = 256;
 
 class Parser {
 public:
@@ -71,10 +77,23 @@ private:
         }
     }
 
+    struct Nesting {
+        explicit Nesting(int& depth) : depth_(depth)
+        {
+            if (++depth_ > kMaxDepth)
+                throw BadExpression{};
+        }
+        ~Nesting() { --depth_; }
+        int& depth_;
+    };
+
     Number Unary()
     {
         if (Take(L'-')) {
+            Nesting nested(depth_);
             Number value = Unary();
+            if (!value.isFloat && value.i == INT64_MIN)
+                throw BadExpression{};
             value.i = -value.i;
             value.f = -value.f;
             return value;
@@ -86,6 +105,7 @@ private:
     {
         Skip();
         if (Take(L'(')) {
+            Nesting nested(depth_);
             Number value = Sum();
             if (!Take(L')'))
                 throw BadExpression{};
@@ -111,7 +131,10 @@ private:
             value.isFloat = true;
             value.f = std::wcstod(start, nullptr);
         } else {
+            errno = 0;
             value.i = std::wcstoll(start, nullptr, 10);
+            if (errno == ERANGE)
+                throw BadExpression{};
         }
         return value;
     }
@@ -133,28 +156,33 @@ private:
                 throw BadExpression{};
             return r;
         }
+        // Overflow, a zero divisor and INT64_MIN / -1 (which traps) give no value.
+        bool overflow = false;
         switch (op) {
-        case L'+': r.i = a.i + b.i; break;
-        case L'-': r.i = a.i - b.i; break;
-        case L'*': r.i = a.i * b.i; break;
+        case L'+': overflow = __builtin_add_overflow(a.i, b.i, &r.i); break;
+        case L'-': overflow = __builtin_sub_overflow(a.i, b.i, &r.i); break;
+        case L'*': overflow = __builtin_mul_overflow(a.i, b.i, &r.i); break;
         default:
-            if (b.i == 0)
+            if (b.i == 0 || (a.i == INT64_MIN && b.i == -1))
                 throw BadExpression{};
             r.i = op == L'/' ? a.i / b.i : a.i % b.i;
             break;
         }
+        if (overflow)
+            throw BadExpression{};
         return r;
     }
 
     const wchar_t* p_;
     int size_;
+    int depth_ = 0;
 };
 
 }  // namespace
 
 int EvaluateSkinExpression(const wchar_t* expression, int parentSize)
 {
-    if (!expression || !*expression)
+    if (!expression || !*expression || std::wcslen(expression) > kMaxLength)
         return 0;
     try {
         const Number value = Parser(expression, parentSize).Parse();
@@ -175,4 +203,18 @@ RECT ComputeSkinRect(const wchar_t* x, const wchar_t* y, const wchar_t* w, const
     const int top = EvaluateSkinExpression(y, parentHeight);
     return RECT{left, top, left + EvaluateSkinExpression(w, parentWidth),
                 top + EvaluateSkinExpression(h, parentHeight)};
+}
+
+void StoreSkinExpressions(std::wstring (&area)[4], const wchar_t* x, const wchar_t* y, const wchar_t* w,
+                          const wchar_t* h, size_t maxLength)
+{
+    const wchar_t* values[4] = {x, y, w, h};
+    for (int i = 0; i < 4; ++i)
+        area[i] = values[i] ? values[i] : L"";
+    for (const std::wstring& e : area)
+        if (e.size() > maxLength) {
+            for (std::wstring& cleared : area)
+                cleared.clear();
+            return;
+        }
 }

@@ -394,7 +394,8 @@ bool LoadSkinXml(const wchar_t* path, const wchar_t* windowName, CWnd* target, C
         if (window) {
             const int width = _wtoi(Attribute(window, L"width").c_str());
             const int height = _wtoi(Attribute(window, L"height").c_str());
-            if (width > 10 && height > 10) {
+            // The window's picture is composed at this size: a side past the cap is refused.
+            if (width > 10 && height > 10 && width <= kMaxSkinWindowSide && height <= kMaxSkinWindowSide) {
                 ::SetWindowPos(target->m_hWnd, HWND_TOP, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE);
                 target->GetClientRect(&client);
                 state.composeStatics = false;

@@ -7,6 +7,9 @@
 class CUnzipper;
 class CWnd;
 
+// The largest side a skin's "window" may ask for.
+inline constexpr int kMaxSkinWindowSide = 8192;
+
 // Without an archive, path is the document file; with one, the folder inside
 // the archive ("" for the root, "cp", "pl"). True when the document was read
 // and held at least one section element.

@@ -222,6 +222,13 @@ TEST_P(SkinLoaderTest, WindowSizeAndFrameFollowTheWindowElement)
     EXPECT_FALSE(rig.InShape(1, 1));
     EXPECT_TRUE(rig.InShape(298, 1));
 
+    // A side past the cap would be composed as a picture of that size.
+    files["skin.xml"] = R"(<skin name="main"><window width="100000" height="100000"/>
+        <section name="a" x="0" y="0" w="#" h="#" back="top.bmp"/></skin>)";
+    ASSERT_TRUE(Load(files));
+    EXPECT_EQ(300, rig.ViewSize().cx);
+    EXPECT_EQ(200, rig.ViewSize().cy);
+
     files["skin.xml"] = R"(<skin name="main"><window frame="TRUE" width="400" height="10"/>
         <section name="a" x="0" y="0" w="#" h="#" back="top.bmp"/></skin>)";
     ASSERT_TRUE(Load(files));

@@ -32,6 +32,57 @@ bool ReadSkinArchiveEntry(CUnzipper* archive, const wchar_t* path, std::string& 
 
 namespace {
 
+uint32_t Le16(const std::string& b, size_t at) { return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8; }
+uint32_t Be16(const std::string& b, size_t at) { return uint8_t(b[at]) << 8 | uint8_t(b[at + 1]); }
+uint32_t Le32(const std::string& b, size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
+uint32_t Be32(const std::string& b, size_t at) { return Be16(b, at) << 16 | Be16(b, at + 2); }
+
+// The size a picture's header declares; false for a kind not known here.
+bool DeclaredPictureSize(const std::string& b, uint64_t& width, uint64_t& height, bool& known)
+{
+    known = true;
+    if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+        if (Le32(b, 14) == 12) {
+            width = Le16(b, 18), height = Le16(b, 20);
+        } else {
+            const int32_t w = int32_t(Le32(b, 18)), h = int32_t(Le32(b, 22));
+            width = w < 0 ? -int64_t(w) : w, height = h < 0 ? -int64_t(h) : h;
+        }
+        return true;
+    }
+    if (b.size() >= 10 && b.compare(0, 4, "GIF8") == 0) {
+        width = Le16(b, 6), height = Le16(b, 8);
+        return true;
+    }
+    if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+        width = Be32(b, 16), height = Be32(b, 20);
+        return true;
+    }
+    if (b.size() >= 4 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8) {
+        // Segment by segment to the frame header.
+        for (size_t at = 2; at + 4 <= b.size();) {
+            if (uint8_t(b[at]) != 0xFF)
+                return false;
+            const uint8_t marker = uint8_t(b[at + 1]);
+            if (marker == 0xFF) {
+                ++at;
+                continue;
+            }
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (at + 9 > b.size())
+                    return false;
+                height = Be16(b, at + 5), width = Be16(b, at + 7);
+                return true;
+            }
+            at += 2 + Be16(b, at + 2);
+        }
+        return false;
+    }
+    known = false;
+    return false;
+}
+
 // An uncompressed BMP file's bytes as a bitmap; null for anything else, or
 // for headers, colour tables or pixels that do not fit in the bytes.
 HBITMAP BitmapOfBmpBytes(const std::string& bytes)
@@ -129,10 +180,27 @@ bool ReadPictureBytes(const wchar_t* path, CUnzipper* archive, std::string& byte
 
 // A BMP file; what the plain reader does not take (compressed pixels, old
 // headers, very large files) goes through the system's loader.
+// The first bytes of a file, for its header.
+std::string ReadFileStart(const wchar_t* path, DWORD size)
+{
+    std::string bytes(size, '\0');
+    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD read = 0;
+    if (file == INVALID_HANDLE_VALUE || !::ReadFile(file, bytes.data(), size, &read, nullptr))
+        read = 0;
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
 HBITMAP LoadBmpFile(const wchar_t* path)
 {
     std::string bytes;
-    if (ReadPictureBytes(path, nullptr, bytes))
+    const bool whole = ReadPictureBytes(path, nullptr, bytes);
+    if (!SkinPictureFitsCap(whole ? bytes : ReadFileStart(path, 64)))
+        return nullptr;
+    if (whole)
         if (HBITMAP bitmap = BitmapOfBmpBytes(bytes))
             return bitmap;
     auto* image = static_cast<HBITMAP>(::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
@@ -140,6 +208,15 @@ HBITMAP LoadBmpFile(const wchar_t* path)
 }
 
 }  // namespace
+
+bool SkinPictureFitsCap(const std::string& bytes)
+{
+    uint64_t width = 0, height = 0;
+    bool known = false;
+    if (!DeclaredPictureSize(bytes, width, height, known))
+        return !known;  // other kinds are measured once loaded, before they are drawn
+    return width * height <= kMaxSkinPicturePixels;
+}
 
 bool LoadSkinBitmap(HBITMAP& bitmap, const wchar_t* path, COLORREF background, CUnzipper* archive)
 {
@@ -154,6 +231,8 @@ bool LoadSkinBitmap(HBITMAP& bitmap, const wchar_t* path, COLORREF background, C
         return false;
     // A plain BMP is drawn straight from its bytes: the OLE loader would make
     // a screen-compatible bitmap first.
+    if (!SkinPictureFitsCap(bytes))
+        return false;
     if ((bitmap = BitmapOfBmpBytes(bytes)))
         return true;
     IPicture* picture = LoadPictureFromMemory(bytes.data(), bytes.size());
@@ -214,7 +293,7 @@ bool RenderPictureToBitmap(HBITMAP& bitmap, IPicture* picture, COLORREF backgrou
     picture->get_Width(&width);
     picture->get_Height(&height);
     const SIZE size = PictureSizeInPixels(picture);
-    if (size.cx <= 0 || size.cy <= 0)
+    if (size.cx <= 0 || size.cy <= 0 || uint64_t(size.cx) * uint64_t(size.cy) > kMaxSkinPicturePixels)
         return false;
     HDC memory = ::CreateCompatibleDC(nullptr);
     HBITMAP made = CreateScreenBitmap(size.cx, size.cy);

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <ocidl.h>
 
+#include <cstdint>
 #include <string>
 
 class CUnzipper;
@@ -16,6 +17,12 @@ std::string SkinArchiveEntryName(const wchar_t* path);
 // One entry into memory, found by its name without regard to case; false
 // when there is none, it is damaged or it is over the size cap.
 bool ReadSkinArchiveEntry(CUnzipper* archive, const wchar_t* path, std::string& bytes);
+
+// Pictures of more pixels than this are refused before they are decoded: a small file
+// may declare a huge picture, and every widget that names it gets its own copy.
+inline constexpr uint64_t kMaxSkinPicturePixels = 16u << 20;
+// False when the header of a BMP, GIF, PNG or JPEG declares more than the cap, or no size.
+bool SkinPictureFitsCap(const std::string& bytes);
 
 inline constexpr COLORREF kNoBackground = 0xFFFFFFFF;
 

@@ -2,6 +2,7 @@
 #include "player/ui/skin_picture.h"
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -239,6 +240,73 @@ TEST(SkinPictureFormats, BmpDepthsLoadAlikeFromFilesAndArchives)
         }
         ::DeleteFileW(file.c_str());
     }
+    zip.CloseZip();
+    ::DeleteFileW(zipPath.c_str());
+}
+
+namespace {
+
+// A 1-bit BMP file declaring width x height, with pixel bytes of its own length or cut short.
+std::string OneBitBmp(int width, int height, size_t pixelBytes)
+{
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    const RGBQUAD palette[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info) + sizeof(palette);
+    file.bfSize = DWORD(file.bfOffBits + pixelBytes);
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 1;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    bytes.append(reinterpret_cast<const char*>(palette), sizeof(palette));
+    bytes.append(pixelBytes, '\0');
+    return bytes;
+}
+
+SIZE_T PeakCommit()
+{
+    PROCESS_MEMORY_COUNTERS counters{sizeof(counters)};
+    ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PeakPagefileUsage;
+}
+
+}  // namespace
+
+// A small file or entry may declare a huge picture: it is refused before a pixel is made.
+TEST(SkinPictureFormats, PicturesDeclaringTooManyPixelsAreRefusedUndecoded)
+{
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\x75\x30\0\0\x75\x30\x01\0\0\0\0\0\0\0", 33);
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"whole.bmp", OneBitBmp(9000, 9000, 1128 * 9000)},  // all its bytes, under the entry cap
+        {"cut.bmp", OneBitBmp(30000, 30000, 4096)},
+        {"wide.gif", std::string("GIF89a\x30\x75\x30\x75\0\0\0", 13) + std::string(64, '\0')},
+        {"wide.png", png},
+    };
+    const std::wstring zipPath = UiTest::TempPath(L"huge.zip");
+    const std::string narrow(zipPath.begin(), zipPath.end());
+    ASSERT_TRUE(WriteZipFixture(narrow, entries));
+    CUnzipper zip;
+    ASSERT_TRUE(zip.OpenZip(narrow.c_str()));
+    const SIZE_T before = PeakCommit();
+    for (const auto& [name, bytes] : entries) {
+        const std::wstring wide(name.begin(), name.end());
+        const std::wstring file = UiTest::TempPath(wide.c_str());
+        FILE* out = _wfopen(file.c_str(), L"wb");
+        ASSERT_TRUE(out);
+        fwrite(bytes.data(), 1, bytes.size(), out);
+        fclose(out);
+        HBITMAP fromFile = nullptr, fromArchive = nullptr;
+        EXPECT_FALSE(LoadSkinBitmap(fromArchive, wide.c_str(), 0xFF00FF, &zip)) << name;
+        if (name.ends_with(".bmp"))
+            EXPECT_FALSE(LoadSkinBitmap(fromFile, file.c_str(), kNoBackground, nullptr)) << name;
+        ::DeleteFileW(file.c_str());
+    }
+    // The entry itself is read (10 MB); no picture of 81 or 900 million pixels is made.
+    EXPECT_LT(PeakCommit() - before, SIZE_T(100) << 20);
     zip.CloseZip();
     ::DeleteFileW(zipPath.c_str());
 }

@@ -266,9 +266,18 @@ void CSkinWnd::OnSize(UINT type, int cx, int cy)
     PaintWidgets(true, nullptr);
 }
 
+XWindow* CSkinWnd::OwnWidget(UINT_PTR parameter) const
+{
+    for (XWindow* widget : m_widgets)
+        if (reinterpret_cast<UINT_PTR>(widget) == parameter)
+            return widget;
+    return nullptr;
+}
+
 LRESULT CSkinWnd::OnSliderMoved(WPARAM wParam, LPARAM)
 {
-    PaintWidgets(false, reinterpret_cast<XWindow*>(wParam));
+    if (XWindow* slider = OwnWidget(wParam))
+        PaintWidgets(false, slider);
     return 0;
 }
 

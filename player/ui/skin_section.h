@@ -64,6 +64,8 @@ public:
     bool RemoveWidget(KW::Window::UI::XWindow* widget);
     void RemoveAllWidgets();
     const std::vector<KW::Window::UI::XWindow*>& GetWidgets() const { return m_widgets; }
+    // The widget a message parameter names when it is one of ours, else null.
+    KW::Window::UI::XWindow* OwnWidget(UINT_PTR parameter) const;
 
     void SetTop(bool on) { m_top = on; }
     bool IsTop() const { return m_top; }

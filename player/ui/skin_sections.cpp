@@ -197,6 +197,18 @@ KW::Window::UI::XWindow* FindSkinWidget(const wchar_t* id)
     return nullptr;
 }
 
+KW::Window::UI::XWindow* OwnSkinWidget(CWnd* host, UINT_PTR parameter)
+{
+    auto it = Registry().find(host);
+    if (!parameter || it == Registry().end())
+        return nullptr;
+    for (CSkinWnd* s : it->second)
+        if (s)
+            if (KW::Window::UI::XWindow* widget = s->OwnWidget(parameter))
+                return widget;
+    return nullptr;
+}
+
 int CountSkinSections(CWnd* host)
 {
     auto it = Registry().find(host);

@@ -32,5 +32,8 @@ void InvalidateSkinSections(CWnd* host);
 // The first widget of that id (case-sensitive) over the host's sections;
 // null for an empty id.
 KW::Window::UI::XWindow* FindSkinWidgetInHost(CWnd* host, const wchar_t* id);
+// The widget a message parameter names when it is one of the host's own, else null.
+// Messages can come from any process: the value is compared, never followed.
+KW::Window::UI::XWindow* OwnSkinWidget(CWnd* host, UINT_PTR parameter);
 // How many sections the host has.
 int CountSkinSections(CWnd* host);

@@ -229,6 +229,8 @@ bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinati
         if (!::WriteFile(file, piece, got, &written, nullptr) || written != got)
             return broken(FileErrorText(::GetLastError()));
         done += got;
+        if (rules.maxBytes > 0 && done > rules.maxBytes)
+            return broken(L"The reply is larger than a file of its kind.");
         if (length > 0)
             SendProgress(progress, static_cast<int>(done * 100 / length));
     }

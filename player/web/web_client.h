@@ -35,6 +35,8 @@ struct DownloadRules {
     bool keepExisting = false;
     // A transfer that fails once the file exists removes it.
     bool removePartial = false;
+    // A reply longer than this is broken off; 0 takes any length.
+    LONGLONG maxBytes = 0;
 };
 
 // A destination ending in "\" or "/" is a folder that takes the name the

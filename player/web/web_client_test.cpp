@@ -137,6 +137,33 @@ TEST_F(WebClientTest, TimeOutEndsAStalledRequest)
     EXPECT_EQ(0u, error.find(L"CInternetException: ")) << error;
 }
 
+// A server that never stops sending is cut off at the reply cap, for answers and for
+// capped downloads alike; the partial file goes.
+TEST_F(WebClientTest, AnEndlessReplyIsCutOff)
+{
+    LocalHttpServer::Answer endless{200, "", std::string(4096, 'e')};
+    endless.endless = true;
+    server.Set("/endless", endless);
+    std::wstring text, error;
+    EXPECT_FALSE(WebGetText(server.Base() + L"/endless", text, &error, nullptr, 10000));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(text.empty());
+    std::wstring response;
+    EXPECT_FALSE(WebPostMultipart(server.HostPort(), L"/endless", {L"a=1"}, L"", &response, &error, nullptr, 10000));
+    EXPECT_TRUE(response.empty());
+
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::wstring file = std::wstring(folder) + L"vaz_endless_" + std::to_wstring(::GetCurrentProcessId()) + L".srt";
+    DownloadRules rules;
+    rules.removePartial = true;
+    rules.maxBytes = 1 << 20;
+    std::wstring saved;
+    EXPECT_FALSE(WebDownloadNamedFile(server.Base() + L"/endless", file, &saved, &error, nullptr, 10000, false,
+                                      nullptr, rules));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(file.c_str()));
+}
+
 TEST(ContentDisposition, ParsesTheNamedParameter)
 {
     struct Case {

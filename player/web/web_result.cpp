@@ -1,5 +1,7 @@
 #include "player/web/web_result.h"
 
+#include "platform/msxml/document_type.h"
+
 #include <cwctype>
 
 namespace OvMMPlayer::Web {
@@ -66,9 +68,17 @@ WebResult::WebResult(const std::wstring& reply, const std::wstring& resultPath) 
             return;
         }
         m_document->Putasync(VARIANT_FALSE);
+        m_document->PutresolveExternals(VARIANT_FALSE);
+        m_document->setProperty(_bstr_t(L"ProhibitDTD"), _variant_t(true));
         m_document->setProperty(_bstr_t(L"SelectionLanguage"), _variant_t(L"XPath"));
-        if (!m_document->loadXML(_bstr_t(EscapeLooseAmpersands(reply).c_str())))
+        // A reply crosses the network: no document type, whose entities could grow
+        // without end while the document loads.
+        if (reply.find(L"<!DOCTYPE") != std::wstring::npos ||
+            !m_document->loadXML(_bstr_t(EscapeLooseAmpersands(reply).c_str())) ||
+            HasDocumentType(static_cast<::IXMLDOMDocument*>(m_document.GetInterfacePtr()))) {
+            m_document = nullptr;
             return;
+        }
     } catch (const _com_error&) {
         return;
     }

@@ -38,6 +38,20 @@ TEST(WebResult, BrokenOrMissingRepliesAreFailures)
     }
 }
 
+// A document type could define entities that grow while the reply loads: refused.
+TEST(WebResult, RepliesWithADocumentTypeAreRefused)
+{
+    for (const wchar_t* reply :
+         {L"<!DOCTYPE result [<!ENTITY a \"ok\">]><result code=\"&a;\"/>",
+          L"<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY x \"xxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;\">"
+          L"<!ENTITY z \"&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;\">]><result code=\"ok\" description=\"&z;\"/>",
+          L"<!DOCTYPE result SYSTEM \"http://127.0.0.1:1/r.dtd\"><result code=\"ok\"/>"}) {
+        WebResult r(reply, L"//result");
+        EXPECT_FALSE(r.IsOk()) << reply;
+        EXPECT_EQ(L"", r.GetDescription()) << reply;
+    }
+}
+
 TEST(WebResult, EscapesOnlyLooseAmpersands)
 {
     struct Case {

@@ -453,7 +453,13 @@ DWORD CBaseSplitterFilter::ThreadProc()
     }
     if (!prepared) {
         // Nothing will be delivered (a damaged file that opened but has no data where the
-        // demultiplexer starts): the graph must hear it, or it runs on without an end.
+        // demultiplexer starts): every pin ends its stream, so each renderer finishes, and
+        // the graph hears why.
+        m_activePins.clear();
+        for (auto& pin : m_outputs)
+            if (pin->IsConnected() && pin->IsDownstreamActive())
+                m_activePins.push_back(pin.get());
+        QueueEndOfStreamAll();
         NotifyEvent(EC_ERRORABORT, failure, 0);
         ServeCommandsOnly();
         StopWorker();

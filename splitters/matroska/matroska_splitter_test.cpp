@@ -872,16 +872,31 @@ TEST(MatroskaSplitter, FilesWithoutClustersEndTheirRun)
 {
     // Tracks but no cluster (what a burst over the first cluster's header leaves): it opens,
     // and the run must still end, not wait for blocks that never come.
+    // Every pin ends its stream, so each renderer finishes; the graph hears the error too.
     FileSpec f;
     f.cues = false;
     f.tracks.push_back(Video());
+    f.tracks.push_back(Audio(2, "A_MPEG/L3"));
     TempDir dir;
     Rig rig;
     ASSERT_EQ(rig.Load(dir.WriteOld(L"noclusters.mkv", Write(f).bytes)), S_OK);
     rig.Connect();
-    long code = 0;
-    EXPECT_EQ(rig.graph.RunToCompletion(10000, &code), VFW_E_INVALID_FILE_FORMAT);
-    EXPECT_EQ(code, EC_ERRORABORT);
+    ASSERT_EQ(rig.sinks.size(), 2u);
+    ASSERT_EQ(rig.graph.Run(), S_OK);
+    for (RecordingSink* sink : rig.sinks)
+        EXPECT_TRUE(sink->WaitForEndOfStream(10000));
+    bool complete = false, aborted = false;
+    for (int i = 0; i < 3 && !(complete && aborted); i++) {
+        long code = 0;
+        const HRESULT hr = rig.graph.WaitForCompletion(10000, &code);
+        complete = complete || code == EC_COMPLETE;
+        if (code == EC_ERRORABORT) {
+            aborted = true;
+            EXPECT_EQ(hr, VFW_E_INVALID_FILE_FORMAT);
+        }
+    }
+    EXPECT_TRUE(complete);
+    EXPECT_TRUE(aborted);
 }
 
 namespace {

@@ -5,7 +5,9 @@ namespace OvMMPlayer {
 
 LRESULT CPlayListDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);
+    LRESULT answer = 0;
+    if (MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam, &answer))
+        return answer;
     return CDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -55,9 +55,7 @@ bool CPlayListDialog::LoadSkin(const wchar_t* path, CUnzipper* archive)
 
 void CPlayListDialog::SetListLayoutExpressions(const wchar_t* x, const wchar_t* y, const wchar_t* w, const wchar_t* h)
 {
-    const wchar_t* values[4] = {x, y, w, h};
-    for (int i = 0; i < 4; ++i)
-        m_listRect[i] = values[i] ? values[i] : L"";
+    StoreSkinExpressions(m_listRect, x, y, w, h, KW::Window::UI::kMaxExpressionLength);
 }
 
 void CPlayListDialog::SetListColors(COLORREF text, COLORREF back, COLORREF select, COLORREF active,
@@ -91,7 +89,7 @@ void CPlayListDialog::SyncSkinWidgets()
 
 LRESULT CPlayListDialog::OnWidgetNotify(WPARAM, LPARAM lParam)
 {
-    auto* widget = reinterpret_cast<KW::Window::UI::XWindow*>(lParam);
+    KW::Window::UI::XWindow* widget = OwnSkinWidget(this, static_cast<UINT_PTR>(lParam));
     if (!widget)
         return 0;
     const CString id = widget->GetId();

@@ -112,6 +112,10 @@ TEST_F(PlaylistSkin, WidgetsCloseTheWindowAndSwitchRepeat)
     EXPECT_FALSE(repeat->Get());
 
     list_.ShowWindow(SW_SHOW);
+    // Another process's values are no widgets of ours: never followed.
+    for (LPARAM foreign : {LPARAM(0x1000), LPARAM(-1), reinterpret_cast<LPARAM>(&handler_)})
+        list_.SendMessage(KW::Window::UI::kMsgWidgetNotify, 0, foreign);
+    EXPECT_TRUE(list_.IsWindowVisible());
     list_.SendMessage(KW::Window::UI::kMsgWidgetNotify, 0, reinterpret_cast<LPARAM>(Widget(L"btn_close")));
     EXPECT_FALSE(list_.IsWindowVisible());
     EXPECT_EQ(0, list_.SendMessage(KW::Window::UI::kMsgCheckChanged, 1, 0));

@@ -1,53 +1,79 @@
 #include "player/subtitles/web/message_text.h"
 
-#include <cstring>
-#include <new>
+#include <mutex>
+#include <unordered_map>
 
 namespace OvMMPlayer::SubtitleWeb {
 
-wchar_t* NewMessageText(const std::wstring& text)
+namespace {
+
+struct Filed {
+    std::mutex lock;
+    std::unordered_map<UINT_PTR, std::wstring> texts;
+    UINT_PTR next;
+    Filed()
+    {
+        // Tickets start somewhere hard to guess: a forged one then seldom takes a genuine text away.
+        LARGE_INTEGER now{};
+        ::QueryPerformanceCounter(&now);
+        next = static_cast<UINT_PTR>(now.QuadPart * 0x9E3779B97F4A7C15ull) ^ reinterpret_cast<UINT_PTR>(this);
+    }
+};
+
+Filed& Texts()
 {
-    wchar_t* copy = new (std::nothrow) wchar_t[text.size() + 1];
-    if (copy)
-        std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    return copy;
+    static Filed filed;
+    return filed;
 }
 
-std::wstring TakeMessageText(UINT_PTR parameter)
+}  // namespace
+
+UINT_PTR NewMessageText(const std::wstring& text)
 {
-    auto* text = reinterpret_cast<wchar_t*>(parameter);
-    if (!text)
+    Filed& f = Texts();
+    std::lock_guard<std::mutex> hold(f.lock);
+    UINT_PTR ticket = 0;
+    do
+        ticket = ++f.next;
+    while (!ticket || f.texts.count(ticket));
+    f.texts.emplace(ticket, text);
+    return ticket;
+}
+
+std::wstring TakeMessageText(UINT_PTR ticket)
+{
+    Filed& f = Texts();
+    std::lock_guard<std::mutex> hold(f.lock);
+    const auto found = f.texts.find(ticket);
+    if (found == f.texts.end())
         return {};
-    std::wstring copy(text);
-    delete[] text;
-    return copy;
+    std::wstring text = std::move(found->second);
+    f.texts.erase(found);
+    return text;
 }
 
-void FreeMessageText(UINT_PTR parameter)
+void FreeMessageText(UINT_PTR ticket)
 {
-    delete[] reinterpret_cast<wchar_t*>(parameter);
+    Filed& f = Texts();
+    std::lock_guard<std::mutex> hold(f.lock);
+    f.texts.erase(ticket);
 }
 
 bool PostMessageText(HWND window, UINT message, const std::wstring& text, UINT_PTR other, bool textInLParam)
 {
-    wchar_t* copy = NewMessageText(text);
-    if (!copy)
-        return false;
-    const auto at = reinterpret_cast<UINT_PTR>(copy);
-    if (::PostMessageW(window, message, textInLParam ? other : at, textInLParam ? at : other))
+    const UINT_PTR ticket = NewMessageText(text);
+    if (::PostMessageW(window, message, textInLParam ? other : ticket, textInLParam ? ticket : other))
         return true;
-    delete[] copy;
+    FreeMessageText(ticket);
     return false;
 }
 
 bool PostThreadMessageText(DWORD thread, UINT message, const std::wstring& text)
 {
-    wchar_t* copy = NewMessageText(text);
-    if (!copy)
-        return false;
-    if (::PostThreadMessageW(thread, message, reinterpret_cast<WPARAM>(copy), 0))
+    const UINT_PTR ticket = NewMessageText(text);
+    if (::PostThreadMessageW(thread, message, ticket, 0))
         return true;
-    delete[] copy;
+    FreeMessageText(ticket);
     return false;
 }
 

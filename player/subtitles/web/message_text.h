@@ -1,22 +1,23 @@
 #pragma once
-// Wide texts that change owner with a window or thread message: the sender
-// allocates, the receiver frees. Both sides use these two, so the pair
-// always matches.
+// Wide texts that go with a window or thread message. The message carries a ticket,
+// never a pointer: any process on the desktop can post to our windows, and a ticket
+// this process did not hand out names no text. The sender files the text, the
+// receiver takes it out once.
 #include <windows.h>
 
 #include <string>
 
 namespace OvMMPlayer::SubtitleWeb {
 
-// A heap copy of the text, null when it cannot be made.
-wchar_t* NewMessageText(const std::wstring& text);
-// Takes a text out of a message parameter and frees it; null gives "".
-std::wstring TakeMessageText(UINT_PTR parameter);
-// Frees without reading.
-void FreeMessageText(UINT_PTR parameter);
+// Files a copy of the text; its ticket, never 0.
+UINT_PTR NewMessageText(const std::wstring& text);
+// Takes the text of a ticket out; "" for 0 or a ticket not filed here.
+std::wstring TakeMessageText(UINT_PTR ticket);
+// Drops without reading.
+void FreeMessageText(UINT_PTR ticket);
 
-// Posts the message with the text as wParam (lParam kept) or, with
-// textInLParam, as lParam; frees it again when the post fails.
+// Posts the message with the text's ticket as wParam (lParam kept) or, with
+// textInLParam, as lParam; drops the text again when the post fails.
 bool PostMessageText(HWND window, UINT message, const std::wstring& text, UINT_PTR other, bool textInLParam);
 bool PostThreadMessageText(DWORD thread, UINT message, const std::wstring& text);
 

@@ -194,6 +194,7 @@ LRESULT CWorkThread::OnSubtitleDownload(WPARAM wParam, LPARAM)
     rules.acceptPath = AcceptSubtitlePath;
     rules.keepExisting = true;
     rules.removePartial = true;
+    rules.maxBytes = kMaxSubtitleDownload;
     std::wstring saved, error;
     if (!Web::WebDownloadNamedFile(url, f[1], &saved, &error, &m_session, kDownloadTimeoutMs, true, m_notify, rules)) {
         ReportFailure(error.empty() ? L"The subtitle could not be downloaded." : error);
@@ -202,12 +203,11 @@ LRESULT CWorkThread::OnSubtitleDownload(WPARAM wParam, LPARAM)
     HWND notify = m_notify;
     if (!notify)
         return 0;
-    wchar_t* hash = NewMessageText(f[0]);
-    wchar_t* path = NewMessageText(saved);
-    if (!hash || !path ||
-        !::PostMessageW(notify, kMsgSubtitleSaved, reinterpret_cast<WPARAM>(hash), reinterpret_cast<LPARAM>(path))) {
-        FreeMessageText(reinterpret_cast<UINT_PTR>(hash));
-        FreeMessageText(reinterpret_cast<UINT_PTR>(path));
+    const UINT_PTR hash = NewMessageText(f[0]);
+    const UINT_PTR path = NewMessageText(saved);
+    if (!::PostMessageW(notify, kMsgSubtitleSaved, hash, static_cast<LPARAM>(path))) {
+        FreeMessageText(hash);
+        FreeMessageText(path);
     }
     return 0;
 }

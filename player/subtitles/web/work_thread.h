@@ -23,6 +23,8 @@ inline constexpr UINT kMsgSubtitleCheckAnswer = 0x8773;
 inline constexpr UINT kMsgSubtitleSaved = 0x8774;
 inline constexpr UINT kMsgSubtitleProgress = 0x3600;
 
+// A subtitle download is broken off beyond this size.
+inline constexpr LONGLONG kMaxSubtitleDownload = 16 << 20;
 // Subtitle files of this size or more are not hashed.
 inline constexpr LONGLONG kSubtitleHashLimit = 1 << 20;
 

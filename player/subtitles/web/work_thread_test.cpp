@@ -124,8 +124,8 @@ TEST_F(WorkThreadTest, ChecksThatAreDroppedSendNothing)
     worker->RequestSubtitleCheck(L"H", media, (dir_ / L"missing.smi").wstring(), L"");
     // Three fields are no check.
     ::PostThreadMessageW(worker->m_nThreadID, kMsgSubtitleCheck,
-                         reinterpret_cast<WPARAM>(NewMessageText(L"H\nmedia\nsub")), 0);
-    ::PostThreadMessageW(worker->m_nThreadID, kMsgSubtitleCheck, reinterpret_cast<WPARAM>(NewMessageText(L"")), 0);
+                         static_cast<WPARAM>(NewMessageText(L"H\nmedia\nsub")), 0);
+    ::PostThreadMessageW(worker->m_nThreadID, kMsgSubtitleCheck, static_cast<WPARAM>(NewMessageText(L"")), 0);
     worker->RequestSubtitleCheck(L"LAST", media, fits, L"");
     ASSERT_TRUE(notify.WaitFor(kMsgSubtitleCheckAnswer, 8000));
     ASSERT_EQ(1u, server.Requests().size());

@@ -116,7 +116,9 @@ BOOL CControlBoxDialog::PreTranslateMessage(MSG* msg)
 
 LRESULT CControlBoxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam);
+    LRESULT answer = 0;
+    if (MagneticWnd::FilterMessage(m_hWnd, message, wParam, lParam, &answer))
+        return answer;
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
@@ -156,7 +158,7 @@ void CControlBoxDialog::OnSize(UINT type, int cx, int cy)
 
 LRESULT CControlBoxDialog::OnWidgetNotify(WPARAM, LPARAM lParam)
 {
-    auto* widget = reinterpret_cast<XWindow*>(lParam);
+    XWindow* widget = OwnSkinWidget(this, static_cast<UINT_PTR>(lParam));
     if (!widget)
         return 0;
     const CString& id = widget->GetId();
@@ -193,7 +195,7 @@ CSkinWnd* CControlBoxDialog::SectionOf(XWindow* widget)
 
 LRESULT CControlBoxDialog::OnCheckChanged(WPARAM state, LPARAM lParam)
 {
-    auto* widget = reinterpret_cast<XWindow*>(lParam);
+    XWindow* widget = OwnSkinWidget(this, static_cast<UINT_PTR>(lParam));
     if (widget && m_handler)
         m_handler->OnCheckState(m_owner, SectionOf(widget), widget->GetId().GetString(), widget, state != 0);
     return 0;

@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include <cstring>
+#include <vector>
 
 namespace OvMMPlayer::Web {
 
@@ -58,6 +59,8 @@ void ServerSocket::OnConnect()
     Reset();
     if (!PeerIsLoopback(GetHandle()))
         Refuse();
+    else if (OSServer* server = Server())
+        server->AwaitHello(GetId());
 }
 
 void ServerSocket::Refuse()
@@ -68,6 +71,8 @@ void ServerSocket::Refuse()
 
 void ServerSocket::OnClose()
 {
+    if (OSServer* server = Server())
+        server->HelloDone(GetId());
     if (!m_authenticated.exchange(false))
         return;
     if (OSServer* server = Server())
@@ -104,6 +109,7 @@ void ServerSocket::OnXML(const XMLElement& element)
             return;
         }
         m_authenticated = true;
+        server->HelloDone(GetId());
         if (view)
             ::PostMessageW(view, kMsgOverlayConnect, 0, static_cast<LPARAM>(GetId()));
         return;
@@ -131,6 +137,38 @@ bool OSServer::TakeElement(XMLElement& element, std::uint64_t* socketId)
         *socketId = m_inbox.front().second;
     m_inbox.pop_front();
     return true;
+}
+
+void OSServer::AwaitHello(std::uint64_t socketId)
+{
+    std::lock_guard<std::mutex> guard(m_helloLock);
+    m_awaitingHello[socketId] = ::GetTickCount();
+}
+
+void OSServer::HelloDone(std::uint64_t socketId)
+{
+    std::lock_guard<std::mutex> guard(m_helloLock);
+    m_awaitingHello.erase(socketId);
+}
+
+void CALLBACK OSServer::CloseSilentPeers(PVOID self, BOOLEAN)
+{
+    auto* server = static_cast<OSServer*>(self);
+    std::vector<std::uint64_t> late;
+    {
+        std::lock_guard<std::mutex> guard(server->m_helloLock);
+        const DWORD now = ::GetTickCount();
+        for (auto it = server->m_awaitingHello.begin(); it != server->m_awaitingHello.end();)
+            if (now - it->second >= kOverlayHelloLimitMs) {
+                late.push_back(it->first);
+                it = server->m_awaitingHello.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    // Outside the lock: a close reports back through HelloDone.
+    for (std::uint64_t id : late)
+        server->CloseConnection(id);
 }
 
 OSServer::OSServer(unsigned short port)
@@ -200,13 +238,22 @@ bool OSServer::Start(HWND view, Direct3DCreate9Entry create9, const wchar_t* lan
 bool OSServer::StartLink(HWND view)
 {
     m_view = view;
-    return (!m_token.empty() || PublishToken()) && Acceptor<ServerSocket>::Start();
+    if ((m_token.empty() && !PublishToken()) || !Acceptor<ServerSocket>::Start())
+        return false;
+    return m_helloTimer ||
+           ::CreateTimerQueueTimer(&m_helloTimer, nullptr, CloseSilentPeers, this, 500, 500, WT_EXECUTEDEFAULT);
 }
 
 void OSServer::Stop()
 {
     m_hooks.Unload();
+    if (m_helloTimer) {
+        ::DeleteTimerQueueTimer(nullptr, m_helloTimer, INVALID_HANDLE_VALUE);  // waits for a running sweep
+        m_helloTimer = nullptr;
+    }
     Acceptor<ServerSocket>::Stop();
+    std::lock_guard<std::mutex> guard(m_helloLock);
+    m_awaitingHello.clear();
 }
 
 bool OSServer::ReceivesBroadcast(KW::System::Net::Socket* socket)

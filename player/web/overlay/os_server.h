@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -25,6 +26,9 @@ inline constexpr UINT kMsgOverlayClose = 0x9701;
 inline constexpr UINT kMsgOverlayElement = 0x9702;
 
 inline constexpr unsigned short kOverlayPort = 19329;
+// A connection that has not sent its hello by then is closed: silent peers would
+// otherwise fill the pool and keep the overlay out.
+inline constexpr DWORD kOverlayHelloLimitMs = 5000;
 inline constexpr wchar_t kOverlayMutexName[] = L"Global\\__OVPLAYER_ONSCREEN_MUTEX__";
 inline constexpr wchar_t kOverlayLibraryName[] = L"VazRV.dll";
 
@@ -73,6 +77,9 @@ public:
     // Received elements of authenticated connections, oldest first.
     void PutElement(const KW::System::Net::XMLElement& element, std::uint64_t socketId);
     bool TakeElement(KW::System::Net::XMLElement& element, std::uint64_t* socketId);
+    // A new connection's hello is awaited; it is heard, or the connection closed.
+    void AwaitHello(std::uint64_t socketId);
+    void HelloDone(std::uint64_t socketId);
     // Where the library is looked for (the program folder's "VazRV.dll" unless changed).
     void SetLibraryPath(const std::wstring& path) { m_libraryPath = path; }
 
@@ -81,6 +88,7 @@ protected:
 
 private:
     bool PublishToken();
+    static void CALLBACK CloseSilentPeers(PVOID self, BOOLEAN);
 
     HookServer m_hooks;
     HANDLE m_mutex = nullptr;
@@ -90,6 +98,9 @@ private:
     HWND m_view = nullptr;
     std::mutex m_inboxLock;
     std::deque<std::pair<KW::System::Net::XMLElement, std::uint64_t>> m_inbox;
+    std::mutex m_helloLock;
+    std::map<std::uint64_t, DWORD> m_awaitingHello;  // connection id, tick of its connect
+    HANDLE m_helloTimer = nullptr;
 };
 
 }  // namespace OvMMPlayer::Web

@@ -161,6 +161,28 @@ TEST_F(OverlayLink, AnElementOverTheLimitClosesTheConnection)
     EXPECT_EQ(recorder.elements.size(), 1u);
 }
 
+// Silent peers would fill the pool: one that has not said hello within the limit is
+// closed, whether it sent nothing or half an element; the overlay after them connects.
+TEST_F(OverlayLink, PeersSilentPastTheHelloLimitAreClosed)
+{
+    LinkClient idle, partial, overlay;
+    ASSERT_TRUE(idle.Connect(port));
+    ASSERT_TRUE(partial.Connect(port));
+    ASSERT_TRUE(overlay.Connect(port));
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(partial.Send("<hello token='" + token.substr(0, 8)));
+    ASSERT_TRUE(overlay.Send(Hello()));
+    ASSERT_TRUE(Pump([&] { return recorder.connects == 1; }));
+    EXPECT_TRUE(idle.WaitClosed(OvMMPlayer::Web::kOverlayHelloLimitMs + 5000));
+    EXPECT_GE(GetTickCount() - start, OvMMPlayer::Web::kOverlayHelloLimitMs - 100);
+    EXPECT_TRUE(partial.WaitClosed(2000));
+    // The overlay that said hello stays, past another sweep.
+    EXPECT_FALSE(overlay.WaitClosed(800));
+    Pump([] { return false; }, 100);
+    EXPECT_EQ(recorder.closes, 0);
+    EXPECT_EQ(server->GetConnectedCount(), 1u);
+}
+
 TEST(OverlayServer, AFailedStartLeavesNoMutexTokenHooksOrPort)
 {
     std::vector<std::wstring> errors;
