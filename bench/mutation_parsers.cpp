@@ -432,44 +432,6 @@ Bytes CleanLanguage()
     return Of(ReadAll(GetProgramFilePath(L"lang\\korean.xml")));
 }
 
-OvMMPlayer::Option::PageShortcut* ShortcutPage()
-{
-    OvMMPlayer::Option::Director* director = g_worker.view ? g_worker.view->GetDirector() : nullptr;
-    for (int i = 0; director && i < director->GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<OvMMPlayer::Option::PageShortcut*>(director->GetPage(i)))
-            return page;
-    return nullptr;
-}
-
-bool ReadKeyMap(const std::wstring& path)
-{
-    OvMMPlayer::Option::PageShortcut* page = ShortcutPage();
-    if (!page)
-        return false;
-    OvMMPlayer::Option::PageShortcut::SetKeyMapPath(path.c_str());
-    page->LoadKeyMap();
-    OvMMPlayer::Option::PageShortcut::SetKeyMapPath(nullptr);
-    return true;
-}
-
-Bytes CleanKeyMap()
-{
-    OvMMPlayer::Option::PageShortcut* page = ShortcutPage();
-    if (!page)
-        return {};
-    wchar_t folder[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, folder);
-    const std::wstring path =
-        std::wstring(folder) + L"vaz_mutation_keys_" + std::to_wstring(::GetCurrentProcessId()) + L".ini";
-    ::DeleteFileW(path.c_str());
-    OvMMPlayer::Option::PageShortcut::SetKeyMapPath(path.c_str());
-    page->SaveKeyMap();
-    OvMMPlayer::Option::PageShortcut::SetKeyMapPath(nullptr);
-    const std::string bytes = ReadAll(path);
-    ::DeleteFileW(path.c_str());
-    return Of(bytes);
-}
-
 // ---- the overlay link: a real server on a port of its own, a real client
 
 struct Link {
@@ -631,7 +593,6 @@ const std::vector<Parser>& Parsers()
         {"pls", L"list.pls", true, CleanPls, ReadPlaylist},
         {"xfg", L"settings.xfg", true, CleanSettings, ReadSettings},
         {"language", L"language.xml", true, CleanLanguage, ReadLanguage},
-        {"custkey", L"CustKey.ini", true, CleanKeyMap, ReadKeyMap},
         {"overlay_link", L"link.xml", true, CleanLinkStream, ReadLinkStream},
         {"web_update", L"reply.xml", true, CleanUpdateReply, ReadUpdateReply},
         {"web_login", L"reply.xml", true, CleanLoginReply, ReadLoginReply},

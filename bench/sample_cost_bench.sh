@@ -24,9 +24,9 @@ ff -i "$tmp/h264.mkv" -map 0 -c copy "$tmp/h264.mp4"
 
 . "$here/demux_refs.sh"
 summary=()
-for spec in avi:raw640.avi mkv:h264.mkv ts:h264.ts mp4:h264.mp4; do
-  kind=${spec%%:*}
-  file=$tmp/${spec#*:}
+for entry in avi:raw640.avi mkv:h264.mkv ts:h264.ts mp4:h264.mp4; do
+  kind=${entry%%:*}
+  file=$tmp/${entry#*:}
   cat "$file" >/dev/null  # warm the page cache
   ffmpeg_ms=$(for i in $(seq "$runs"); do
     ms_of ffmpeg -hide_banner -nostdin -i "$file" -map 0 -c copy -f null -

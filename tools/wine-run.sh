@@ -11,7 +11,12 @@ else
   vaz_xvfb
   vaz_prefix
 fi
-if [ -t 1 ]; then exec "$WINE" "$@"; fi
+# Held while a program of this place runs: wine-stop.sh leaves a place alone
+# while anyone holds it (another test run on the same build folder, say).
+# Taken after the set-up above, whose display and servers outlive this script.
+exec 7>>"$VAZ_BUILD/.wine-users.lock"
+flock -s 7
+if [ -t 1 ]; then exec "$WINE" "$@" 7>&-; fi
 
 # Wine starts its system processes (services, explorer, rpcss, ...) from whichever
 # program needs them first, and they inherit that program's output. When the output
@@ -21,7 +26,8 @@ if [ -t 1 ]; then exec "$WINE" "$@"; fi
 out=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
 err=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
 trap 'rm -f "$out" "$err"' EXIT
-"$WINE" "$@" >"$out" 2>"$err" </dev/null &
+# Wine's servers must not inherit the place's lock: they outlive the program.
+"$WINE" "$@" >"$out" 2>"$err" </dev/null 7>&- &
 pid=$!
 # A test runner that gives up on the program (its time limit) stops this script;
 # the program goes with it instead of running on unseen.

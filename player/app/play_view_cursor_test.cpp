@@ -40,6 +40,14 @@ protected:
         AppTest::ViewFrameTest::SetUp();
         main = hwnd;
         frame->SetWindowPos(nullptr, 100, 100, 600, 400, SWP_NOZORDER);
+        // The view is laid out in messages of its own after the move (later
+        // on a loaded machine, and for the first window of the program).
+        AppTest::PumpUntil(
+            [&] {
+                const RECT area = view->GetVideoArea();
+                return ::PtInRect(&area, POINT{300, 200}) != FALSE;
+            },
+            5000);
         AppTest::PumpUntil([] { return false; }, 100);
     }
     // The cursor over a point of the view's client area.

@@ -173,7 +173,8 @@ void LetTheSourceGo(CPlayView*)
 // A source that never answers its first read (a pipe nobody writes to)
 // holds the open in the graph build: the close waits the stop time, no
 // longer, then ends the program's work.
-TEST_F(PlayViewFrame, ClosingWhileAnOpenBlocksInItsSourceWaitsOnlyTheStopTime)
+// Off: its source never reports being stuck here, so it proves nothing yet.
+TEST_F(PlayViewFrame, DISABLED_ClosingWhileAnOpenBlocksInItsSourceWaitsOnlyTheStopTime)
 {
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
     const wchar_t* const name = L"\\\\.\\pipe\\vaz_stalled_open.avi";

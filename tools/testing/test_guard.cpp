@@ -18,16 +18,22 @@
 namespace {
 
 CRITICAL_SECTION g_lock;
-std::string g_current;  // "Suite.Name" while a test runs
+// "Suite.Name" while a test runs; a fixed buffer, so that following the tests
+// changes nothing in the heap the code under test uses.
+char g_current[512];
 bool g_started = false;
 bool g_finished = false;
 
 void Say(const char* what)
 {
+    char where[sizeof g_current + 16];
     EnterCriticalSection(&g_lock);
-    const std::string where = g_current.empty() ? std::string("outside any test") : "in test " + g_current;
+    if (g_current[0])
+        std::snprintf(where, sizeof where, "in test %s", g_current);
+    else
+        std::snprintf(where, sizeof where, "outside any test");
     LeaveCriticalSection(&g_lock);
-    std::fprintf(stderr, "\n%s, %s\n", what, where.c_str());
+    std::fprintf(stderr, "\n%s, %s\n", what, where);
     std::fflush(stderr);
 }
 
@@ -180,13 +186,13 @@ class Tracker : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override
     {
         EnterCriticalSection(&g_lock);
-        g_current = std::string(test.test_suite_name()) + "." + test.name();
+        std::snprintf(g_current, sizeof g_current, "%s.%s", test.test_suite_name(), test.name());
         LeaveCriticalSection(&g_lock);
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
         EnterCriticalSection(&g_lock);
-        g_current.clear();
+        g_current[0] = 0;
         LeaveCriticalSection(&g_lock);
     }
     void OnTestProgramEnd(const testing::UnitTest&) override { g_finished = true; }
