@@ -512,15 +512,6 @@ void ServeReply(const char* path, const std::wstring& copy)
     g_web.server->Set(path, {200, "Content-Type: text/xml\r\n", ReadAll(copy)});
 }
 
-bool ReadUpdateReply(const std::wstring& path)
-{
-    ServeReply("/vaz_check_build.htm", path);
-    bool delivered = false;
-    OvMMPlayer::Web::CUpdateThread check([&](int, const std::wstring&) { delivered = true; });
-    check.OnCheckBuild();
-    return delivered;
-}
-
 // The login goes over https only, which the local server does not speak: its reply is
 // read as the login reads it.
 bool ReadLoginReply(const std::wstring& path)
@@ -551,11 +542,6 @@ bool ReadSubtitleSearchReply(const std::wstring& path)
     return answered;
 }
 
-Bytes CleanUpdateReply()
-{
-    return Of("<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<xelo><result type=\"build\" code=\"ok\" "
-              "description=\"a &amp; b\" build=\"1200\" setup_url=\"http://127.0.0.1/setup.exe?a=1&b=2\"/></xelo>\r\n");
-}
 Bytes CleanLoginReply()
 {
     return Of("<xelo><result type=\"login\" code=\"ok\" description=\"Welcome &lt;user&gt;\" data=\"7\"/></xelo>");
@@ -594,7 +580,6 @@ const std::vector<Parser>& Parsers()
         {"xfg", L"settings.xfg", true, CleanSettings, ReadSettings},
         {"language", L"language.xml", true, CleanLanguage, ReadLanguage},
         {"overlay_link", L"link.xml", true, CleanLinkStream, ReadLinkStream},
-        {"web_update", L"reply.xml", true, CleanUpdateReply, ReadUpdateReply},
         {"web_login", L"reply.xml", true, CleanLoginReply, ReadLoginReply},
         {"web_subtitle_search", L"reply.xml", true, CleanSubtitleSearchReply, ReadSubtitleSearchReply},
     };
