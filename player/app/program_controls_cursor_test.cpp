@@ -15,6 +15,7 @@
 
 using AppTest::ClipAlone;
 using AppTest::IsDefaultTitle;
+using AppTest::Near;
 using AppTest::Program;
 using AppTest::TextOf;
 
@@ -61,13 +62,6 @@ RECT OnScreen(HWND window, RECT r)
 {
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
-}
-
-bool Near(DWORD pixel, COLORREF expected)
-{
-    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-    return std::abs(r - GetRValue(expected)) <= 3 && std::abs(g - GetGValue(expected)) <= 3 &&
-           std::abs(b - GetBValue(expected)) <= 3;
 }
 
 // Whether a slider's thumb is drawn between left and right (client

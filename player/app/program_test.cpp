@@ -27,6 +27,7 @@ using AppTest::ClassOf;
 using AppTest::ClipAlone;
 using AppTest::Clip;
 using AppTest::IsDefaultTitle;
+using AppTest::Near;
 using AppTest::Program;
 using AppTest::ProgramPath;
 using AppTest::TextOf;
@@ -60,14 +61,6 @@ bool RegionHolds(HWND window, int x, int y)
     const bool inside = GetWindowRgn(window, region) != ERROR && PtInRegion(region, x, y);
     DeleteObject(region);
     return inside;
-}
-
-bool Near(DWORD pixel, COLORREF expected)
-{
-    // Captures are 0x00RRGGBB; COLORREF is 0x00BBGGRR.
-    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-    return std::abs(r - GetRValue(expected)) <= 3 && std::abs(g - GetGValue(expected)) <= 3 &&
-           std::abs(b - GetBValue(expected)) <= 3;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -127,6 +128,14 @@ inline std::wstring ClipAlone(const wchar_t* name)
     std::error_code ec;
     std::filesystem::copy_file(Clip(name), copy, ec);
     return ec ? std::wstring() : copy.wstring();
+}
+
+// A screen capture's pixel (0x00RRGGBB) within 3 of a COLORREF (0x00BBGGRR).
+inline bool Near(DWORD pixel, COLORREF expected)
+{
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return std::abs(r - GetRValue(expected)) <= 3 && std::abs(g - GetGValue(expected)) <= 3 &&
+           std::abs(b - GetBValue(expected)) <= 3;
 }
 
 }  // namespace AppTest
