@@ -5,6 +5,7 @@
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/moniker_helpers.h"
 
+#include <mmsystem.h>
 #include <uuids.h>
 
 #include <map>
@@ -89,6 +90,12 @@ bool AudioRendererList::Load()
 void AudioRendererList::LoadInBackground()
 {
     WaitForLoad();
+    // Wine's winmm fills its device table on first use and publishes the count
+    // before the table: a second thread asking for a device's caps meanwhile
+    // (the graph builder's enumeration beside this one) reads a null table and
+    // faults. Fill it here, before the two can meet.
+    ::waveOutGetNumDevs();
+    ::waveInGetNumDevs();
     loading_ = ::CreateThread(nullptr, 0, LoadThread, this, 0, nullptr);
     if (!loading_)
         Refresh();

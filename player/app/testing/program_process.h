@@ -4,11 +4,13 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "framework/testutil/process_stacks.h"
 #include "framework/testutil/program_copy.h"
 #include "player/app/main_frame.h"
 #include "player/app/testing/app_test_support.h"
@@ -85,17 +87,24 @@ public:
     // The exit code once the process ended by itself, or -1.
     long WaitForExit(DWORD ms)
     {
-        DWORD code = 0;
-        if (WaitForSingleObject(pi_.hProcess, ms) != WAIT_OBJECT_0 || !GetExitCodeProcess(pi_.hProcess, &code))
+        if (WaitForSingleObject(pi_.hProcess, ms) != WAIT_OBJECT_0) {
+            std::fprintf(stderr, "The program did not end; its threads:\n%s",
+                         ProcessStacks::Of(pi_.dwProcessId).c_str());
             return -1;
-        return static_cast<long>(code);
+        }
+        DWORD code = 0;
+        return GetExitCodeProcess(pi_.hProcess, &code) ? static_cast<long>(code) : -1;
     }
-    // Closes the main window; the exit code, or -1 when it does not end.
+    // Closes the main window; the exit code, or -1 when it does not end (its
+    // threads' stacks are printed then).
     long CloseAndWait(DWORD ms)
     {
         PostMessageW(main_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(pi_.hProcess, ms) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(pi_.hProcess, ms) != WAIT_OBJECT_0) {
+            std::fprintf(stderr, "The program did not end; its threads:\n%s",
+                         ProcessStacks::Of(pi_.dwProcessId).c_str());
             return -1;
+        }
         DWORD code = 0;
         GetExitCodeProcess(pi_.hProcess, &code);
         return static_cast<long>(code);
