@@ -46,6 +46,19 @@ std::wstring ProgramTitle()
     return name;
 }
 
+// Symbols load only when asked for. The dump writer starts the symbol engine
+// for the process; Wine's then reads every module's debug information at
+// once, which for a player built with it takes minutes. A dump needs none.
+void DeferSymbolLoads(HMODULE dbghelp)
+{
+    using GetOptionsFn = DWORD(WINAPI*)();
+    using SetOptionsFn = DWORD(WINAPI*)(DWORD);
+    auto getOptions = reinterpret_cast<GetOptionsFn>(reinterpret_cast<void*>(::GetProcAddress(dbghelp, "SymGetOptions")));
+    auto setOptions = reinterpret_cast<SetOptionsFn>(reinterpret_cast<void*>(::GetProcAddress(dbghelp, "SymSetOptions")));
+    if (getOptions && setOptions)
+        setOptions(getOptions() | SYMOPT_DEFERRED_LOADS);
+}
+
 bool WriteDump(MiniDumpWriteDumpFn writeDump, const std::wstring& path, EXCEPTION_POINTERS* pointers)
 {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
@@ -99,6 +112,7 @@ void ReportCrash(HMODULE dbghelp, EXCEPTION_POINTERS* pointers)
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     const std::wstring dumpPath = DumpFilePath(GetSettings().dumpFolder, ProgramPath(), now);
+    DeferSymbolLoads(dbghelp);
     if (!WriteDump(writeDump, dumpPath, pointers))
         return;
     if (GetSettings().uploadHost[0])

@@ -28,11 +28,26 @@ inline std::string Of(DWORD pid)
     CloseHandle(write);
     std::string all;
     if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(read, buffer, sizeof(buffer), &got, nullptr) && got)
-            all.append(buffer, got);
-        WaitForSingleObject(pi.hProcess, 10000);
+        // The debugger can stall on a process of the prefix; it gets 30 s.
+        const DWORD start = GetTickCount();
+        for (;;) {
+            DWORD ready = 0;
+            if (!PeekNamedPipe(read, nullptr, 0, nullptr, &ready, nullptr))
+                break;  // the debugger ended and its output is read
+            if (ready) {
+                char buffer[4096];
+                DWORD got = 0;
+                if (!ReadFile(read, buffer, sizeof(buffer), &got, nullptr) || !got)
+                    break;
+                all.append(buffer, got);
+            } else if (GetTickCount() - start > 30000) {
+                TerminateProcess(pi.hProcess, 1);
+                break;
+            } else {
+                Sleep(20);
+            }
+        }
+        WaitForSingleObject(pi.hProcess, 5000);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }

@@ -25,10 +25,18 @@ inline std::filesystem::path FreshTempFolder(const wchar_t* tag)
 {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    std::filesystem::path folder =
+    const std::filesystem::path base =
         std::filesystem::path(temp) / (std::wstring(tag) + std::to_wstring(GetCurrentProcessId()));
+    // Process ids come round again, and a folder a killed run left may still
+    // be held: what cannot be emptied is passed over, never reused.
+    std::filesystem::path folder = base;
     std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    for (int next = 1; next < 1000; ++next) {
+        std::filesystem::remove_all(folder, ec);
+        if (!std::filesystem::exists(folder, ec))
+            break;
+        folder = base.wstring() + L"." + std::to_wstring(next);
+    }
     std::filesystem::create_directories(folder, ec);
     return folder;
 }

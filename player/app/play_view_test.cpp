@@ -504,7 +504,9 @@ TEST_F(PlayViewTest, OsdSlotsAndMessageFollowTheMedia)
     // image OSD of slot 2, and the file's name on screen.
     EXPECT_TRUE(PumpUntil([&] { return slots.GetOsd(1) != nullptr; }, 5000));
     EXPECT_NE(dynamic_cast<OvMMPlayer::ImageOSD*>(slots.GetOsd(2)), nullptr);
-    EXPECT_EQ(slots.GetOsdMessage(), L"[ app_quadrants.avi ]");
+    // The open writes its message on the view thread, after the graph runs.
+    EXPECT_TRUE(PumpUntil([&] { return slots.GetOsdMessage() == L"[ app_quadrants.avi ]"; }, 5000))
+        << ::testing::PrintToString(slots.GetOsdMessage());
 
     ASSERT_TRUE(view->Stop());
     EXPECT_EQ(slots.GetOsd(1), nullptr);

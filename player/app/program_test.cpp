@@ -716,7 +716,11 @@ TEST(Program, PlayWithNothingOpenShowsTheOpenDialog)
     ASSERT_TRUE(program.Started());
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
-    PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, 0x1804, 0);
+    // The frame shows before it creates its view: a command posted to no
+    // window would go to this thread.
+    HWND view = nullptr;
+    ASSERT_TRUE(program.WaitFor([&] { return (view = GetDlgItem(main, kPlayViewId)) != nullptr; }, 20000));
+    PostMessageW(view, WM_COMMAND, 0x1804, 0);
     // Known by the file name box of the system's open dialog (cmb13, or edt1
     // in the old style).
     auto openDialog = [&] {
