@@ -716,8 +716,7 @@ TEST(Program, PlayWithNothingOpenShowsTheOpenDialog)
     ASSERT_TRUE(program.Started());
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
-    // The frame shows before it creates its view: a command posted to no
-    // window would go to this thread.
+    // Posted to no window, the command would go to this thread.
     HWND view = nullptr;
     ASSERT_TRUE(program.WaitFor([&] { return (view = GetDlgItem(main, kPlayViewId)) != nullptr; }, 20000));
     PostMessageW(view, WM_COMMAND, 0x1804, 0);
