@@ -5,6 +5,7 @@
 #include <amvideo.h>
 #include <control.h>
 #include <dvdmedia.h>
+#include <errors.h>
 #include <uuids.h>
 
 #include <algorithm>
@@ -123,6 +124,34 @@ bool HasNoOutputPins(IBaseFilter* filter)
     FilterPinCounts c;
     CountFilterPins(filter, &c);
     return c.outputs == 0;
+}
+
+HRESULT GetConnectedVideoSize(IUnknown* rendererOrGraph, long* width, long* height)
+{
+    if (!width || !height)
+        return E_POINTER;
+    CComQIPtr<IBasicVideo, &IID_IBasicVideo> video(rendererOrGraph);
+    if (!video)
+        return E_NOINTERFACE;
+    // Wine's renderers read the size from their input's type without checking
+    // that the input is connected, and fault before it is (Windows answers
+    // VFW_E_NOT_CONNECTED); the graph forwards the question to them.
+    auto unconnected = [](IBaseFilter* filter) {
+        FilterPinCounts c;
+        CountFilterPins(filter, &c);
+        return c.connectedInputs == 0;
+    };
+    if (CComQIPtr<IFilterGraph, &IID_IFilterGraph> graph{rendererOrGraph}) {
+        CComPtr<IEnumFilters> filters;
+        if (FAILED(graph->EnumFilters(&filters)) || !filters)
+            return E_FAIL;
+        for (CComPtr<IBaseFilter> f; filters->Next(1, &f, nullptr) == S_OK; f.Release())
+            if (CComQIPtr<IBasicVideo, &IID_IBasicVideo>{f.p} && unconnected(f))
+                return VFW_E_NOT_CONNECTED;
+    } else if (CComQIPtr<IBaseFilter, &IID_IBaseFilter> filter{rendererOrGraph}; !filter || unconnected(filter)) {
+        return VFW_E_NOT_CONNECTED;
+    }
+    return video->GetVideoSize(width, height);
 }
 
 bool IsAudioRenderer(IBaseFilter* filter)

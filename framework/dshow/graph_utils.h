@@ -24,6 +24,10 @@ bool IsSplitterFilter(IBaseFilter* filter, bool connectedOnly);
 bool HasNoOutputPins(IBaseFilter* filter);
 // An audio sink by its connection type, else one of the known renderer classes.
 bool IsAudioRenderer(IBaseFilter* filter);
+// IBasicVideo::GetVideoSize of a video renderer, or of a graph (which asks
+// its filters that have the interface); VFW_E_NOT_CONNECTED while such a
+// renderer has no connected input.
+HRESULT GetConnectedVideoSize(IUnknown* rendererOrGraph, long* width, long* height);
 
 // The output pin feeding the given input pin, or the first connected input.
 IPin* FindUpstreamPin(IBaseFilter* filter, IPin* input = nullptr);

@@ -108,6 +108,32 @@ TEST_F(GraphUtils, RecognisesWinesAudioRendererInARenderedGraph)
     EXPECT_FALSE(IsAudioRenderer(parser));
 }
 
+// Wine's Video Renderer is asked its size only once its input is connected:
+// before that it reads a format it does not have.
+TEST_F(GraphUtils, TheVideoSizeOfARendererAndItsGraphWaitsForTheRenderersInput)
+{
+    CComPtr<IBaseFilter> renderer;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                              reinterpret_cast<void**>(&renderer)));
+    ASSERT_HRESULT_SUCCEEDED(graph_->AddFilter(renderer, L"renderer"));
+    long w = 0, h = 0;
+    EXPECT_EQ(GetConnectedVideoSize(renderer, &w, &h), VFW_E_NOT_CONNECTED);
+    EXPECT_EQ(GetConnectedVideoSize(graph_, &w, &h), VFW_E_NOT_CONNECTED);
+    EXPECT_EQ(GetConnectedVideoSize(graph_, nullptr, &h), E_POINTER);
+
+    // Wine's AVI splitter feeds it the 64 x 48 picture of an uncompressed clip.
+    const std::wstring clip = vaz::dshow::testkit::FixturePath(L"clip_raw.avi");
+    ASSERT_FALSE(clip.empty());
+    ASSERT_HRESULT_SUCCEEDED(graph_->RenderFile(clip.c_str(), nullptr));
+    for (IUnknown* asked : {static_cast<IUnknown*>(renderer.p), static_cast<IUnknown*>(graph_.p)}) {
+        w = h = 0;
+        EXPECT_HRESULT_SUCCEEDED(GetConnectedVideoSize(asked, &w, &h));
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(h, 48);
+    }
+    EXPECT_EQ(GetConnectedVideoSize(nullptr, &w, &h), E_NOINTERFACE);
+}
+
 CMediaType VideoType(const GUID& format, size_t size)
 {
     CMediaType mt;

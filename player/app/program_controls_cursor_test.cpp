@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/program_process.h"
-
-#include <sddl.h>
 
 using AppTest::ClipAlone;
 using AppTest::IsDefaultTitle;
@@ -179,9 +180,8 @@ TEST_P(ProgramSeekBar, AClickNearItsEndEndsTheMediaWellBeforeItsLength)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, ProgramSeekBar,
-                         // The dragged case on the H.264/AAC clip waits for a program that does
-                         // not close after its end in a folder of its own: off until that is found.
-                         ::testing::Values(SeekCase{L"seek_mpeg4_mp3.avi", false}),
+                         ::testing::Values(SeekCase{L"seek_mpeg4_mp3.avi", false},
+                                           SeekCase{L"seek_h264_aac.mp4", true}),
                          [](const ::testing::TestParamInfo<SeekCase>& info) {
                              return std::string(info.param.drag ? "Dragged" : "Clicked") + "_" +
                                     std::to_string(info.index);
@@ -189,73 +189,23 @@ INSTANTIATE_TEST_SUITE_P(Clips, ProgramSeekBar,
 
 namespace {
 
-constexpr wchar_t kInstallKey[] = L"Software\\MORVA\\VazPlayer";
-
-// The user's own key, which the program reads: the tests' main points this
-// process's HKEY_CURRENT_USER elsewhere.
-HKEY RealCurrentUser()
+// The volume the program keeps in its folder (it runs portable there): its
+// settings file holds the Audio page's values once it has ended; -1 without one.
+int StoredVolume(const std::filesystem::path& programFolder)
 {
-    HANDLE token = nullptr;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
-    BYTE buffer[256] = {};
-    DWORD size = 0;
-    wchar_t* sid = nullptr;
-    HKEY user = nullptr;
-    if (token && GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size) &&
-        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
-        RegOpenKeyExW(HKEY_USERS, sid, 0, KEY_ALL_ACCESS, &user);
-        LocalFree(sid);
-    }
-    if (token)
-        CloseHandle(token);
-    return user;
+    std::ifstream in(programFolder / L"config" / L"VazPlayer.xfg", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string key = "<value name=\"Volume\" type=\"integer\" value=\"";
+    const size_t audio = text.find("<page name=\"Audio\">");
+    const size_t at = audio == std::string::npos ? audio : text.find(key, audio);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
 }
-
-// The program installed in its own folder keeps its options in the
-// registry, where a change is stored at once.
-class InstalledHere {
-public:
-    InstalledHere() : user_(RealCurrentUser())
-    {
-        const std::wstring program = AppTest::ProgramPath();
-        const std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
-        HKEY key = nullptr;
-        if (user_ && RegCreateKeyExW(user_, kInstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-                         ERROR_SUCCESS) {
-            RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                           static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
-            RegCloseKey(key);
-        }
-    }
-    ~InstalledHere()
-    {
-        if (!user_)
-            return;
-        RegDeleteTreeW(user_, kInstallKey);
-        RegCloseKey(user_);
-    }
-    // The program's stored volume (a 32-bit number), or -1 before it stored one.
-    int StoredVolume() const
-    {
-        DWORD number = 0, size = sizeof(number);
-        const std::wstring audio = std::wstring(kInstallKey) + L"\\Audio";
-        if (RegGetValueW(user_, audio.c_str(), L"Volume", RRF_RT_ANY, nullptr, &number, &size) != ERROR_SUCCESS ||
-            size != sizeof(number))
-            return -1;
-        return static_cast<int>(number);
-    }
-
-private:
-    HKEY user_;
-};
 
 }  // namespace
 
 // The volume slider sets the player's volume through the skin's script.
-// Off: it reads the volume where the program kept it before it ran in a folder of its own.
-TEST(ProgramVolumeSlider, DISABLED_APressOnItSetsTheVolumeThere)
+TEST(ProgramVolumeSlider, APressOnItSetsTheVolumeThere)
 {
-    InstalledHere installed;
     const std::wstring clip = ClipAlone(L"seek_mpeg4_mp3.avi");
     ASSERT_FALSE(clip.empty());
     Program program(clip);
@@ -274,10 +224,9 @@ TEST(ProgramVolumeSlider, DISABLED_APressOnItSetsTheVolumeThere)
     MoveTo(control, left + kThumbWidth / 2 + offset, 35);
     Button(true);
     Button(false);
-    EXPECT_TRUE(program.WaitFor([&] { return installed.StoredVolume() == expected; }, 10000))
-        << installed.StoredVolume();
-    EXPECT_TRUE(ThumbNear(control, left + kThumbWidth / 2 + offset, 29, 41));
-    EXPECT_EQ(program.CloseAndWait(20000), 0);
+    EXPECT_TRUE(program.WaitFor([&] { return ThumbNear(control, left + kThumbWidth / 2 + offset, 29, 41); }, 10000));
+    ASSERT_EQ(program.CloseAndWait(20000), 0);
+    EXPECT_EQ(StoredVolume(program.Folder()), expected);
 }
 
 namespace {

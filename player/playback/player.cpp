@@ -153,7 +153,6 @@ void Player::BindRendering(bool hideVideo)
 
     QIVideoWindow window = graph_.p;
     QIMediaEventEx events = graph_.p;
-    QIBasicVideo basic = graph_.p;
 
     CComPtr<IUnknown> presenter = Director()->GetAllocatorPresenter();
     presenter_ = Query<ISubtitlePresenter>(presenter, IID_ISubtitlePresenter);
@@ -183,7 +182,7 @@ void Player::BindRendering(bool hideVideo)
     SIZE size = GetNativeVideoSize();
     if (size.cx == 0 || size.cy == 0) {
         long w = 0, h = 0;
-        if (basic && SUCCEEDED(basic->GetVideoSize(&w, &h))) {
+        if (SUCCEEDED(GetConnectedVideoSize(graph_, &w, &h))) {
             size.cx = w;
             size.cy = h;
         }

@@ -364,9 +364,9 @@ SIZE Player::GetNativeVideoSize()
         } else {
             size = presenter_->GetVideoSize(true);
         }
-    } else if (QIBasicVideo basic = graph_.p) {
+    } else {
         long w = 0, h = 0;
-        if (SUCCEEDED(basic->GetVideoSize(&w, &h)))
+        if (SUCCEEDED(GetConnectedVideoSize(graph_, &w, &h)))
             size = {w, h};
     }
     if ((size.cx == 0 || size.cy == 0) && info) {
@@ -374,12 +374,11 @@ SIZE Player::GetNativeVideoSize()
         if (SUCCEEDED(info->GetVideoSize(&w, &h)))
             size = {w, h};
     }
-    if (size.cx == 0 || size.cy == 0)
-        if (QIBasicVideo basic = graph_.p) {
-            long w = 0, h = 0;
-            if (SUCCEEDED(basic->GetVideoSize(&w, &h)))
-                size = {w, h};
-        }
+    if (size.cx == 0 || size.cy == 0) {
+        long w = 0, h = 0;
+        if (SUCCEEDED(GetConnectedVideoSize(graph_, &w, &h)))
+            size = {w, h};
+    }
     return size;
 }
 
@@ -391,9 +390,8 @@ SIZE Player::GetDisplaySize()
     if (GetVideoDisplaySize(&dw, &dh, nullptr, nullptr) && dw > 0 && dh > 0) {
         size = {dw, dh};
     } else {
-        QIBasicVideo rendererVideo = Director()->GetVideoRenderer().p;
         long w = 0, h = 0;
-        if (rendererVideo && SUCCEEDED(rendererVideo->GetVideoSize(&w, &h))) {
+        if (SUCCEEDED(GetConnectedVideoSize(Director()->GetVideoRenderer(), &w, &h))) {
             size = {w, h};
         } else if (displayControl_) {
             SIZE aspect = {};
@@ -407,9 +405,8 @@ SIZE Player::GetDisplaySize()
             } else {
                 size = presenter_->GetVideoSize(true);
             }
-        } else if (QIBasicVideo basic = graph_.p) {
-            if (SUCCEEDED(basic->GetVideoSize(&w, &h)))
-                size = {w, h};
+        } else if (SUCCEEDED(GetConnectedVideoSize(graph_, &w, &h))) {
+            size = {w, h};
         }
     }
     if ((size.cx == 0 || size.cy == 0) && info) {

@@ -77,9 +77,8 @@ void ForEachGraphFilter(const std::function<void(IBaseFilter*)>& visit)
 void ReadRendererSize(int& width, int& height, int* aspectX, int* aspectY, CStringW* outputType)
 {
     CComPtr<IBaseFilter> renderer = Director()->GetVideoRenderer();
-    QIBasicVideo basic = renderer.p;
     long w = 0, h = 0;
-    if (basic && SUCCEEDED(basic->GetVideoSize(&w, &h))) {
+    if (SUCCEEDED(GetConnectedVideoSize(renderer, &w, &h))) {
         width = static_cast<int>(w);
         height = static_cast<int>(h);
     }

@@ -1,5 +1,7 @@
 #include "player/video/outside_renderer_presenter.h"
 
+#include "framework/dshow/graph_utils.h"
+
 #include <control.h>
 
 #include "player/video/d3dx9_library.h"
@@ -121,14 +123,8 @@ HRESULT OutsideRendererPresenter::CreateRenderer(IUnknown** renderer)
 
 SIZE OutsideRendererPresenter::GetVideoSize(bool)
 {
-    SIZE size = {};
-    if (IBasicVideo* video = Query<IBasicVideo>(m_wrapped, IID_IBasicVideo)) {
-        long w = 0, h = 0;
-        if (SUCCEEDED(video->GetVideoSize(&w, &h)))
-            size = SIZE{w, h};
-        video->Release();
-    }
-    return size;
+    long w = 0, h = 0;
+    return SUCCEEDED(GetConnectedVideoSize(m_wrapped, &w, &h)) ? SIZE{w, h} : SIZE{};
 }
 
 HRESULT OutsideRendererPresenter::SetPosition(RECT windowRect, RECT videoRect)

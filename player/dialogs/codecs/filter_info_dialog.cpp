@@ -3,6 +3,7 @@
 #include "platform/ovavf/ovavf_interfaces.h"
 
 #include "framework/dshow/com_property_sheet.h"
+#include "framework/dshow/graph_utils.h"
 #include "framework/dshow/running_filters.h"
 #include "platform/mfcwin/afxwin.h"
 #include "platform/mfcwin/ddx.h"
@@ -183,9 +184,8 @@ void CFilterInfoDialog::UpdateStatic()
     if (CComPtr<IBaseFilter> transform = Director()->GetAudioTransform())
         transform->QueryInterface(ovavf::IID_IAudioTransformControl, reinterpret_cast<void**>(&audio));
     CComPtr<IGraphBuilder2> graph = Director()->GetGraph();
-    CComQIPtr<IBasicVideo, &IID_IBasicVideo> basic(graph.p);
     long w = 0, h = 0;
-    if (basic && SUCCEEDED(basic->GetVideoSize(&w, &h))) {
+    if (SUCCEEDED(GetConnectedVideoSize(graph, &w, &h))) {
         m_formats.videoOutputWidth = static_cast<int>(w);
         m_formats.videoOutputHeight = static_cast<int>(h);
     }
