@@ -7,4 +7,6 @@ build=${VAZ_BUILD_DIR:-$(cd "$here/.." && pwd)/build}
 cd "$build"
 # Nothing the run started stays behind, whatever its outcome.
 trap '"$here/wine-stop.sh" "$build"' EXIT
-ctest -j "${VAZ_TEST_JOBS:-$(nproc)}" --output-on-failure
+# Many tests wait on playback in real time: two more than the cores keeps
+# them busy.
+ctest -j "${VAZ_TEST_JOBS:-$(( $(nproc) + 2 ))}" --output-on-failure

@@ -4,6 +4,7 @@
 
 #include "player/dialogs/codecs/cpu_meters.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -35,22 +36,35 @@ TEST(CpuMeters, ProcessMeterSeesABusyThread)
     ProcessCpuMeter meter(GetCurrentProcessId());
     EXPECT_GT(ProcessCpuMeter::ReadClock(), 0);
     std::atomic<bool> stop{false};
-    std::thread busy([&] {
-        volatile unsigned long long x = 0;
-        while (!stop)
-            x = x + 1;
-    });
+    HANDLE busy = CreateThread(
+        nullptr, 0,
+        [](void* flag) -> DWORD {
+            volatile unsigned long long x = 0;
+            while (!static_cast<std::atomic<bool>*>(flag)->load())
+                x = x + 1;
+            return 0;
+        },
+        &stop, 0, nullptr);
+    ASSERT_NE(busy, nullptr);
     Sleep(400);
     const int busyPercent = meter.Sample();
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(busy, &created, &ended, &kernel, &user);
     stop = true;
-    busy.join();
+    WaitForSingleObject(busy, INFINITE);
+    CloseHandle(busy);
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    // One thread of n processors: about 100 / n, never more than all of them.
-    EXPECT_GE(busyPercent, 50 / static_cast<int>(info.dwNumberOfProcessors));
+    // The whole process's share holds at least what the busy thread got of
+    // n processors in about 400 ms; on a loaded machine that may be little.
+    auto ticks = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const ULONGLONG threadTime = ticks(kernel) + ticks(user);
+    const int threadPercent = static_cast<int>(threadTime * 100 / (4000000ULL * info.dwNumberOfProcessors));
+    EXPECT_GT(threadTime, 0u);
+    EXPECT_GE(busyPercent + 1, threadPercent / 2) << threadPercent;
     EXPECT_LE(busyPercent, 100);
     Sleep(300);
-    EXPECT_LT(meter.Sample(), busyPercent);
+    EXPECT_LT(meter.Sample(), std::max(busyPercent, 1));
     EXPECT_GT(meter.GetProcessTime(), 0u);
 }
 
