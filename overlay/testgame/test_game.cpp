@@ -3,8 +3,8 @@
 // through DirectInput, can skip TranslateMessage and open a second swap
 // chain, and writes what reaches it, a line each, to the file after "--out".
 // With "--d3d8" it draws through Direct3D 8 instead ("--also-d3d9" loads
-// version 9 beside it); with "--bench" it draws
-// without pause and writes the mean frame time of every 100 frames. Posted
+// version 9 beside it); with "--bench N" it draws
+// without pause and writes the mean frame time of every N frames. Posted
 // commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the game's
 // own code, WM_APP+3 quits, WM_APP+4 reads the pixel at the lParam point of
 // the frame presented next (with "--probe", which keeps the back buffer).
@@ -25,6 +25,7 @@ bool g_quit = false;
 bool g_fault = false;
 bool g_freeing = false;
 bool g_bench = false;
+int g_benchWindow = 100;  // frames per written mean
 HWND g_window = nullptr;
 bool g_keepFrames = false;
 LPARAM g_probe = -1;  // the point to read after the next Present
@@ -216,8 +217,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             d3d8 = true;
         else if (!wcscmp(argv[i], L"--also-d3d9"))
             alsoD3D9 = true;
-        else if (!wcscmp(argv[i], L"--bench"))
+        else if (!wcscmp(argv[i], L"--bench")) {
             g_bench = true;
+            if (i + 1 < argc && _wtoi(argv[i + 1]) > 0)
+                g_benchWindow = _wtoi(argv[++i]);
+        }
         else if (!wcscmp(argv[i], L"--probe"))
             g_keepFrames = true;
     }
@@ -288,9 +292,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         }
         if (!g_bench) {
             Sleep(10);
-        } else if (frame % 100 == 99) {
+        } else if (frame % g_benchWindow == g_benchWindow - 1) {
             QueryPerformanceCounter(&now);
-            Record("frame-us=%lld", (now.QuadPart - windowStart.QuadPart) * 10000 / frequency.QuadPart);
+            Record("frame-us=%lld",
+                   (now.QuadPart - windowStart.QuadPart) * 1000000 / frequency.QuadPart / g_benchWindow);
             windowStart = now;
         }
     }
