@@ -46,6 +46,16 @@ D3DTexture* D3DWindowRenderer8::CreateTexture(UINT width, UINT height, const voi
     return new D3DTexture8(texture, width, height);
 }
 
+HRESULT D3DWindowRenderer8::LoadTexture(D3DTexture* texture, const void* pixels, DWORD pixelFormat)
+{
+    auto* bridge = static_cast<D3DXBridge8*>(bridge_);
+    IDirect3DTexture8* t = texture ? static_cast<D3DTexture8*>(texture)->Texture() : nullptr;
+    if (!t || !bridge)
+        return E_FAIL;
+    return LoadLevelZero<D3DFORMAT, IDirect3DSurface8>(t, bridge->LoadSurfaceFromMemory(), texture->ImageWidth(),
+                                                        texture->ImageHeight(), pixels, pixelFormat, 0);
+}
+
 HRESULT D3DWindowRenderer8::OnLostDevice()
 {
     LoseSprite();

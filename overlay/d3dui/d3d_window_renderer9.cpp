@@ -149,6 +149,16 @@ D3DTexture* D3DWindowRenderer9::CreateTexture(UINT width, UINT height, const voi
     return new D3DTexture9(texture, width, height);
 }
 
+HRESULT D3DWindowRenderer9::LoadTexture(D3DTexture* texture, const void* pixels, DWORD pixelFormat)
+{
+    auto* bridge = static_cast<D3DXBridge9*>(bridge_);
+    IDirect3DTexture9* t = texture ? static_cast<D3DTexture9*>(texture)->Texture() : nullptr;
+    if (!t || !bridge)
+        return E_FAIL;
+    return LoadLevelZero<D3DFORMAT, IDirect3DSurface9>(t, bridge->LoadSurfaceFromMemory(), texture->ImageWidth(),
+                                                        texture->ImageHeight(), pixels, pixelFormat, 0);
+}
+
 HRESULT D3DWindowRenderer9::OnLostDevice()
 {
     ReleaseLayers();

@@ -7,7 +7,9 @@
 // without pause and writes the mean frame time of every N frames. Posted
 // commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the game's
 // own code, WM_APP+3 quits, WM_APP+4 reads the pixel at the lParam point of
-// the frame presented next (with "--probe", which keeps the back buffer).
+// the frame presented next (with "--probe", which keeps the back buffer),
+// WM_APP+5 ends the process with code 7 while a second thread's window
+// procedure, inside DispatchMessage, holds for lParam milliseconds.
 #include "overlay/testgame/game_common.h"
 
 #include <d3d9.h>
@@ -98,6 +100,44 @@ void FinishFreeOverlay()
         Record("restored-present=%d", Hooked(g_deviceTable[17]) ? 0 : 1);
 }
 
+HANDLE g_holding = nullptr;
+
+LRESULT CALLBACK HoldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return DefWindowProcW(window, message, wParam, lParam);
+    Record("inside");
+    SetEvent(g_holding);
+    Sleep(static_cast<DWORD>(lParam));
+    Record("left");
+    return 0;
+}
+
+DWORD WINAPI HoldingThread(void* hold)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = HoldProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VazTestGameHold";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowW(L"VazTestGameHold", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    PostMessageW(window, WM_APP, 0, reinterpret_cast<LPARAM>(hold));
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
+void ExitWhileHolding(DWORD milliseconds)
+{
+    g_holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CloseHandle(CreateThread(nullptr, 0, HoldingThread, reinterpret_cast<void*>(static_cast<UINT_PTR>(milliseconds)),
+                             0, nullptr));
+    WaitForSingleObject(g_holding, 10000);
+    Record("exiting");
+    ExitProcess(7);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -110,6 +150,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_APP + 1: BeginFreeOverlay(); return 0;
     case WM_APP + 2: g_fault = true; return 0;  // outside the window procedure: user32 may catch faults there
     case WM_APP + 3: g_quit = true; return 0;
+    case WM_APP + 5: ExitWhileHolding(static_cast<DWORD>(lParam)); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
