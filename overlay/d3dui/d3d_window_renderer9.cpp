@@ -285,8 +285,9 @@ HRESULT D3DWindowRenderer9::BeginDraw()
     IDirect3DDevice9* device = GetDevice();
     if (!sprite_ || !framework_ || !device)
         return E_FAIL;
-    ReleaseStateBlock();
-    HRESULT hr = device->CreateStateBlock(D3DSBT_ALL, &stateBlock_);
+    // One block for the game's state, captured again every frame: making one
+    // costs Wine a copy of the whole state each time.
+    HRESULT hr = stateBlock_ ? S_OK : device->CreateStateBlock(D3DSBT_ALL, &stateBlock_);
     if (FAILED(hr))
         return hr;
     ReleaseRenderTarget();
@@ -309,7 +310,6 @@ HRESULT D3DWindowRenderer9::EndDraw()
         sprite_->End();
     if (stateBlock_)
         stateBlock_->Apply();
-    ReleaseStateBlock();
     if (device) {
         device->EndScene();
         if (savedTarget_)
