@@ -1,7 +1,9 @@
 // Cost of the in-game overlay per game frame: the test game's mean frame time
 // (its Present included, inside which the overlay draws) with the player
 // window shown and a video playing, against the same run with the overlay
-// hidden by the toggle key; best of several windows of 100 frames each.
+// hidden by the toggle key. Shown and hidden alternate, a few short windows
+// of frames each time, and each side keeps its best window: a fixed amount of
+// work, so the run ends in reasonable time even where a frame is slow.
 // Runs in a Wine prefix of its own (global hooks reach every GUI process):
 //   tools/wine-run.sh build/overlay-prefix build/bin/overlay_frame_bench.exe
 #include "bench/bench_util.h"
@@ -26,11 +28,15 @@ std::vector<double> FrameTimes(GameRun& game)
     return times;
 }
 
+constexpr int kWindowFrames = 20;
+constexpr int kRounds = 5;
+constexpr size_t kWindowsPerRound = 2;
+
 // The best of the next count windows.
 double BestOfNext(GameRun& game, size_t count)
 {
     size_t start = FrameTimes(game).size();
-    bench::WaitUntil([&] { return FrameTimes(game).size() >= start + count; }, 60000, 50);
+    bench::WaitUntil([&] { return FrameTimes(game).size() >= start + count; }, 60000, 20);
     std::vector<double> times = FrameTimes(game);
     double best = 1e18;
     for (size_t i = start; i < times.size(); ++i)
@@ -66,7 +72,7 @@ int main(int argc, char** argv)
     });
     if (!player.Hook())
         return bench::CannotRun("hooks");
-    GameRun game(L"--bench");
+    GameRun game(L"--bench " + std::to_wstring(kWindowFrames));
     if (!game.Started())
         return bench::CannotRun("test game");
     SOCKET peer = player.Accept(30000);
@@ -77,21 +83,24 @@ int main(int argc, char** argv)
     send(peer, kRunning, sizeof kRunning - 1, 0);
 
     double shown = 1e18, hidden = 1e18;
-    BestOfNext(game, 5);  // settle
-    for (int round = 0; round < 3; ++round) {
-        shown = std::min(shown, BestOfNext(game, 10));
+    BestOfNext(game, 3);  // settle: skin pictures and layers made
+    bench::Stopwatch run;
+    for (int round = 0; round < kRounds; ++round) {
+        shown = std::min(shown, BestOfNext(game, kWindowsPerRound));
         game.PostToGame(WM_KEYDOWN, VK_F10);  // hides the overlay
-        BestOfNext(game, 2);
-        hidden = std::min(hidden, BestOfNext(game, 10));
+        BestOfNext(game, 1);
+        hidden = std::min(hidden, BestOfNext(game, kWindowsPerRound));
         game.PostToGame(WM_KEYDOWN, VK_F10);  // shows it again
-        BestOfNext(game, 2);
+        BestOfNext(game, 1);
     }
+    const double seconds = run.Ms() / 1000;
     playing = false;
     writer.join();
     closesocket(peer);
 
     double ratio = hidden > 0 ? shown / hidden : 0;
-    bench::Table table("In-game overlay: mean game frame time, best of 30 windows of 100 frames");
+    bench::Table table(bench::Format("In-game overlay: mean game frame time, best of %d windows of %d frames (%.0f s)",
+                                     kRounds * static_cast<int>(kWindowsPerRound), kWindowFrames, seconds));
     table.Row("overlay hidden (reference)", bench::Format("%.0f us", hidden));
     table.Row("player window shown, video playing", bench::Format("%.0f us", shown));
     table.Row("shown / hidden", bench::Format("%.2f", ratio), "<= 1.50", bench::Verdict(ratio <= 1.5));

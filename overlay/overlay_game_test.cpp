@@ -393,6 +393,35 @@ TEST_F(OverlayInGame, TheSkinsCursorPictureIsDrawn)
     SetGameSettings();
 }
 
+// The game ends while another of its threads is inside a detour (its window
+// procedure, under DispatchMessage): the overlay waits for that thread to
+// leave before it is destroyed, but at most 2 s.
+TEST_F(OverlayInGame, AnExitWaitsForOtherThreadsToLeaveTheirDetoursAtMostTwoSeconds)
+{
+    struct Case {
+        DWORD hold;
+        bool leaves;
+    } cases[] = {{600, true}, {30000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold);
+        GameRun game(L"");
+        ASSERT_TRUE(game.Started());
+        SOCKET peer = Connected();
+        ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+        ASSERT_TRUE(game.WaitForLine("hooked-dispatch=1")) << game.Lines();
+        game.PostToGame(WM_APP + 5, 0, c.hold);
+        ASSERT_TRUE(game.WaitForLine("exiting", 15000)) << game.Lines();
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(game.WaitExit(20000), 7u) << game.Lines();
+        const DWORD took = GetTickCount() - start;
+        const std::string lines = game.Lines();
+        EXPECT_EQ(lines.find("left\n") != std::string::npos, c.leaves) << lines;
+        if (!c.leaves)
+            EXPECT_GE(took, 1500u);  // the wait ran out; the line above was seen at most a poll late
+        closesocket(peer);
+    }
+}
+
 TEST_F(OverlayInGame, AFaultInTheGameReachesTheGamesOwnFilter)
 {
     GameRun game(L"");

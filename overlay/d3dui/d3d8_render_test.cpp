@@ -37,6 +37,11 @@ TEST_F(D3D8Drawing, TexturesAreStretchedOrCut)
     CheckTexturesStretchedOrCut(device, renderer);
 }
 
+TEST_F(D3D8Drawing, ALivePictureLoadedInPlaceIsStretchedOrCut)
+{
+    CheckLivePictureLoadedInPlace(device, renderer);
+}
+
 TEST_F(D3D8Drawing, RenderPutsTheGamesStateBack)
 {
     D3DWindow panel(kPlainKind);

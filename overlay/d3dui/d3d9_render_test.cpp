@@ -29,6 +29,11 @@ TEST_F(D3D9Drawing, TexturesAreStretchedOrCut)
     CheckTexturesStretchedOrCut(device, renderer);
 }
 
+TEST_F(D3D9Drawing, ALivePictureLoadedInPlaceIsStretchedOrCut)
+{
+    CheckLivePictureLoadedInPlace(device, renderer);
+}
+
 TEST_F(D3D9Drawing, TextIsDrawnInTheDefaultFont)
 {
     ASSERT_NE(framework.GetDefaultFont(), nullptr);

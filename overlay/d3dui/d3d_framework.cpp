@@ -507,12 +507,14 @@ void D3DFramework::Render(double, float)
     // frame comes from the layers the renderer keeps.
     D3DRecordingRenderer recording(renderer_);
     painter_ = &recording;
+    frameNumber_ = ++framesDrawn_ ? framesDrawn_ : ++framesDrawn_;
     DrawWindowTree(&root_, 0);
     DrawWindowTree(&root_, 1);
     if (D3DWindow* modal = ModalDialog())
         DrawWindowTree(modal, 0);
     if (openMenu_)
         DrawWindowTree(openMenu_, 0);
+    frameNumber_ = 0;
     painter_ = nullptr;
     layers_.Present(*renderer_, recording.Ops());
     DrawCursor();

@@ -95,6 +95,8 @@ public:
     void SetPlayerWindow(D3DWindow* window) { playerWindow_ = window; }
     D3DWindow* PlayerWindow() const { return playerWindow_; }
     POINT CurrentPoint() const { return current_; }
+    // The frame being drawn, counted from 1; 0 outside Render.
+    unsigned FrameNumber() const { return frameNumber_; }
     // Work that touches the game's device (a skin load makes textures): run
     // on the rendering thread at the start of the next frame drawn.
     void RunAtNextFrame(std::function<void()> work);
@@ -133,6 +135,8 @@ protected:
     // What the tree paints into: the renderer, or the frame's recording.
     D3DWindowRenderer* painter_ = nullptr;
     D3DLayerCache layers_;
+    unsigned frameNumber_ = 0;
+    unsigned framesDrawn_ = 0;
 
 private:
     int MouseRoutine(UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 #include "overlay/d3dui/d3d_elements.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -17,7 +18,84 @@ bool IsLive(const D3DDrawOp& op)
     return op.kind == D3DDrawOp::kTexture && static_cast<D3DTexture*>(op.object)->IsLive();
 }
 
+bool Contains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// Where an operation may touch pixels: a line of one pixel lies on its
+// rectangle's edge, so one more each way; text drawn unclipped anywhere.
+RECT Reach(const D3DDrawOp& op)
+{
+    constexpr DWORD kNoClip = 0x100;  // DT_NOCLIP
+    if (op.kind == D3DDrawOp::kText && (op.format & kNoClip))
+        return RECT{LONG_MIN / 2, LONG_MIN / 2, LONG_MAX / 2, LONG_MAX / 2};
+    RECT r = op.Bounds();
+    return RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+}
+
+bool Meet(const D3DDrawOp& a, const D3DDrawOp& b)
+{
+    RECT ra = Reach(a), rb = Reach(b), common;
+    return IntersectRect(&common, &ra, &rb);
+}
+
+bool DepthOffFill(const D3DDrawOp& op)
+{
+    return op.kind == D3DDrawOp::kFill && op.flag;
+}
+
 }  // namespace
+
+// The tree is painted twice a frame, and widgets fill their backgrounds
+// opaquely: much of a frame's drawing is covered before it is seen.
+std::vector<const D3DDrawOp*> D3DLayerCache::Arrange(const std::vector<D3DDrawOp>& ops)
+{
+    // The back ends turn depth testing on again after a fill drawn with it
+    // off; a fill drawn under depth testing may not cover what lies below.
+    size_t depthFrom = ops.size();
+    for (size_t i = 0; i < ops.size(); ++i)
+        if (DepthOffFill(ops[i])) {
+            depthFrom = i;
+            break;
+        }
+    std::vector<const D3DDrawOp*> kept;
+    kept.reserve(ops.size());
+    covers_.clear();
+    for (size_t i = ops.size(); i-- > 0;) {
+        const D3DDrawOp& op = ops[i];
+        bool covered = false;
+        if (op.kind != D3DDrawOp::kText && !DepthOffFill(op)) {
+            RECT bounds = op.Bounds();
+            for (const RECT& cover : covers_)
+                if (Contains(cover, bounds)) {
+                    covered = true;
+                    break;
+                }
+        }
+        if (covered)
+            continue;
+        kept.push_back(&op);
+        if (op.kind == D3DDrawOp::kFill && (op.colour >> 24) == 0xff && i <= depthFrom)
+            covers_.push_back(op.a);
+    }
+    std::reverse(kept.begin(), kept.end());
+    // A live picture goes after the drawings that follow it without touching
+    // it (never across the change of depth testing), so the drawings around it
+    // share a layer.
+    for (size_t p = kept.size(); p-- > 0;) {
+        if (!IsLive(*kept[p]))
+            continue;
+        for (size_t q = p; q + 1 < kept.size(); ++q) {
+            const D3DDrawOp& next = *kept[q + 1];
+            if (IsLive(next) || DepthOffFill(next) || Meet(*kept[q], next))
+                break;
+            std::swap(kept[q], kept[q + 1]);
+        }
+    }
+    return kept;
+}
 
 bool D3DDrawOp::operator==(const D3DDrawOp& o) const
 {
@@ -117,21 +195,22 @@ void D3DLayerCache::Invalidate()
         layer.valid = false;
 }
 
-void D3DLayerCache::DrawStraight(D3DWindowRenderer& target, const std::vector<D3DDrawOp>& ops)
+void D3DLayerCache::DrawStraight(D3DWindowRenderer& target, const std::vector<const D3DDrawOp*>& ops)
 {
     Invalidate();
-    for (const D3DDrawOp& op : ops)
-        if (FAILED(op.ReplayOn(target)))
+    for (const D3DDrawOp* op : ops)
+        if (FAILED(op->ReplayOn(target)))
             return;
 }
 
-void D3DLayerCache::Present(D3DWindowRenderer& target, const std::vector<D3DDrawOp>& ops)
+void D3DLayerCache::Present(D3DWindowRenderer& target, const std::vector<D3DDrawOp>& frame)
 {
+    const std::vector<const D3DDrawOp*> ops = Arrange(frame);
     // Runs of unchanging operations, cut at every live picture.
     std::vector<std::pair<size_t, size_t>> runs;
     size_t start = 0;
     for (size_t i = 0; i <= ops.size(); ++i)
-        if (i == ops.size() || IsLive(ops[i])) {
+        if (i == ops.size() || IsLive(*ops[i])) {
             runs.push_back({start, i});
             start = i + 1;
         }
@@ -145,17 +224,17 @@ void D3DLayerCache::Present(D3DWindowRenderer& target, const std::vector<D3DDraw
         auto [from, to] = runs[i];
         bool same = layer.valid && layer.ops.size() == to - from;
         for (size_t k = 0; same && k < to - from; ++k)
-            same = layer.ops[k] == ops[from + k];
+            same = layer.ops[k] == *ops[from + k];
         if (same)
             continue;
         layer.valid = false;
-        layer.ops.assign(ops.begin() + from, ops.begin() + to);
+        layer.ops.clear();
+        for (size_t k = from; k < to; ++k)
+            layer.ops.push_back(*ops[k]);
         layer.bounds = {};
         for (const D3DDrawOp& op : layer.ops) {
-            RECT r = op.Bounds();
-            // A line of one pixel lies on its rectangle's edge: one more each way.
-            RECT wide = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
-            UnionRect(&layer.bounds, &layer.bounds, &wide);
+            RECT reach = Reach(op);
+            UnionRect(&layer.bounds, &layer.bounds, &reach);
         }
         if (layer.ops.empty()) {
             layer.valid = true;
@@ -179,7 +258,7 @@ void D3DLayerCache::Present(D3DWindowRenderer& target, const std::vector<D3DDraw
             DrawStraight(target, ops);
             return;
         }
-        if (runs[i].second < ops.size() && FAILED(ops[runs[i].second].ReplayOn(target)))
+        if (runs[i].second < ops.size() && FAILED(ops[runs[i].second]->ReplayOn(target)))
             return;
     }
 }

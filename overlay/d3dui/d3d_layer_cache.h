@@ -2,7 +2,8 @@
 // equals the last one's is not drawn again but taken from off-screen layers
 // the back end keeps. Live pictures (the video, new every frame) are drawn
 // straight each frame between the layers, which hold what lies below and
-// above them.
+// above them. What a later opaque fill covers is not drawn at all, and a live
+// picture is drawn after what follows it without touching it.
 #pragma once
 
 #include "overlay/d3dui/d3d_window_renderer.h"
@@ -45,6 +46,10 @@ public:
     {
         return target_->CreateTexture(width, height, pixels, pixelFormat, alpha, colourKey);
     }
+    HRESULT LoadTexture(D3DTexture* texture, const void* pixels, DWORD pixelFormat) override
+    {
+        return target_->LoadTexture(texture, pixels, pixelFormat);
+    }
 
 private:
     D3DWindowRenderer* target_;
@@ -65,7 +70,10 @@ private:
         std::vector<D3DDrawOp> ops;
         RECT bounds = {};
     };
-    void DrawStraight(D3DWindowRenderer& target, const std::vector<D3DDrawOp>& ops);
+    // The operations that show, in the order they are drawn.
+    std::vector<const D3DDrawOp*> Arrange(const std::vector<D3DDrawOp>& ops);
+    void DrawStraight(D3DWindowRenderer& target, const std::vector<const D3DDrawOp*>& ops);
 
     std::vector<Layer> layers_;
+    std::vector<RECT> covers_;
 };

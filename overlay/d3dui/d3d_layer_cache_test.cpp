@@ -54,17 +54,20 @@ private:
 
 struct Frame {
     std::vector<D3DDrawOp> ops;
-    Frame& Fill(DWORD colour)
+    Frame& Fill(DWORD colour, RECT at = {}, bool depthOff = false)
     {
         D3DDrawOp op{D3DDrawOp::kFill};
         op.colour = colour;
+        op.a = at;
+        op.flag = depthOff;
         ops.push_back(op);
         return *this;
     }
-    Frame& Picture(D3DTexture* texture)
+    Frame& Picture(D3DTexture* texture, RECT at = {})
     {
         D3DDrawOp op{D3DDrawOp::kTexture};
         op.object = texture;
+        op.a = at;
         ops.push_back(op);
         return *this;
     }
@@ -97,6 +100,44 @@ TEST(LayerCache, AnUnchangedFrameComesFromItsLayersAndLivePicturesAreDrawnEachTi
     cache.Invalidate();  // the device was reset
     cache.Present(renderer, steps[5].frame.ops);
     EXPECT_EQ(renderer.Take(), "[0]fill2 [1]fill4 layer0 picture layer1 ");
+}
+
+// The video window as the tree paints it twice: its opaque background, the
+// video, and whatever lies over it or elsewhere.
+TEST(LayerCache, WhatALaterOpaqueFillCoversIsNotDrawnAndTheVideoGoesAfterWhatItDoesNotTouch)
+{
+    SizedTexture video(64, 36);
+    video.SetLive(true);
+    const DWORD black = 0xff000000;
+    const RECT window = {0, 0, 100, 100}, picture = {10, 10, 90, 90}, elsewhere = {200, 0, 300, 50};
+    struct Step {
+        const char* name;
+        Frame frame;
+        const char* drawn;
+    } steps[] = {
+        {"the first painting is covered by the second; a mark over the video stays above it",
+         Frame().Fill(black, window).Picture(&video, picture).Fill(5, elsewhere).Fill(black, window)
+             .Picture(&video, picture).Fill(6, RECT{20, 20, 30, 30}),
+         "[0]fill5 [0]fill4278190080 [1]fill6 layer0 picture layer1 "},
+        {"nothing over the video: one layer below it",
+         Frame().Fill(black, window).Picture(&video, picture).Fill(5, elsewhere).Fill(black, window)
+             .Picture(&video, picture).Fill(6, RECT{200, 60, 300, 80}),
+         "[0]fill5 [0]fill4278190080 [0]fill6 layer0 picture "},
+        {"a translucent fill covers nothing",
+         Frame().Picture(&video, picture).Fill(0x80000000, window).Fill(7, elsewhere),
+         "[1]fill2147483648 [1]fill7 picture layer1 "},
+        {"after a fill drawn without depth testing nothing covers and the video stays before it",
+         Frame().Fill(black, window).Picture(&video, picture).Fill(7, elsewhere, true).Fill(black, window)
+             .Fill(8, RECT{200, 60, 300, 80}),
+         "[0]fill4278190080 [1]fill7 [1]fill4278190080 [1]fill8 layer0 picture layer1 "},
+    };
+    LoggingRenderer renderer(3);
+    D3DLayerCache cache;
+    for (Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        cache.Present(renderer, step.frame.ops);
+        EXPECT_EQ(renderer.Take(), step.drawn);
+    }
 }
 
 TEST(LayerCache, WithoutLayersOrWithMoreLivePicturesThanLayersEverythingIsDrawnStraight)

@@ -27,6 +27,9 @@ public:
     // pixelFormat is a D3DFORMAT value.
     virtual D3DTexture* CreateTexture(UINT width, UINT height, const void* pixels, DWORD pixelFormat,
                                       bool alpha, DWORD colourKey) { return nullptr; }
+    // New pixels of the texture's own size into a texture CreateTexture made
+    // without alpha: a video frame makes no texture of its own.
+    virtual HRESULT LoadTexture(D3DTexture* texture, const void* pixels, DWORD pixelFormat) { return E_NOTIMPL; }
     virtual HRESULT OnLostDevice() { return 0; }
     virtual HRESULT OnResetDevice() { return 0; }
     virtual HRESULT TestCooperativeLevel() { return E_FAIL; }

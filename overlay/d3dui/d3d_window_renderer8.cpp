@@ -35,8 +35,10 @@ D3DTexture* D3DWindowRenderer8::CreateTexture(UINT width, UINT height, const voi
     if (!framework_ || !device || !bridge)
         return nullptr;
     IDirect3DTexture8* texture = nullptr;
-    if (FAILED(device->CreateTexture(width, height, 1, 0, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8,
-                                     D3DPOOL_DEFAULT, &texture)))
+    // A picture without alpha is the video's: dynamic, so that its next
+    // frames are written in place (LoadTexture) and not through a copy.
+    if (FAILED(device->CreateTexture(width, height, 1, alpha ? 0 : D3DUSAGE_DYNAMIC,
+                                     alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &texture)))
         return nullptr;
     if (FAILED((LoadLevelZero<D3DFORMAT, IDirect3DSurface8>(texture, bridge->LoadSurfaceFromMemory(), width, height,
                                                              pixels, pixelFormat, colourKey)))) {
@@ -44,6 +46,16 @@ D3DTexture* D3DWindowRenderer8::CreateTexture(UINT width, UINT height, const voi
         return nullptr;
     }
     return new D3DTexture8(texture, width, height);
+}
+
+HRESULT D3DWindowRenderer8::LoadTexture(D3DTexture* texture, const void* pixels, DWORD pixelFormat)
+{
+    auto* bridge = static_cast<D3DXBridge8*>(bridge_);
+    IDirect3DTexture8* t = texture ? static_cast<D3DTexture8*>(texture)->Texture() : nullptr;
+    if (!t || !bridge)
+        return E_FAIL;
+    return LoadLevelZero<D3DFORMAT, IDirect3DSurface8>(t, bridge->LoadSurfaceFromMemory(), texture->ImageWidth(),
+                                                        texture->ImageHeight(), pixels, pixelFormat, 0);
 }
 
 HRESULT D3DWindowRenderer8::OnLostDevice()

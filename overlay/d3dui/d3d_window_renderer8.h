@@ -14,6 +14,7 @@ public:
 
     D3DTexture* CreateTexture(UINT width, UINT height, const void* pixels, DWORD pixelFormat, bool alpha,
                               DWORD colourKey) override;
+    HRESULT LoadTexture(D3DTexture* texture, const void* pixels, DWORD pixelFormat) override;
     HRESULT OnLostDevice() override;
     HRESULT OnResetDevice() override { return RemakeSprite(); }
     HRESULT BeginDraw() override;

@@ -3,11 +3,13 @@
 // through DirectInput, can skip TranslateMessage and open a second swap
 // chain, and writes what reaches it, a line each, to the file after "--out".
 // With "--d3d8" it draws through Direct3D 8 instead ("--also-d3d9" loads
-// version 9 beside it); with "--bench" it draws
-// without pause and writes the mean frame time of every 100 frames. Posted
+// version 9 beside it); with "--bench N" it draws
+// without pause and writes the mean frame time of every N frames. Posted
 // commands: WM_APP+1 frees the overlay library, WM_APP+2 faults in the game's
 // own code, WM_APP+3 quits, WM_APP+4 reads the pixel at the lParam point of
-// the frame presented next (with "--probe", which keeps the back buffer).
+// the frame presented next (with "--probe", which keeps the back buffer),
+// WM_APP+5 ends the process with code 7 while a second thread's window
+// procedure, inside DispatchMessage, holds for lParam milliseconds.
 #include "overlay/testgame/game_common.h"
 
 #include <d3d9.h>
@@ -25,6 +27,7 @@ bool g_quit = false;
 bool g_fault = false;
 bool g_freeing = false;
 bool g_bench = false;
+int g_benchWindow = 100;  // frames per written mean
 HWND g_window = nullptr;
 bool g_keepFrames = false;
 LPARAM g_probe = -1;  // the point to read after the next Present
@@ -97,6 +100,44 @@ void FinishFreeOverlay()
         Record("restored-present=%d", Hooked(g_deviceTable[17]) ? 0 : 1);
 }
 
+HANDLE g_holding = nullptr;
+
+LRESULT CALLBACK HoldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return DefWindowProcW(window, message, wParam, lParam);
+    Record("inside");
+    SetEvent(g_holding);
+    Sleep(static_cast<DWORD>(lParam));
+    Record("left");
+    return 0;
+}
+
+DWORD WINAPI HoldingThread(void* hold)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = HoldProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VazTestGameHold";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowW(L"VazTestGameHold", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    PostMessageW(window, WM_APP, 0, reinterpret_cast<LPARAM>(hold));
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
+void ExitWhileHolding(DWORD milliseconds)
+{
+    g_holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CloseHandle(CreateThread(nullptr, 0, HoldingThread, reinterpret_cast<void*>(static_cast<UINT_PTR>(milliseconds)),
+                             0, nullptr));
+    WaitForSingleObject(g_holding, 10000);
+    Record("exiting");
+    ExitProcess(7);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -109,6 +150,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_APP + 1: BeginFreeOverlay(); return 0;
     case WM_APP + 2: g_fault = true; return 0;  // outside the window procedure: user32 may catch faults there
     case WM_APP + 3: g_quit = true; return 0;
+    case WM_APP + 5: ExitWhileHolding(static_cast<DWORD>(lParam)); return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
@@ -216,8 +258,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             d3d8 = true;
         else if (!wcscmp(argv[i], L"--also-d3d9"))
             alsoD3D9 = true;
-        else if (!wcscmp(argv[i], L"--bench"))
+        else if (!wcscmp(argv[i], L"--bench")) {
             g_bench = true;
+            if (i + 1 < argc && _wtoi(argv[i + 1]) > 0)
+                g_benchWindow = _wtoi(argv[++i]);
+        }
         else if (!wcscmp(argv[i], L"--probe"))
             g_keepFrames = true;
     }
@@ -288,9 +333,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         }
         if (!g_bench) {
             Sleep(10);
-        } else if (frame % 100 == 99) {
+        } else if (frame % g_benchWindow == g_benchWindow - 1) {
             QueryPerformanceCounter(&now);
-            Record("frame-us=%lld", (now.QuadPart - windowStart.QuadPart) * 10000 / frequency.QuadPart);
+            Record("frame-us=%lld",
+                   (now.QuadPart - windowStart.QuadPart) * 1000000 / frequency.QuadPart / g_benchWindow);
             windowStart = now;
         }
     }

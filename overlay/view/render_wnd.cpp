@@ -108,12 +108,19 @@ void RenderWnd::ReadFrame(D3DWindowRenderer* renderer)
         if (width > 0 && height > 0 && bytes <= reader_.DataSize()) {
             videoWidth_ = width;
             videoHeight_ = height;
-            previous_ = std::move(texture_);
-            texture_.reset(renderer->CreateTexture(width, height, data, format, false, 0));
-            if (texture_) {
-                texture_->SetLive(true);
-                ++texturesMade_;
-                letterboxDirty_ = true;
+            // A frame of the last one's size goes into the same texture.
+            if (texture_ && texture_->ImageWidth() == static_cast<UINT>(width) &&
+                texture_->ImageHeight() == static_cast<UINT>(height) &&
+                SUCCEEDED(renderer->LoadTexture(texture_.get(), data, format))) {
+                ++framesLoaded_;
+            } else {
+                previous_ = std::move(texture_);
+                texture_.reset(renderer->CreateTexture(width, height, data, format, false, 0));
+                if (texture_) {
+                    texture_->SetLive(true);
+                    ++texturesMade_;
+                    letterboxDirty_ = true;
+                }
             }
         }
     }
@@ -131,7 +138,13 @@ HRESULT RenderWnd::DrawBackground(D3DWindowRenderer* renderer)
         open_ = reader_.Open(KW::kTxRenderName);
         return 0;
     }
-    ReadFrame(renderer);
+    // The tree is painted twice a frame: the frame is read once. Painted
+    // outside a frame (0), it is read each time.
+    D3DFramework* framework = renderer->GetFramework();
+    unsigned frame = framework ? framework->FrameNumber() : 0;
+    if (!frame || frame != readInFrame_ || !texture_)
+        ReadFrame(renderer);
+    readInFrame_ = frame;
     if (!texture_)
         return 0;
     if (letterboxDirty_)

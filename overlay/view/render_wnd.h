@@ -41,6 +41,8 @@ public:
     bool HasTexture() const { return texture_ != nullptr; }
     // Textures made so far, for checks of the frame counter rule.
     int TexturesMade() const { return texturesMade_; }
+    // Frames loaded into the texture made before.
+    int FramesLoaded() const { return framesLoaded_; }
 
 private:
     // Reads a new frame into the texture under the writer's mutex.
@@ -51,7 +53,8 @@ private:
     uint64_t lastCounter_ = 0;
     std::unique_ptr<D3DTexture> texture_;
     // The frame before: the framework draws a frame's recording after the
-    // tree was painted twice, and both paintings may have read a frame.
+    // tree was painted twice, and both paintings may have read a frame of a
+    // new size.
     std::unique_ptr<D3DTexture> previous_;
     D3DOSD osd_;
     bool letterboxDirty_ = true;
@@ -60,4 +63,6 @@ private:
     int videoWidth_ = 0;
     int videoHeight_ = 0;
     int texturesMade_ = 0;
+    int framesLoaded_ = 0;
+    unsigned readInFrame_ = 0;
 };

@@ -58,22 +58,54 @@ TEST_F(VideoWindow, BlackUntilTheWriterExistsThenTheNewestFrameLetterboxed)
     EXPECT_EQ(textures[0].rect.left, 0);
     EXPECT_EQ(framework_.Recorder().CallsOf("fill")[0].colour, 0xff000000u);
 
-    // The same counter makes no texture; a new one does.
+    // The same counter loads nothing; a new one of the same size goes into
+    // the same texture, unless that fails; a new size makes a texture.
     Paint();
     EXPECT_EQ(window_.TexturesMade(), 1);
-    writer.Frame(0x32595559, 320, 240, 2);  // YUY2
+    EXPECT_EQ(window_.FramesLoaded(), 0);
+    writer.Frame(0, 640, 480, 2);
+    Paint();
+    EXPECT_EQ(window_.TexturesMade(), 1);
+    EXPECT_EQ(window_.FramesLoaded(), 1);
+    framework_.Recorder().loadFails = true;
+    writer.Frame(0, 640, 480, 3);
     Paint();
     EXPECT_EQ(window_.TexturesMade(), 2);
+    framework_.Recorder().loadFails = false;
+    writer.Frame(0x32595559, 320, 240, 4);  // YUY2
+    Paint();
+    EXPECT_EQ(window_.TexturesMade(), 3);
+    EXPECT_EQ(window_.FramesLoaded(), 1);
     EXPECT_EQ(window_.VideoWidth(), 320);
 
     // A frame that would not fit the view, or has no size, keeps the last picture.
-    writer.Frame(0, 1024, 768, 3);
+    writer.Frame(0, 1024, 768, 5);
     Paint();
-    writer.Frame(0, 0, 0, 4);
+    writer.Frame(0, 0, 0, 6);
     Paint();
-    EXPECT_EQ(window_.TexturesMade(), 2);
+    EXPECT_EQ(window_.TexturesMade(), 3);
     EXPECT_EQ(window_.VideoWidth(), 320);
     EXPECT_TRUE(window_.HasTexture());
+}
+
+// The tree is painted twice a frame; a video frame written between the two
+// paintings waits for the next frame.
+TEST_F(VideoWindow, BothPaintingsOfAFrameDrawTheFrameReadByTheFirst)
+{
+    FrameWriter writer(64 * 64 * 4);
+    writer.Frame(0, 64, 64, 1);
+    Paint();  // opens
+    framework_.SetFrame(1);
+    Paint();
+    writer.Frame(0, 64, 64, 2);
+    Paint();
+    EXPECT_EQ(window_.TexturesMade(), 1);
+    EXPECT_EQ(window_.FramesLoaded(), 0);
+    framework_.SetFrame(2);
+    Paint();
+    Paint();
+    EXPECT_EQ(window_.FramesLoaded(), 1);
+    EXPECT_EQ(framework_.Recorder().CallsOf("texture").size(), 4u);  // drawn by every painting
 }
 
 TEST_F(VideoWindow, AWriterHoldingTheMutexCostsOneFrameNotTheGame)

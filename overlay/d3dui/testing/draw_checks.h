@@ -156,6 +156,39 @@ void CheckTexturesStretchedOrCut(TestDevice& device, D3DWindowRenderer* renderer
     ExpectStretchedAndCut(device.Read());
 }
 
+// The video's texture: made without alpha, its frames loaded in place and
+// drawn live; a new frame at the same place shows in the next frame.
+template <class TestDevice>
+void CheckLivePictureLoadedInPlace(TestDevice& device, D3DWindowRenderer* renderer)
+{
+    constexpr DWORD kX8R8G8B8 = 22;
+    std::vector<DWORD> picture = TwoHalvesPicture();
+    std::vector<DWORD> black(picture.size(), 0);
+    std::unique_ptr<D3DTexture> video(renderer->CreateTexture(64, 16, black.data(), kX8R8G8B8, false, 0));
+    ASSERT_NE(video, nullptr);
+    video->SetLive(true);
+    ASSERT_EQ(renderer->LoadTexture(video.get(), picture.data(), kX8R8G8B8), S_OK);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        device.Clear(kTestBlack);
+        ASSERT_EQ(renderer->BeginDraw(), S_OK);
+        DrawStretchedAndCut(renderer, video.get());
+        renderer->EndDraw();
+        std::vector<DWORD> p = device.Read();
+        if (frame == 0) {
+            ExpectStretchedAndCut(p);
+            for (DWORD& pixel : picture)
+                pixel = pixel == kTestRed ? kTestBlue : kTestRed;
+            ASSERT_EQ(renderer->LoadTexture(video.get(), picture.data(), kX8R8G8B8), S_OK);
+        } else {
+            EXPECT_EQ(PixelAt(p, 14, 24), 0x0000ffu);
+            EXPECT_EQ(PixelAt(p, 37, 24), 0xff0000u);
+            EXPECT_EQ(PixelAt(p, 40, 64), 0x0000ffu);
+            EXPECT_EQ(PixelAt(p, 43, 64), 0u);
+        }
+    }
+}
+
 // A device of one version on a hidden window; the version class makes the
 // Direct3D object and reads the back buffer back.
 template <class D3DIface, class DeviceIface, class Parameters, class DeviceType>

@@ -111,6 +111,7 @@ public:
     {
         return new SizedTexture(width, height);
     }
+    HRESULT LoadTexture(D3DTexture*, const void*, DWORD) override { return loadFails ? E_FAIL : S_OK; }
     HRESULT TestCooperativeLevel() override { return cooperativeLevel; }
     HRESULT BeginDraw() override { calls.push_back({"begin", {}, 0, {}}); return 0; }
     HRESULT EndDraw() override { calls.push_back({"end", {}, 0, {}}); return 0; }
@@ -120,6 +121,7 @@ public:
     std::vector<DrawCall> calls;
     HRESULT cooperativeLevel = S_OK;
     int failAfter = -1;  // the FillRect that fails, counting from 0
+    bool loadFails = false;
     int lost = 0, reset = 0;
     RECT lastSource = {};
     SizedTextureLoader& Loader() { return loader_; }
@@ -160,6 +162,8 @@ public:
     bool CreateDefaultFont() override { return true; }
     RecordingRenderer& Recorder() { return *static_cast<RecordingRenderer*>(renderer_); }
     void SetLastPoint(POINT p) { last_ = p; }
+    // Paintings from here on belong to the frame (0: outside any).
+    void SetFrame(unsigned number) { frameNumber_ = number; }
 
     bool hasDevice = true;
     int lostCalls = 0, resetCalls = 0;
