@@ -32,6 +32,7 @@
 #include "player/subtitles/subtitle_store.h"
 #include "player/subtitles/web/message_text.h"
 #include "player/subtitles/web/work_thread.h"
+#include "player/ui/script_manager.h"
 #include "player/ui/skin_picture.h"
 #include "player/ui/testing/picture_bytes.h"
 #include "player/web/overlay/os_server.h"
@@ -711,6 +712,9 @@ void PrepareWorker()
     }
     BindGraphToPlayer();
     BindPlayerToView();
+    // A damaged skin's script error is told to the user in a message box: here no one
+    // would close it.
+    SetScriptMessageBox([](const wchar_t*) {});
     g_worker.frame = new CMainFrame;
     if (!g_worker.frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 740, 580), nullptr, nullptr, 0,
                                 nullptr)) {
