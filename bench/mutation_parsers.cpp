@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "framework/system/folders.h"
 #include "framework/system/registry.h"
 #include "framework/testutil/local_http_server.h"
+#include "overlay/xos_option.h"
 #include "platform/unzip/unzipper.h"
 #include "platform/unzip/zip_fixture.h"
 #include "player/app/graph_binding.h"
@@ -30,6 +32,7 @@
 #include "player/subtitles/subtitle_store.h"
 #include "player/subtitles/web/message_text.h"
 #include "player/subtitles/web/work_thread.h"
+#include "player/ui/script_manager.h"
 #include "player/ui/skin_picture.h"
 #include "player/ui/testing/picture_bytes.h"
 #include "player/web/overlay/os_server.h"
@@ -295,7 +298,11 @@ COLORREF Gradient(int x, int y)
 
 Bytes CleanPng() { return Of(UiTest::EncodedPicture(24, 12, Gradient, L"image/png")); }
 Bytes CleanJpeg() { return Of(UiTest::EncodedPicture(24, 12, Gradient, L"image/jpeg")); }
-Bytes CleanGif() { return Of(UiTest::EncodedPicture(24, 12, Gradient, L"image/gif")); }
+// Wine's picture loader does not read the GIF its GDI+ writes: one made by hand.
+Bytes CleanGif()
+{
+    return Of(UiTest::PlainGif(24, 12, [](int x, int y) { return (x / 3 + y) % 2; }, 1));
+}
 Bytes CleanBmp() { return Of(PaletteBmp()); }
 
 // ---- subtitles
@@ -432,6 +439,82 @@ Bytes CleanLanguage()
     return Of(ReadAll(GetProgramFilePath(L"lang\\korean.xml")));
 }
 
+OvMMPlayer::Option::PageShortcut* ShortcutPage()
+{
+    OvMMPlayer::Option::Director* director = g_worker.view ? g_worker.view->GetDirector() : nullptr;
+    for (int i = 0; director && i < director->GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<OvMMPlayer::Option::PageShortcut*>(director->GetPage(i)))
+            return page;
+    return nullptr;
+}
+
+// The user's bindings are read into the running key maps, each copy over none.
+bool ReadKeyMap(const std::wstring& path)
+{
+    OvMMPlayer::Option::PageShortcut* page = ShortcutPage();
+    if (!page)
+        return false;
+    while (!page->GetKeyBindings().empty())
+        page->RemoveKeyBinding(0);
+    OvMMPlayer::Option::PageShortcut::SetKeyMapPath(path.c_str());
+    page->LoadKeyMap();
+    OvMMPlayer::Option::PageShortcut::SetKeyMapPath(nullptr);
+    return !page->GetKeyBindings().empty();
+}
+
+// Ctrl+K, F2 (over a default key) and End for a DVD command.
+Bytes CleanKeyMap()
+{
+    return Of("[SHORTCUT0]\r\nCODE=134217803\r\nCOMMAND=4098\r\n[SHORTCUT1]\r\nCODE=113\r\nCOMMAND=4101\r\n"
+              "[SHORTCUT2]\r\nCODE=35\r\nCOMMAND=12291\r\n");
+}
+
+// ---- the overlay's option file, read key by key as the overlay loads it
+
+bool ReadOverlayOptions(const std::wstring& path)
+{
+    XOSOptFile file(path);
+    bool flags = false;
+    for (const wchar_t* key : {L"ShowCursorAlways", L"PassEventToHost", L"RememberWindowPos", L"RememberLastFolder",
+                               L"KeepFrame", L"ShowSubtitle"})
+        flags = file.ReadBool(key, flags) || flags;
+    size_t characters = 0;
+    for (const wchar_t* key : {L"LastFolder", L"SkinName", L"LangName"})
+        characters += file.ReadString(key, L"").size();
+    const int size = file.ReadSubtitleSize(XOSOption::kDefaultSubtitleSize);
+    RECT position{};
+    return file.ReadWindowPos(&position) && characters != size_t(-1) && size != INT_MIN;
+}
+
+// The section is the game's: here this program's own path.
+Bytes CleanOverlayOptions()
+{
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::wstring path =
+        std::wstring(folder) + L"vaz_mutation_vrv_" + std::to_wstring(::GetCurrentProcessId()) + L".ini";
+    ::DeleteFileW(path.c_str());
+    {
+        XOSOptFile file(path);
+        file.WriteBool(L"ShowCursorAlways", false);
+        file.WriteBool(L"PassEventToHost", true);
+        file.WriteBool(L"RememberWindowPos", true);
+        file.WriteWindowPos(RECT{40, 30, 680, 510});
+        file.WriteBool(L"RememberLastFolder", true);
+        file.WriteString(L"LastFolder", L"C:\\media\\games");
+        file.WriteString(L"SkinName", L"default");
+        file.WriteString(L"LangName", L"korean.xml");
+        file.WriteBool(L"KeepFrame", true);
+        file.WriteBool(L"ShowSubtitle", false);
+        file.WriteSubtitleSize(30);
+    }
+    // Profile writes may be held in memory until they are flushed.
+    ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+    const std::string bytes = ReadAll(path);
+    ::DeleteFileW(path.c_str());
+    return Of(bytes);
+}
+
 // ---- the overlay link: a real server on a port of its own, a real client
 
 struct Link {
@@ -512,6 +595,16 @@ void ServeReply(const char* path, const std::wstring& copy)
     g_web.server->Set(path, {200, "Content-Type: text/xml\r\n", ReadAll(copy)});
 }
 
+// The update thread's own check, on this thread, against the local server.
+bool ReadUpdateReply(const std::wstring& path)
+{
+    ServeReply("/vaz_check_build.htm", path);
+    bool delivered = false;
+    OvMMPlayer::Web::CUpdateThread check([&](int, const std::wstring&) { delivered = true; });
+    check.OnCheckBuild();
+    return delivered;
+}
+
 // The login goes over https only, which the local server does not speak: its reply is
 // read as the login reads it.
 bool ReadLoginReply(const std::wstring& path)
@@ -542,6 +635,11 @@ bool ReadSubtitleSearchReply(const std::wstring& path)
     return answered;
 }
 
+Bytes CleanUpdateReply()
+{
+    return Of("<?xml version=\"1.0\"?>\r\n<xelo><result type=\"build\" code=\"ok\" description=\"a &amp; b\" "
+              "build=\"1200\" setup_url=\"http://127.0.0.1/setup.exe?a=1&amp;b=2\"/></xelo>\r\n");
+}
 Bytes CleanLoginReply()
 {
     return Of("<xelo><result type=\"login\" code=\"ok\" description=\"Welcome &lt;user&gt;\" data=\"7\"/></xelo>");
@@ -579,7 +677,10 @@ const std::vector<Parser>& Parsers()
         {"pls", L"list.pls", true, CleanPls, ReadPlaylist},
         {"xfg", L"settings.xfg", true, CleanSettings, ReadSettings},
         {"language", L"language.xml", true, CleanLanguage, ReadLanguage},
+        {"custkey", L"CustKey.ini", true, CleanKeyMap, ReadKeyMap},
+        {"vrvoption", L"VRVOption.ini", true, CleanOverlayOptions, ReadOverlayOptions},
         {"overlay_link", L"link.xml", true, CleanLinkStream, ReadLinkStream},
+        {"web_update", L"reply.xml", true, CleanUpdateReply, ReadUpdateReply},
         {"web_login", L"reply.xml", true, CleanLoginReply, ReadLoginReply},
         {"web_subtitle_search", L"reply.xml", true, CleanSubtitleSearchReply, ReadSubtitleSearchReply},
     };
@@ -611,6 +712,9 @@ void PrepareWorker()
     }
     BindGraphToPlayer();
     BindPlayerToView();
+    // A damaged skin's script error is told to the user in a message box: here no one
+    // would close it.
+    SetScriptMessageBox([](const wchar_t*) {});
     g_worker.frame = new CMainFrame;
     if (!g_worker.frame->Create(L"", L"VazPlayer", 0x900B0000, CRect(100, 100, 740, 580), nullptr, nullptr, 0,
                                 nullptr)) {

@@ -1,9 +1,11 @@
 // Feeds seeded damaged copies of one clip per container (truncations, byte flips, bursts)
 // through the container's source filter in a real graph and counts how each copy ended:
 // played (to its end of stream), refused (an error at open or during the run), crashed or
-// hung. Each copy runs in a worker process, so a crash or a hang costs that copy only.
+// hung. The copies run in one worker process; after a crash or a hang a new worker takes
+// the copies after it, so that costs the one copy only.
 //
-//   mutation_run.exe [--cases N] [--parser-cases N] [--seed S] [--only NAME] [--limit-ms T]
+//   mutation_run.exe [--cases N] [--parser-cases N] [--count NAME=N]... [--seed S] [--only NAME]
+//                    [--limit-ms T]
 //   mutation_run.exe --list                 the name of every container and parser, one a line
 //   mutation_run.exe --replay NAME SEED     one copy in this process, kept as a file
 //
@@ -11,7 +13,8 @@
 // elementary streams ("m2v", "h264"): they report played, or crashed. Every other input the
 // player is handed (mutation_parsers.h) goes through the program's own reader: "played" is
 // read, "refused" refused; text formats also get token-level changes (deep nesting, huge
-// numbers, long lines). --parser-cases sets their count apart from the containers'.
+// numbers, long lines). --parser-cases sets their count apart from the containers', --count
+// the count of one input.
 // The exit code is 1 when any copy crashed or hung; every such seed is printed.
 #include <windows.h>
 #include <shellapi.h>
@@ -262,8 +265,16 @@ std::wstring CopyPath(const Container& c)
            fixture.substr(fixture.find_last_of(L'.'));
 }
 
-// Worker: the copies of seeds first..first+count-1, one line before and after each.
-int Worker(const Container& c, uint64_t first, uint64_t count, DWORD limitMs)
+// The copies of one input a worker takes: seeds first..first+count-1.
+struct Job {
+    const Container* c;
+    uint64_t first;
+    uint64_t count;
+};
+
+// Worker: the jobs in order, one line before and after each copy. The play view and
+// the rest of the program's parts are set up once, for the first input that needs them.
+int Worker(const std::vector<Job>& jobs, DWORD limitMs)
 {
     // A crash ends the worker at once: Wine would start its debugger and wait.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
@@ -272,27 +283,42 @@ int Worker(const Container& c, uint64_t first, uint64_t count, DWORD limitMs)
         return EXCEPTION_EXECUTE_HANDLER;
     });
     std::set_terminate([] { TerminateProcess(GetCurrentProcess(), 3); });
-    if (c.parser)
-        mutation::PrepareWorker();
-    const Bytes clean = CleanInput(c);
-    if (clean.empty()) {
-        printf("missing\n");
-        return 2;
+    bool prepared = false;
+    std::wstring parserPath;
+    for (const Job& job : jobs) {
+        const Container& c = *job.c;
+        if (c.parser && !prepared) {
+            mutation::PrepareWorker();
+            prepared = true;
+        }
+        const Bytes clean = CleanInput(c);
+        if (clean.empty()) {
+            printf("missing %s\n", c.name);
+            return 2;
+        }
+        const std::wstring path = CopyPath(c);
+        if (c.parser)
+            parserPath = path;
+        // The clean input must be read whole: else every copy is refused for a fault of the set-up.
+        WriteCopy(path, clean);
+        if (RunCopy(c, path, limitMs) != Outcome::Played) {
+            printf("unclean %s\n", c.name);
+            return 2;
+        }
+        for (uint64_t seed = job.first; seed < job.first + job.count; seed++) {
+            printf("begin %s %llu\n", c.name, (unsigned long long)seed);
+            fflush(stdout);
+            WriteCopy(path, MutateFor(c, clean, seed));
+            const Outcome o = RunCopy(c, path, limitMs);
+            printf("end %s %llu %s\n", c.name, (unsigned long long)seed, OutcomeName(o));
+            fflush(stdout);
+        }
+        DeleteFileW(path.c_str());
     }
-    const std::wstring path = CopyPath(c);
-    for (uint64_t seed = first; seed < first + count; seed++) {
-        printf("begin %llu\n", (unsigned long long)seed);
-        fflush(stdout);
-        WriteCopy(path, MutateFor(c, clean, seed));
-        const Outcome o = RunCopy(c, path, limitMs);
-        printf("end %llu %s\n", (unsigned long long)seed, OutcomeName(o));
-        fflush(stdout);
-    }
-    DeleteFileW(path.c_str());
-    if (c.parser) {
+    if (prepared) {
         mutation::EndWorker();
         // The worker's folder and what the readers left in it.
-        const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+        const std::wstring folder = parserPath.substr(0, parserPath.find_last_of(L'\\'));
         SHFILEOPSTRUCTW remove = {};
         const std::wstring from = folder + L'\0';
         remove.wFunc = FO_DELETE;
@@ -303,14 +329,22 @@ int Worker(const Container& c, uint64_t first, uint64_t count, DWORD limitMs)
     return 0;
 }
 
+struct Totals {
+    long counts[4] = {};
+    std::vector<std::pair<uint64_t, Outcome>> failures;
+    DWORD ms = 0;  // the copies' own time, without worker starts
+};
+
 // The worker's progress as its lines tell it.
 struct Progress {
     CRITICAL_SECTION lock;
+    std::string input;  // of the copy begun last
     uint64_t current = 0;
     bool inCase = false;
     DWORD caseStart = 0;
-    std::map<uint64_t, Outcome> ended;
-    bool missing = false;
+    std::vector<std::pair<std::string, uint64_t>> ended;
+    std::map<std::string, Totals>* totals = nullptr;
+    std::string missing, unclean;
 };
 
 struct Reader {
@@ -321,6 +355,7 @@ struct Reader {
 DWORD WINAPI ReadLines(void* arg)
 {
     auto* r = static_cast<Reader*>(arg);
+    Progress& p = *r->progress;
     std::string line;
     char buf[512];
     DWORD got = 0;
@@ -331,41 +366,44 @@ DWORD WINAPI ReadLines(void* arg)
                 continue;
             }
             unsigned long long seed = 0;
-            char what[32] = {};
-            EnterCriticalSection(&r->progress->lock);
-            if (sscanf(line.c_str(), "begin %llu", &seed) == 1) {
-                r->progress->current = seed;
-                r->progress->inCase = true;
-                r->progress->caseStart = GetTickCount();
-            } else if (sscanf(line.c_str(), "end %llu %31s", &seed, what) == 2) {
-                r->progress->inCase = false;
-                r->progress->ended[seed] = strcmp(what, "played") == 0   ? Outcome::Played
-                                           : strcmp(what, "hung") == 0   ? Outcome::Hung
-                                                                         : Outcome::Refused;
-            } else if (line == "missing") {
-                r->progress->missing = true;
+            char name[64] = {}, what[32] = {};
+            EnterCriticalSection(&p.lock);
+            if (sscanf(line.c_str(), "begin %63s %llu", name, &seed) == 2) {
+                p.input = name;
+                p.current = seed;
+                p.inCase = true;
+                p.caseStart = GetTickCount();
+            } else if (sscanf(line.c_str(), "end %63s %llu %31s", name, &seed, what) == 3) {
+                p.inCase = false;
+                const Outcome o = strcmp(what, "played") == 0 ? Outcome::Played
+                                  : strcmp(what, "hung") == 0 ? Outcome::Hung
+                                                              : Outcome::Refused;
+                Totals& t = (*p.totals)[name];
+                t.counts[int(o)]++;
+                t.ms += GetTickCount() - p.caseStart;
+                if (o == Outcome::Hung)
+                    t.failures.push_back({seed, o});
+                p.ended.push_back({name, seed});
+            } else if (sscanf(line.c_str(), "missing %63s", name) == 1) {
+                p.missing = name;
+            } else if (sscanf(line.c_str(), "unclean %63s", name) == 1) {
+                p.unclean = name;
             }
-            LeaveCriticalSection(&r->progress->lock);
+            LeaveCriticalSection(&p.lock);
             line.clear();
         }
     }
     return 0;
 }
 
-struct Totals {
-    long counts[4] = {};
-    std::vector<std::pair<uint64_t, Outcome>> failures;
-};
-
-// Runs seeds [first, first+count) of one container through workers, starting a new worker
-// after a crash or a hang. False when the clip is missing.
-bool RunContainer(const Container& c, uint64_t first, uint64_t count, DWORD limitMs, Totals& totals)
+// Runs the jobs through as few workers as it can: one for all of them, and a new one
+// after a crash or a hang, from the copy after it. False when a clean input is missing
+// or is not read.
+bool RunJobs(std::vector<Job> jobs, DWORD limitMs, std::map<std::string, Totals>& totals, int& workers)
 {
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    uint64_t next = first;
-    const uint64_t end = first + count;
-    while (next < end) {
+    while (!jobs.empty()) {
         SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
         HANDLE readEnd = nullptr, writeEnd = nullptr;
         CreatePipe(&readEnd, &writeEnd, &sa, 0);
@@ -375,16 +413,19 @@ bool RunContainer(const Container& c, uint64_t first, uint64_t count, DWORD limi
         si.hStdOutput = writeEnd;
         si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --worker " + std::wstring(c.name, c.name + strlen(c.name)) +
-                           L" " + std::to_wstring(next) + L" " + std::to_wstring(end - next) + L" " +
-                           std::to_wstring(limitMs);
+        std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --worker " + std::to_wstring(limitMs);
+        for (const Job& j : jobs)
+            cmd += L" " + std::wstring(j.c->name, j.c->name + strlen(j.c->name)) + L" " + std::to_wstring(j.first) +
+                   L" " + std::to_wstring(j.count);
         PROCESS_INFORMATION pi = {};
         if (!CreateProcessW(exe, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
             fprintf(stderr, "cannot start a worker (%lu)\n", GetLastError());
             return false;
         }
+        ++workers;
         CloseHandle(writeEnd);
         Progress progress;
+        progress.totals = &totals;
         InitializeCriticalSection(&progress.lock);
         Reader reader = {readEnd, &progress};
         HANDLE thread = CreateThread(nullptr, 0, ReadLines, &reader, 0, nullptr);
@@ -409,25 +450,46 @@ bool RunContainer(const Container& c, uint64_t first, uint64_t count, DWORD limi
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
         DeleteCriticalSection(&progress.lock);
-        if (progress.missing) {
-            fprintf(stderr, "%s: the clean input %ls is missing\n", c.name, c.fixture ? c.fixture : L"(made here)");
+        if (!progress.missing.empty() || !progress.unclean.empty()) {
+            fprintf(stderr, "%s: the clean input is %s\n",
+                    progress.missing.empty() ? progress.unclean.c_str() : progress.missing.c_str(),
+                    progress.missing.empty() ? "not read: its set-up is wrong" : "missing");
             return false;
         }
-        for (const auto& [seed, outcome] : progress.ended) {
-            totals.counts[int(outcome)]++;
-            if (outcome == Outcome::Hung)
-                totals.failures.push_back({seed, outcome});
-            next = std::max(next, seed + 1);
-        }
+        // Where each input goes on: after its last ended or crashed copy.
+        std::map<std::string, uint64_t> next;
+        for (const auto& [name, seed] : progress.ended)
+            next[name] = seed + 1;
         if (progress.inCase) {
             const Outcome o = killed ? Outcome::Hung : Outcome::Crashed;
-            totals.counts[int(o)]++;
-            totals.failures.push_back({progress.current, o});
-            next = std::max(next, progress.current + 1);
+            Totals& t = totals[progress.input];
+            t.counts[int(o)]++;
+            t.failures.push_back({progress.current, o});
+            next[progress.input] = progress.current + 1;
         } else if (progress.ended.empty()) {
-            fprintf(stderr, "%s: the worker ended without a copy\n", c.name);
+            fprintf(stderr, "the worker ended without a copy\n");
             return false;
         }
+        // The worker takes its jobs in order: those before the last one it began are done.
+        const std::string last = progress.inCase ? progress.input : progress.ended.back().first;
+        std::vector<Job> rest;
+        bool reached = false;
+        for (const Job& j : jobs) {
+            const bool current = last == j.c->name;
+            if (current)
+                reached = true;
+            if (!reached)
+                continue;
+            Job r = j;
+            if (current) {
+                const uint64_t end = j.first + j.count;
+                r.first = std::max(j.first, next[last]);
+                r.count = end > r.first ? end - r.first : 0;
+            }
+            if (r.count)
+                rest.push_back(r);
+        }
+        jobs = std::move(rest);
     }
     return true;
 }
@@ -441,12 +503,19 @@ int main()
     uint64_t cases = 100, parserCases = 0, seed = 1;
     DWORD limitMs = 15000;
     std::string only;
+    std::map<std::string, uint64_t> counts;
     auto narrow = [](const wchar_t* w) { return std::string(w, w + wcslen(w)); };
     for (int i = 1; i < argc; i++) {
         const std::wstring a = argv[i];
-        if (a == L"--worker" && i + 4 < argc) {
-            const Container* c = FindContainer(narrow(argv[i + 1]));
-            return c ? Worker(*c, _wtoi64(argv[i + 2]), _wtoi64(argv[i + 3]), DWORD(_wtoi(argv[i + 4]))) : 2;
+        if (a == L"--worker" && i + 1 < argc) {
+            std::vector<Job> jobs;
+            for (int j = i + 2; j + 2 < argc; j += 3) {
+                const Container* c = FindContainer(narrow(argv[j]));
+                if (!c)
+                    return 2;
+                jobs.push_back({c, uint64_t(_wtoi64(argv[j + 1])), uint64_t(_wtoi64(argv[j + 2]))});
+            }
+            return Worker(jobs, DWORD(_wtoi(argv[i + 1])));
         }
         if (a == L"--list") {
             for (const Container& c : Containers())
@@ -468,29 +537,40 @@ int main()
             cases = _wtoi64(argv[++i]);
         else if (a == L"--parser-cases" && i + 1 < argc)
             parserCases = _wtoi64(argv[++i]);
-        else if (a == L"--seed" && i + 1 < argc)
+        else if (a == L"--count" && i + 1 < argc) {
+            const std::string entry = narrow(argv[++i]);
+            const size_t equals = entry.find('=');
+            if (equals != std::string::npos)
+                counts[entry.substr(0, equals)] = _atoi64(entry.c_str() + equals + 1);
+        } else if (a == L"--seed" && i + 1 < argc)
             seed = _wtoi64(argv[++i]);
         else if (a == L"--only" && i + 1 < argc)
             only = narrow(argv[++i]);
         else if (a == L"--limit-ms" && i + 1 < argc)
             limitMs = DWORD(_wtoi(argv[++i]));
     }
-    bool failed = false;
+    std::vector<Job> jobs;
     for (const Container& c : Containers()) {
         if (!only.empty() && only != c.name)
             continue;
-        Totals t;
-        const DWORD started = GetTickCount();
-        const uint64_t count = c.parser && parserCases ? parserCases : cases;
-        if (!RunContainer(c, seed, count, limitMs, t))
-            return 2;
-        printf("%-4s %6llu copies: %ld played, %ld refused, %ld crashed, %ld hung (%.1f s)\n", c.name,
-               (unsigned long long)count, t.counts[0], t.counts[1], t.counts[2], t.counts[3],
-               (GetTickCount() - started) / 1000.0);
+        const auto own = counts.find(c.name);
+        jobs.push_back({&c, seed, own != counts.end() ? own->second : c.parser && parserCases ? parserCases : cases});
+    }
+    std::map<std::string, Totals> totals;
+    int workers = 0;
+    const DWORD started = GetTickCount();
+    if (!RunJobs(jobs, limitMs, totals, workers))
+        return 2;
+    bool failed = false;
+    for (const Job& j : jobs) {
+        const Totals& t = totals[j.c->name];
+        printf("%-4s %6llu copies: %ld played, %ld refused, %ld crashed, %ld hung (%.1f s)\n", j.c->name,
+               (unsigned long long)j.count, t.counts[0], t.counts[1], t.counts[2], t.counts[3], t.ms / 1000.0);
         for (const auto& [s, o] : t.failures)
             printf("     seed %llu %s\n", (unsigned long long)s, OutcomeName(o));
-        fflush(stdout);
         failed = failed || !t.failures.empty();
     }
+    printf("%d worker(s), %.1f s in all\n", workers, (GetTickCount() - started) / 1000.0);
+    fflush(stdout);
     return failed ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/xos_script_manager.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "platform/unzip/unzipper.h"
@@ -73,8 +74,11 @@ CComPtr<IXMLDOMNode> FirstNode(IXMLDOMDocument* document, const wchar_t* query)
 // The document of a folder skin, read by the parser itself.
 bool LoadFromFolder(IXMLDOMDocument* document, const std::wstring& folder)
 {
+    const std::wstring path = folder + L"\\skin.xml";
+    if (FileHasBrokenComment(path.c_str()))
+        return false;
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    HRESULT hr = document->load(CComVariant((folder + L"\\skin.xml").c_str()), &loaded);
+    HRESULT hr = document->load(CComVariant(path.c_str()), &loaded);
     return SUCCEEDED(hr) && loaded == VARIANT_TRUE;
 }
 
@@ -87,7 +91,8 @@ bool LoadFromArchive(IXMLDOMDocument* document, const wchar_t* archive, const st
         return false;
     std::string entry = folder.empty() ? "skin.xml" : Ansi(folder.c_str()) + "/skin.xml";
     std::string bytes;
-    if (!zip.GotoFile(entry.c_str(), true) || !zip.ReadCurrent(bytes, kMaxSkinDocument))
+    if (!zip.GotoFile(entry.c_str(), true) || !zip.ReadCurrent(bytes, kMaxSkinDocument) ||
+        HasBrokenComment(bytes.data(), bytes.size()))
         return false;
     SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
     if (!array)

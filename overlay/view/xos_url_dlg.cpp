@@ -13,6 +13,7 @@
 #include "overlay/overlay_paths.h"
 #include "overlay/overlay_texts.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
 #include "platform/msxml/msxml2ptr.h"
 
@@ -267,7 +268,8 @@ bool XOSURLDlg::LoadAddressFile(const std::wstring& path)
             std::wstring text;
             VARIANT_BOOL loaded = VARIANT_FALSE;
             // Address lists are outside files: one with a document type is refused.
-            if (SUCCEEDED(document->load(CComVariant(path.c_str()), &loaded)) && loaded == VARIANT_TRUE &&
+            if (!FileHasBrokenComment(path.c_str()) &&
+                SUCCEEDED(document->load(CComVariant(path.c_str()), &loaded)) && loaded == VARIANT_TRUE &&
                 !HasDocumentType(document)) {
                 CComBSTR xml;
                 if (SUCCEEDED(document->get_xml(&xml)) && xml)
@@ -277,7 +279,9 @@ bool XOSURLDlg::LoadAddressFile(const std::wstring& path)
                 text = ReadTextFileInCodePage(path.c_str(), CP_THREAD_ACP);
             }
             VARIANT_BOOL parsed = VARIANT_TRUE;
-            if (!text.empty())
+            if (!text.empty() && HasBrokenComment(text.data(), text.size()))
+                parsed = VARIANT_FALSE;
+            else if (!text.empty())
                 document->loadXML(CComBSTR(static_cast<int>(text.size()), text.data()), &parsed);
             CComPtr<IXMLDOMNodeList> entries;
             if (parsed == VARIANT_TRUE && !HasDocumentType(document) &&

@@ -106,8 +106,33 @@ HSQUIRRELVM SquirrelVM::GetVMPtr()
     return g_vm;
 }
 
+namespace {
+
+// The engine's compiler recurses per bracket and dies somewhere past a thousand levels
+// (under Wine the process then waits in the debugger): a script nested deeper than any
+// real one is refused before it compiles.
+constexpr int kMaxNesting = 256;
+
+bool NestedTooDeep(const std::string& text)
+{
+    int depth = 0;
+    for (char c : text) {
+        if (c == '(' || c == '[' || c == '{') {
+            if (++depth > kMaxNesting)
+                return true;
+        } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void SquirrelVM::RunScript(const std::string& text, const char* sourceName)
 {
+    if (NestedTooDeep(text))
+        throw SquirrelError("brackets nested too deep");
     HSQUIRRELVM vm = Vm();
     StackGuard guard(vm);
     if (SQ_FAILED(sq_compilebuffer(vm, text.c_str(), static_cast<SQInteger>(text.size()), sourceName, SQTrue)))

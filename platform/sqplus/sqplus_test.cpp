@@ -94,3 +94,25 @@ TEST_F(SqPlusTest, OnlyTheRequestedLibrariesAreThere)
     EXPECT_FALSE(SquirrelVM::HasGlobal("dofile"));
     EXPECT_FALSE(SquirrelVM::HasGlobal("system"));
 }
+
+// The compiler died at some thousand levels: a nesting that deep is refused, one a
+// script may hold still runs.
+TEST_F(SqPlusTest, BracketsNestedTooDeepAreRefusedBeforeTheyCompile)
+{
+    auto nested = [](int depth) {
+        std::string text = "function deep() { return ";
+        for (int i = 0; i < depth; ++i)
+            text += "(-";
+        text += "1";
+        for (int i = 0; i < depth; ++i)
+            text += ")";
+        return text + "; }";
+    };
+    EXPECT_EQ("(none)", ErrorOf(nested(100)));
+    EXPECT_EQ(1, SqPlus::CallGlobalInt("deep"));
+    EXPECT_EQ("brackets nested too deep", ErrorOf(nested(2000)));
+    std::string unclosed = "function InitScript() { ";
+    for (int i = 0; i < 2000; ++i)
+        unclosed += "((-";
+    EXPECT_EQ("brackets nested too deep", ErrorOf(unclosed + " }"));
+}

@@ -13,6 +13,7 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/app/loading_thread.h"
 #include "player/app/logo_window.h"
@@ -164,6 +165,8 @@ bool CPlayView::LoadLanguageDocument(const wchar_t* name)
         OvMMPlayer::Option::CheckXml(document.CreateInstance(__uuidof(MSXML2::DOMDocument)));
         document->Putasync(VARIANT_FALSE);
         auto* raw = static_cast<::IXMLDOMDocument*>(document.GetInterfacePtr());
+        if (FileHasBrokenComment(path.c_str()))
+            return false;
         VARIANT_BOOL loaded = VARIANT_FALSE;
         OvMMPlayer::Option::CheckXml(raw->load(CComVariant(path.c_str()), &loaded));
         if (loaded != VARIANT_TRUE)

@@ -8,6 +8,7 @@
 #include "player/playback/testing/fake_devices.h"
 #include "player/playback/testing/playback_rig.h"
 #include "player/playback/tv_channel_store.h"
+#include "player/playback/tv_scan_results.h"
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,16 @@ protected:
     }
     std::vector<TVChannel> Scan(const volatile char* cancel)
     {
-        EXPECT_EQ(player_->ScanChannels(rig_.Owner(), cancel), 0);
+        TVScanResults results;
+        EXPECT_EQ(player_->ScanChannels(rig_.Owner(), results, cancel), 0);
         std::vector<TVChannel> records;
         MSG msg;
         while (PeekMessageW(&msg, rig_.Owner(), OvMMPlayer::Player::kMsgDigitalScanResult,
                             OvMMPlayer::Player::kMsgDigitalScanResult, PM_REMOVE)) {
-            std::unique_ptr<TVChannel> record(reinterpret_cast<TVChannel*>(msg.wParam));
+            TVChannel record;
+            EXPECT_TRUE(results.Take(msg.wParam, record));
             EXPECT_EQ(msg.lParam, reinterpret_cast<LPARAM>(player_.get()));
-            records.push_back(*record);
+            records.push_back(record);
         }
         return records;
     }

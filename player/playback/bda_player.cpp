@@ -10,6 +10,7 @@
 #include "player/playback/atsc_sections.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/tv_channel_store.h"
+#include "player/playback/tv_scan_results.h"
 #include "player/playback/wdm_player.h"
 #include "player/ui/script_manager.h"
 
@@ -413,7 +414,7 @@ HRESULT BDAPlayer::ReadTable(BYTE tableId, std::vector<BYTE>& body, DWORD timeou
     return E_FAIL;
 }
 
-int BDAPlayer::ScanChannels(HWND window, const volatile char* cancel)
+int BDAPlayer::ScanChannels(HWND window, TVScanResults& results, const volatile char* cancel)
 {
     CComQIPtr<IBDA_Topology> topology(tuner_.p);
     CComPtr<IUnknown> node;
@@ -446,11 +447,9 @@ int BDAPlayer::ScanChannels(HWND window, const volatile char* cancel)
                 }
             }
         }
-        auto* record = new TVChannel;
-        FillDigitalChannel(*record, cable, channel, locked != FALSE, quality, haveTable ? &table : nullptr);
-        if (!PostMessageW(window, kMsgDigitalScanResult, reinterpret_cast<WPARAM>(record),
-                          reinterpret_cast<LPARAM>(this)))
-            delete record;
+        TVChannel record;
+        FillDigitalChannel(record, cable, channel, locked != FALSE, quality, haveTable ? &table : nullptr);
+        results.Post(window, kMsgDigitalScanResult, record, reinterpret_cast<LPARAM>(this));
     }
     return 0;
 }

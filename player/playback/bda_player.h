@@ -13,6 +13,7 @@
 #include <vector>
 
 struct TVChannel;
+class TVScanResults;
 
 namespace OvMMPlayer::Player {
 
@@ -39,9 +40,9 @@ public:
 
     HRESULT Open();
     HRESULT Tune(long frequency, long physical, long major, long minor, long modulation);
-    // Tunes channels 1 to 130 while *cancel is 0 and posts each as a heap
-    // TVChannel (the receiver deletes it) to the window.
-    int ScanChannels(HWND window, const volatile char* cancel);
+    // Tunes channels 1 to 130 while *cancel is 0 and posts each, filed in
+    // the results, to the window.
+    int ScanChannels(HWND window, TVScanResults& results, const volatile char* cancel);
     static void GetChannelRange(int* first, int* last);
 
     // The tuner's friendly name, read while the graph was built.

@@ -4,6 +4,7 @@
 
 #include "player/playback/atsc_sections.h"
 #include "player/playback/tv_channel_store.h"
+#include "player/playback/tv_scan_results.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,8 @@ TEST(BdaPlayer, CancelledBeforeTheFirstChannelPostsNothing)
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     BDAPlayer player;
     const volatile char cancel = 1;
-    EXPECT_EQ(player.ScanChannels(window, &cancel), 0);
+    TVScanResults results;
+    EXPECT_EQ(player.ScanChannels(window, results, &cancel), 0);
     MSG msg;
     EXPECT_FALSE(PeekMessageW(&msg, window, 0x3702, 0x3702, PM_REMOVE));
     DestroyWindow(window);

@@ -28,7 +28,7 @@ unsigned __stdcall ScanWorker(void* parameter)
     if (auto* digital = reinterpret_cast<BDAPlayer*>(::SendMessageW(dialog, kMsgScanOpenDigital, 0, 0))) {
         ::SetForegroundWindow(dialog);
         ::SetWindowTextW(dialog, L"Start BDA(Digital)...");
-        digital->ScanChannels(dialog, &shared.cancel);
+        digital->ScanChannels(dialog, shared.results, &shared.cancel);
         scanned = true;
     }
     if (!shared.cancel) {
@@ -39,7 +39,7 @@ unsigned __stdcall ScanWorker(void* parameter)
             }
             ::SetForegroundWindow(dialog);
             ::SetWindowTextW(dialog, L"Start WDM(Analog)...");
-            scanned = SUCCEEDED(analog->ScanChannels(dialog, &shared.cancel)) || scanned;
+            scanned = SUCCEEDED(analog->ScanChannels(dialog, shared.results, &shared.cancel)) || scanned;
         }
     }
     if (SUCCEEDED(com))
@@ -134,19 +134,19 @@ LRESULT CTVTuningDialog::OnOpenAnalog(WPARAM, LPARAM)
     return reinterpret_cast<LRESULT>(dynamic_cast<WDMPlayer*>(m_view->GetPlayer()));
 }
 
-void CTVTuningDialog::ShowResult(TVChannel* record, int first, int last, const wchar_t* format, int signal)
+void CTVTuningDialog::ShowResult(const TVChannel& record, int first, int last, const wchar_t* format, int signal)
 {
     if (first <= last && m_progress.m_hWnd) {
         m_progress.SetRange32(first, last);
-        m_progress.SetPos(record->physical_channel);
+        m_progress.SetPos(record.physical_channel);
     }
     CString caption;
-    caption.Format(format, record->physical_channel, signal);
+    caption.Format(format, record.physical_channel, signal);
     SetWindowText(caption);
-    if (record->signal > 0) {
-        m_found.Add(*record);
+    if (record.signal > 0) {
+        m_found.Add(record);
         if (m_list && m_list->m_hWnd) {
-            const int row = m_list->AddChannel(*record);
+            const int row = m_list->AddChannel(record);
             if (row >= 0)
                 m_list->EnsureVisible(row, FALSE);
         }
@@ -155,26 +155,26 @@ void CTVTuningDialog::ShowResult(TVChannel* record, int first, int last, const w
 
 LRESULT CTVTuningDialog::OnDigitalResult(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<TVChannel> record(reinterpret_cast<TVChannel*>(wParam));
-    if (!record)
+    TVChannel record;
+    if (!m_shared->results.Take(wParam, record))
         return 0;
     int first = 1, last = 0;
     if (m_view && dynamic_cast<BDAPlayer*>(m_view->GetPlayer()))
         BDAPlayer::GetChannelRange(&first, &last);
-    ShowResult(record.get(), first, last, L"<Digital> channel: %d, signal: %d%%...", record->signal);
+    ShowResult(record, first, last, L"<Digital> channel: %d, signal: %d%%...", record.signal);
     return 0;
 }
 
 LRESULT CTVTuningDialog::OnAnalogResult(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<TVChannel> record(reinterpret_cast<TVChannel*>(wParam));
-    if (!record)
+    TVChannel record;
+    if (!m_shared->results.Take(wParam, record))
         return 0;
     long first = 1, last = 0;
     if (m_view)
         if (auto* analog = dynamic_cast<WDMPlayer*>(m_view->GetPlayer()))
             analog->GetChannelRange(&first, &last);
-    ShowResult(record.get(), first, last, L"<Analog> channel: %d, signal: %d%%...", record->signal ? 100 : 0);
+    ShowResult(record, first, last, L"<Analog> channel: %d, signal: %d%%...", record.signal ? 100 : 0);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/mfcwin/afxcmn.h"
 #include "platform/mfcwin/dialog.h"
 #include "player/playback/tv_channel_store.h"
+#include "player/playback/tv_scan_results.h"
 
 #include <memory>
 
@@ -45,6 +46,7 @@ public:
     struct Shared {
         volatile char cancel = 0;
         HWND dialog = nullptr;
+        TVScanResults results;  // what the result messages' tickets name
     };
 
 protected:
@@ -58,7 +60,7 @@ protected:
 
 private:
     void Cancel();
-    void ShowResult(TVChannel* record, int first, int last, const wchar_t* format, int signal);
+    void ShowResult(const TVChannel& record, int first, int last, const wchar_t* format, int signal);
 
     OvMMPlayer::HandlerView* m_view;
     CTVChannelListCtrl* m_list;

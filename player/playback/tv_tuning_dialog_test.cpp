@@ -159,3 +159,25 @@ TEST_F(TvTuningDialogTest, CancelAtEachStageEndsWithoutAHang)
         ++stage;
     }
 }
+
+TEST_F(TvTuningDialogTest, ForgedResultMessagesAddNoChannel)
+{
+    // Any process can post the result messages: a pointer to a record, or a
+    // ticket this scan never handed out, names nothing.
+    TVChannel forged;
+    forged.physical_channel = 40;
+    forged.signal = 100;
+    forged.name = L"FORGED";
+    CTVTuningDialog dialog(&view_, &list_, true);
+    ASSERT_TRUE(Run(dialog, [&] {
+        for (UINT message : {kMsgScanDigitalResult, kMsgScanAnalogResult})
+            for (WPARAM forgery : {reinterpret_cast<WPARAM>(&forged), WPARAM(1), WPARAM(0)})
+                dialog.PostMessage(message, forgery, 0);
+    }));
+    EXPECT_TRUE(dialog.Completed());
+    ASSERT_EQ(dialog.Found().GetSize(), 2);
+    EXPECT_EQ(dialog.Found()[0].physical_channel, 3);
+    EXPECT_EQ(dialog.Found()[1].physical_channel, 6);
+    EXPECT_EQ(list_.GetItemCount(), 2);
+    EXPECT_EQ(forged.name, L"FORGED");
+}

@@ -6,6 +6,7 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/tv_channel_store.h"
+#include "player/playback/tv_scan_results.h"
 #include "player/ui/script_manager.h"
 
 #include <uuids.h>
@@ -207,7 +208,7 @@ bool WDMPlayer::GetChannelRange(long* minimum, long* maximum)
     return tuner_ && minimum && maximum && SUCCEEDED(tuner_->ChannelMinMax(minimum, maximum));
 }
 
-HRESULT WDMPlayer::ScanChannels(HWND window, const volatile char* cancel)
+HRESULT WDMPlayer::ScanChannels(HWND window, TVScanResults& results, const volatile char* cancel)
 {
     if (!tuner_)
         return E_FAIL;
@@ -226,18 +227,16 @@ HRESULT WDMPlayer::ScanChannels(HWND window, const volatile char* cancel)
             Run();
         long strength = 0;
         tuner_->SignalPresent(&strength);
-        auto* record = new TVChannel;
-        record->is_cable = cable;
-        record->is_digital = false;
-        record->channel_name.Format(L"%d", static_cast<int>(channel));
-        record->name.Format(L"CATV-%d", static_cast<int>(channel));
-        record->type = 1;
-        record->physical_channel = channel;
-        record->virtual_channel = channel;
-        record->signal = strength;
-        if (!PostMessageW(window, kMsgAnalogScanResult, reinterpret_cast<WPARAM>(record),
-                          reinterpret_cast<LPARAM>(this)))
-            delete record;
+        TVChannel record;
+        record.is_cable = cable;
+        record.is_digital = false;
+        record.channel_name.Format(L"%d", static_cast<int>(channel));
+        record.name.Format(L"CATV-%d", static_cast<int>(channel));
+        record.type = 1;
+        record.physical_channel = channel;
+        record.virtual_channel = channel;
+        record.signal = strength;
+        results.Post(window, kMsgAnalogScanResult, record, reinterpret_cast<LPARAM>(this));
     }
     return S_OK;
 }

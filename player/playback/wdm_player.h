@@ -9,6 +9,8 @@
 
 #include <string>
 
+class TVScanResults;
+
 namespace OvMMPlayer::Player {
 
 inline constexpr UINT kMsgAnalogScanResult = 0x3703;
@@ -34,9 +36,9 @@ public:
     HRESULT BuildGraph();
     HRESULT SetChannel(int channel, int videoSub, int audioSub);
     bool GetChannelRange(long* minimum, long* maximum);
-    // Tunes every channel of the range while *cancel is 0 and posts each as
-    // a heap TVChannel (the receiver deletes it) to the window.
-    HRESULT ScanChannels(HWND window, const volatile char* cancel);
+    // Tunes every channel of the range while *cancel is 0 and posts each,
+    // filed in the results, to the window.
+    HRESULT ScanChannels(HWND window, TVScanResults& results, const volatile char* cancel);
 
     const std::wstring& GetDeviceName() const { return videoDevice_; }
     // The device's friendly name, read while the graph was built.

@@ -7,6 +7,7 @@
 #include "player/playback/testing/fake_capture.h"
 #include "player/playback/testing/playback_rig.h"
 #include "player/playback/tv_channel_store.h"
+#include "player/playback/tv_scan_results.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +64,18 @@ protected:
     // Runs the scan to its end and takes the records it posted.
     std::vector<TVChannel> Scan(const volatile char* cancel, HRESULT* result = nullptr)
     {
-        const HRESULT hr = player_->ScanChannels(rig_.Owner(), cancel);
+        TVScanResults results;
+        const HRESULT hr = player_->ScanChannels(rig_.Owner(), results, cancel);
         if (result)
             *result = hr;
         std::vector<TVChannel> records;
         MSG msg;
         while (PeekMessageW(&msg, rig_.Owner(), OvMMPlayer::Player::kMsgAnalogScanResult,
                             OvMMPlayer::Player::kMsgAnalogScanResult, PM_REMOVE)) {
-            std::unique_ptr<TVChannel> record(reinterpret_cast<TVChannel*>(msg.wParam));
+            TVChannel record;
+            EXPECT_TRUE(results.Take(msg.wParam, record));
             EXPECT_EQ(msg.lParam, reinterpret_cast<LPARAM>(player_.get()));
-            records.push_back(*record);
+            records.push_back(record);
         }
         return records;
     }
@@ -129,7 +132,8 @@ TEST_F(WdmPlayerTest, NoTimelineAndNoTunerMeansNoTuning)
     EXPECT_EQ(player_->SetChannel(5, -1, -1), E_FAIL);
     long low = 0, high = 0;
     EXPECT_FALSE(player_->GetChannelRange(&low, &high));
-    EXPECT_EQ(player_->ScanChannels(rig_.Owner(), nullptr), E_FAIL);
+    TVScanResults results;
+    EXPECT_EQ(player_->ScanChannels(rig_.Owner(), results, nullptr), E_FAIL);
 }
 
 TEST_F(WdmPlayerTest, SetupTellsTheOwnerAndRuns)

@@ -5,6 +5,7 @@
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/settings/director.h"
@@ -60,6 +61,8 @@ bool ImportSettingsFile(Director& director, const wchar_t* path)
 {
     try {
         CComPtr<IXMLDOMDocument> document = CreateDocument(true);
+        if (FileHasBrokenComment(path))
+            return false;
         VARIANT_BOOL loaded = VARIANT_FALSE;
         CheckXml(document->load(CComVariant(path), &loaded));
         if (loaded != VARIANT_TRUE)

@@ -19,10 +19,18 @@ bool StartsNoCase(const CString& text, const wchar_t* prefix)
 // A style definition's codes: "{c:$BBGGRR}{f:name}{s:size}{h:charset}{y:biu}{p:0}".
 void ParseStyleCodes(const CString& codes, SubtitleStyle& style)
 {
+    // The "}" found for one "{" is the first after every later "{" before it too: found
+    // once, so a long run of "{" costs its length, not its square. A code longer than any
+    // style code is text.
+    constexpr int kLongestCode = 256;
+    int close = -1;
     for (int open = codes.Find(L'{'); open >= 0; open = codes.Find(L'{', open + 1)) {
-        const int close = codes.Find(L'}', open);
+        if (close < open)
+            close = codes.Find(L'}', open);
         if (close < 0)
             return;
+        if (close - open > kLongestCode)
+            continue;
         const CString code = codes.Mid(open, close - open + 1);
         if (StartsNoCase(code, L"{c:$")) {
             style.colors[0] = wcstoul(code.GetString() + 4, nullptr, 16);

@@ -122,6 +122,20 @@ TEST_F(LineReadersTest, MicroDvdStyleDefinitionsNameTheFollowingEntries)
     EXPECT_STREQ(store.GetAt(0).style.GetString(), L"Default");
 }
 
+// A damaged copy with 128,000 "{" in a style definition took minutes: each "{" looked
+// for its "}" again and copied the rest. The codes after the run still count.
+TEST_F(LineReadersTest, MicroDvdStyleDefinitionWithALongRunOfBracesIsReadAtOnce)
+{
+    SubtitleStore store;
+    const std::string file = "{DEFAULT}{f:Tahoma}{s:24}{c:$00" + std::string(128000, '{') + "FF00}{y:i}\n{1}{2}x\n";
+    ASSERT_TRUE(Read(ReadMicroDvd, file, store));
+    const SubtitleStyle* style = store.FindStyle(L"Default");
+    ASSERT_TRUE(style);
+    EXPECT_STREQ(style->fontName.GetString(), L"Tahoma");
+    EXPECT_TRUE(style->italic);
+    EXPECT_EQ(store.GetCount(), 1);
+}
+
 TEST_F(LineReadersTest, ByteTextKeepsTrailBytesThatLookLikeBars)
 {
     // Shift-JIS 0x81 0x7C ends in "|"; only the real bar breaks the line.

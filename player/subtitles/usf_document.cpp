@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
 #include "player/subtitles/subtitle_colours.h"
 
@@ -209,7 +210,7 @@ bool UsfDocument::Load(const wchar_t* path)
     if (SUCCEEDED(document->QueryInterface(kDomDocument2, reinterpret_cast<void**>(&document2))))
         document2->setProperty(CComBSTR(L"ProhibitDTD"), CComVariant(true));
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    if (FAILED(document->load(CComVariant(path), &loaded)) || loaded != VARIANT_TRUE)
+    if (FileHasBrokenComment(path) || FAILED(document->load(CComVariant(path), &loaded)) || loaded != VARIANT_TRUE)
         return false;
     if (HasDocumentType(document))
         return false;

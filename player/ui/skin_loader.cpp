@@ -10,6 +10,7 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/monitor.h"
 #include "platform/atl/atlbase.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "platform/mfcwin/afxwin.h"
@@ -67,12 +68,14 @@ bool HasDoctype(MSXML2::IXMLDOMDocument2Ptr& document)
 
 bool LoadFromFile(MSXML2::IXMLDOMDocument2Ptr& document, const wchar_t* path)
 {
-    return document->load(_variant_t(path)) == VARIANT_TRUE && !HasDoctype(document);
+    return !FileHasBrokenComment(path) && document->load(_variant_t(path)) == VARIANT_TRUE && !HasDoctype(document);
 }
 
 // From memory, so the prolog's encoding is honoured and nothing is written.
 bool LoadFromBytes(MSXML2::IXMLDOMDocument2Ptr& document, const std::string& bytes)
 {
+    if (HasBrokenComment(bytes.data(), bytes.size()))
+        return false;
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
     if (!memory)
         return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/unzip/unzipper.h"
+#include "player/ui/gif_structure.h"
 #include "player/ui/skin_read_cache.h"
 #include "player/ui/widget_draw.h"
 
@@ -245,7 +246,7 @@ bool LoadSkinBitmap(HBITMAP& bitmap, const wchar_t* path, COLORREF background, C
 
 IPicture* LoadPictureFromMemory(const void* bytes, size_t length)
 {
-    if (!bytes || !length)
+    if (!bytes || !length || (IsGifSignature(bytes, length) && !IsWholeGif(bytes, length)))
         return nullptr;
     HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length);
     if (!block)

@@ -310,3 +310,32 @@ TEST(SkinPictureFormats, PicturesDeclaringTooManyPixelsAreRefusedUndecoded)
     zip.CloseZip();
     ::DeleteFileW(zipPath.c_str());
 }
+
+// Wine's picture loader faults (a read at address 0) on some damaged GIFs, as on the
+// 0 x 0 image of a damaged copy in the mutation run: such a GIF is refused unread.
+TEST(SkinPictureFormats, GifsWhoseBlocksDoNotHoldTogetherAreRefused)
+{
+    const std::string whole = UiTest::PlainGif(32, 16, [](int x, int) { return x < 16 ? 0 : 1; });
+    std::string noCodeSize = whole;
+    noCodeSize[13 + 128 * 3 + 10] = '\0';
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"whole.gif", whole},
+        {"empty.gif", std::string("GIF89a\x18\0\x0c\0\x77\0\0,", 14) + std::string(9, '\0') + ";"},
+        {"cut.gif", whole.substr(0, whole.size() / 2)},
+        {"codes.gif", noCodeSize},
+    };
+    const std::wstring zipPath = UiTest::TempPath(L"gifs.zip");
+    const std::string narrow(zipPath.begin(), zipPath.end());
+    ASSERT_TRUE(WriteZipFixture(narrow, entries));
+    CUnzipper zip;
+    ASSERT_TRUE(zip.OpenZip(narrow.c_str()));
+    for (const auto& [name, bytes] : entries) {
+        const std::wstring wide(name.begin(), name.end());
+        HBITMAP bitmap = nullptr;
+        EXPECT_EQ(name == "whole.gif", LoadSkinBitmap(bitmap, wide.c_str(), 0xFF00FF, &zip)) << name;
+        if (bitmap)
+            ::DeleteObject(bitmap);
+    }
+    zip.CloseZip();
+    ::DeleteFileW(zipPath.c_str());
+}

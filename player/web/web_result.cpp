@@ -1,5 +1,6 @@
 #include "player/web/web_result.h"
 
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
 
 #include <cwctype>
@@ -73,7 +74,7 @@ WebResult::WebResult(const std::wstring& reply, const std::wstring& resultPath) 
         m_document->setProperty(_bstr_t(L"SelectionLanguage"), _variant_t(L"XPath"));
         // A reply crosses the network: no document type, whose entities could grow
         // without end while the document loads.
-        if (reply.find(L"<!DOCTYPE") != std::wstring::npos ||
+        if (reply.find(L"<!DOCTYPE") != std::wstring::npos || HasBrokenComment(reply.data(), reply.size()) ||
             !m_document->loadXML(_bstr_t(EscapeLooseAmpersands(reply).c_str())) ||
             HasDocumentType(static_cast<::IXMLDOMDocument*>(m_document.GetInterfacePtr()))) {
             m_document = nullptr;

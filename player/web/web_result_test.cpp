@@ -52,6 +52,19 @@ TEST(WebResult, RepliesWithADocumentTypeAreRefused)
     }
 }
 
+// A run of unended comments kept Wine's parser busy for minutes: refused at once.
+TEST(WebResult, RepliesWithABrokenCommentAreRefused)
+{
+    std::wstring run = L"<xelo><result code=\"ok\"/>";
+    for (int i = 0; i < 128000; ++i)
+        run += L"<!--";
+    for (const std::wstring& reply : {run, std::wstring(L"<result code=\"ok\"><!-- a -- b --></result>")}) {
+        WebResult r(reply, L"//result");
+        EXPECT_FALSE(r.IsOk()) << reply.substr(0, 40);
+    }
+    EXPECT_TRUE(WebResult(L"<result code=\"ok\"><!-- a - b --></result>", L"//result").IsOk());
+}
+
 TEST(WebResult, EscapesOnlyLooseAmpersands)
 {
     struct Case {

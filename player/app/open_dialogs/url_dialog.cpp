@@ -6,6 +6,7 @@
 #include "framework/system/folders.h"
 #include "framework/text/ui_text.h"
 #include "platform/mfcwin/ddx.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/app/open_dialogs/open_dialogs_res.h"
@@ -112,13 +113,14 @@ void CURLDialog::SelectCategory(int index)
         document->PutresolveExternals(VARIANT_FALSE);
         document->PutvalidateOnParse(VARIANT_FALSE);
         std::wstring text;
-        if (document->load(_variant_t(path.c_str())) == VARIANT_TRUE) {
+        if (!FileHasBrokenComment(path.c_str()) && document->load(_variant_t(path.c_str())) == VARIANT_TRUE) {
             text = static_cast<const wchar_t*>(document->Getxml());
             LowercaseTagNames(text);
         } else {
             text = ReadTextFileAnsi(path.c_str());
         }
-        if (text.empty() || document->loadXML(_bstr_t(text.c_str())) != VARIANT_TRUE)
+        if (text.empty() || HasBrokenComment(text.data(), text.size()) ||
+            document->loadXML(_bstr_t(text.c_str())) != VARIANT_TRUE)
             return;
         // Category files are data from outside: no document types.
         if (HasDocumentType(static_cast<::IXMLDOMDocument*>(document.GetInterfacePtr())))

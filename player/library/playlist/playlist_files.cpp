@@ -5,6 +5,7 @@
 #include "framework/files/files.h"
 #include "framework/shell/shell_helpers.h"
 #include "framework/system/folders.h"
+#include "platform/msxml/broken_comments.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/library/playlist/playlist_formats.h"
 #include "player/playback/path_parts.h"
@@ -60,13 +61,13 @@ bool CPlayListDialog::LoadAsx(const std::wstring& source, bool fromAddress, bool
             else
                 text.clear();
         } else {
-            if (doc->load(_variant_t(source.c_str())) == VARIANT_TRUE)
+            if (!FileHasBrokenComment(source.c_str()) && doc->load(_variant_t(source.c_str())) == VARIANT_TRUE)
                 text = static_cast<const wchar_t*>(doc->Getxml());
             else
                 text = ReadTextFileAnsi(source.c_str());
             LowercaseTagNames(text);
         }
-        if (!text.empty() && doc->loadXML(text.c_str()) != VARIANT_TRUE)
+        if (!text.empty() && (HasBrokenComment(text.data(), text.size()) || doc->loadXML(text.c_str()) != VARIANT_TRUE))
             return false;
 
         MSXML2::IXMLDOMNodeListPtr entries = doc->selectNodes(L"//entry");

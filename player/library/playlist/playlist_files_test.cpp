@@ -104,11 +104,16 @@ TEST_F(PlaylistFiles, OlderAndHandWrittenAsxFilesRead)
 TEST_F(PlaylistFiles, MalformedAsxIsRefusedAndTheListKept)
 {
     list_.AddFile(L"C:\\kept.avi", 0, L"kept", PlayListEntry::kFile);
-    for (const char* text : {"<asx><entry><title>a</title><ref href=\"http://h/x\"/></entry>",
-                             "<!DOCTYPE asx [<!ENTITY e SYSTEM \"file:///c:/windows/win.ini\">]>"
-                             "<asx><entry><title>&e;</title><ref href=\"http://h/x\"/></entry></asx>"}) {
+    // A run of unended comments kept Wine's parser busy for minutes.
+    std::string comments = "<asx><entry><title>a</title><ref href=\"http://h/x\"/></entry>";
+    for (int i = 0; i < 128000; ++i)
+        comments += "<!--";
+    for (const std::string& text : {std::string("<asx><entry><title>a</title><ref href=\"http://h/x\"/></entry>"),
+                                   std::string("<!DOCTYPE asx [<!ENTITY e SYSTEM \"file:///c:/windows/win.ini\">]>"
+                                               "<asx><entry><title>&e;</title><ref href=\"http://h/x\"/></entry></asx>"),
+                                   comments}) {
         const std::wstring path = File(L"bad.asx", text);
-        EXPECT_FALSE(list_.LoadAsx(path, false, true)) << text;
+        EXPECT_FALSE(list_.LoadAsx(path, false, true)) << text.substr(0, 80);
         EXPECT_EQ(Titles(), std::vector<std::wstring>{L"kept"});
     }
     // A missing file is an empty document: nothing read, nothing cleared.

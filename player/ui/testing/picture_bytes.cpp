@@ -43,4 +43,50 @@ std::string EncodedPicture(int width, int height, const std::function<COLORREF(i
     return bytes;
 }
 
+std::string PlainGif(int width, int height, const std::function<int(int x, int y)>& index, int transparent)
+{
+    std::string gif = "GIF89a";
+    auto word = [&](int v) {
+        gif += char(v & 0xFF);
+        gif += char((v >> 8) & 0xFF);
+    };
+    word(width);
+    word(height);
+    gif += char(0xF6);  // a global table of 128 colours
+    gif += '\0';
+    gif += '\0';
+    std::string table(128 * 3, '\0');
+    table[0] = char(255);
+    table[5] = char(255);
+    gif += table;
+    if (transparent >= 0) {
+        // A graphic control extension naming the transparent index.
+        gif += std::string("\x21\xF9\x04\x01\x00\x00", 6);
+        gif += char(transparent);
+        gif += '\0';
+    }
+    gif += ',';
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif += '\0';
+    gif += char(7);
+    std::string codes;
+    for (int i = 0; i < width * height; ++i) {
+        if (i % 100 == 0)
+            codes += char(128);
+        codes += char(index(i % width, i / width));
+    }
+    codes += char(129);
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += '\0';
+    gif += ';';
+    return gif;
+}
+
 }  // namespace UiTest

@@ -9,6 +9,7 @@
 
 #include "platform/mfcwin/wnd.h"
 #include "player/ui/skin_play_view.h"
+#include "player/ui/testing/picture_bytes.h"
 #include "player/ui/window_frame.h"
 
 namespace UiTest {
@@ -71,10 +72,6 @@ bool WriteSkinArchive(const std::wstring& path, const SkinFiles& files);
 // The bytes of a 24-bit BMP drawn pixel by pixel.
 std::string BmpBytes(int width, int height, const std::function<COLORREF(int x, int y)>& pixel);
 std::string SolidBmp(int width, int height, COLORREF colour);
-// A GIF whose LZW codes are all 8 bits wide (a clear code every 100 pixels
-// keeps the table from growing): index 0 red, 1 blue; the transparent index,
-// when not negative, is declared.
-std::string PlainGif(int width, int height, const std::function<int(int x, int y)>& index, int transparent = -1);
 std::string Narrow(const std::wstring& text);
 // The files' bytes, empty when it cannot be read.
 std::string ReadFileBytes(const std::wstring& path);
