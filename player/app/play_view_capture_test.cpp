@@ -142,7 +142,6 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
         ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
         ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
         EXPECT_EQ(Director()->GetAllocatorPresenter() != nullptr, c.route == kPresenter);
-        PumpUntil([] { return false; }, 500);  // a frame or more shown
         // The presenter gives its frame while playing; the system renderer
         // and the redelivery want the graph paused.
         if (c.route != kPresenter) {
@@ -154,7 +153,8 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
 
         BYTE* block = nullptr;
         DWORD size = 0;
-        if (!view->CaptureCurrentFrame(&block, &size)) {
+        // A frame once the renderer has shown one.
+        if (!PumpUntil([&] { return view->CaptureCurrentFrame(&block, &size); }, 5000)) {
             ADD_FAILURE() << "no frame";
             view->Stop();
             continue;
