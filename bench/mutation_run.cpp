@@ -7,7 +7,7 @@
 //   mutation_run.exe [--cases N] [--parser-cases N] [--count NAME=N]... [--seed S] [--only NAME]
 //                    [--limit-ms T]
 //   mutation_run.exe --list                 the name of every container and parser, one a line
-//   mutation_run.exe --replay NAME SEED     one copy in this process, kept as a file
+//   mutation_run.exe --replay NAME SEED     one copy outside a worker, kept as a file
 //
 // Beside the containers, the built-in video decoder's parsers take damaged MPEG-2 and H.264
 // elementary streams ("m2v", "h264"): they report played, or crashed. Every other input the
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "bench/mutation_parsers.h"
+#include "player/app/testing/program_folder.h"
 #include "player/filters/video/bitstream_reader.h"
 #include "player/filters/video/h264_headers.h"
 #include "player/filters/video/h264_slice.h"
@@ -58,8 +60,8 @@ struct Container {
     const char* name;
     const wchar_t* fixture;
     std::function<CBaseSplitterFilter*()> make;  // a source filter, or none for a bitstream
-    std::function<void(const Bytes&)> parse;      // the decoder's parsers over a bitstream
-    const mutation::Parser* parser = nullptr;     // or one of the other inputs
+    std::function<void(const Bytes&)> parse;     // the decoder's parsers over a bitstream
+    const mutation::Parser* parser = nullptr;    // or one of the other inputs
 };
 
 // The picture parser over each picture of an MPEG-2 stream, the sequence carried over.
@@ -161,9 +163,7 @@ Bytes Mutate(const Bytes& clean, uint64_t seed)
         return b;
     auto at = [&](size_t n) { return size_t(rng() % n); };
     switch (seed % 3) {
-    case 0:
-        b.resize(16 + at(b.size() - 16));
-        break;
+    case 0: b.resize(16 + at(b.size() - 16)); break;
     case 1:
         for (int i = 0, n = 1 + int(rng() % 4); i < n; i++)
             b[at(b.size())] ^= BYTE(1 + rng() % 255);
@@ -188,9 +188,69 @@ Bytes MutateFor(const Container& c, const Bytes& clean, uint64_t seed)
     return Mutate(clean, seed);
 }
 
+// The run works in a program folder of its own, away from the build's fixtures: the
+// first process names their folder to the copy it starts, and the workers inherit it.
+const wchar_t kFixturesVariable[] = L"VAZ_MUTATION_FIXTURES";
+
 Bytes CleanInput(const Container& c)
 {
-    return c.parser ? c.parser->clean() : ReadWholeFile(FixturePath(c.fixture));
+    if (c.parser)
+        return c.parser->clean();
+    wchar_t folder[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableW(kFixturesVariable, folder, MAX_PATH);
+    return ReadWholeFile(n && n < MAX_PATH ? std::wstring(folder) + L"\\" + c.fixture : FixturePath(c.fixture));
+}
+
+// The play view's workers write settings, the autosaved playlist and the media databases
+// into their program folder: the whole run goes to a copy of the build's program folder
+// (this program beside it), so the build's stays as the build made it.
+int RunInProgramFolder()
+{
+    AppTest::ProgramFolder folder(L"mutation_run");
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring copy = (folder.Folder() / std::filesystem::path(self).filename()).wstring();
+    if (!CreateHardLinkW(copy.c_str(), self, nullptr) && !CopyFileW(self, copy.c_str(), FALSE)) {
+        fprintf(stderr, "cannot place the run in its program folder (%lu)\n", GetLastError());
+        return 2;
+    }
+    SetEnvironmentVariableW(kFixturesVariable, FixtureDir().c_str());
+    const wchar_t* rest = GetCommandLineW();
+    // The arguments after the program's own name, as they were given.
+    if (*rest == L'"') {
+        rest = wcschr(rest + 1, L'"');
+        rest = rest ? rest + 1 : L"";
+    } else {
+        while (*rest && *rest != L' ' && *rest != L'\t')
+            ++rest;
+    }
+    std::wstring cmd = L"\"" + copy + L"\"" + rest;
+    STARTUPINFOW si = {sizeof(si)};
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(copy.c_str(), cmd.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                        folder.Folder().c_str(), &si, &pi)) {
+        fprintf(stderr, "cannot start the run in its program folder (%lu)\n", GetLastError());
+        return 2;
+    }
+    // The run and its workers end with this process.
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job && SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits)))
+        AssignProcessToJobObject(job, pi.hProcess);
+    ResumeThread(pi.hThread);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 2;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    if (job)
+        CloseHandle(job);
+    return int(code);
 }
 
 // A damaged copy, written as one made an hour ago: no one is writing it any more.
@@ -498,6 +558,8 @@ bool RunJobs(std::vector<Job> jobs, DWORD limitMs, std::map<std::string, Totals>
 
 int main()
 {
+    if (!GetEnvironmentVariableW(kFixturesVariable, nullptr, 0))
+        return RunInProgramFolder();
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     uint64_t cases = 100, parserCases = 0, seed = 1;

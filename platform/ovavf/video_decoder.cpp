@@ -24,6 +24,7 @@ bool VideoDecoder::Open(const VideoInputSetup& setup, int threads)
     Close();
     m_setup = setup;
     m_dropped = 0;
+    m_awaitingKey = true;
     m_frame = av_frame_alloc();
     if (setup.codec == AV_CODEC_ID_RAWVIDEO && setup.rawFormat != AV_PIX_FMT_NONE) {
         m_raw = true;
@@ -95,19 +96,35 @@ bool VideoDecoder::Decode(const uint8_t* data, size_t size, int64_t time, bool k
         return WrapRaw(data, size, time, sink);
     if (!m_ctx)
         return false;
-    return Send(data, size, time == INT64_MIN ? AV_NOPTS_VALUE : time, keyFrame ? AV_PKT_FLAG_KEY : 0, sink);
+    return Send(data, size, time == INT64_MIN ? AV_NOPTS_VALUE : time, keyFrame ? AV_PKT_FLAG_KEY : 0,
+                [&](AVFrame* frame) { Hand(frame, sink); });
+}
+
+void VideoDecoder::Hand(AVFrame* frame, const FrameSink& sink)
+{
+    if (m_awaitingKey) {
+        if (!frame->key_frame && frame->pict_type != AV_PICTURE_TYPE_I) {
+            ++m_dropped;
+            return;
+        }
+        m_awaitingKey = false;
+    }
+    sink(frame);
 }
 
 void VideoDecoder::Drain(const FrameSink& sink)
 {
-    if (m_ctx)
-        DrainContext(sink);
+    if (!m_ctx)
+        return;
+    DrainContext([&](AVFrame* frame) { Hand(frame, sink); });
+    m_awaitingKey = true;  // the drain flushed the references too
 }
 
 void VideoDecoder::Flush()
 {
     if (m_ctx)
         avcodec_flush_buffers(m_ctx);
+    m_awaitingKey = true;
 }
 
 }  // namespace ovavf

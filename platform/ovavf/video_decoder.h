@@ -29,8 +29,13 @@ public:
 
 private:
     bool WrapRaw(const uint8_t* data, size_t size, int64_t time, const FrameSink& sink);
+    // Passes a picture on once the decoder has a picture of its own to refer to.
+    void Hand(AVFrame* frame, const FrameSink& sink);
 
     bool m_raw = false;
+    // At the start and after a flush: until the first key picture, a picture
+    // is decoded against a blank reference (a grey one for MPEG-4).
+    bool m_awaitingKey = true;
     VideoInputSetup m_setup;
 };
 

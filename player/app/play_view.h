@@ -239,6 +239,8 @@ public:
     bool IsFlashPlayer() const override;
     IDvdControl2* GetDvdControl() const override;
     bool IsLoading() const { return m_loading != 0; }
+    // Another thread builds the graph now and waits for nothing of this one.
+    bool GraphBeingBuiltElsewhere() const;
     CLoadingThread* GetLoadingThread() const { return m_loadingThread; }
     // The subtitle web worker; null when it did not start.
     CWorkThread* GetSubtitleWorker() const { return m_subtitleWorker; }

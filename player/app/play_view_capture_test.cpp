@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/threading/singleton.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/view_frame.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/player.h"
 #include "player/settings/values.h"
 
 using AppTest::Clip;
@@ -64,6 +67,41 @@ DWORD PixelAt(const BYTE* block, int x, int y)
     return DWORD(p[2]) << 16 | DWORD(p[1]) << 8 | p[0];
 }
 
+// The picture on the clipboard as a packed bitmap, empty when none.
+std::vector<BYTE> ClipboardDib(HWND owner)
+{
+    std::vector<BYTE> dib;
+    if (!::OpenClipboard(owner))
+        return dib;
+    if (HANDLE data = ::GetClipboardData(CF_DIB)) {
+        if (const auto* bytes = static_cast<const BYTE*>(::GlobalLock(data))) {
+            dib.assign(bytes, bytes + ::GlobalSize(data));
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return dib;
+}
+
+// The clip's frame: 160x128, four quadrants red, green, blue and white.
+void ExpectQuadrants(const BYTE* block, size_t size)
+{
+    ASSERT_GE(size, sizeof(BITMAPINFOHEADER));
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(block);
+    EXPECT_EQ(header->biWidth, 160);
+    EXPECT_EQ(std::abs(header->biHeight), 128);
+    const int bytes = header->biBitCount / 8;
+    ASSERT_TRUE(bytes == 3 || bytes == 4) << header->biBitCount;
+    ASSERT_GE(size, header->biSize + size_t((160 * bytes + 3) & ~3) * 128);
+    const DWORD quadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    for (int q = 0; q < 4; ++q) {
+        const DWORD got = PixelAt(block, 40 + (q % 2) * 80, 32 + (q / 2) * 64);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((quadrants[q] >> shift) & 0xFF), 32)
+                << "quadrant " << q << " " << std::hex << got;
+    }
+}
+
 class CaptureRoutes : public AppTest::ViewFrameTest {
 protected:
     void TearDown() override
@@ -104,7 +142,6 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
         ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
         ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
         EXPECT_EQ(Director()->GetAllocatorPresenter() != nullptr, c.route == kPresenter);
-        PumpUntil([] { return false; }, 500);  // a frame or more shown
         // The presenter gives its frame while playing; the system renderer
         // and the redelivery want the graph paused.
         if (c.route != kPresenter) {
@@ -116,26 +153,14 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
 
         BYTE* block = nullptr;
         DWORD size = 0;
-        if (!view->CaptureCurrentFrame(&block, &size)) {
+        // A frame once the renderer has shown one.
+        if (!PumpUntil([&] { return view->CaptureCurrentFrame(&block, &size); }, 5000)) {
             ADD_FAILURE() << "no frame";
             view->Stop();
             continue;
         }
         ASSERT_NE(block, nullptr);
-        ASSERT_GE(size, sizeof(BITMAPINFOHEADER));
-        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(block);
-        EXPECT_EQ(header->biWidth, 160);
-        EXPECT_EQ(std::abs(header->biHeight), 128);
-        const int bytes = header->biBitCount / 8;
-        ASSERT_TRUE(bytes == 3 || bytes == 4) << header->biBitCount;
-        ASSERT_GE(size, header->biSize + DWORD((160 * bytes + 3) & ~3) * 128);
-        const DWORD quadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-        for (int q = 0; q < 4; ++q) {
-            const DWORD got = PixelAt(block, 40 + (q % 2) * 80, 32 + (q / 2) * 64);
-            for (int shift : {0, 8, 16})
-                EXPECT_NEAR(int((got >> shift) & 0xFF), int((quadrants[q] >> shift) & 0xFF), 32)
-                    << "quadrant " << q << " " << std::hex << got;
-        }
+        ExpectQuadrants(block, size);
         delete[] block;
 
         if (c.route == kClipboard) {
@@ -153,6 +178,40 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
             EXPECT_EQ(::GetClipboardSequenceNumber(), sequence);
         }
         EXPECT_EQ(ClipboardText(hwnd), L"the user's text");
+        ASSERT_TRUE(view->Stop());
+    }
+}
+
+// "Copy frame" (0x1A16) as the user gives it while paused: the frame shown
+// lands on the clipboard, from our presenter and through the redelivery, also
+// paused within the first group of pictures, where the source places the
+// redelivery exactly on a picture that is not a key frame.
+TEST_F(CaptureRoutes, CopyFramePutsTheFrameShownOnTheClipboard)
+{
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    auto* output = dynamic_cast<OvMMPlayer::Option::ValueInt*>(OvMMPlayer::Option::GetOptionValue(14, 8));
+    ASSERT_NE(output, nullptr);
+    const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    // VMR-9 renderless with our presenter; Wine's windowed VMR-7 has no bitmap to give.
+    for (int kind : {6, wine ? 3 : 1}) {
+        output->Set(kind);
+        ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
+        ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
+        ASSERT_TRUE(view->Pause());
+        ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Paused; }, 5000));
+        // Key frames every 12 pictures at 25 a second.
+        for (double seconds : {1.0, 0.2}) {
+            SCOPED_TRACE(testing::Message() << "renderer " << kind << " at " << seconds << " s");
+            ASSERT_TRUE(view->SeekTo(seconds));
+            ASSERT_TRUE(PumpUntil([&] { return std::fabs(view->GetPlayer()->GetPosition() - seconds) < 0.05; }, 5000));
+            PutTextOnClipboard(hwnd, L"the user's text");
+            view->ExecuteCommand(0x1A16);
+            const std::vector<BYTE> dib = ClipboardDib(hwnd);
+            if (dib.size() <= sizeof(BITMAPINFOHEADER))
+                ADD_FAILURE() << "no picture on the clipboard";
+            else
+                ExpectQuadrants(dib.data(), dib.size());
+        }
         ASSERT_TRUE(view->Stop());
     }
 }

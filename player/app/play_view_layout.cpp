@@ -65,10 +65,20 @@ void CPlayView::LayoutVideo()
     }
     if (m_logoWindow && m_logoWindow->m_hWnd)
         m_logoWindow->MoveWindow(&rc, TRUE);
-    if (m_player) {
+    // The renderer's pins change while the loading thread connects them (Wine's
+    // renderer faults reading a connection half made); the open lays the video
+    // out once its media is ready.
+    if (m_player && !GraphBeingBuiltElsewhere()) {
         m_player->SetOverlayRect(RECT{});
         m_player->UpdateVideoPosition(rc);
     }
+}
+
+bool CPlayView::GraphBeingBuiltElsewhere() const
+{
+    const DWORD opener = static_cast<DWORD>(m_loading);
+    // What the opening thread sends this one, it waits for.
+    return opener != 0 && opener != ::GetCurrentThreadId() && !::InSendMessage();
 }
 
 void CPlayView::ToggleFullScreen(bool on)
@@ -80,8 +90,7 @@ void CPlayView::ToggleFullScreen(bool on)
 
 void CPlayView::FitWindowToVideoEx(bool keepWidth, bool clamp, bool subtitles)
 {
-    if (!m_player || m_player->IsAudioOnly() || IsFullScreen(m_screenMode) || IsOverlayRunning() ||
-        IsFlashPlayer())
+    if (!m_player || m_player->IsAudioOnly() || IsFullScreen(m_screenMode) || IsOverlayRunning() || IsFlashPlayer())
         return;
     const RECT video = m_player->GetFittedVideoRect();
     if (video.right - video.left <= 0 || video.bottom - video.top <= 0)

@@ -2,11 +2,12 @@
 // The loading flag of the play view held for the run of one open.
 #include "player/app/play_view.h"
 
-// Set for the run of one open; check and set are one step, because the
-// loading thread and the window thread both open.
+// Set for the run of one open to the opening thread's id; check and set are
+// one step, because the loading thread and the window thread both open.
 class CPlayView::LoadingScope {
 public:
-    explicit LoadingScope(volatile LONG& flag) : m_flag(flag), m_owned(::InterlockedCompareExchange(&flag, 1, 0) == 0)
+    explicit LoadingScope(volatile LONG& flag)
+        : m_flag(flag), m_owned(::InterlockedCompareExchange(&flag, static_cast<LONG>(::GetCurrentThreadId()), 0) == 0)
     {}
     ~LoadingScope()
     {

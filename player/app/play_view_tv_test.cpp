@@ -162,3 +162,29 @@ TEST_F(PlayViewTv, ATunerThatCannotOpenTunesNothing)
     for (const std::wstring& tune : GetBdaLog().Tunes())
         EXPECT_EQ(tune.find(L"phys 5 "), std::wstring::npos) << tune;
 }
+
+namespace {
+
+class PlayViewTvWithoutDevice : public AppTest::ViewFrameTest {};
+
+}  // namespace
+
+// With no capture device configured, a TV open takes the first video input
+// device the system lists that has an input pin (a TV card's tuner input), as
+// the Device page proposes it; the option stays as the user left it.
+TEST_F(PlayViewTvWithoutDevice, TheOpenTakesTheSystemsFirstCaptureDeviceWithAnInput)
+{
+    PlaybackTest::CaptureDeviceRegistration card(L"Fake TV Card", CLSID_VideoInputDeviceCategory);
+    ASSERT_TRUE(card.Registered());
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
+    SetDeviceOption(kWdmDevice, L"");
+    ASSERT_TRUE(view->OpenWDM(0));
+    ASSERT_NE(view->GetWDMPlayer(), nullptr);
+    EXPECT_EQ(view->GetWDMPlayer()->GetDeviceName(), card.DisplayName());
+    EXPECT_EQ(view->GetWDMPlayer()->GetFriendlyName(), L"Fake TV Card");
+    auto* option =
+        dynamic_cast<OvMMPlayer::Option::ValueString*>(OvMMPlayer::Option::GetOptionValue(kPageDevice, kWdmDevice));
+    ASSERT_NE(option, nullptr);
+    EXPECT_STREQ(option->Get(), L"");
+    view->Close(true);
+}

@@ -24,8 +24,8 @@
 #include "player/dialogs/settings/settings_frame.h"
 
 using AppTest::ClassOf;
-using AppTest::ClipAlone;
 using AppTest::Clip;
+using AppTest::ClipAlone;
 using AppTest::IsDefaultTitle;
 using AppTest::Near;
 using AppTest::Program;
@@ -126,8 +126,8 @@ TEST(Program, WearsItsDefaultSkin)
         [&] {
             const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
             const std::vector<DWORD> mark = AppTest::CaptureScreen(RECT{x, y, x + 1, y + 1});
-            const std::vector<DWORD> around = AppTest::CaptureScreen(RECT{area.left + 2, area.top + 2, area.left + 3,
-                                                                          area.top + 3});
+            const std::vector<DWORD> around =
+                AppTest::CaptureScreen(RECT{area.left + 2, area.top + 2, area.left + 3, area.top + 3});
             return mark.size() == 1 && around.size() == 1 && Near(mark[0], RGB(235, 238, 242)) &&
                    Near(around[0], RGB(28, 31, 36));
         },
@@ -170,17 +170,24 @@ TEST(Program, AFileFromTheCommandLineIsFollowedByTheFilesNamedLikeIt)
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
     // The caption counts the playlist's rows.
-    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"[1/2] show 01.avi"; }, 20000))
-        << TextOf(main).c_str();
+    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"[1/2] show 01.avi"; }, 20000)) << TextOf(main).c_str();
     // The next episode plays when the first ends; the unrelated file does not.
-    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"[2/2] show 02.avi"; }, 30000))
-        << TextOf(main).c_str();
+    EXPECT_TRUE(program.WaitFor([&] { return TextOf(main) == L"[2/2] show 02.avi"; }, 30000)) << TextOf(main).c_str();
     EXPECT_TRUE(program.WaitFor([&] { return IsDefaultTitle(TextOf(main)); }, 30000)) << TextOf(main).c_str();
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
-TEST(Program, ASecondStartHandsItsFileToTheRunningPlayerAndEnds)
+namespace {
+
+// The second start runs from the running player's program folder, or from
+// another installation's.
+class ProgramSecondStart : public ::testing::TestWithParam<bool> {};
+
+}  // namespace
+
+TEST_P(ProgramSecondStart, HandsItsFileToTheRunningPlayerAndEnds)
 {
+    const bool otherFolder = GetParam();
     const std::filesystem::path folder = ProgramCopy::FreshTempFolder(L"handover");
     std::error_code ec;
     for (const wchar_t* name : {L"first.avi", L"later.avi"})
@@ -193,12 +200,19 @@ TEST(Program, ASecondStartHandsItsFileToTheRunningPlayerAndEnds)
     EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"first.avi"; }, 20000)) << TextOf(main).c_str();
 
     // The second process writes its record, posts 0x9401 and ends without a window.
-    Program second((folder / L"later.avi").wstring(), running);
+    const std::wstring later = (folder / L"later.avi").wstring();
+    Program second = otherFolder ? Program(later) : Program(later, running);
     ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Folder() != running.Folder(), otherFolder);
     EXPECT_EQ(second.WaitForExit(20000), 0);
     EXPECT_TRUE(running.WaitFor([&] { return TextOf(main) == L"later.avi"; }, 20000)) << TextOf(main).c_str();
     EXPECT_EQ(running.CloseAndWait(20000), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramSecondStart, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FromAnotherProgramFolder" : "FromTheSameProgramFolder";
+                         });
 
 namespace {
 
@@ -222,8 +236,8 @@ ViewSeen WatchView(Program& program, HWND main, DWORD ms, size_t enough)
                 const int colours = AppTest::CountColours(pixels, area.right - area.left);
                 seen.mostColours = std::max(seen.mostColours, colours);
                 if (colours > 8)
-                    pictures.insert(std::hash<std::string_view>{}(std::string_view(
-                        reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(DWORD))));
+                    pictures.insert(std::hash<std::string_view>{}(
+                        std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(DWORD))));
             }
             seen.pictures = pictures.size();
             return seen.pictures >= enough;
@@ -327,7 +341,8 @@ TEST(Program, AMissingLibraryIsNamedInABoxAndTheStartEnds)
         std::wstring line = L"\"" + (folder / L"VazPlayer.exe").wstring() + L"\"";
         STARTUPINFOW si{sizeof(si)};
         PROCESS_INFORMATION pi{};
-        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
+        ASSERT_TRUE(
+            CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
         HWND box = nullptr;
         const std::wstring text = WaitForMessageBoxText(pi.dwProcessId, &box, 30000);
         EXPECT_EQ(text.rfind(c.named, 0), 0u) << ::testing::PrintToString(text);
@@ -513,7 +528,8 @@ RECT LowerVideoArea(HWND main)
     HWND view = GetDlgItem(main, kPlayViewId);
     RECT area{}, part{};
     GetWindowRect(view, &area);
-    if (HWND top = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"top"); top && GetWindowRect(top, &part))
+    if (HWND top = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"top");
+        top && GetWindowRect(top, &part))
         area.top = part.bottom;
     if (HWND control = FindWindowExW(view, nullptr, L"__XELO_SKIN_WINDOW_CLASS__", L"control");
         control && GetWindowRect(control, &part))
@@ -626,8 +642,7 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
     EXPECT_TRUE(watch.WaitFor(program, LineSeen::kNone, 15000, &came)) << NameOf(came);
     // Nothing more until the media has closed.
     LineSeen after = LineSeen::kNone;
-    program.WaitFor([&] { return (after = watch.Read()) != LineSeen::kNone || IsDefaultTitle(TextOf(main)); },
-                    20000);
+    program.WaitFor([&] { return (after = watch.Read()) != LineSeen::kNone || IsDefaultTitle(TextOf(main)); }, 20000);
     EXPECT_EQ(after, LineSeen::kNone) << NameOf(after);
     EXPECT_TRUE(IsDefaultTitle(TextOf(main))) << TextOf(main).c_str();
     EXPECT_EQ(program.CloseAndWait(20000), 0);
@@ -675,8 +690,7 @@ TEST(Program, FullScreenIsAPlainRectangleAndADoubleClickRestores)
     ASSERT_TRUE(program.Started());
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(program.WaitFor([&] { return TextOf(main) == L"long_mpeg4_pcm.avi"; }, 20000))
-        << TextOf(main).c_str();
+    ASSERT_TRUE(program.WaitFor([&] { return TextOf(main) == L"long_mpeg4_pcm.avi"; }, 20000)) << TextOf(main).c_str();
     // The skin's corners are cut in the window mode.
     ASSERT_TRUE(program.WaitFor([&] { return !RegionHolds(main, 0, 0); }, 10000));
     RECT windowed;
@@ -743,9 +757,9 @@ TEST(Program, AFaultLeavesAMinidumpBesideTheProgram)
     HWND main = program.WaitForMainWindow(30000);
     ASSERT_NE(main, nullptr);
     // A thread of the program that calls into an address no module holds.
-    HANDLE thread = CreateRemoteThread(program.Process(), nullptr, 0,
-                                       reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<ULONG_PTR>(0x10)),
-                                       nullptr, 0, nullptr);
+    HANDLE thread =
+        CreateRemoteThread(program.Process(), nullptr, 0,
+                           reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<ULONG_PTR>(0x10)), nullptr, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     CloseHandle(thread);
     // Wine's dump writer takes its time on a loaded machine.

@@ -54,6 +54,11 @@ public:
     STDMETHODIMP GetCurrentImage(BYTE**) override { return E_NOTIMPL; }
     STDMETHODIMP SetBorderColor(COLORREF) override { return E_NOTIMPL; }
     STDMETHODIMP GetBorderColor(COLORREF* colour) override;
+    // No frame before the renderer presented one: the surface holds the black it was filled with.
+    HRESULT STDMETHODCALLTYPE GetDIB(BYTE* dib, DWORD* size) override
+    {
+        return m_presented ? D3D9AllocatorPresenter::GetDIB(dib, size) : E_UNEXPECTED;
+    }
 
     // For tests.
     LONG PresentedFrames() const { return m_presented; }

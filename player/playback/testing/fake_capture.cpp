@@ -297,14 +297,18 @@ CaptureLog& GetCaptureLog()
 }
 
 CaptureDeviceRegistration::CaptureDeviceRegistration(const wchar_t* friendlyName)
-    : entry_(std::make_unique<DeviceEntry>(kTestCategory, Printf(L"VazFakeCapture%lu", GetCurrentProcessId()),
-                                           friendlyName, CLSID_FakeCaptureDevice))
+    : CaptureDeviceRegistration(friendlyName, kTestCategory)
+{}
+
+CaptureDeviceRegistration::CaptureDeviceRegistration(const wchar_t* friendlyName, const GUID& category)
+    : entry_(std::make_unique<DeviceEntry>(category, Printf(L"VazFakeCapture%lu", GetCurrentProcessId()), friendlyName,
+                                           CLSID_FakeCaptureDevice))
 {
     displayName_ = entry_->DisplayName();
     if (!entry_->Written())
         return;
-    registered_ = SUCCEEDED(CoRegisterClassObject(CLSID_FakeCaptureDevice, &g_factory, CLSCTX_INPROC_SERVER,
-                                                  REGCLS_MULTIPLEUSE, &cookie_));
+    registered_ = SUCCEEDED(
+        CoRegisterClassObject(CLSID_FakeCaptureDevice, &g_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_));
 }
 
 CaptureDeviceRegistration::~CaptureDeviceRegistration()

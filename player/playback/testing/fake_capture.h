@@ -42,10 +42,13 @@ struct CaptureLog {
 };
 CaptureLog& GetCaptureLog();
 
-// Registers the device class and its moniker while it lives.
+// Registers the device class and its moniker while it lives, under the tests'
+// own category or a system one (CLSID_VideoInputDeviceCategory: a camera or TV
+// card the system lists); one registration at a time.
 class CaptureDeviceRegistration {
 public:
     explicit CaptureDeviceRegistration(const wchar_t* friendlyName = L"Fake Capture");
+    CaptureDeviceRegistration(const wchar_t* friendlyName, const GUID& category);
     ~CaptureDeviceRegistration();
     const std::wstring& DisplayName() const { return displayName_; }
     bool Registered() const { return registered_; }
