@@ -118,6 +118,31 @@ BYTE* FetchImageWithoutSizeQuery(IBasicVideo* video, long* size)
 
 }  // namespace
 
+// Wine's renderers read the size from their input's connection type without
+// looking whether there is one: asked while their input is not connected
+// (a renderer added before the graph is built, or left after it was taken
+// apart) they fault.
+bool GetRendererVideoSize(IBaseFilter* renderer, long* width, long* height)
+{
+    *width = *height = 0;
+    CComQIPtr<IBasicVideo, &IID_IBasicVideo> video(renderer);
+    if (!video)
+        return false;
+    CComPtr<IEnumPins> pins;
+    if (FAILED(renderer->EnumPins(&pins)) || !pins)
+        return false;
+    for (CComPtr<IPin> pin; pins->Next(1, &pin, nullptr) == S_OK; pin.Release()) {
+        PIN_DIRECTION direction;
+        if (FAILED(pin->QueryDirection(&direction)) || direction != PINDIR_INPUT)
+            continue;
+        CComPtr<IPin> peer;
+        if (FAILED(pin->ConnectedTo(&peer)) || !peer)
+            return false;
+        return SUCCEEDED(video->GetVideoSize(width, height)) && *width > 0 && *height > 0;
+    }
+    return false;
+}
+
 IBaseFilter* FindStreamSelectFilter(IFilterGraph* graph)
 {
     if (IBaseFilter* f = FindFilterByClsid(kStreamSelectA, graph))

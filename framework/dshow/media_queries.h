@@ -15,6 +15,9 @@ bool IsH264MediaType(const AM_MEDIA_TYPE* type);
 bool IsSubtitleMediaType(const AM_MEDIA_TYPE* type);
 // Every filter name with CR LF after it, the audio switcher left out.
 CString GetGraphFilterNames(IFilterGraph* graph);
+// The native video size a renderer reports; false when it reports none or
+// its first input pin is not connected.
+bool GetRendererVideoSize(IBaseFilter* renderer, long* width, long* height);
 // The current frame as a packed bitmap; the caller frees it with delete[].
 BYTE* GetCurrentImage(IUnknown* renderer, long* size);
 // Position of the GDI+ encoder for the MIME type, -1 when none.

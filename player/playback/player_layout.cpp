@@ -4,6 +4,7 @@
 #include "player/playback/player.h"
 
 #include "framework/dshow/graph_utils.h"
+#include "framework/dshow/media_queries.h"
 #include "framework/threading/singleton.h"
 #include "framework/ui/window_place.h"
 #include "player/graph/filter_director.h"
@@ -391,9 +392,9 @@ SIZE Player::GetDisplaySize()
     if (GetVideoDisplaySize(&dw, &dh, nullptr, nullptr) && dw > 0 && dh > 0) {
         size = {dw, dh};
     } else {
-        QIBasicVideo rendererVideo = Director()->GetVideoRenderer().p;
+        CComPtr<IBaseFilter> renderer = Director()->GetVideoRenderer();
         long w = 0, h = 0;
-        if (rendererVideo && SUCCEEDED(rendererVideo->GetVideoSize(&w, &h))) {
+        if (renderer && GetRendererVideoSize(renderer, &w, &h)) {
             size = {w, h};
         } else if (displayControl_) {
             SIZE aspect = {};

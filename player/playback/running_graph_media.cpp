@@ -1,6 +1,7 @@
 #include "player/playback/running_graph_media.h"
 
 #include "framework/dshow/graph_utils.h"
+#include "framework/dshow/media_queries.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/media_type_description.h"
 #include "player/playback/player_interfaces.h"
@@ -77,9 +78,8 @@ void ForEachGraphFilter(const std::function<void(IBaseFilter*)>& visit)
 void ReadRendererSize(int& width, int& height, int* aspectX, int* aspectY, CStringW* outputType)
 {
     CComPtr<IBaseFilter> renderer = Director()->GetVideoRenderer();
-    QIBasicVideo basic = renderer.p;
     long w = 0, h = 0;
-    if (basic && SUCCEEDED(basic->GetVideoSize(&w, &h))) {
+    if (renderer && GetRendererVideoSize(renderer, &w, &h)) {
         width = static_cast<int>(w);
         height = static_cast<int>(h);
     }
