@@ -46,4 +46,8 @@ open(sys.argv[2], 'wb').write(data)
 PY
 # Subtitle shown over the whole clip.
 printf '1\r\n00:00:00,000 --> 00:00:05,000\r\nHELLO\r\n\r\n' > sub.srt
+# The MPEG-4 clip again in Matroska with a text track: one line for its first half.
+printf '1\r\n00:00:00,000 --> 00:00:00,200\r\nHELLO\r\n\r\n' > half.srt
+ff -i v_mpeg4.avi -i half.srt -map 0 -map 1 -c:v copy -c:s ass t_text.mkv
+rm -f half.srt
 touch .stamp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -34,7 +35,61 @@ bool ParseTime(const wchar_t* s, LONGLONG* t)
     return true;
 }
 
+// Drops override blocks ("{...}") and what a drawing command ("\p1" to "\p0")
+// draws; "\N" and "\n" break the line, "\h" is a space.
+std::wstring PlainOfEvent(const std::wstring& s)
+{
+    std::wstring out;
+    bool drawing = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'{') {
+            const size_t end = s.find(L'}', i);
+            if (end == std::wstring::npos)
+                break;
+            for (size_t p = s.find(L"\\p", i); p != std::wstring::npos && p < end; p = s.find(L"\\p", p + 2))
+                if (p + 2 < end && iswdigit(s[p + 2]))
+                    drawing = s[p + 2] != L'0';
+            i = end;
+        } else if (s[i] == L'\\' && i + 1 < s.size() && wcschr(L"Nnh", s[i + 1])) {
+            if (!drawing)
+                out += s[i + 1] == L'h' ? L' ' : L'\n';
+            ++i;
+        } else if (!drawing && s[i] != L'\r') {
+            out += s[i];
+        }
+    }
+    while (!out.empty() && (out.back() == L'\n' || out.back() == L' '))
+        out.pop_back();
+    return out;
+}
+
 }  // namespace
+
+std::wstring TextOfSample(EmbeddedText kind, const BYTE* data, long size)
+{
+    if (!data || size <= 0)
+        return {};
+    std::string bytes(reinterpret_cast<const char*>(data), size_t(size));
+    bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    std::wstring text = Decode(bytes);
+    if (kind == EmbeddedText::kPlain) {
+        text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
+        while (!text.empty() && text.back() == L'\n')
+            text.pop_back();
+        return text;
+    }
+    // Matroska's events carry 8 fields before the text (read order, layer,
+    // style, name, three margins, effect); the styled text of MP4 one more.
+    int fields = kind == EmbeddedText::kSsaEvent ? 8 : 9;
+    size_t at = 0;
+    while (fields-- > 0) {
+        at = text.find(L',', at);
+        if (at == std::wstring::npos)
+            return {};
+        ++at;
+    }
+    return PlainOfEvent(text.substr(at));
+}
 
 bool ParseSubRip(const std::string& bytes, std::vector<SubtitleLine>* lines)
 {
@@ -87,6 +142,25 @@ bool SubtitleTrack::Load(const std::wstring& path)
         return false;
     m_lines = std::move(lines);
     m_path = path;
+    const size_t slash = path.find_last_of(L"\\/");
+    m_name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    return true;
+}
+
+void SubtitleTrack::BeginStream(const std::wstring& name)
+{
+    Clear();
+    m_name = name.empty() ? L"Subtitle" : name;
+}
+
+bool SubtitleTrack::AddLine(const SubtitleLine& line)
+{
+    auto at = std::lower_bound(m_lines.begin(), m_lines.end(), line.start,
+                               [](const SubtitleLine& l, LONGLONG start) { return l.start < start; });
+    for (auto it = at; it != m_lines.end() && it->start == line.start; ++it)
+        if (it->text == line.text)
+            return false;
+    m_lines.insert(at, line);
     return true;
 }
 
@@ -94,6 +168,7 @@ void SubtitleTrack::Clear()
 {
     m_lines.clear();
     m_path.clear();
+    m_name.clear();
 }
 
 void SubtitleTrack::SetTiming(int delayMs, int mul, int div)

@@ -29,12 +29,27 @@ struct SubtitleLayout {
     int placementY = 90;  // percent: bottom of the text
 };
 
+// Text of one sample of an embedded text stream, by the stream's kind: plain
+// text, or an SSA/ASS event whose fields before the text are skipped and whose
+// override blocks and drawings are dropped. Empty when nothing shows.
+enum class EmbeddedText { kPlain, kSsaEvent, kStyledEvent };
+std::wstring TextOfSample(EmbeddedText kind, const BYTE* data, long size);
+
 class SubtitleTrack {
 public:
     bool Load(const std::wstring& path);
+    // The lines come from a stream of the media, as they arrive.
+    void BeginStream(const std::wstring& name);
+    // Adds a line of the stream in time order; false when it was there already
+    // (a seek delivers lines again).
+    bool AddLine(const SubtitleLine& line);
     void Clear();
-    bool Loaded() const { return !m_path.empty(); }
+    bool Loaded() const { return !m_name.empty(); }
+    bool FromStream() const { return Loaded() && m_path.empty(); }
+    // The loaded file; empty for a stream.
     const std::wstring& Path() const { return m_path; }
+    // The file's name or the stream's.
+    const std::wstring& Name() const { return m_name; }
     const std::vector<SubtitleLine>& Lines() const { return m_lines; }
 
     void SetTiming(int delayMs, int mul, int div);
@@ -49,6 +64,7 @@ public:
 
 private:
     std::wstring m_path;
+    std::wstring m_name;
     std::vector<SubtitleLine> m_lines;
     int m_delayMs = 0, m_mul = 1, m_div = 1;
 };

@@ -115,7 +115,38 @@ VideoTransformFilter::~VideoTransformFilter()
     SetSubtitlePresenter(nullptr);
     m_providerLink->Detach();
     m_providerLink->Release();
+    delete m_subtitleInput;
     DeleteCriticalSection(&m_subLock);
+}
+
+int VideoTransformFilter::GetPinCount()
+{
+    return m_mpegOnly ? 2 : 3;
+}
+
+CBasePin* VideoTransformFilter::GetPin(int n)
+{
+    if (n != 2 || m_mpegOnly)
+        return CodecTransformFilter::GetPin(n);
+    if (!m_subtitleInput) {
+        HRESULT hr = S_OK;
+        m_subtitleInput = new (std::nothrow) SubtitleInputPin(this, &m_csFilter, this, &hr);
+        if (m_subtitleInput && FAILED(hr)) {
+            delete m_subtitleInput;
+            m_subtitleInput = nullptr;
+        }
+    }
+    return m_subtitleInput;
+}
+
+// The base stops its own two pins only.
+STDMETHODIMP VideoTransformFilter::Stop()
+{
+    CAutoLock lock(&m_csFilter);
+    const HRESULT hr = CodecTransformFilter::Stop();
+    if (m_subtitleInput && m_subtitleInput->IsConnected())
+        m_subtitleInput->Inactive();
+    return hr;
 }
 
 STDMETHODIMP VideoTransformFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv)

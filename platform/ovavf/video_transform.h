@@ -13,6 +13,7 @@
 #include "platform/ovavf/codec_map.h"
 #include "platform/ovavf/codec_transform.h"
 #include "platform/ovavf/picture_pipeline.h"
+#include "platform/ovavf/subtitle_input_pin.h"
 #include "platform/ovavf/subtitle_provider_link.h"
 #include "platform/ovavf/subtitle_track.h"
 #include "platform/ovavf/video_decoder.h"
@@ -22,7 +23,8 @@ namespace ovavf {
 class VideoTransformFilter : public CodecTransformFilter,
                              public ISubtitleControl,
                              public IVideoTransformInfo,
-                             public ISubtitleImageProvider {
+                             public ISubtitleImageProvider,
+                             private SubtitleStreamSink {
 public:
     static CUnknown* WINAPI CreateVideoTransform(LPUNKNOWN outer, HRESULT* phr);
     static CUnknown* WINAPI CreateMpegDecoder(LPUNKNOWN outer, HRESULT* phr);
@@ -31,7 +33,11 @@ public:
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    // CTransformFilter
+    // CTransformFilter; the transform (not the MPEG decoder) has a third pin,
+    // the subtitle input.
+    int GetPinCount() override;
+    CBasePin* GetPin(int n) override;
+    STDMETHODIMP Stop() override;
     HRESULT CheckInputType(const CMediaType* mtIn) override;
     HRESULT GetMediaType(int position, CMediaType* mt) override;
     HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
@@ -116,6 +122,11 @@ private:
     void DescribeOutput(LPWSTR buffer, int capacity) override;
     bool UsesTextFeature(int id) const override;
 
+    // SubtitleStreamSink: a stream of the media fills the track unless a file does.
+    void StreamConnected(const std::wstring& name) override;
+    void StreamDisconnected() override;
+    void StreamLine(const SubtitleLine& line) override;
+
     // Output size from the input size and the crop and resize features.
     void OutputSize(int* width, int* height) const;
     PictureSettings CurrentSettings() const;
@@ -137,6 +148,7 @@ private:
     VideoDecoder m_decoder;
     PicturePipeline m_pipeline;
     PicturePipeline m_capturePipeline;
+    SubtitleInputPin* m_subtitleInput = nullptr;
 
     // Output connection.
     OutputFormat m_outFormat = OutputFormat::RGB32;

@@ -84,7 +84,7 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetFileName(LPWSTR buffer)
         return E_POINTER;
     SubLock lock(&m_subLock);
     buffer[0] = 0;
-    if (!m_track.Loaded())
+    if (!m_track.Loaded() || m_track.FromStream())
         return E_FAIL;
     const std::wstring& p = m_track.Path();
     const size_t n = std::min<size_t>(p.size(), MAX_PATH - 1);
@@ -110,6 +110,33 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::LoadSubtitleFile(BSTR path)
     return S_OK;
 }
 
+void VideoTransformFilter::StreamConnected(const std::wstring& name)
+{
+    SubLock lock(&m_subLock);
+    if (m_track.Loaded() && !m_track.FromStream())
+        return;
+    m_track.BeginStream(name);
+    m_groupState = TRUE;
+    ++m_styleVersion;
+}
+
+void VideoTransformFilter::StreamDisconnected()
+{
+    SubLock lock(&m_subLock);
+    if (m_track.FromStream()) {
+        m_track.Clear();
+        ++m_styleVersion;
+    }
+}
+
+void VideoTransformFilter::StreamLine(const SubtitleLine& line)
+{
+    SubLock lock(&m_subLock);
+    // A new line moves the indexes the painted picture was kept by.
+    if (m_track.FromStream() && m_track.AddLine(line))
+        ++m_styleVersion;
+}
+
 HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetLanguageCount(int* count)
 {
     if (!count)
@@ -127,9 +154,7 @@ HRESULT STDMETHODCALLTYPE VideoTransformFilter::GetLanguageName(int index, LPWST
     SubLock lock(&m_subLock);
     if (!m_track.Loaded() || index != 0)
         return E_INVALIDARG;
-    const std::wstring& p = m_track.Path();
-    const size_t slash = p.find_last_of(L"\\/");
-    const std::wstring n = slash == std::wstring::npos ? p : p.substr(slash + 1);
+    const std::wstring& n = m_track.Name();
     *name = static_cast<LPWSTR>(CoTaskMemAlloc((n.size() + 1) * sizeof(wchar_t)));
     if (!*name)
         return E_OUTOFMEMORY;

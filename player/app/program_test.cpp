@@ -629,6 +629,12 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
     // The caption carries the subtitle mark after the name.
     ASSERT_TRUE(program.WaitFor([&] { return TextOf(main).rfind(L"black_clip.avi [", 0) == 0; }, 20000))
         << TextOf(main).c_str();
+    // The picture is up once the video area reads black: until a mixing
+    // renderer has drawn its first frame (its Direct3D start takes seconds
+    // under Wine's software GL) the area keeps what was drawn there before.
+    int black = 0;
+    ASSERT_TRUE(program.WaitFor(
+        [&] { return (black = ReadLine(LowerVideoArea(main)) == LineSeen::kNone ? black + 1 : 0) >= 2; }, 60000));
     LineWatch watch(main);
     LineSeen came;
     ASSERT_TRUE(watch.WaitFor(program, LineSeen::kNarrow, 20000, &came)) << NameOf(came);
@@ -649,10 +655,45 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ProgramSubtitles,
-                         // The windowed VMR-7 and VMR-9 show the first line, but the program then
-                         // does not close within 20 s: off until that is found.
+                         // The windowed VMR-7 and VMR-9 pass in some runs; in others the video
+                         // area keeps what was drawn there before the renderer's window took it
+                         // (its picture never reaches the screen): off until that is found.
                          ::testing::Values(RendererCase{"Default", 8, true}, RendererCase{"VideoRenderer", 1, true}),
                          [](const ::testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
+
+namespace {
+
+class ProgramTextTrack : public ::testing::TestWithParam<const wchar_t*> {};
+
+}  // namespace
+
+// A film whose lines are a text track inside it, with the options of a fresh
+// install: each line shows at its time, the next one after it, and none once
+// the last has ended.
+TEST_P(ProgramTextTrack, ShowsEachLineOfTheTrackAtItsTime)
+{
+    const std::wstring clip = ClipAlone(GetParam());
+    ASSERT_FALSE(clip.empty());
+    Program program(clip);
+    ASSERT_TRUE(program.Started());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(program.WaitFor([&] { return TextOf(main).rfind(GetParam(), 0) == 0; }, 20000))
+        << TextOf(main).c_str();
+    LineWatch watch(main);
+    LineSeen came;
+    ASSERT_TRUE(watch.WaitFor(program, LineSeen::kNarrow, 20000, &came)) << NameOf(came);
+    EXPECT_TRUE(watch.WaitFor(program, LineSeen::kWide, 8000, &came)) << NameOf(came);
+    EXPECT_TRUE(watch.WaitFor(program, LineSeen::kNone, 15000, &came)) << NameOf(came);
+    EXPECT_EQ(program.CloseAndWait(20000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, ProgramTextTrack,
+                         ::testing::Values(L"black_text_track.mkv", L"black_text_track.mp4"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             return std::wstring(info.param).ends_with(L".mkv") ? std::string("Matroska")
+                                                                                : std::string("Mp4");
+                         });
 
 namespace {
 

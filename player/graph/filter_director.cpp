@@ -247,12 +247,21 @@ HRESULT FilterDirector::AddVideoRenderer(int kind, HWND window)
         KeepMember(videoRenderer_, renderer);
         hr = graph->AddFilter(renderer, kRendererNames[kind]);
         SetRendererKind(kind);
+        // Wine makes a windowed mixing renderer's window when its mode is set,
+        // by default at its first connection and on the connecting thread;
+        // connections run on short-lived threads, whose windows go with them
+        // (the picture then reaches no screen and the closing program waits on
+        // the renderer). Set here, the window belongs to the opening thread.
         if (kind == 3) {
-            if (CComQIPtr<IVMRFilterConfig, &IID_IVMRFilterConfig> config = renderer.p)
+            if (CComQIPtr<IVMRFilterConfig, &IID_IVMRFilterConfig> config = renderer.p) {
+                config->SetRenderingMode(VMRMode_Windowed);
                 config->SetNumberOfStreams(3);
+            }
         } else if (kind == 5) {
-            if (CComQIPtr<IVMRFilterConfig9> config = renderer.p)
+            if (CComQIPtr<IVMRFilterConfig9> config = renderer.p) {
+                config->SetRenderingMode(VMR9Mode_Windowed);
                 config->SetNumberOfStreams(3);
+            }
         }
         break;
     }

@@ -110,6 +110,7 @@ HRESULT RenderSourceOutputs(IGraphBuilder2* graph, const std::wstring& path)
     static_cast<CFGManager*>(graph)->AddPreloadedFilters();
 
     std::vector<CMediaType> unrendered;
+    std::vector<CComPtr<IPin>> textPins;
     bool otherTaken = false;
     CComPtr<IPin> pin;
     while ((hr = pins->Next(1, &pin, nullptr)) == S_OK) {
@@ -117,6 +118,13 @@ HRESULT RenderSourceOutputs(IGraphBuilder2* graph, const std::wstring& path)
         if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_OUTPUT) {
             const std::vector<CMediaType> types = PinTypes(pin);
             bool render = AlwaysRendered(types);
+            // Text subtitles go to the video transform's subtitle input once
+            // the picture reaches it; they never take the sound's turn.
+            if (!render && IsSubtitleMediaType(&types[0])) {
+                textPins.push_back(pin);
+                pin.Release();
+                continue;
+            }
             if (!render && !otherTaken)
                 render = otherTaken = true;
             if (render && !IsConnected(pin)) {
@@ -130,6 +138,10 @@ HRESULT RenderSourceOutputs(IGraphBuilder2* graph, const std::wstring& path)
         }
         pin.Release();
     }
+    // A stream no filter takes stays as it is: subtitles never count as unrendered.
+    for (const CComPtr<IPin>& text : textPins)
+        if (!IsConnected(text))
+            graph->RenderEx(text, 0, nullptr);
     CollectDeadEnds(graph, director->GetVideoDecoder() != nullptr, unrendered);
 
     if (!unrendered.empty()) {
