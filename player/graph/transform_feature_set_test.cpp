@@ -70,9 +70,14 @@ public:
             ::SetEvent(taken->handle);
         });
         const bool inTime = ::WaitForSingleObject(taken->handle, 2000) == WAIT_OBJECT_0;
-        other.detach();
-        if (!inTime)
+        // In time the thread only lets go of the lock, so it is joined: a
+        // detached one still ending after the test was seen to fault.
+        if (inTime) {
+            other.join();
+        } else {
+            other.detach();
             ++blocked;
+        }
         return inTime;
     }
 
