@@ -23,8 +23,13 @@ inline std::string Of(DWORD pid)
     si.hStdError = write;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
+    // The debugger stalls under the heap checking a test may run with.
+    wchar_t debug[256] = {};
+    const DWORD hadDebug = GetEnvironmentVariableW(L"WINEDEBUG", debug, 256);
+    SetEnvironmentVariableW(L"WINEDEBUG", L"-all");
     const BOOL started =
         CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableW(L"WINEDEBUG", hadDebug && hadDebug < 256 ? debug : nullptr);
     CloseHandle(write);
     std::string all;
     if (started) {
