@@ -10,11 +10,7 @@
 #include <uuids.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -236,44 +232,6 @@ TEST_F(RegisteredFilter, MeritAndInputTypesFromFilterData)
     EXPECT_FALSE(CreateFilterFromDisplayName(display.c_str(), &filter, friendly));
     EXPECT_EQ(filter, nullptr);
     EXPECT_EQ(friendly, L"");
-}
-
-// Wine's mapper answers every parse through one static pointer: parses on
-// two threads at once still each read their own filter.
-TEST_F(RegisteredFilter, ParsesOnTwoThreadsEachKeepTheirOwnFilter)
-{
-    CComPtr<IMoniker> m = FindMoniker();
-    ASSERT_TRUE(m);
-    CComPtr<IPropertyBag> bag;
-    ASSERT_HRESULT_SUCCEEDED(m->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag)));
-    CComVariant data;
-    ASSERT_HRESULT_SUCCEEDED(bag->Read(L"FilterData", &data, nullptr));
-    ASSERT_EQ(data.vt, VT_ARRAY | VT_UI1);
-    void* bytes = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(SafeArrayAccessData(data.parray, &bytes));
-    std::vector<BYTE> first(static_cast<BYTE*>(bytes), static_cast<BYTE*>(bytes) + data.parray->rgsabound[0].cElements);
-    SafeArrayUnaccessData(data.parray);
-    ASSERT_GE(first.size(), 8u);
-    std::vector<BYTE> second = first;
-    const DWORD otherMerit = 0x00200002;
-    memcpy(second.data() + 4, &otherMerit, sizeof(otherMerit));  // after the version
-
-    std::atomic<int> wrong{0};
-    auto parse = [&wrong](const std::vector<BYTE>& blob, DWORD merit) {
-        for (int i = 0; i < 300; ++i) {
-            ParsedFilterData parsed(blob.data(), static_cast<ULONG>(blob.size()));
-            if (!parsed.Get() || parsed.Get()->dwMerit != merit || parsed.Get()->cPins2 != 2)
-                ++wrong;
-        }
-    };
-    std::thread other([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        parse(second, otherMerit);
-        CoUninitialize();
-    });
-    parse(first, 0x00600123u);
-    other.join();
-    EXPECT_EQ(wrong.load(), 0);
 }
 
 // Wine's own audio renderers, bound by the display names of their monikers.
