@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <filesystem>
 #include <string>
 
 #include "framework/files/files.h"
@@ -16,8 +17,14 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     OptionTest::UsePrivateCurrentUser();
-    // The view loads its language document from the program folder, where
-    // the program puts its built-in one.
+    // Installed here, as far as the pages know, so they keep their values in
+    // the registry; the view loads its language document from the program
+    // folder, where the program puts its built-in one.
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::wstring folder = std::filesystem::path(module).parent_path().wstring();
+    RegSetKeyValueW(HKEY_CURRENT_USER, ProgramFolders::kInstallKey, nullptr, REG_SZ, folder.c_str(),
+                    static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
     InitProgramFolder();
     ExtractResourceToFile(kLanguageResourceId, L"LANGUAGE", GetProgramFilePath(L"lang\\korean.xml").c_str());
     const std::wstring data = OptionTest::TempFolder() + L"\\data";
