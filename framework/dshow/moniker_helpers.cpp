@@ -7,6 +7,8 @@
 
 #include <uuids.h>
 
+#include <mutex>
+
 namespace {
 
 bool ReadProperty(IMoniker* moniker, const wchar_t* name, CComVariant& value)
@@ -38,9 +40,46 @@ ParsedFilterData::ParsedFilterData(const BYTE* data, ULONG size)
     Parse(data, size);
 }
 
+namespace {
+
+// Wine's filter mapper answers the address of a single static pointer to a
+// REGFILTER2 it allocated piece by piece, where Windows answers one block
+// holding both. So parses run one at a time, the pointer is read at once,
+// and Wine's pieces are freed one by one (never its static).
+std::mutex g_parseLock;
+
+bool IsInsideModule(const void* address)
+{
+    HMODULE module = nullptr;
+    return ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                static_cast<LPCWSTR>(address), &module) != FALSE;
+}
+
+void FreeWineFilter(REGFILTER2* filter)
+{
+    if (filter->dwVersion == 2) {
+        for (ULONG p = 0; p < filter->cPins2; ++p) {
+            const REGFILTERPINS2& pin = filter->rgPins2[p];
+            CoTaskMemFree(const_cast<CLSID*>(pin.clsPinCategory));
+            // Each type's major and minor GUIDs share one allocation.
+            for (UINT t = 0; pin.lpMediaType && t < pin.nMediaTypes; ++t)
+                CoTaskMemFree(const_cast<CLSID*>(pin.lpMediaType[t].clsMajorType));
+            CoTaskMemFree(const_cast<REGPINTYPES*>(pin.lpMediaType));
+            CoTaskMemFree(const_cast<REGPINMEDIUM*>(pin.lpMedium));
+        }
+        CoTaskMemFree(const_cast<REGFILTERPINS2*>(filter->rgPins2));
+    }
+    CoTaskMemFree(filter);
+}
+
+}  // namespace
+
 ParsedFilterData::~ParsedFilterData()
 {
-    CoTaskMemFree(block_);
+    if (block_)
+        CoTaskMemFree(block_);
+    else if (filter_)
+        FreeWineFilter(filter_);
 }
 
 void ParsedFilterData::Parse(const BYTE* data, ULONG size)
@@ -58,15 +97,19 @@ void ParsedFilterData::Parse(const BYTE* data, ULONG size)
         !parser)
         return;
     // The parser takes a non-const buffer but does not write it.
+    std::lock_guard<std::mutex> guard(g_parseLock);
     BYTE* parsed = nullptr;
-    if (SUCCEEDED(parser->ParseFilterData(const_cast<BYTE*>(data), size, &parsed)) && parsed)
+    if (FAILED(parser->ParseFilterData(const_cast<BYTE*>(data), size, &parsed)) || !parsed)
+        return;
+    // The answer holds a pointer to the REGFILTER2 first.
+    filter_ = *reinterpret_cast<REGFILTER2**>(parsed);
+    if (!IsInsideModule(parsed))
         block_ = parsed;
 }
 
 const REGFILTER2* ParsedFilterData::Get() const
 {
-    // The block holds a pointer to the REGFILTER2 first.
-    return block_ ? *reinterpret_cast<REGFILTER2* const*>(block_) : nullptr;
+    return filter_;
 }
 
 namespace {

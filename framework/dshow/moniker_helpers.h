@@ -31,7 +31,8 @@ public:
 
 private:
     void Parse(const BYTE* data, ULONG size);
-    BYTE* block_ = nullptr;
+    BYTE* block_ = nullptr;  // the parser's answer when it is a block of its own
+    REGFILTER2* filter_ = nullptr;
 };
 // Appends (major, subtype) of every input pin's types, up to a null entry.
 void RegisteredInputTypes(const REGFILTER2* filter, std::vector<GUID>& pairs);

@@ -25,6 +25,7 @@ public:
         bool sendLength = true;  // a Content-Length header
         size_t bodyStallAt = 0;  // with bodyStallMs: body bytes sent before a pause
         int bodyStallMs = 0;
+        bool bodyHeld = false;  // the pause ends at ReleaseHeldBodies (bodyStallMs bounds it)
         bool endless = false;  // the body again and again, until the client stops reading
     };
 
@@ -76,6 +77,8 @@ public:
         }
         return Requests().size() >= count;
     }
+    // Held bodies (Answer::bodyHeld) go on from their pause.
+    void ReleaseHeldBodies() { released_ = true; }
     // Waits up to timeoutMs until count answers have been sent whole.
     bool WaitForAnswers(int count, int timeoutMs)
     {
@@ -165,7 +168,8 @@ private:
                 break;
             sent += static_cast<size_t>(n);
             if (sent == pauseAt)
-                for (int waited = 0; waited < answer.bodyStallMs && !stop_; waited += 10)
+                for (int waited = 0; waited < answer.bodyStallMs && !stop_ && !(answer.bodyHeld && released_);
+                     waited += 10)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         // Up to 1 GiB: far more than any reply a client should take.
@@ -181,6 +185,7 @@ private:
     SOCKET listener_ = INVALID_SOCKET;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
     std::atomic<int> answered_{0};
     std::thread thread_;
     std::mutex mutex_;

@@ -1,6 +1,7 @@
 // Handle maps: permanent window objects (all threads) and temporary wrappers.
 #include "platform/mfcwin/afxwin.h"
 #include "platform/mfcwin/afxstate.h"
+#include "platform/mfcwin/thread_store.h"
 
 #include <mutex>
 #include <shared_mutex>
@@ -21,13 +22,14 @@ std::unordered_map<HWND, WNDPROC>& Orphans()
     static auto* map = new std::unordered_map<HWND, WNDPROC>;
     return *map;
 }
-thread_local std::vector<void (*)()> t_cleanups;
+struct TempCleanups {
+    std::vector<void (*)()> list;
+};
 }  // namespace
 
 ThreadState& State()
 {
-    thread_local ThreadState state;
-    return state;
+    return ThreadStore::Get<ThreadState>();
 }
 
 CWnd* LookupPermanent(HWND hWnd)
@@ -69,14 +71,14 @@ WNDPROC TakeOrphan(HWND hWnd, bool remove)
 
 void RegisterTempCleanup(void (*cleanup)())
 {
-    t_cleanups.push_back(cleanup);
+    ThreadStore::Get<TempCleanups>().list.push_back(cleanup);
 }
 
 }  // namespace vaz_afx
 
 void AfxDeleteTempMaps()
 {
-    for (auto cleanup : vaz_afx::t_cleanups)
+    for (auto cleanup : vaz_afx::ThreadStore::Get<vaz_afx::TempCleanups>().list)
         cleanup();
 }
 

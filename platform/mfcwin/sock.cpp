@@ -1,5 +1,6 @@
 // Class-library sockets over Winsock.
 #include "platform/mfcwin/afxsock.h"
+#include "platform/mfcwin/thread_store.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -23,8 +24,7 @@ struct SocketThreadState {
 };
 SocketThreadState& SocketState()
 {
-    thread_local SocketThreadState state;
-    return state;
+    return vaz_afx::ThreadStore::Get<SocketThreadState>();
 }
 
 // Live socket objects by handle, so queued events of closed sockets are dropped.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/mfcwin/thread_store.h"
+
 // Frees every temporary wrapper of the calling thread.
 void AfxDeleteTempMaps();
 
@@ -62,17 +64,10 @@ private:
         }
     };
     using Ptr = std::unique_ptr<T, Release>;
-    using Map = std::unordered_map<H, Ptr>;
-    static Map& Get()
-    {
-        thread_local Map map;
-        thread_local bool registered = false;
-        if (!registered) {
-            registered = true;
-            RegisterTempCleanup(&Clear);
-        }
-        return map;
-    }
+    struct Map : std::unordered_map<H, Ptr> {
+        Map() { RegisterTempCleanup(&Clear); }
+    };
+    static Map& Get() { return ThreadStore::Get<Map>(); }
     static void Clear() { Get().clear(); }
 };
 

@@ -173,7 +173,9 @@ void LetTheSourceGo(CPlayView*)
 // A source that never answers its first read (a pipe nobody writes to)
 // holds the open in the graph build: the close waits the stop time, no
 // longer, then ends the program's work.
-// Off: its source never reports being stuck here, so it proves nothing yet.
+// Off: the open of a pipe nobody writes to ends by itself within a second
+// (it fails rather than waits), so nothing is stuck when the close comes; it
+// needs a test source that waits in its load.
 TEST_F(PlayViewFrame, DISABLED_ClosingWhileAnOpenBlocksInItsSourceWaitsOnlyTheStopTime)
 {
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));

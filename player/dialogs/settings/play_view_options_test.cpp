@@ -111,8 +111,7 @@ TEST(PlayViewOptions, ASettingsFileHandedInIsImportedOnlyWhenTheUserAgrees)
     EXPECT_NE(asked[0].find(path), std::wstring::npos);  // the box names the file
 }
 
-// Off until this program carries the language document the view loads.
-TEST(PlayViewOptions, DISABLED_LanguageChosenOnTheGeneralPageIsKeptInTheRebuiltOptions)
+TEST(PlayViewOptions, LanguageChosenOnTheGeneralPageIsKeptInTheRebuiltOptions)
 {
     OptionTest::ClearOptionKeys();
     CPlayView view;

@@ -3,8 +3,6 @@
 // started.
 #include <winsock2.h>
 
-#include <commctrl.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -145,21 +143,19 @@ TEST_F(UpdateFlowTest, CancelOrNoNewerBuildChangesNothing)
     EXPECT_EQ(1u, server.Requests().size());  // the history only
 }
 
-// The host pauses past the dialog's three-second wait: the download then
-// ends after the dialog object has gone.
-// Off: on a loaded machine the download can end before the cancel arrives.
-TEST_F(UpdateFlowTest, DISABLED_CancelWhileTheHostPausesLeavesTheWorkerOnItsOwnState)
+// The host holds the rest of the body past the dialog's three-second wait:
+// the download then ends after the dialog object has gone.
+TEST_F(UpdateFlowTest, CancelWhileTheHostPausesLeavesTheWorkerOnItsOwnState)
 {
     LocalHttpServer::Answer slow{200, "", std::string(256 * 1024, 'x')};
     slow.bodyStallAt = 64 * 1024;
-    slow.bodyStallMs = 4000;
+    slow.bodyStallMs = 60000;
+    slow.bodyHeld = true;
     server.Set("/setup.exe", slow);
-    std::thread user([] {
+    std::thread user([this] {
         HWND dialog = WaitForDialog(::GetCurrentProcessId(), kDownloadProgressId, nullptr, 20000);
-        HWND bar = dialog ? ::GetDlgItem(dialog, kDownloadProgressId) : nullptr;
-        // Cancelled once the first bytes have shown.
-        for (int i = 0; bar && i < 1000 && ::SendMessageW(bar, PBM_GETPOS, 0, 0) == 0; ++i)
-            ::Sleep(10);
+        // Cancelled once the download has begun; the host holds the rest.
+        server.WaitForRequests(1, 20000);
         if (dialog)
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
@@ -168,6 +164,7 @@ TEST_F(UpdateFlowTest, DISABLED_CancelWhileTheHostPausesLeavesTheWorkerOnItsOwnS
     user.join();
     dialog.reset();
     // The rest of the body reaches the worker, which asks whether to go on.
+    server.ReleaseHeldBodies();
     ASSERT_TRUE(server.WaitForAnswers(1, 15000));
     MSG msg;
     for (int i = 0; i < 100; ++i) {
