@@ -39,15 +39,16 @@ inline std::string Of(DWORD pid)
             DWORD ready = 0;
             if (!PeekNamedPipe(read, nullptr, 0, nullptr, &ready, nullptr))
                 break;  // the debugger ended and its output is read
+            if (GetTickCount() - start > 30000) {
+                TerminateProcess(pi.hProcess, 1);
+                break;
+            }
             if (ready) {
                 char buffer[4096];
                 DWORD got = 0;
                 if (!ReadFile(read, buffer, sizeof(buffer), &got, nullptr) || !got)
                     break;
                 all.append(buffer, got);
-            } else if (GetTickCount() - start > 30000) {
-                TerminateProcess(pi.hProcess, 1);
-                break;
             } else {
                 Sleep(20);
             }

@@ -132,9 +132,11 @@ bool CMP4SplitterFilter::PackSound(AP4_Track& track, TrackPosition& cursor, AP4_
     AP4_UI32 scale = track.GetMediaTimeScale();
     size_t limit = size_t(sample.GetSize()) * 1200;
     CBaseSplitterOutputPin* pin = FindOutputPin(track.GetId());
-    CMediaType mt;
-    if (pin && pin->ConnectionMediaType(&mt) == S_OK && mt.formattype == FORMAT_WaveFormatEx &&
-        mt.cbFormat >= sizeof(WAVEFORMATEX)) {
+    // Read without the pin's lock, which is the filter's: a Stop holds it
+    // while it waits for this thread. The type changes only while stopped.
+    if (pin && pin->IsConnected() && pin->CurrentMediaType().formattype == FORMAT_WaveFormatEx &&
+        pin->CurrentMediaType().cbFormat >= sizeof(WAVEFORMATEX)) {
+        const CMediaType& mt = pin->CurrentMediaType();
         WORD align = reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat)->nBlockAlign;
         if (align > sample.GetSize()) {
             limit = align;
@@ -146,7 +148,6 @@ bool CMP4SplitterFilter::PackSound(AP4_Track& track, TrackPosition& cursor, AP4_
             }
         }
     }
-    FreeMediaType(mt);
     std::vector<BYTE> bytes;
     bytes.reserve(std::min<size_t>(limit, 1 << 20));
     p.rtStart = p.rtStop = ToRefTime(sample.GetCts(), scale);

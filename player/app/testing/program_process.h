@@ -51,6 +51,8 @@ public:
             line += L" " + arguments;
         STARTUPINFOW si{sizeof(si)};
         started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
+        if (started_)
+            AssignProcessToJobObject(EndsWithThisProcess(), pi_.hProcess);
     }
     ~Program()
     {
@@ -111,6 +113,22 @@ public:
     }
 
 private:
+    // A test program ended by its watchdog runs no destructor: the programs it
+    // started go with it, and none is left holding the single-instance mutex
+    // for the next test program.
+    static HANDLE EndsWithThisProcess()
+    {
+        static HANDLE job = [] {
+            HANDLE j = CreateJobObjectW(nullptr, nullptr);
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+            if (j)
+                SetInformationJobObject(j, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+            return j;
+        }();
+        return job;
+    }
+
     HWND FindMain()
     {
         for (HWND w = FindWindowW(kMainWindowClass, nullptr); w;
