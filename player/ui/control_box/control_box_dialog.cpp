@@ -63,8 +63,24 @@ bool CControlBoxDialog::CreatePanel()
 
 void CControlBoxDialog::ShowPanel(bool show)
 {
-    if (m_hWnd)
-        ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (!m_hWnd)
+        return;
+    // Values changed elsewhere meanwhile (the options window, keys) show.
+    if (show)
+        ShowOptionValues();
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CControlBoxDialog::ShowOptionValues()
+{
+    if (!m_handler)
+        return;
+    for (const auto& [id, entry] : m_handler->GetEntries())
+        for (const wchar_t* name : kTabSections)
+            if (XWindow* widget = WidgetOf<XWindow>(FindSkinSection(this, name), id.c_str())) {
+                m_handler->ShowValue(entry, widget);
+                break;
+            }
 }
 
 bool CControlBoxDialog::IsPanelVisible() const
@@ -82,6 +98,7 @@ bool CControlBoxDialog::LoadSkin(const wchar_t* path, CUnzipper* archive)
     if (!m_handler)
         m_handler = std::make_unique<ControlBoxHandler>(m_director);
     m_handler->OnCheckState(m_owner, FindSkinSection(this, L"client_audio"), L"client_audio_eq_on", nullptr, false);
+    ShowOptionValues();
     LayoutSkinSections(this);
     SelectTab(0);
     return true;
@@ -178,8 +195,12 @@ LRESULT CControlBoxDialog::OnWidgetNotify(WPARAM, LPARAM lParam)
             m_owner->SetMixerVolume(slider->GetPos(), master ? AudioMixer::kSpeakers : AudioMixer::kWaveOut);
         return 0;
     }
-    if (m_handler)
+    if (m_handler) {
         m_handler->OnWidget(m_owner, id.GetString(), widget);
+        // A reset button's value shows on its slider.
+        if (const ControlBoxEntry* entry = m_handler->Find(id.GetString()); entry && entry->reset)
+            ShowOptionValues();
+    }
     return 0;
 }
 

@@ -71,6 +71,8 @@ protected:
 
 private:
     void SetVolumeSliders(int master, int wave);
+    // Every option widget shows its value.
+    void ShowOptionValues();
     // The section that holds the widget, by its host window's text.
     CSkinWnd* SectionOf(KW::Window::UI::XWindow* widget);
 

@@ -226,6 +226,23 @@ void ControlBoxHandler::OnWidget(HandlerView* view, const wchar_t* id, XWindow* 
     }
 }
 
+void ControlBoxHandler::ShowValue(const ControlBoxEntry& entry, XWindow* widget) const
+{
+    if (entry.action || entry.reset || !widget || !m_director)
+        return;
+    Option::Page* page = m_director->GetPage(entry.page);
+    Option::Value* value = page ? page->GetValue(entry.value) : nullptr;
+    if (entry.kind == Option::kTypePercent) {
+        auto* slider = dynamic_cast<XProgress*>(widget);
+        if (auto* percent = dynamic_cast<Option::ValuePercent*>(value); slider && percent)
+            slider->SetPos(percent->Get());
+    } else if (entry.kind == Option::kTypeBool) {
+        auto* button = dynamic_cast<XCheckButton*>(widget);
+        if (auto* flag = dynamic_cast<Option::ValueBool*>(value); button && flag)
+            button->SetCheck(flag->Get());
+    }
+}
+
 void ControlBoxHandler::OnCheckState(HandlerView*, CSkinWnd* section, const wchar_t* id, XWindow*, bool on)
 {
     if (!section || !id || _wcsicmp(id, L"client_audio_eq_on") != 0)

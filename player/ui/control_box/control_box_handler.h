@@ -52,6 +52,10 @@ public:
     void OnCheckState(HandlerView* view, CSkinWnd* section, const wchar_t* id, KW::Window::UI::XWindow* widget,
                       bool on);
 
+    // The widget shows its option's value (a slider the percentage, a check
+    // button the flag); nothing is applied.
+    void ShowValue(const ControlBoxEntry& entry, KW::Window::UI::XWindow* widget) const;
+
     Option::Director* GetDirector() const { return m_director; }
     const ControlBoxEntry* Find(const wchar_t* id) const;
     const std::unordered_map<std::wstring, ControlBoxEntry>& GetEntries() const { return m_entries; }

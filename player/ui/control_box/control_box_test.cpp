@@ -350,3 +350,33 @@ TEST_F(ControlBoxTest, RepeatTimerInsideAReloadsScriptErrorWritesOnlyLiveTexts)
     EXPECT_EQ(panel->GetRepeatText(false)->GetText(), L"00:01:01");
     EXPECT_EQ(panel->GetRepeatText(true)->GetText(), L"00:01:02");
 }
+
+// The sliders and check buttons show their options' values: at the skin's load,
+// when the panel is shown again after a change elsewhere, and after a reset.
+TEST_F(ControlBoxTest, WidgetsShowTheirOptionsValues)
+{
+    auto* luminosity = dynamic_cast<ValuePercent*>(rig.Page(14)->GetValue(3));
+    auto* sharpen = dynamic_cast<ValueBool*>(rig.Page(14)->GetValue(17));
+    ASSERT_TRUE(luminosity && sharpen);
+    luminosity->Set(70);
+    sharpen->Set(true);
+    ASSERT_TRUE(LoadShipped());
+    auto* slider = Find<XProgress>(L"client_video", L"client_video_brightness");
+    auto* button = Find<XCheckButton>(L"client_video", L"client_video_effect_sharpen");
+    ASSERT_TRUE(slider && button);
+    EXPECT_EQ(slider->GetPos(), 70);
+    EXPECT_TRUE(button->GetCheck());
+
+    luminosity->Set(30);
+    sharpen->Set(false);
+    panel->ShowPanel(true);
+    EXPECT_EQ(slider->GetPos(), 30);
+    EXPECT_FALSE(button->GetCheck());
+
+    luminosity->SetDefault(rig.Page(14)->GetValueRow(3));
+    const int standard = luminosity->Get();
+    luminosity->Set(standard == 90 ? 10 : 90);
+    Notify(Find(L"client_video", L"client_video_brightness_reset"));
+    EXPECT_EQ(slider->GetPos(), standard);
+    panel->ShowPanel(false);
+}
