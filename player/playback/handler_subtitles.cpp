@@ -12,6 +12,7 @@
 #include "player/playback/path_parts.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/ui_thread_poster.h"
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/subtitle_language.h"
@@ -147,6 +148,16 @@ void PlayerHandler::SelectPreferredSubtitleLanguage()
         [this] { SelectPreferredSubtitleStream(); });
     if (!ran)
         return;
+    // The layout reaches the renderer's window, which the view thread owns.
+    // From the loading thread it would wait for that thread inside the
+    // graph's lock, while the view thread may be waiting for the graph.
+    if (!m_poster->IsOwnThread()) {
+        m_poster->Post([this] {
+            if (Player::Player* player = CurrentPlayer())
+                player->RefreshVideoPosition(1);
+        });
+        return;
+    }
     if (Player::Player* player = CurrentPlayer())
         player->RefreshVideoPosition(1);
 }
