@@ -712,8 +712,13 @@ TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSp
     ASSERT_TRUE(RaiseGraphEvent(0x8200, 0x10000 | 146, 0));  // the low 16 bits are the code
     EXPECT_TRUE(PumpUntil([&] { return changes == 1; }, 5000));
     // The graph now plays through that device, and plays on.
-    CComPtr<IBaseFilter> after = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer();
-    EXPECT_NE(after, before);
+    CComPtr<IBaseFilter> after;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            after = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->FindAudioRenderer();
+            return after && after != before;
+        },
+        10000));
     ASSERT_TRUE(after);
     EXPECT_EQ(QueryFilterName(after), fromWaveOut ? L"Default DirectSound Device" : L"Default WaveOut Device");
     EXPECT_EQ(AudioRendererClass(), kind);
