@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "player/ui/yar_list_ctrl.h"
+#include "player/ui/controls/yar_list_ctrl.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "platform/mfcwin/wnd.h"
 #include "platform/unzip/unzipper.h"
 #include "platform/unzip/zip_fixture.h"
-#include "player/ui/script_manager.h"
-#include "player/ui/skin_loader.h"
-#include "player/ui/skin_sections.h"
+#include "player/ui/script/script_manager.h"
+#include "player/ui/skin/skin_loader.h"
+#include "player/ui/skin/skin_sections.h"
 
 namespace {
 

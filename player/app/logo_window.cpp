@@ -3,8 +3,8 @@
 #include "framework/language/language_document.h"
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
-#include "player/ui/skin_picture.h"
-#include "player/ui/widget_draw.h"
+#include "player/ui/skin/skin_picture.h"
+#include "player/ui/widgets/widget_draw.h"
 #include "player/video/osd_host.h"
 #include "player/video/window_osd.h"
 

@@ -21,7 +21,7 @@
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
-#include "player/ui/skin_sections.h"
+#include "player/ui/skin/skin_sections.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/settings/option_lifecycle.h"
@@ -29,9 +29,9 @@
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
 #include "player/subtitles/web/work_thread.h"
-#include "player/ui/script_bindings.h"
-#include "player/ui/taskbar_notifier.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_bindings.h"
+#include "player/ui/controls/taskbar_notifier.h"
+#include "player/ui/script/script_manager.h"
 #include <mmsystem.h>
 
 #include "player/app/about_dialog.h"

@@ -4,7 +4,7 @@
 #include "player/app/play_view.h"
 
 #include "platform/unzip/unzipper.h"
-#include "player/ui/audio_mixer.h"
+#include "player/ui/mixer/audio_mixer.h"
 #include "player/ui/control_box/control_box_dialog.h"
 
 using OvMMPlayer::CControlBoxDialog;

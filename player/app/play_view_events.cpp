@@ -15,7 +15,7 @@
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_general.h"
-#include "player/ui/taskbar_notifier.h"
+#include "player/ui/controls/taskbar_notifier.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Option::PageGeneral;

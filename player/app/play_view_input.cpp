@@ -14,8 +14,8 @@
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/settings/values.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xwindow.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xwindow.h"
 #include "platform/xqueue/xqueue.h"
 
 using OvMMPlayer::Option::GetOptionValue;

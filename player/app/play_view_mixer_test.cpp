@@ -11,7 +11,7 @@
 #include "player/app/logo_window.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/view_frame.h"
-#include "player/ui/audio_mixer.h"
+#include "player/ui/mixer/audio_mixer.h"
 
 using AppTest::PumpUntil;
 

@@ -11,8 +11,8 @@
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
-#include "player/ui/xprogress.h"
-#include "player/ui/xstatic.h"
+#include "player/ui/widgets/xprogress.h"
+#include "player/ui/widgets/xstatic.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Player::kStatePaused;

@@ -15,10 +15,10 @@
 #include "player/app/testing/view_frame.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xprogress.h"
-#include "player/ui/xstatic.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xprogress.h"
+#include "player/ui/widgets/xstatic.h"
 
 using AppTest::Clip;
 using AppTest::GraphState;

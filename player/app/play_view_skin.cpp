@@ -8,12 +8,12 @@
 #include "player/app/main_frame.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/value.h"
-#include "player/ui/skin_expression.h"
-#include "player/ui/xwindow.h"
-#include "player/ui/skin_loader.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xprogress.h"
+#include "player/ui/skin/skin_expression.h"
+#include "player/ui/widgets/xwindow.h"
+#include "player/ui/skin/skin_loader.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xprogress.h"
 
 using OvMMPlayer::Option::PageGeneral;
 

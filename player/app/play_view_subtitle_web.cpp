@@ -19,7 +19,7 @@
 #include "player/subtitles/web/service_address.h"
 #include "player/subtitles/web/subtitle_upload_dialog.h"
 #include "player/subtitles/web/work_thread.h"
-#include "player/ui/taskbar_notifier.h"
+#include "player/ui/controls/taskbar_notifier.h"
 #include "player/web/member/saved_login.h"
 #include "player/web/web_client.h"
 #include "player/web/web_config.h"

@@ -11,7 +11,7 @@
 #include "player/settings/values.h"
 #include "player/subtitles/web/message_text.h"
 #include "player/subtitles/web/work_thread.h"
-#include "player/ui/taskbar_notifier.h"
+#include "player/ui/controls/taskbar_notifier.h"
 
 using AppTest::PumpUntil;
 using namespace OvMMPlayer::SubtitleWeb;

@@ -17,9 +17,9 @@
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_skip.h"
 #include "player/settings/values.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xprogress.h"
-#include "player/ui/xstatic.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xprogress.h"
+#include "player/ui/widgets/xstatic.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Option::GetOptionValue;

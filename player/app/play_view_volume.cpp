@@ -6,7 +6,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
-#include "player/ui/xprogress.h"
+#include "player/ui/widgets/xprogress.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 

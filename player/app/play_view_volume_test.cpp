@@ -10,9 +10,9 @@
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xprogress.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xprogress.h"
 
 using AppTest::Clip;
 using AppTest::GraphState;

@@ -22,9 +22,9 @@
 #include "player/ui/control_box/control_box_handler.h"
 #include "player/ui/menus/menu_bindings.h"
 #include "player/ui/menus/menu_generator.h"
-#include "player/ui/script_manager.h"
-#include "player/ui/skin_caption.h"
-#include "player/ui/widget_neighbours.h"
+#include "player/ui/script/script_manager.h"
+#include "player/ui/skin/skin_caption.h"
+#include "player/ui/widgets/widget_neighbours.h"
 
 namespace {
 

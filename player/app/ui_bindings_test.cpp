@@ -12,8 +12,8 @@
 #include "player/app/testing/app_test_support.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
-#include "player/ui/script_manager.h"
-#include "player/ui/widget_neighbours.h"
+#include "player/ui/script/script_manager.h"
+#include "player/ui/widgets/widget_neighbours.h"
 
 TEST(UiBindings, TooltipsFollowTheOptionAndScriptsRunOnTheUiThread)
 {

@@ -8,7 +8,7 @@
 #include "framework/threading/singleton.h"
 #include "player/commands/web_site.h"
 #include "player/playback/player_handler.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 
 namespace OvMMPlayer {
 

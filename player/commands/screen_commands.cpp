@@ -8,7 +8,7 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/values.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 
 namespace OvMMPlayer {
 

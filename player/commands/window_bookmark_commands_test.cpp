@@ -15,7 +15,7 @@
 #include "player/library/dlg_add_bookmark.h"
 #include "player/library/media_history.h"
 #include "player/settings/pages/page_audio.h"
-#include "player/ui/skin_manager.h"
+#include "player/ui/skin/skin_manager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
-#include "player/ui/skin_manager.h"
+#include "player/ui/skin/skin_manager.h"
 
 namespace OvMMPlayer {
 

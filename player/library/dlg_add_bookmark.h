@@ -4,7 +4,7 @@
 
 #include "platform/mfcwin/dialog.h"
 #include "player/library/library_dialogs_res.h"
-#include "player/ui/image_static.h"
+#include "player/ui/controls/image_static.h"
 
 class CDlgAddBookmark : public CDialog {
 public:

@@ -8,7 +8,7 @@
 #include "platform/mfcwin/dialog.h"
 #include "player/library/library_dialogs_res.h"
 #include "player/library/snapshot_sheet.h"
-#include "player/ui/color_button.h"
+#include "player/ui/controls/color_button.h"
 
 namespace OvMMPlayer {
 class PlayerHandler;

@@ -12,7 +12,7 @@
 #include "player/playback/tv_channel_store.h"
 #include "player/playback/tv_scan_results.h"
 #include "player/playback/wdm_player.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 
 #include "platform/dshow/mpeg2_sections.h"
 

@@ -6,7 +6,7 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/dvd_position_file.h"
 #include "player/playback/player_neighbours.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 
 #include <cmath>
 #include <cstdio>

@@ -30,9 +30,9 @@
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xbutton.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xbutton.h"
 // After the class library's strings (see handler_audio.cpp).
 #include "player/filters/audio/audio_switcher.h"
 

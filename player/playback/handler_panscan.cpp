@@ -6,8 +6,8 @@
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
 #include "framework/threading/singleton.h"
-#include "player/ui/script_bindings.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_bindings.h"
+#include "player/ui/script/script_manager.h"
 
 namespace OvMMPlayer {
 

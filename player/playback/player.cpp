@@ -7,7 +7,7 @@
 #include "player/playback/graph_rate.h"
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 #include "splitters/base/interfaces.h"
 #include "framework/dshow/ovs_class_ids.h"
 

@@ -28,8 +28,8 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/ui_thread_poster.h"
 #include "player/settings/values.h"
-#include "player/ui/script_bindings.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_bindings.h"
+#include "player/ui/script/script_manager.h"
 #include "splitters/base/interfaces.h"
 
 namespace OvMMPlayer {

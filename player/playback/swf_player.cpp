@@ -3,7 +3,7 @@
 #include "framework/threading/singleton.h"
 #include "framework/util/class_type_id.h"
 #include "player/playback/flash_window.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 
 #include <climits>
 #include <cmath>

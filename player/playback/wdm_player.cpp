@@ -7,7 +7,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/playback/tv_channel_store.h"
 #include "player/playback/tv_scan_results.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 
 #include <uuids.h>
 

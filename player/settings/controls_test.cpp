@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/mfcwin/wnd.h"
-#include "player/ui/color_button.h"
+#include "player/ui/controls/color_button.h"
 #include "player/app/play_view.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xprogress.h"
-#include "player/ui/xstatic.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xprogress.h"
+#include "player/ui/widgets/xstatic.h"
 #include "player/settings/test_support.h"
 
 using namespace OptionTest;

@@ -2,10 +2,10 @@
 
 #include "player/settings/director.h"
 #include "player/app/play_view.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xprogress.h"
-#include "player/ui/xstatic.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xprogress.h"
+#include "player/ui/widgets/xstatic.h"
 #include "player/settings/value.h"
 
 namespace OvMMPlayer::Option {

@@ -7,7 +7,7 @@
 
 #include "platform/mfcwin/afxcmn.h"
 #include "platform/mfcwin/dialog.h"
-#include "player/ui/check_list_ctrl.h"
+#include "player/ui/controls/check_list_ctrl.h"
 
 #include "player/video/pixel_shader_dialog_res.h"
 #include "player/video/pixel_shader_list.h"

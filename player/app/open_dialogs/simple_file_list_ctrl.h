@@ -7,7 +7,7 @@
 
 #include "platform/mfc/afxcoll.h"
 #include "platform/mfcwin/afxcmn.h"
-#include "player/ui/system_image_list.h"
+#include "player/ui/controls/system_image_list.h"
 
 class CSimpleFileListCtrl : public CListCtrl {
     DECLARE_DYNAMIC(CSimpleFileListCtrl)

@@ -5,7 +5,7 @@
 #include "platform/atl/atlbase.h"
 #include "platform/mfcwin/afxcmn.h"
 #include "player/settings/page_handler.h"
-#include "player/ui/cfg_skin_dlg.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
 
 #include <strmif.h>
 

@@ -7,8 +7,8 @@
 #include "platform/mfcwin/afxcmn.h"
 #include "platform/mfcwin/stdctrl.h"
 #include "player/settings/page_handler.h"
-#include "player/ui/cfg_skin_dlg.h"
-#include "player/ui/yar_list_ctrl.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
+#include "player/ui/controls/yar_list_ctrl.h"
 
 class CDlgSetCodecFilter;
 

@@ -6,7 +6,7 @@
 #include "platform/mfcwin/dialog.h"
 #include "player/dialogs/codecs/cpu_meters.h"
 #include "player/playback/running_graph_media.h"
-#include "player/ui/yar_list_ctrl.h"
+#include "player/ui/controls/yar_list_ctrl.h"
 
 class CFilterInfoDialog : public CDialog {
 public:

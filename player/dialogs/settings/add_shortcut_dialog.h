@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "player/ui/cfg_skin_dlg.h"
-#include "player/ui/key_code_edit.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
+#include "player/ui/controls/key_code_edit.h"
 
 class CDlgSetShortcut;
 namespace OvMMPlayer {

@@ -3,8 +3,8 @@
 // and a message, sized to the message, with OK alone or OK and Cancel.
 #include <string>
 
-#include "player/ui/caption_static.h"
-#include "player/ui/cfg_skin_dlg.h"
+#include "player/ui/controls/caption_static.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
 
 class CDlgConfirmBox : public OvMMPlayer::CfgSkinDlg {
 public:

@@ -4,7 +4,7 @@
 // pass-through of the coded formats and the device it goes to.
 #include "platform/mfc/afxcoll.h"
 #include "player/dialogs/settings/page_dialog.h"
-#include "player/ui/cfg_skin_dlg.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
 
 class CDlgSetEmbeddedAudioCodec : public OvMMPlayer::Option::PageDialog<OvMMPlayer::CfgSkinDlg> {
 public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/mfcwin/afxwin.h"
-#include "player/ui/cfg_skin_dlg.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
 
 class CDlgEqListInput : public OvMMPlayer::CfgSkinDlg {
 public:

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/mfcwin/afxwin.h"
-#include "player/ui/key_code_edit.h"
+#include "player/ui/controls/key_code_edit.h"
 
 class CDlgPopupMenu;
 class CDlgSetShortcut;

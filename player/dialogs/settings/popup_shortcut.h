@@ -3,7 +3,7 @@
 // a point, it takes a key; a click elsewhere, Enter or Escape hides it, and
 // it is dragged by any point inside.
 #include "platform/mfcwin/afxwin.h"
-#include "player/ui/key_code_edit.h"
+#include "player/ui/controls/key_code_edit.h"
 
 class CDlgPopupShortcut : public CDialog {
 public:

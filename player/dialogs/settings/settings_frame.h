@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/mfcwin/afxwin.h"
-#include "player/ui/cfg_skin_dlg.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
 #include "player/settings/page_handler.h"
 
 class CPlayView;

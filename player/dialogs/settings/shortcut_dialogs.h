@@ -6,8 +6,8 @@
 
 #include "platform/mfcwin/afxcmn.h"
 #include "player/dialogs/settings/page_dialog.h"
-#include "player/ui/cfg_skin_dlg.h"
-#include "player/ui/key_code_edit.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
+#include "player/ui/controls/key_code_edit.h"
 
 // The five keys a key-capture box cannot take, in list order.
 inline constexpr DWORD kSpecialKeys[5] = {VK_RETURN, VK_SPACE, VK_ESCAPE, VK_TAB, VK_BACK};

@@ -3,7 +3,7 @@
 // and the close, and the list of custom skip sections with their editor.
 #include "platform/mfcwin/afxcmn.h"
 #include "player/dialogs/settings/page_dialog.h"
-#include "player/ui/cfg_skin_dlg.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
 
 namespace OvMMPlayer::Option {
 class PageSkip;

@@ -7,8 +7,8 @@
 #include "platform/mfcwin/afxcmn.h"
 #include "platform/mfcwin/afxdlgs.h"
 #include "player/dialogs/settings/page_dialog.h"
-#include "player/ui/cfg_skin_dlg.h"
-#include "player/ui/color_button.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
+#include "player/ui/controls/color_button.h"
 
 class CDlgSetOSD : public OvMMPlayer::Option::PageDialog<OvMMPlayer::CfgSkinDlg> {
 public:

@@ -3,7 +3,7 @@
 // loaded from it, one of the library's modules and the module's own
 // configuration.
 #include "player/dialogs/settings/page_dialog.h"
-#include "player/ui/cfg_skin_dlg.h"
+#include "player/ui/skin/cfg_skin_dlg.h"
 
 namespace OvMMPlayer {
 class WinampDspHost;

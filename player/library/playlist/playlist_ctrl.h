@@ -1,7 +1,7 @@
 #pragma once
 // The playlist's rows: the owner-drawn list, with the playing row drawn in
 // the skin's active colours, and selected rows dragged to a new place.
-#include "player/ui/yar_list_ctrl.h"
+#include "player/ui/controls/yar_list_ctrl.h"
 
 namespace OvMMPlayer {
 

@@ -14,8 +14,8 @@
 #include "player/library/playlist/playlist_ctrl.h"
 #include "player/library/playlist/playlist_entry.h"
 #include "player/playback/handler_neighbours.h"
-#include "player/ui/skin_list_target.h"
-#include "player/ui/window_frame.h"
+#include "player/ui/skin/skin_list_target.h"
+#include "player/ui/skin/window_frame.h"
 
 class CUnzipper;
 

@@ -13,7 +13,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
-#include "player/ui/system_image_list.h"
+#include "player/ui/controls/system_image_list.h"
 
 namespace OvMMPlayer {
 

@@ -12,12 +12,12 @@
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
-#include "player/ui/skin_expression.h"
-#include "player/ui/skin_loader.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xwindow.h"
+#include "player/ui/skin/skin_expression.h"
+#include "player/ui/skin/skin_loader.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xwindow.h"
 
 namespace OvMMPlayer {
 

@@ -8,10 +8,10 @@
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
-#include "player/ui/skin_sections.h"
+#include "player/ui/skin/skin_sections.h"
 #include "player/ui/testing/skin_rig.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xwindow.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xwindow.h"
 
 using OvMMPlayer::Option::PageGeneral;
 using OvMMPlayer::Option::ValueBool;

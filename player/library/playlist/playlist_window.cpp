@@ -10,11 +10,11 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/dialog_template.h"
 #include "platform/mfcwin/menu.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xwindow.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xwindow.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_play.h"
-#include "player/ui/system_image_list.h"
+#include "player/ui/controls/system_image_list.h"
 
 namespace OvMMPlayer {
 

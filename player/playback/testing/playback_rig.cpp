@@ -10,7 +10,7 @@
 #include "player/graph/graph_neighbours.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/values.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_manager.h"
 
 #include <gtest/gtest.h>
 

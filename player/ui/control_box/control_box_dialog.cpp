@@ -3,13 +3,13 @@
 #include <cwchar>
 
 #include "player/playback/handler_view.h"
-#include "player/ui/audio_mixer.h"
-#include "player/ui/skin_loader.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xprogress.h"
-#include "player/ui/xstatic.h"
+#include "player/ui/mixer/audio_mixer.h"
+#include "player/ui/skin/skin_loader.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xprogress.h"
+#include "player/ui/widgets/xstatic.h"
 
 using KW::Window::UI::XCheckButton;
 using KW::Window::UI::XProgress;

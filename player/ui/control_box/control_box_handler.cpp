@@ -9,9 +9,9 @@
 #include "player/settings/page.h"
 #include "player/settings/values.h"
 #include "player/ui/menus/menu_generator.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xprogress.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xprogress.h"
 
 using KW::Window::UI::XCheckButton;
 using KW::Window::UI::XProgress;

@@ -12,12 +12,12 @@
 #include "player/settings/values.h"
 #include "framework/threading/singleton.h"
 #include "player/ui/control_box/testing/panel_rig.h"
-#include "player/ui/script_manager.h"
-#include "player/ui/skin_section.h"
-#include "player/ui/skin_sections.h"
-#include "player/ui/xbutton.h"
-#include "player/ui/xprogress.h"
-#include "player/ui/xstatic.h"
+#include "player/ui/script/script_manager.h"
+#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_sections.h"
+#include "player/ui/widgets/xbutton.h"
+#include "player/ui/widgets/xprogress.h"
+#include "player/ui/widgets/xstatic.h"
 
 using namespace KW::Window::UI;
 using OvMMPlayer::CControlBoxDialog;

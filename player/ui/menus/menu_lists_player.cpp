@@ -15,7 +15,7 @@
 #include "player/settings/director.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/ui/menus/menu_item_make.h"
-#include "player/ui/skin_manager.h"
+#include "player/ui/skin/skin_manager.h"
 
 namespace OvMMPlayer {
 

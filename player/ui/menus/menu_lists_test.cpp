@@ -17,7 +17,7 @@
 #include "player/library/media_history.h"
 #include "player/ui/menus/testing/jpeg_bytes.h"
 #include "player/ui/menus/testing/menu_rig.h"
-#include "player/ui/skin_manager.h"
+#include "player/ui/skin/skin_manager.h"
 
 using MenuTest::ItemView;
 using MenuTest::MenuRig;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/mfcwin/wnd.h"
-#include "player/ui/skin_play_view.h"
+#include "player/ui/skin/skin_play_view.h"
 #include "player/ui/testing/picture_bytes.h"
-#include "player/ui/window_frame.h"
+#include "player/ui/skin/window_frame.h"
 
 namespace UiTest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/mfcwin/wnd.h"
-#include "player/ui/widget_neighbours.h"
+#include "player/ui/widgets/widget_neighbours.h"
 
 namespace UiTest {
 

@@ -2,8 +2,8 @@
 
 #include "framework/threading/singleton.h"
 #include "platform/sqplus/sqplus.h"
-#include "player/ui/script_bindings.h"
-#include "player/ui/script_manager.h"
+#include "player/ui/script/script_bindings.h"
+#include "player/ui/script/script_manager.h"
 
 namespace PanelTest {
 
