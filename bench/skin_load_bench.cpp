@@ -26,7 +26,7 @@
 #include "platform/unzip/zip_fixture.h"
 #include "player/ui/script/script_manager.h"
 #include "player/ui/skin/skin_loader.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/settings/option_lifecycle.h"

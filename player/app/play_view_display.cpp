@@ -6,7 +6,7 @@
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xwindow.h"
 #include "platform/xqueue/xqueue.h"
 

@@ -7,8 +7,8 @@
 #include "player/playback/player.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_section.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
+#include "player/ui/skin/skin_section_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "framework/ui/magnetic_wnd.h"
 #include "player/playback/player.h"
 #include "player/ui/control_box/control_box_dialog.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 

@@ -8,7 +8,7 @@
 #include "player/playback/dvd_player.h"
 #include "player/playback/handler_audio.h"
 #include "player/playback/player.h"
-#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_section_window.h"
 
 namespace {
 

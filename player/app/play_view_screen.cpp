@@ -12,7 +12,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 
 using OvMMPlayer::Option::GetOptionValue;
 using OvMMPlayer::Option::PageGeneral;

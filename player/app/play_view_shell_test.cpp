@@ -15,8 +15,8 @@
 #include "player/app/testing/view_frame.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
-#include "player/ui/skin/skin_section.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
+#include "player/ui/skin/skin_section_window.h"
 #include "player/ui/widgets/xprogress.h"
 #include "player/ui/widgets/xstatic.h"
 

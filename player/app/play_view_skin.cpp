@@ -11,7 +11,7 @@
 #include "player/ui/skin/skin_expression.h"
 #include "player/ui/widgets/xwindow.h"
 #include "player/ui/skin/skin_loader.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xprogress.h"
 

@@ -23,7 +23,7 @@
 #include "player/settings/pages/page_general.h"
 #include "player/settings/value.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/testing/picture_bytes.h"
 #include "player/ui/testing/skin_rig.h"
 #include "player/ui/widgets/widget_draw.h"

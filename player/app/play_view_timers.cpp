@@ -17,7 +17,7 @@
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_skip.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xprogress.h"
 #include "player/ui/widgets/xstatic.h"
 

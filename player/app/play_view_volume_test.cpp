@@ -10,8 +10,8 @@
 #include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_section.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
+#include "player/ui/skin/skin_section_window.h"
 #include "player/ui/widgets/xprogress.h"
 
 using AppTest::Clip;

@@ -18,7 +18,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/playback/volume_control.h"
 #include "player/settings/director.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xprogress.h"
 #include "player/ui/widgets/xstatic.h"

@@ -30,8 +30,8 @@
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_section.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
+#include "player/ui/skin/skin_section_window.h"
 #include "player/ui/widgets/xbutton.h"
 // After the class library's strings (see handler_audio.cpp).
 #include "player/filters/audio/audio_switcher.h"

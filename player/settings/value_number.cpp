@@ -6,7 +6,7 @@
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/data_stream.h"
 #include "player/ui/controls/color_button.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xprogress.h"
 #include "player/ui/widgets/xstatic.h"

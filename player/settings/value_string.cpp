@@ -3,7 +3,7 @@
 #include "framework/system/registry.h"
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/data_stream.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xprogress.h"
 #include "player/ui/widgets/xstatic.h"

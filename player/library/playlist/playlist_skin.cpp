@@ -14,8 +14,8 @@
 #include "player/settings/pages/page_play.h"
 #include "player/ui/skin/skin_expression.h"
 #include "player/ui/skin/skin_loader.h"
-#include "player/ui/skin/skin_section.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
+#include "player/ui/skin/skin_section_window.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xwindow.h"
 

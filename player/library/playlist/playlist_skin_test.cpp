@@ -8,7 +8,7 @@
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/testing/skin_rig.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xwindow.h"

@@ -10,7 +10,7 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/dialog_template.h"
 #include "platform/mfcwin/menu.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xwindow.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_play.h"

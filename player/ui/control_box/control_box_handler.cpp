@@ -9,7 +9,7 @@
 #include "player/settings/page.h"
 #include "player/settings/values.h"
 #include "player/ui/menus/menu_generator.h"
-#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_section_window.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xprogress.h"
 

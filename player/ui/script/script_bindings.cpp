@@ -17,7 +17,7 @@
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
-#include "player/ui/skin/skin_widget_lookup.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xbutton.h"
 
 using KW::Window::UI::XCheckButton;

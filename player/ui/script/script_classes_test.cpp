@@ -14,8 +14,8 @@
 #include "player/ui/control_box/testing/panel_rig.h"
 #include "player/ui/script/script_bindings.h"
 #include "player/ui/script/script_manager.h"
-#include "player/ui/skin/skin_section.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
+#include "player/ui/skin/skin_section_window.h"
 #include "player/ui/widgets/xbutton.h"
 
 using namespace KW::Window::UI;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/threading/singleton.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xwindow.h"
 
 namespace OvMMPlayer {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/threading/singleton.h"
-#include "player/ui/skin/skin_section.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
+#include "player/ui/skin/skin_section_window.h"
 #include "player/ui/widgets/xbutton.h"
 
 namespace {

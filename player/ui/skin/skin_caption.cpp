@@ -2,7 +2,7 @@
 
 #include "framework/ui/caption.h"
 #include "platform/mfcwin/wnd.h"
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xwindow.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Skin sections: their registry, layout, input forwarding and dragging.
-#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_section_window.h"
 
 #include <gtest/gtest.h>
 
-#include "player/ui/skin/skin_sections.h"
+#include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/testing/skin_rig.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xstatic.h"

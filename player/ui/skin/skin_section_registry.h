@@ -1,7 +1,8 @@
 #pragma once
-// The sections of every window that wears a skin, per host window in
-// creation order, and what the rest of the player does with them. UI thread
-// only; a host without sections makes each operation do nothing.
+// SkinSectionRegistry: the sections of every window that wears a skin, per
+// host window in creation order, and what the rest of the player does with
+// them. UI thread only; a host without sections makes each operation do
+// nothing.
 #include <windows.h>
 
 class CSkinWnd;
@@ -32,6 +33,8 @@ void InvalidateSkinSections(CWnd* host);
 // The first widget of that id (case-sensitive) over the host's sections;
 // null for an empty id.
 KW::Window::UI::XWindow* FindSkinWidgetInHost(CWnd* host, const wchar_t* id);
+// The same over every host's sections, in the registry's order.
+KW::Window::UI::XWindow* FindSkinWidget(const wchar_t* id);
 // The widget a message parameter names when it is one of the host's own, else null.
 // Messages can come from any process: the value is compared, never followed.
 KW::Window::UI::XWindow* OwnSkinWidget(CWnd* host, UINT_PTR parameter);

@@ -1,4 +1,4 @@
-#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_section_window.h"
 
 #include <atomic>
 #include <cwchar>

@@ -1,17 +1,17 @@
-#include "player/ui/skin/skin_sections.h"
-#include "player/ui/skin/skin_widget_lookup.h"
+#include "player/ui/skin/skin_section_registry.h"
 
 #include <map>
 #include <vector>
 
 #include "player/ui/skin/skin_play_view.h"
-#include "player/ui/skin/skin_section.h"
+#include "player/ui/skin/skin_section_window.h"
 
 namespace {
 
 using Sections = std::vector<CSkinWnd*>;
 
-std::map<CWnd*, Sections>& Registry()
+// From a host's first section until its sections are destroyed.
+std::map<CWnd*, Sections>& SkinSectionRegistry()
 {
     static std::map<CWnd*, Sections> registry;
     return registry;
@@ -20,8 +20,8 @@ std::map<CWnd*, Sections>& Registry()
 template <class Action>
 void ForEachSection(CWnd* host, Action action)
 {
-    auto it = Registry().find(host);
-    if (it == Registry().end())
+    auto it = SkinSectionRegistry().find(host);
+    if (it == SkinSectionRegistry().end())
         return;
     // A copy: an action may reach code that changes the registry.
     const Sections sections = it->second;
@@ -54,32 +54,32 @@ CSkinWnd* CreateSkinSection(const wchar_t* x, const wchar_t* y, const wchar_t* w
         delete section;
         return nullptr;
     }
-    Registry()[host].push_back(section);
+    SkinSectionRegistry()[host].push_back(section);
     return section;
 }
 
 void DestroySkinSections(CWnd* host)
 {
-    auto it = Registry().find(host);
-    if (it == Registry().end())
+    auto it = SkinSectionRegistry().find(host);
+    if (it == SkinSectionRegistry().end())
         return;
     Sections sections = std::move(it->second);
-    Registry().erase(it);
+    SkinSectionRegistry().erase(it);
     Destroy(sections);
 }
 
 void DestroyAllSkinSections()
 {
-    auto registry = std::move(Registry());
-    Registry().clear();
+    auto registry = std::move(SkinSectionRegistry());
+    SkinSectionRegistry().clear();
     for (auto& [host, sections] : registry)
         Destroy(sections);
 }
 
 CSkinWnd* FindSkinSection(CWnd* host, const wchar_t* name)
 {
-    auto it = Registry().find(host);
-    if (it == Registry().end() || !name)
+    auto it = SkinSectionRegistry().find(host);
+    if (it == SkinSectionRegistry().end() || !name)
         return nullptr;
     for (CSkinWnd* section : it->second) {
         if (!section || !section->m_hWnd)
@@ -138,7 +138,7 @@ void LayoutSkinSections(CWnd* host)
 void BroadcastToSkinSections(UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::vector<HWND> windows;
-    for (auto& [host, sections] : Registry())
+    for (auto& [host, sections] : SkinSectionRegistry())
         for (CSkinWnd* s : sections)
             if (s && s->m_hWnd)
                 windows.push_back(s->m_hWnd);
@@ -150,7 +150,7 @@ void SendToSkinSection(HWND section, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!section)
         return;
-    for (auto& [host, sections] : Registry())
+    for (auto& [host, sections] : SkinSectionRegistry())
         for (CSkinWnd* s : sections)
             if (s && s->m_hWnd == section) {
                 ::SendMessageW(section, message, wParam, lParam);
@@ -177,8 +177,8 @@ KW::Window::UI::XWindow* FindSkinWidgetInHost(CWnd* host, const wchar_t* id)
 {
     if (!id || !*id)
         return nullptr;
-    auto it = Registry().find(host);
-    if (it == Registry().end())
+    auto it = SkinSectionRegistry().find(host);
+    if (it == SkinSectionRegistry().end())
         return nullptr;
     for (CSkinWnd* s : it->second)
         if (s)
@@ -191,7 +191,7 @@ KW::Window::UI::XWindow* FindSkinWidget(const wchar_t* id)
 {
     if (!id || !*id)
         return nullptr;
-    for (const auto& entry : Registry())
+    for (const auto& entry : SkinSectionRegistry())
         if (KW::Window::UI::XWindow* widget = FindSkinWidgetInHost(entry.first, id))
             return widget;
     return nullptr;
@@ -199,8 +199,8 @@ KW::Window::UI::XWindow* FindSkinWidget(const wchar_t* id)
 
 KW::Window::UI::XWindow* OwnSkinWidget(CWnd* host, UINT_PTR parameter)
 {
-    auto it = Registry().find(host);
-    if (!parameter || it == Registry().end())
+    auto it = SkinSectionRegistry().find(host);
+    if (!parameter || it == SkinSectionRegistry().end())
         return nullptr;
     for (CSkinWnd* s : it->second)
         if (s)
@@ -211,6 +211,6 @@ KW::Window::UI::XWindow* OwnSkinWidget(CWnd* host, UINT_PTR parameter)
 
 int CountSkinSections(CWnd* host)
 {
-    auto it = Registry().find(host);
-    return it == Registry().end() ? 0 : static_cast<int>(it->second.size());
+    auto it = SkinSectionRegistry().find(host);
+    return it == SkinSectionRegistry().end() ? 0 : static_cast<int>(it->second.size());
 }
