@@ -16,30 +16,14 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/ui/menus/menu_item_ids.h"
 #include "player/ui/skin/skin_manager.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kFirstDriveItem = 32737;
-constexpr int kFirstSkinItem = 32829;
-constexpr int kFirstCurrentMark = 18441;
-constexpr int kFirstAllMark = 20992;
-constexpr int kFirstHistoryItem = 20482;
-constexpr int kFirstFilterItem = 6402;
-constexpr int kFirstFileMark = 0x4900;
-constexpr int kFirstChapterItem = 0x4A00;
-constexpr int kFirstDvdChapter = 12339;
-constexpr int kFirstDvdSubpicture = 12596;
-constexpr int kFirstDvdAudio = 12697;
-
 constexpr int kGeneral = 0, kPlay = 4, kSubtitle = 12, kVideo = 14;
-
-bool In(int id, int first, int last)
-{
-    return id >= first && id <= last;
-}
 
 bool AppendPlain(CMenu& menu, UINT flags, UINT id, const std::wstring& caption)
 {
@@ -61,7 +45,7 @@ std::wstring VolumeLabel(const std::wstring& root)
 
 std::wstring DriveCaption(int id)
 {
-    const std::wstring root = {static_cast<wchar_t>(id - kFirstDriveItem), L':'};
+    const std::wstring root = {static_cast<wchar_t>(id - ItemId::kDriveBase), L':'};
     const std::wstring label = VolumeLabel(root);
     return label.empty() ? L"CD-ROM (" + root + L")" : L"CD-ROM [" + label + L" (" + root + L")]";
 }
@@ -78,11 +62,6 @@ std::wstring ShortenedPath(std::wstring path)
     for (size_t at = path.find(middle); at != std::wstring::npos; at = path.find(middle, at + 3))
         path.replace(at, middle.size(), L"...");
     return path;
-}
-
-DvdMenuInfo* Dvd()
-{
-    return Singleton<DvdMenuInfo>::Instance();
 }
 
 bool ChapterAt(HandlerView* view, int index, std::wstring& caption)
@@ -132,29 +111,29 @@ const Mark* MenuGenerator::MarkOverFiles(int index)
 bool MenuGenerator::AppendCheckItem(CMenu& menu, const MenuItemDesc& item)
 {
     const int id = item.id;
-    if (id > 0xFFFF && In(id & 0xFFFF, kFirstDvdChapter, 12594))
+    if (id > 0xFFFF && InRange(id & 0xFFFF, ItemId::kFirstDvdChapter, ItemId::kLastDvdChapter))
         return AppendDvdChapterItem(menu, item);
-    if (In(id, 32802, 32828))
+    if (InRange(id, ItemId::kFirstDrive, ItemId::kLastDrive))
         return AppendDriveItem(menu, item);
     if (id == 0x1001)
         return AppendOpenModeItem(menu, item);
-    if (In(id, kFirstSkinItem, 32929))
+    if (InRange(id, ItemId::kFirstSkin, ItemId::kLastSkin))
         return AppendSkinItem(menu, item);
-    if (In(id, kFirstCurrentMark, 18686))
+    if (InRange(id, ItemId::kFirstCurrentMark, ItemId::kLastCurrentMark))
         return AppendCurrentBookmarkItem(menu, item);
-    if (In(id, kFirstAllMark, 21247))
+    if (InRange(id, ItemId::kFirstAllMark, ItemId::kLastAllMark))
         return AppendAllBookmarkItem(menu, item);
-    if (In(id, kFirstHistoryItem, 20735))
+    if (InRange(id, ItemId::kFirstHistory, ItemId::kLastHistory))
         return AppendHistoryItem(menu, item);
-    if (In(id, 16403, 16432))
+    if (InRange(id, ItemId::kFirstOutputPreset, ItemId::kLastOutputPreset))
         return AppendOutputPresetItem(menu, item);
-    if (In(id, kFirstFilterItem, 6433))
+    if (InRange(id, ItemId::kFirstFilter, ItemId::kLastFilter))
         return AppendFilterSettingItem(menu, item);
-    if (In(id, kFirstFileMark, 18942))
+    if (InRange(id, ItemId::kFirstFileMark, ItemId::kLastFileMark))
         return AppendFileBookmarkItem(menu, item);
-    if (In(id, kFirstChapterItem, 19198))
+    if (InRange(id, ItemId::kFirstChapter, ItemId::kLastChapter))
         return AppendChapterItem(menu, item);
-    if (In(id, 0x3000, 0x31FD))
+    if (InRange(id, ItemId::kFirstDvd, ItemId::kLastDvd))
         return AppendDvdItem(menu, item);
     return AppendGenericCheckItem(menu, item);
 }
@@ -182,7 +161,7 @@ bool MenuGenerator::AppendSkinItem(CMenu& menu, const MenuItemDesc& item)
 {
     HandlerView* view = Sources().View();
     SkinManager* skins = view ? view->GetSkinManager() : nullptr;
-    const std::wstring name = skins ? skins->GetSkinName(item.id - kFirstSkinItem) : std::wstring();
+    const std::wstring name = skins ? skins->GetSkinName(item.id - ItemId::kFirstSkin) : std::wstring();
     if (name.empty())
         return true;
     return AppendPlain(menu, skins->IsCurrentSkin(name.c_str()) ? MF_CHECKED : 0, item.id, name);
@@ -207,13 +186,13 @@ bool MenuGenerator::AppendCurrentBookmarkItem(CMenu& menu, const MenuItemDesc& i
 {
     MediaHistoryManager* library = Sources().History();
     BookmarkFile* marks = library ? library->GetCurrentBookmarks() : nullptr;
-    const Mark* mark = Sources().HasPlayer() ? MarkOf(marks, item.id - kFirstCurrentMark) : nullptr;
+    const Mark* mark = Sources().HasPlayer() ? MarkOf(marks, item.id - ItemId::kFirstCurrentMark) : nullptr;
     return !mark || AppendMarkItem(menu, item.id, *mark);
 }
 
 bool MenuGenerator::AppendAllBookmarkItem(CMenu& menu, const MenuItemDesc& item)
 {
-    const Mark* mark = MarkOverFiles(item.id - kFirstAllMark);
+    const Mark* mark = MarkOverFiles(item.id - ItemId::kFirstAllMark);
     return !mark || AppendMarkItem(menu, item.id, *mark);
 }
 
@@ -222,7 +201,7 @@ bool MenuGenerator::AppendFileBookmarkItem(CMenu& menu, const MenuItemDesc& item
     MediaHistoryManager* library = Sources().History();
     BookmarkMan* files = library ? library->GetBookmarkMan() : nullptr;
     BookmarkFile* file = files ? files->GetAt(item.match - MenuId::kFirstBookmarkFile) : nullptr;
-    const Mark* mark = MarkOf(file, item.id - kFirstFileMark);
+    const Mark* mark = MarkOf(file, item.id - ItemId::kFirstFileMark);
     const UINT id = (static_cast<UINT>(item.match) << 16) | (static_cast<UINT>(item.id) & 0xFFFF);
     return !mark || AppendMarkItem(menu, id, *mark);
 }
@@ -241,7 +220,7 @@ bool MenuGenerator::AppendOutputPresetItem(CMenu& menu, const MenuItemDesc& item
 bool MenuGenerator::AppendFilterSettingItem(CMenu& menu, const MenuItemDesc& item)
 {
     RunningFilterInfo* filters = Singleton<RunningFilterInfo>::Instance();
-    const int index = item.id - kFirstFilterItem;
+    const int index = item.id - ItemId::kFirstFilter;
     if (index >= filters->GetCount())
         return true;
     std::wstring caption = filters->GetName(index).GetString();
@@ -253,7 +232,7 @@ bool MenuGenerator::AppendFilterSettingItem(CMenu& menu, const MenuItemDesc& ite
 bool MenuGenerator::AppendChapterItem(CMenu& menu, const MenuItemDesc& item)
 {
     std::wstring caption;
-    ChapterAt(Sources().View(), item.id - kFirstChapterItem, caption);
+    ChapterAt(Sources().View(), item.id - ItemId::kFirstChapter, caption);
     if (m_showShortcuts)
         AppendShortcut(caption, item.id);
     AppendPlain(menu, 0, item.id, caption);
@@ -270,20 +249,21 @@ bool MenuGenerator::AppendDvdItem(CMenu& menu, const MenuItemDesc& item)
         InsertAtDvdPosition(menu, 0, id, caption.c_str());
         return true;
     }
-    if (In(id, 0x3005, 0x3012))
+    if (InRange(id, 0x3005, 0x3012))
         return InsertAtDvdPosition(menu, 0, id, caption.c_str());
-    const DvdSubpictureList& pictures = Dvd()->GetSubpictureStreams();
-    if (id == 0x3004) {
+    const DvdSubpictureList& pictures = DvdMenu()->GetSubpictureStreams();
+    if (id == ItemId::kShowDvdSubpictures) {
         AppendPlain(menu, pictures.IsDisabled() ? 0 : MF_CHECKED, id, caption);
         return true;
     }
-    if (In(id, kFirstDvdSubpicture, 12695)) {
-        const bool current = static_cast<ULONG>(id - kFirstDvdSubpicture) == pictures.GetCurrent();
+    if (InRange(id, ItemId::kFirstDvdSubpicture, ItemId::kLastDvdSubpicture)) {
+        const bool current = static_cast<ULONG>(id - ItemId::kFirstDvdSubpicture) == pictures.GetCurrent();
         AppendPlain(menu, current ? MF_CHECKED : 0, id, caption);
         return true;
     }
-    if (In(id, kFirstDvdAudio, 12796)) {
-        const bool current = static_cast<ULONG>(id - kFirstDvdAudio) == Dvd()->GetAudioStreams().GetCurrent();
+    if (InRange(id, ItemId::kFirstDvdAudio, ItemId::kLastDvdAudio)) {
+        const bool current =
+            static_cast<ULONG>(id - ItemId::kFirstDvdAudio) == DvdMenu()->GetAudioStreams().GetCurrent();
         AppendPlain(menu, current ? MF_CHECKED : 0, id, caption);
         return true;
     }
@@ -314,7 +294,7 @@ std::wstring MenuGenerator::GenericCheckCaption(const MenuItemDesc& item, UINT* 
     } else if (id == 0x180F) {
         PlayerHandler* handler = s.Handler();
         grey(!handler || !handler->IsSubtitleShown());
-    } else if (In(id, 0x1816, 0x181D)) {
+    } else if (InRange(id, 0x1816, 0x181D)) {
         if (s.RowType(item.page, item.value) == Option::kTypeInt) {
             CString duration;
             FormatDuration(s.Number(item.page, item.value, 0), duration);
@@ -359,65 +339,67 @@ bool MenuGenerator::AppendGenericCheckItem(CMenu& menu, const MenuItemDesc& item
 std::wstring MenuGenerator::GetCheckItemCaption(const MenuItemDesc& item)
 {
     const int id = item.id;
-    if (id > 0xFFFF && In(id & 0xFFFF, kFirstDvdChapter, 12594)) {
-        const DvdTitle* title = Dvd()->GetTitles().GetAt((id >> 16) - MenuId::kFirstDvdTitle);
-        const int chapter = (id & 0xFFFF) - kFirstDvdChapter;
+    if (id > 0xFFFF && InRange(id & 0xFFFF, ItemId::kFirstDvdChapter, ItemId::kLastDvdChapter)) {
+        const DvdTitle* title = DvdMenu()->GetTitles().GetAt((id >> 16) - MenuId::kFirstDvdTitle);
+        const int chapter = (id & 0xFFFF) - ItemId::kFirstDvdChapter;
         if (!title || chapter >= static_cast<int>(title->chapters.size()))
             return {};
         return title->chapters[chapter].GetString();
     }
-    if (In(id, 32802, 32828))
+    if (InRange(id, ItemId::kFirstDrive, ItemId::kLastDrive))
         return DriveCaption(id);
     if (id == 0x1001)
         return KeyText(item);
-    if (In(id, kFirstSkinItem, 32929)) {
+    if (InRange(id, ItemId::kFirstSkin, ItemId::kLastSkin)) {
         HandlerView* view = Sources().View();
         SkinManager* skins = view ? view->GetSkinManager() : nullptr;
-        return skins ? skins->GetSkinName(id - kFirstSkinItem) : std::wstring();
+        return skins ? skins->GetSkinName(id - ItemId::kFirstSkin) : std::wstring();
     }
-    if (In(id, kFirstCurrentMark, 18686)) {
+    if (InRange(id, ItemId::kFirstCurrentMark, ItemId::kLastCurrentMark)) {
         MediaHistoryManager* library = Sources().History();
         BookmarkFile* marks = library ? library->GetCurrentBookmarks() : nullptr;
-        const Mark* mark = Sources().HasPlayer() ? MarkOf(marks, id - kFirstCurrentMark) : nullptr;
+        const Mark* mark = Sources().HasPlayer() ? MarkOf(marks, id - ItemId::kFirstCurrentMark) : nullptr;
         return mark ? MarkCaption(*mark) : std::wstring();
     }
-    if (In(id, kFirstAllMark, 21247)) {
-        const Mark* mark = MarkOverFiles(id - kFirstAllMark);
+    if (InRange(id, ItemId::kFirstAllMark, ItemId::kLastAllMark)) {
+        const Mark* mark = MarkOverFiles(id - ItemId::kFirstAllMark);
         return mark ? MarkCaption(*mark) : std::wstring();
     }
-    if (In(id, kFirstHistoryItem, 20735)) {
+    if (InRange(id, ItemId::kFirstHistory, ItemId::kLastHistory)) {
         MediaHistoryManager* library = Sources().History();
         History* history = library ? library->GetHistory() : nullptr;
-        const std::wstring path = history ? history->GetRecentPath(id - kFirstHistoryItem) : std::wstring();
+        const std::wstring path = history ? history->GetRecentPath(id - ItemId::kFirstHistory) : std::wstring();
         return path.empty() ? path : ShortenedPath(path);
     }
-    if (In(id, 16403, 16432)) {
+    if (InRange(id, ItemId::kFirstOutputPreset, ItemId::kLastOutputPreset)) {
         Option::PageAudio* audio = Sources().AudioPage();
         return audio ? std::wstring(audio->GetOutputPresets()->GetNameByCommand(id).GetString()) : std::wstring();
     }
-    if (In(id, kFirstFilterItem, 6433)) {
+    if (InRange(id, ItemId::kFirstFilter, ItemId::kLastFilter)) {
         RunningFilterInfo* filters = Singleton<RunningFilterInfo>::Instance();
-        return id - kFirstFilterItem < filters->GetCount() ? std::wstring(filters->GetName(id - kFirstFilterItem))
-                                                           : std::wstring();
+        return id - ItemId::kFirstFilter < filters->GetCount()
+                   ? std::wstring(filters->GetName(id - ItemId::kFirstFilter))
+                   : std::wstring();
     }
-    if (In(id, kFirstFileMark, 18942)) {
+    if (InRange(id, ItemId::kFirstFileMark, ItemId::kLastFileMark)) {
         MediaHistoryManager* library = Sources().History();
         BookmarkMan* files = library ? library->GetBookmarkMan() : nullptr;
         BookmarkFile* file = files ? files->GetAt(item.match - MenuId::kFirstBookmarkFile) : nullptr;
-        const Mark* mark = MarkOf(file, id - kFirstFileMark);
+        const Mark* mark = MarkOf(file, id - ItemId::kFirstFileMark);
         return mark ? MarkCaption(*mark) : std::wstring();
     }
-    if (In(id, kFirstChapterItem, 19198)) {
+    if (InRange(id, ItemId::kFirstChapter, ItemId::kLastChapter)) {
         std::wstring caption;
-        ChapterAt(Sources().View(), id - kFirstChapterItem, caption);
+        ChapterAt(Sources().View(), id - ItemId::kFirstChapter, caption);
         return caption;
     }
-    if (In(id, 0x3000, 0x31FD)) {
-        if (In(id, kFirstDvdSubpicture, 12695))
-            return std::wstring(Dvd()->GetSubpictureStreams().GetName(id - kFirstDvdSubpicture)) + KeyText(item);
-        if (In(id, kFirstDvdAudio, 12796))
-            return std::wstring(Dvd()->GetAudioStreams().GetName(id - kFirstDvdAudio)) + KeyText(item);
-        if (id == 0x3004)
+    if (InRange(id, ItemId::kFirstDvd, ItemId::kLastDvd)) {
+        if (InRange(id, ItemId::kFirstDvdSubpicture, ItemId::kLastDvdSubpicture))
+            return std::wstring(DvdMenu()->GetSubpictureStreams().GetName(id - ItemId::kFirstDvdSubpicture)) +
+                   KeyText(item);
+        if (InRange(id, ItemId::kFirstDvdAudio, ItemId::kLastDvdAudio))
+            return std::wstring(DvdMenu()->GetAudioStreams().GetName(id - ItemId::kFirstDvdAudio)) + KeyText(item);
+        if (id == ItemId::kShowDvdSubpictures)
             return MenuText(L"//contextmenu/dvd/subtitle/show");
         return KeyText(item);
     }

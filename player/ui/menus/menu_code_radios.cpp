@@ -10,31 +10,17 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/ui/menus/menu_item_ids.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kFirstSelectAll = 7706;
-constexpr int kFirstLanguage = 7739;
-constexpr int kLastLanguage = 7771;
-constexpr int kFirstSubtitleStream = 7772;
-constexpr int kFirstEqualizer = 7185;
-constexpr int kFirstAudioStream = 7286;
-constexpr int kAutoDevice = 0x1CB1;
-constexpr int kFirstDevice = 7346;
-constexpr int kCurrentMonitor = 0x2800;
-constexpr int kFirstMonitor = 10241;
 constexpr int kGeneral = 0, kPlay = 4, kAudio = 16;
-
-bool In(int id, int first, int last)
-{
-    return id >= first && id <= last;
-}
 
 bool IsFinishItem(int id)
 {
-    return In(id, 0x2003, 0x2006) || id == 0x200B;
+    return InRange(id, 0x2003, 0x2006) || id == 0x200B;
 }
 
 // "#n, name" of the picture-subtitle or audio stream with that number.
@@ -72,15 +58,17 @@ std::wstring LanguageName(ovavf::ISubtitleControl* control, int language)
 bool MenuGenerator::AppendCodeRadio(CMenu& menu, const MenuItemDesc& item)
 {
     const int id = item.id;
-    if (In(id, kFirstSelectAll, 7738) || In(id, kFirstLanguage, kLastLanguage) || In(id, kFirstSubtitleStream, 7803))
+    if (InRange(id, ItemId::kFirstSelectAll, ItemId::kLastSelectAll) ||
+        InRange(id, ItemId::kFirstLanguage, ItemId::kLastLanguage) ||
+        InRange(id, ItemId::kFirstSubtitleStream, ItemId::kLastSubtitleStream))
         return AppendSubtitleItem(menu, item);
-    if (In(id, kFirstEqualizer, 7284))
+    if (InRange(id, ItemId::kFirstEqualizer, ItemId::kLastEqualizer))
         return AppendEqualizerItem(menu, item);
-    if (In(id, kFirstAudioStream, 7305))
+    if (InRange(id, ItemId::kFirstAudioStream, ItemId::kLastAudioStream))
         return AppendAudioStreamItem(menu, item);
-    if (In(id, 7345, 7365))
+    if (InRange(id, ItemId::kAutoAudioDevice, ItemId::kLastAudioDevice))
         return AppendAudioDeviceItem(menu, item);
-    if (In(id, 10240, 10270))
+    if (InRange(id, ItemId::kCurrentMonitor, ItemId::kLastMonitor))
         return AppendMonitorItem(menu, item);
     if (IsFinishItem(id))
         return AppendFinishItem(menu, item);
@@ -95,20 +83,20 @@ bool MenuGenerator::AppendSubtitleItem(CMenu& menu, const MenuItemDesc& item)
     const int id = item.id;
     bool checked = false;
     std::wstring caption;
-    if (In(id, kFirstSelectAll, 7738)) {
+    if (InRange(id, ItemId::kFirstSelectAll, ItemId::kLastSelectAll)) {
         BOOL exclusive = FALSE, all = FALSE;
         if (SUCCEEDED(control->GetGroupExclusive(item.match, &exclusive)) && !exclusive &&
             SUCCEEDED(control->GetGroupState(item.match, &all)))
             checked = all != FALSE;
         caption = KeyText(item);
-    } else if (In(id, kFirstLanguage, kLastLanguage)) {
+    } else if (InRange(id, ItemId::kFirstLanguage, ItemId::kLastLanguage)) {
         BOOL exclusive = FALSE;
         int current = -1;
         if (SUCCEEDED(control->GetGroupExclusive(item.match, &exclusive)) && exclusive &&
             SUCCEEDED(control->GetSelectedLanguage(&current)))
-            checked = current == id - kFirstLanguage;
-        caption = LanguageName(control, id - kFirstLanguage);
-    } else if (!StreamCaption(StreamKind::PictureSubtitle, id - kFirstSubtitleStream, caption, &checked)) {
+            checked = current == id - ItemId::kFirstLanguage;
+        caption = LanguageName(control, id - ItemId::kFirstLanguage);
+    } else if (!StreamCaption(StreamKind::PictureSubtitle, id - ItemId::kFirstSubtitleStream, caption, &checked)) {
         return false;
     }
     if (caption.empty())
@@ -119,7 +107,7 @@ bool MenuGenerator::AppendSubtitleItem(CMenu& menu, const MenuItemDesc& item)
 bool MenuGenerator::AppendEqualizerItem(CMenu& menu, const MenuItemDesc& item)
 {
     Option::PageAudio* audio = Sources().AudioPage();
-    const int preset = item.id - kFirstEqualizer;
+    const int preset = item.id - ItemId::kFirstEqualizer;
     const EqPreset* entry = audio ? audio->GetEqPresets()->GetAt(preset) : nullptr;
     if (!entry)
         return false;
@@ -134,7 +122,7 @@ bool MenuGenerator::AppendStreamSelectAudioItem(CMenu& menu, const MenuItemDesc&
 {
     std::wstring caption;
     bool checked = false;
-    if (!StreamCaption(StreamKind::Audio, item.id - kFirstAudioStream, caption, &checked))
+    if (!StreamCaption(StreamKind::Audio, item.id - ItemId::kFirstAudioStream, caption, &checked))
         return false;
     return AppendRadio(menu, 0, item.id, caption, checked);
 }
@@ -147,7 +135,7 @@ bool MenuGenerator::AppendAudioStreamItem(CMenu& menu, const MenuItemDesc& item)
     CComQIPtr<ovavf::IAudioTransformControl, &ovavf::IID_IAudioTransformControl> control(transform.p);
     if (!control)
         return true;
-    const int stream = item.id - kFirstAudioStream;
+    const int stream = item.id - ItemId::kFirstAudioStream;
     wchar_t name[512] = {};
     if (FAILED(control->GetStreamName(stream, name, 512)))
         return false;
@@ -160,11 +148,11 @@ bool MenuGenerator::AppendAudioDeviceItem(CMenu& menu, const MenuItemDesc& item)
     std::wstring caption;
     bool checked = false;
     AudioRendererList* devices = Singleton<AudioRendererList>::Instance();
-    if (item.id == kAutoDevice) {
+    if (item.id == ItemId::kAutoAudioDevice) {
         caption = MenuText(L"//common/auto_select");
         checked = renderer == L"##AUTOSELECT##";
-    } else if (In(item.id, kFirstDevice, 7365)) {
-        const int device = item.id - kFirstDevice;
+    } else if (InRange(item.id, ItemId::kFirstAudioDevice, ItemId::kLastAudioDevice)) {
+        const int device = item.id - ItemId::kFirstAudioDevice;
         caption = devices->GetFriendlyName(device).GetString();
         checked = !renderer.empty() && renderer == devices->GetDisplayName(device).GetString();
     }
@@ -177,11 +165,11 @@ bool MenuGenerator::AppendMonitorItem(CMenu& menu, const MenuItemDesc& item)
 {
     const std::wstring wanted = Sources().Text(kPlay, 16);
     bool checked = false;
-    if (item.id == kCurrentMonitor) {
+    if (item.id == ItemId::kCurrentMonitor) {
         checked = wanted == L"##CURRENT_MONITOR##";
-    } else if (item.id >= kFirstMonitor) {
+    } else if (item.id >= ItemId::kFirstMonitor) {
         const std::vector<std::wstring> names = MonitorNames();
-        const size_t m = static_cast<size_t>(item.id - kFirstMonitor);
+        const size_t m = static_cast<size_t>(item.id - ItemId::kFirstMonitor);
         checked = m < names.size() && names[m] == wanted;
     }
     const std::wstring caption = GetItemCaption(item);
@@ -205,30 +193,30 @@ bool MenuGenerator::AppendFinishItem(CMenu& menu, const MenuItemDesc& item)
 std::wstring MenuGenerator::GetCodeRadioCaption(const MenuItemDesc& item)
 {
     const int id = item.id;
-    if (In(id, kFirstSelectAll, 7738))
+    if (InRange(id, ItemId::kFirstSelectAll, ItemId::kLastSelectAll))
         return KeyText(item);
-    if (In(id, kFirstLanguage, kLastLanguage)) {
+    if (InRange(id, ItemId::kFirstLanguage, ItemId::kLastLanguage)) {
         CComPtr<ovavf::ISubtitleControl> control = SubtitleControl();
-        return control ? LanguageName(control, id - kFirstLanguage) : std::wstring();
+        return control ? LanguageName(control, id - ItemId::kFirstLanguage) : std::wstring();
     }
     std::wstring caption;
-    if (In(id, kFirstSubtitleStream, 7803))
-        StreamCaption(StreamKind::PictureSubtitle, id - kFirstSubtitleStream, caption, nullptr);
-    else if (In(id, kFirstAudioStream, 7305))
-        StreamCaption(StreamKind::Audio, id - kFirstAudioStream, caption, nullptr);
-    else if (In(id, kFirstEqualizer, 7284)) {
+    if (InRange(id, ItemId::kFirstSubtitleStream, ItemId::kLastSubtitleStream))
+        StreamCaption(StreamKind::PictureSubtitle, id - ItemId::kFirstSubtitleStream, caption, nullptr);
+    else if (InRange(id, ItemId::kFirstAudioStream, ItemId::kLastAudioStream))
+        StreamCaption(StreamKind::Audio, id - ItemId::kFirstAudioStream, caption, nullptr);
+    else if (InRange(id, ItemId::kFirstEqualizer, ItemId::kLastEqualizer)) {
         Option::PageAudio* audio = Sources().AudioPage();
-        const EqPreset* entry = audio ? audio->GetEqPresets()->GetAt(id - kFirstEqualizer) : nullptr;
+        const EqPreset* entry = audio ? audio->GetEqPresets()->GetAt(id - ItemId::kFirstEqualizer) : nullptr;
         caption = entry ? entry->name : std::wstring();
-    } else if (id == kAutoDevice) {
+    } else if (id == ItemId::kAutoAudioDevice) {
         caption = MenuText(L"//common/auto_select");
-    } else if (In(id, kFirstDevice, 7365)) {
-        caption = Singleton<AudioRendererList>::Instance()->GetFriendlyName(id - kFirstDevice).GetString();
-    } else if (id == kCurrentMonitor) {
+    } else if (InRange(id, ItemId::kFirstAudioDevice, ItemId::kLastAudioDevice)) {
+        caption = Singleton<AudioRendererList>::Instance()->GetFriendlyName(id - ItemId::kFirstAudioDevice).GetString();
+    } else if (id == ItemId::kCurrentMonitor) {
         caption = MenuText(L"//option/play/fullscreen_monitor/current_monitor");
-    } else if (In(id, kFirstMonitor, 10270)) {
+    } else if (InRange(id, ItemId::kFirstMonitor, ItemId::kLastMonitor)) {
         const std::vector<std::wstring> names = MonitorNames();
-        const size_t m = static_cast<size_t>(id - kFirstMonitor);
+        const size_t m = static_cast<size_t>(id - ItemId::kFirstMonitor);
         caption = m < names.size() ? names[m] : std::wstring();
     } else if (IsFinishItem(id)) {
         caption = KeyText(item);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/ui/menus/menu_item_desc.h"
+#include "player/ui/menus/menu_item_ids.h"
 #include "player/ui/menus/menu_sources.h"
 
 namespace OvMMPlayer {
@@ -18,8 +19,9 @@ class Director;
 class MenuDescriptor {
 public:
     // Limits that keep built identifiers inside their own ranges.
-    static constexpr int kMaxSubtitleLanguages = 33;  // over every group: 7739..7771
-    static constexpr int kMaxCurrentMarks = 246;      // 18441..18686
+    // Over every group.
+    static constexpr int kMaxSubtitleLanguages = ItemId::kLastLanguage - ItemId::kFirstLanguage + 1;
+    static constexpr int kMaxCurrentMarks = ItemId::kLastCurrentMark - ItemId::kFirstCurrentMark + 1;
 
     MenuDescriptor();
     MenuDescriptor(const MenuDescriptor&) = delete;

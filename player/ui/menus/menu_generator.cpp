@@ -25,7 +25,8 @@ bool ShowsAudioDevices(const MenuItemDesc* items)
     for (int i = 0; items && items[i].kind != MenuItemKind::End; ++i) {
         const MenuItemDesc& item = items[i];
         if ((item.kind == MenuItemKind::BuiltSubmenu && item.id == MenuId::kAudioDevices) ||
-            (item.kind == MenuItemKind::CodeRadio && item.id >= 0x1CB1 && item.id <= 7365))
+            (item.kind == MenuItemKind::CodeRadio &&
+             InRange(item.id, ItemId::kAutoAudioDevice, ItemId::kLastAudioDevice)))
             return true;
     }
     return false;
@@ -54,7 +55,7 @@ MenuGenerator::~MenuGenerator() = default;
 
 bool MenuGenerator::IsCyclable(int id)
 {
-    return (id >= 7286 && id <= 7306) || (id >= 7706 && id <= 7771);
+    return InRange(id, ItemId::kFirstAudioStream, 7306) || InRange(id, ItemId::kFirstSelectAll, ItemId::kLastLanguage);
 }
 
 bool MenuGenerator::Build(int menu)

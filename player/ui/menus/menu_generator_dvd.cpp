@@ -3,22 +3,12 @@
 #include "player/ui/menus/menu_generator.h"
 
 #include "framework/dshow/dvd_menu.h"
-#include "framework/threading/singleton.h"
 
 namespace OvMMPlayer {
 
-namespace {
-
-DvdMenuInfo* Dvd()
-{
-    return Singleton<DvdMenuInfo>::Instance();
-}
-
-}  // namespace
-
 bool MenuGenerator::InsertAtDvdPosition(CMenu& menu, UINT flags, UINT_PTR id, const wchar_t* text)
 {
-    return InsertMenuW(menu.GetSafeHmenu(), static_cast<UINT>(Dvd()->NextMenuId()), flags | MF_BYPOSITION, id,
+    return InsertMenuW(menu.GetSafeHmenu(), static_cast<UINT>(DvdMenu()->NextMenuId()), flags | MF_BYPOSITION, id,
                        text) != FALSE;
 }
 
@@ -26,7 +16,7 @@ bool MenuGenerator::AppendDvdMenuTo(CMenu& menu, int menuId)
 {
     if (!menu.GetSafeHmenu())
         return false;
-    const int position = Dvd()->NextMenuId();
+    const int position = DvdMenu()->NextMenuId();
     const std::wstring header = MenuText(L"//contextmenu/dvd");
     if (!InsertMenuW(menu.GetSafeHmenu(), static_cast<UINT>(position), MF_BYPOSITION | MF_HILITE, 0, header.c_str()))
         return false;
@@ -50,7 +40,7 @@ bool MenuGenerator::InsertDvdPopup(CMenu& menu, int menuId, const wchar_t* key, 
     if (m_showShortcuts)
         AppendShortcut(caption, menuId);
     UINT flags = MF_POPUP;
-    if (greyWhenEmpty && Dvd()->GetAudioStreams().GetNames().empty())
+    if (greyWhenEmpty && DvdMenu()->GetAudioStreams().GetNames().empty())
         flags |= MF_GRAYED;
     if (!InsertAtDvdPosition(menu, flags, reinterpret_cast<UINT_PTR>(popup.GetSafeHmenu()), caption.c_str()))
         return false;
@@ -68,7 +58,7 @@ bool MenuGenerator::AppendDvdTitleSubmenu(CMenu& menu, const MenuItemDesc& item)
     const MenuItemDesc* items = m_descriptor->GetItems(item.id);
     if (!items)
         return true;
-    const DvdTitle* title = Dvd()->GetTitles().GetAt(item.id - MenuId::kFirstDvdTitle);
+    const DvdTitle* title = DvdMenu()->GetTitles().GetAt(item.id - MenuId::kFirstDvdTitle);
     if (!title)
         return true;
     CMenu popup;

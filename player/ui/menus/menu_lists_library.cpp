@@ -9,16 +9,13 @@
 #include "player/library/bookmarks.h"
 #include "player/library/media_history.h"
 #include "player/playback/handler_view.h"
+#include "player/ui/menus/menu_item_ids.h"
 #include "player/ui/menus/menu_item_make.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kFirstCurrentMark = 18441;
-constexpr int kFirstHistoryItem = 20482;
-constexpr int kFirstFileMark = 0x4900;
-constexpr int kFirstChapterItem = 0x4A00;
 constexpr int kLastBookmarkFileMenu = 686;
 constexpr int kPlayPage = 4;
 constexpr int kHistoryNum = 5;
@@ -53,7 +50,7 @@ const MenuItemDesc* MenuDescriptor::BuildBookmarkItems()
     if (chapters > 0)
         items[n++] = MakeMenuItem(MenuItemKind::BuiltSubmenu, MenuId::kChapters);
     for (int i = 0; i < marks; ++i)
-        items[n++] = MakeMenuItem(MenuItemKind::CheckItem, kFirstCurrentMark + i);
+        items[n++] = MakeMenuItem(MenuItemKind::CheckItem, ItemId::kFirstCurrentMark + i);
     bool first = true;
     for (int j = 0; j < fileCount; ++j) {
         if (files->GetAt(j) == current)
@@ -81,7 +78,7 @@ const MenuItemDesc* MenuDescriptor::BuildHistoryItems()
     if (!items)
         return GetStaticItems(MenuId::kHistory);
     for (int i = 0; i < shown; ++i)
-        items[prefix + i] = MakeMenuItem(MenuItemKind::CheckItem, kFirstHistoryItem + i);
+        items[prefix + i] = MakeMenuItem(MenuItemKind::CheckItem, ItemId::kFirstHistory + i);
     return items;
 }
 
@@ -95,7 +92,7 @@ const MenuItemDesc* MenuDescriptor::BuildFileBookmarkItems(int menu)
     const int count = std::max(file->GetCount(), 0);
     MenuItemDesc* items = Allocate(menu, count + 1);
     for (int i = 0; items && i < count; ++i)
-        items[i] = MakeMenuItem(MenuItemKind::CheckItem, kFirstFileMark + i, nullptr, menu);
+        items[i] = MakeMenuItem(MenuItemKind::CheckItem, ItemId::kFirstFileMark + i, nullptr, menu);
     return items;
 }
 
@@ -106,7 +103,7 @@ const MenuItemDesc* MenuDescriptor::BuildChapterItems()
         return nullptr;
     MenuItemDesc* items = Allocate(MenuId::kChapters, count + 1);
     for (int i = 0; items && i < count; ++i)
-        items[i] = MakeMenuItem(MenuItemKind::CheckItem, kFirstChapterItem + i);
+        items[i] = MakeMenuItem(MenuItemKind::CheckItem, ItemId::kFirstChapter + i);
     return items;
 }
 

@@ -14,6 +14,7 @@
 #include "player/playback/handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/ui/menus/menu_item_ids.h"
 #include "player/ui/menus/menu_item_make.h"
 #include "player/ui/skin/skin_manager.h"
 
@@ -21,20 +22,10 @@ namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kFirstDriveItem = 32737;  // plus the drive letter
-constexpr int kFirstSkinItem = 32829;
 constexpr int kMaxSkins = 100;
-constexpr int kFirstAudioStreamItem = 7286;
-constexpr int kFirstEqualizerItem = 7185;
-constexpr int kFirstSubtitleStreamItem = 7772;
-constexpr int kFirstSelectAllItem = 7706;
-constexpr int kFirstLanguageItem = 7739;
 constexpr int kMaxSubtitleStreams = 32;
 constexpr int kMaxGroups = 32;
 constexpr int kMaxLanguagesPerGroup = 32;
-constexpr int kFirstFilterItem = 6402;
-constexpr int kFirstAudioDeviceItem = 7346;
-constexpr int kFirstMonitorItem = 10241;
 
 }  // namespace
 
@@ -50,7 +41,7 @@ const MenuItemDesc* MenuDescriptor::BuildDriveItems()
     int n = prefix;
     items[n++] = MenuSeparator();
     for (const std::wstring& drive : drives)
-        items[n++] = MakeMenuItem(MenuItemKind::CheckItem, kFirstDriveItem + drive[0]);
+        items[n++] = MakeMenuItem(MenuItemKind::CheckItem, ItemId::kDriveBase + drive[0]);
     return items;
 }
 
@@ -65,7 +56,7 @@ const MenuItemDesc* MenuDescriptor::BuildSkinItems()
         return nullptr;
     MenuItemDesc* items = Allocate(MenuId::kSkins, count + 1);
     for (int i = 0; items && i < count; ++i)
-        items[i] = MakeMenuItem(MenuItemKind::CheckItem, kFirstSkinItem + i);
+        items[i] = MakeMenuItem(MenuItemKind::CheckItem, ItemId::kFirstSkin + i);
     return items;
 }
 
@@ -85,7 +76,7 @@ const MenuItemDesc* MenuDescriptor::BuildAudioStreamItems()
     const int prefix = GetStaticItemCount(MenuId::kAudioStreams);
     MenuItemDesc* items = Allocate(MenuId::kAudioStreams, prefix + count + 1, MenuId::kAudioStreams);
     for (int i = 0; items && i < count; ++i)
-        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, kFirstAudioStreamItem + i);
+        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstAudioStream + i);
     return items;
 }
 
@@ -98,7 +89,7 @@ const MenuItemDesc* MenuDescriptor::BuildEqualizerItems()
     if (!items)
         return GetStaticItems(MenuId::kEqualizer);
     for (int i = 0; i < count; ++i)
-        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, kFirstEqualizerItem + i);
+        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstEqualizer + i);
     return items;
 }
 
@@ -114,7 +105,7 @@ const MenuItemDesc* MenuDescriptor::BuildSubtitleItems()
             return nullptr;
         MenuItemDesc* items = Allocate(MenuId::kSubtitleLanguages, streamCount + 1);
         for (int i = 0; items && i < streamCount; ++i)
-            items[i] = MakeMenuItem(MenuItemKind::CodeRadio, kFirstSubtitleStreamItem + i);
+            items[i] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstSubtitleStream + i);
         return items;
     };
 
@@ -143,7 +134,7 @@ const MenuItemDesc* MenuDescriptor::BuildSubtitleItems()
         return nullptr;
     int n = 0;
     for (int i = 0; i < streamCount; ++i)
-        items[n++] = MakeMenuItem(MenuItemKind::CodeRadio, kFirstSubtitleStreamItem + i);
+        items[n++] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstSubtitleStream + i);
     if (streamCount > 0 && groups > 0)
         items[n++] = MenuSeparator();
     const MenuItemDesc* prefix = GetStaticItems(MenuId::kSubtitleLanguages);
@@ -154,13 +145,13 @@ const MenuItemDesc* MenuDescriptor::BuildSubtitleItems()
         if (selectAll[g]) {
             if (g > 0)
                 items[n++] = MenuSeparator();
-            items[n++] =
-                MakeMenuItem(MenuItemKind::CodeRadio, kFirstSelectAllItem + selectAllItems++, L"//common/selectall", g);
+            items[n++] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstSelectAll + selectAllItems++,
+                                      L"//common/selectall", g);
         }
         // Over every group the language items stop where the stream range starts.
         for (int l = 0; l < groupLanguages[g] && l < kMaxLanguagesPerGroup && languageItems < kMaxSubtitleLanguages;
              ++l)
-            items[n++] = MakeMenuItem(MenuItemKind::CodeRadio, kFirstLanguageItem + languageItems++, nullptr, g);
+            items[n++] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstLanguage + languageItems++, nullptr, g);
         if (selectAll[g] && g != groups - 1)
             items[n++] = MenuSeparator();
     }
@@ -180,7 +171,7 @@ const MenuItemDesc* MenuDescriptor::BuildFilterSettingItems()
     int n = GetStaticItemCount(MenuId::kFilterSettings);
     items[n++] = MenuSeparator();
     for (int i = 0; i < count; ++i)
-        items[n++] = MakeMenuItem(MenuItemKind::CheckItem, kFirstFilterItem + i);
+        items[n++] = MakeMenuItem(MenuItemKind::CheckItem, ItemId::kFirstFilter + i);
     return items;
 }
 
@@ -192,7 +183,7 @@ const MenuItemDesc* MenuDescriptor::BuildAudioDeviceItems()
     if (!items)
         return GetStaticItems(MenuId::kAudioDevices);
     for (int i = 0; i < count; ++i)
-        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, kFirstAudioDeviceItem + i);
+        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstAudioDevice + i);
     return items;
 }
 
@@ -204,7 +195,7 @@ const MenuItemDesc* MenuDescriptor::BuildMonitorItems()
     if (!items)
         return GetStaticItems(MenuId::kMonitors);
     for (int i = 0; i < count; ++i)
-        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, kFirstMonitorItem + i);
+        items[prefix + i] = MakeMenuItem(MenuItemKind::CodeRadio, ItemId::kFirstMonitor + i);
     return items;
 }
 

@@ -5,7 +5,6 @@
 #include <shlwapi.h>
 
 #include "framework/dshow/dvd_menu.h"
-#include "framework/threading/singleton.h"
 #include "player/library/bookmarks.h"
 #include "player/library/media_history.h"
 
@@ -60,7 +59,7 @@ std::wstring MenuGenerator::GetItemCaption(const MenuItemDesc& item)
         if (item.id == MenuId::kDvdSubpictures)
             return MenuText(L"//contextmenu/dvd/subtitle");
         if (item.id >= MenuId::kFirstDvdTitle && item.id <= 425) {
-            const DvdTitle* title = Singleton<DvdMenuInfo>::Instance()->GetTitles().GetAt(item.id - MenuId::kFirstDvdTitle);
+            const DvdTitle* title = DvdMenu()->GetTitles().GetAt(item.id - MenuId::kFirstDvdTitle);
             return title ? std::wstring(title->text.GetString()) : std::wstring();
         }
         return BuiltSubmenuCaption(item);

@@ -3,6 +3,7 @@
 #include <strmif.h>
 #include <uuids.h>
 
+#include "framework/dshow/dvd_menu.h"
 #include "framework/dshow/media_queries.h"
 #include "framework/language/language_document.h"
 #include "framework/threading/singleton.h"
@@ -175,6 +176,11 @@ std::vector<std::wstring> OpticalDrives()
         if (GetDriveTypeW(d) == DRIVE_CDROM)
             drives.emplace_back(d);
     return drives;
+}
+
+DvdMenuInfo* DvdMenu()
+{
+    return Singleton<DvdMenuInfo>::Instance();
 }
 
 std::vector<std::wstring> MonitorNames()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class DvdMenuInfo;
+
 namespace OvMMPlayer {
 
 class HandlerView;
@@ -58,6 +60,9 @@ enum class StreamKind { Audio, PictureSubtitle };
 // The streams of that kind in the filter's order; false without a graph, a
 // stream-selection filter, or when counting fails.
 bool ListSelectableStreams(StreamKind kind, std::vector<SelectableStream>& streams);
+
+// The DVD menu model that the DVD player fills.
+DvdMenuInfo* DvdMenu();
 
 // Drive strings ("D:\") of the optical drives in the system's order.
 std::vector<std::wstring> OpticalDrives();
