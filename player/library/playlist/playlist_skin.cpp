@@ -28,11 +28,6 @@ constexpr int kPlay = 4;
 constexpr int kCorner = 30;
 constexpr int kBorder = 8;
 
-bool Same(const wchar_t* a, const wchar_t* b)
-{
-    return a && b && _wcsicmp(a, b) == 0;
-}
-
 }  // namespace
 
 bool CPlayListDialog::LoadSkin(const wchar_t* path, CUnzipper* archive)
@@ -95,19 +90,19 @@ LRESULT CPlayListDialog::OnWidgetNotify(WPARAM, LPARAM lParam)
     const CString id = widget->GetId();
     const wchar_t* name = id.GetString();
     static const wchar_t* const kMenus[4] = {L"control_add", L"control_delete", L"control_sort", L"control_save"};
-    if (Same(name, L"btn_close")) {
+    if (SameSkinName(name, L"btn_close")) {
         ShowWindow(SW_HIDE);
-    } else if (Same(name, L"control_repeat") || Same(name, L"control_random")) {
+    } else if (SameSkinName(name, L"control_repeat") || SameSkinName(name, L"control_random")) {
         auto* button = dynamic_cast<KW::Window::UI::XCheckButton*>(widget);
         Option::Director* director = m_handler.GetDirector();
         if (button && director)
             SetOptionNumber(director->GetPage(kGeneral),
-                            Same(name, L"control_repeat") ? Option::PageGeneral::kPlayRepeat
+                            SameSkinName(name, L"control_repeat") ? Option::PageGeneral::kPlayRepeat
                                                           : Option::PageGeneral::kPlayRandom,
                             button->GetCheck() ? 1 : 0);
     } else {
         for (int i = 0; i < 4; ++i) {
-            if (!Same(name, kMenus[i]))
+            if (!SameSkinName(name, kMenus[i]))
                 continue;
             // At the widget's lower-left corner.
             const RECT rect = *widget->GetRect();

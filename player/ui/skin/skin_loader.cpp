@@ -32,14 +32,9 @@ using namespace KW::Window::UI;
 
 namespace {
 
-bool Same(const wchar_t* a, const wchar_t* b)
-{
-    return _wcsicmp(a, b) == 0;
-}
-
 bool IsTrue(const std::wstring& value)
 {
-    return Same(value.c_str(), L"true");
+    return SameSkinName(value.c_str(), L"true");
 }
 
 std::wstring Attribute(MSXML2::IXMLDOMElementPtr& element, const wchar_t* name)
@@ -176,14 +171,14 @@ void LoadWidget(LoadState& state, CSkinWnd* section, const RECT& sectionRect, MS
     HWND target = state.target->m_hWnd;
     XWindow* widget = nullptr;
 
-    if (Same(tag.c_str(), L"static")) {
+    if (SameSkinName(tag.c_str(), L"static")) {
         XStatic* image = section->AddStatic(x.c_str(), y.c_str(), w.c_str(), h.c_str(), img.c_str(), id.c_str(),
                                             tooltip.c_str(), kSkinKeyColour, state.archive);
         if (image && IsTrue(attr(L"notify"))) {
             image->SetHost(target);
             image->SetNotification(kMsgWidgetNotify, 0);
         }
-        if (image && special && Same(id.c_str(), L"center_text"))
+        if (image && special && SameSkinName(id.c_str(), L"center_text"))
             state.view->SetCenterTextWidget(image);
         if (image && state.composeStatics) {
             RECT at = image->ComputeRect(sectionRect.right - sectionRect.left, sectionRect.bottom - sectionRect.top);
@@ -191,8 +186,8 @@ void LoadWidget(LoadState& state, CSkinWnd* section, const RECT& sectionRect, MS
             composed.Copy(image->GetBitmap(), at);
         }
         widget = image;
-    } else if (Same(tag.c_str(), L"button") || Same(tag.c_str(), L"check")) {
-        const bool check = Same(tag.c_str(), L"check");
+    } else if (SameSkinName(tag.c_str(), L"button") || SameSkinName(tag.c_str(), L"check")) {
+        const bool check = SameSkinName(tag.c_str(), L"check");
         XButton* button = check ? section->AddCheckButton(x.c_str(), y.c_str(), w.c_str(), h.c_str(), img.c_str(),
                                                           id.c_str(), tooltip.c_str(), kMsgWidgetNotify, 0,
                                                           kSkinKeyColour, state.archive)
@@ -206,8 +201,8 @@ void LoadWidget(LoadState& state, CSkinWnd* section, const RECT& sectionRect, MS
             button->SetScriptFunction(attr(L"onclick").c_str());
         }
         widget = button;
-    } else if (Same(tag.c_str(), L"slider") || Same(tag.c_str(), L"vslider")) {
-        const bool vertical = Same(tag.c_str(), L"vslider");
+    } else if (SameSkinName(tag.c_str(), L"slider") || SameSkinName(tag.c_str(), L"vslider")) {
+        const bool vertical = SameSkinName(tag.c_str(), L"vslider");
         const std::wstring back = SkinImagePath(state.imageFolder, attr(L"back").c_str());
         const std::wstring active = SkinImagePath(state.imageFolder, attr(L"active").c_str());
         const std::wstring active2 = SkinImagePath(state.imageFolder, attr(L"active2").c_str());
@@ -223,27 +218,27 @@ void LoadWidget(LoadState& state, CSkinWnd* section, const RECT& sectionRect, MS
             slider->SetHost(target);
             if (!vertical) {
                 slider->SetScriptFunction(attr(L"onchangedpos").c_str());
-                if (special && Same(id.c_str(), L"seek")) {
+                if (special && SameSkinName(id.c_str(), L"seek")) {
                     state.view->SetSeekSlider(slider);
                     slider->SetEnabled(false);
-                } else if (special && Same(id.c_str(), L"volume")) {
+                } else if (special && SameSkinName(id.c_str(), L"volume")) {
                     state.view->SetVolumeSlider(slider);
                     slider->SetRange(100);
                 }
             }
         }
         widget = slider;
-    } else if (Same(tag.c_str(), L"digit")) {
+    } else if (SameSkinName(tag.c_str(), L"digit")) {
         XDigit* digit = section->AddDigit(x.c_str(), y.c_str(), w.c_str(), h.c_str(), img.c_str(), id.c_str(),
                                           tooltip.c_str(), kSkinKeyColour, state.archive);
         if (digit) {
             const std::wstring unit = attr(L"unit");
             if (!unit.empty())
                 digit->SetUnit(unit.c_str(), true);
-            if (special && Same(id.c_str(), L"time_status")) {
+            if (special && SameSkinName(id.c_str(), L"time_status")) {
                 digit->SetText(L"00:00:00/00:00:00", true);
                 state.view->SetTimeStatusWidget(digit);
-            } else if (special && Same(id.c_str(), L"clock")) {
+            } else if (special && SameSkinName(id.c_str(), L"clock")) {
                 digit->SetText(ClockText().c_str(), true);
                 state.view->SetClockWidget(digit);
             }
@@ -259,7 +254,7 @@ void LoadWidget(LoadState& state, CSkinWnd* section, const RECT& sectionRect, MS
     widget->SetText(name.c_str());
     widget->SetId(id.c_str());
     widget->SetTextColor(ParseHtmlColor(attr(L"text_color").c_str()));
-    if (Same(state.windowName.c_str(), L"control_pannel"))
+    if (SameSkinName(state.windowName.c_str(), L"control_pannel"))
         widget->SetControlPanelStyle(true);
 }
 
@@ -268,11 +263,11 @@ void LoadSection(LoadState& state, MSXML2::IXMLDOMElementPtr& element, ComposedI
     const std::wstring name = Attribute(element, L"name"), back = Attribute(element, L"back");
     const std::wstring x = Attribute(element, L"x"), y = Attribute(element, L"y");
     const std::wstring w = Attribute(element, L"w"), h = Attribute(element, L"h");
-    if (Same(name.c_str(), L"player_view") && state.view) {
+    if (SameSkinName(name.c_str(), L"player_view") && state.view) {
         state.view->SetVideoAreaExpressions(x.c_str(), y.c_str(), w.c_str(), h.c_str());
         return;
     }
-    if (Same(name.c_str(), L"play_list")) {
+    if (SameSkinName(name.c_str(), L"play_list")) {
         if (auto* list = dynamic_cast<SkinListTarget*>(state.target)) {
             auto colour = [&](const wchar_t* key) { return ParseHtmlColor(Attribute(element, key).c_str()); };
             list->SetListLayoutExpressions(x.c_str(), y.c_str(), w.c_str(), h.c_str());
@@ -287,7 +282,7 @@ void LoadSection(LoadState& state, MSXML2::IXMLDOMElementPtr& element, ComposedI
     section->SetSkinWindowName(state.windowName.c_str());
     section->SetPlayView(state.view);
     if (state.mainSkin)
-        section->SetTop(Same(name.c_str(), L"top"));
+        section->SetTop(SameSkinName(name.c_str(), L"top"));
     else
         section->SetForwardInput(false);
     const RECT rect =
@@ -319,6 +314,11 @@ HWND ShapedWindow(const LoadState& state)
 }
 
 }  // namespace
+
+bool SameSkinName(const wchar_t* a, const wchar_t* b)
+{
+    return a && b && _wcsicmp(a, b) == 0;
+}
 
 std::wstring SkinImagePath(const std::wstring& folder, const wchar_t* value)
 {
@@ -381,7 +381,7 @@ bool LoadSkinXml(const wchar_t* path, const wchar_t* windowName, CWnd* target, C
             if (!name.empty())
                 state.windowName = name;
         }
-        state.mainSkin = Same(state.windowName.c_str(), L"main");
+        state.mainSkin = SameSkinName(state.windowName.c_str(), L"main");
         auto* frame = dynamic_cast<WindowFrame*>(target);
         if (frame) {
             frame->SetFrame(false);

@@ -15,6 +15,10 @@ inline constexpr int kMaxSkinWindowSide = 8192;
 // and held at least one section element.
 bool LoadSkinXml(const wchar_t* path, const wchar_t* windowName, CWnd* target, CUnzipper* archive);
 
+// Names in skin documents (tags, ids, widget names) compare without regard to
+// case; a missing name matches nothing.
+bool SameSkinName(const wchar_t* a, const wchar_t* b);
+
 // An image attribute made a path in the document's folder; empty for a value
 // that is absolute or climbs out of it ("..").
 std::wstring SkinImagePath(const std::wstring& folder, const wchar_t* value);

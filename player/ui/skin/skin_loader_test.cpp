@@ -345,3 +345,17 @@ TEST(SkinArchive, EntriesAreFoundBySlashNamesAndCappedInSize)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((std::wstring(temp) + L"skin.xml").c_str()));
     UiTest::RemoveTree(folder);
 }
+
+// The playlist window's notices may name no widget.
+TEST(SkinNames, CompareWithoutCaseAndAMissingNameMatchesNothing)
+{
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    };
+    for (const Case& c : {Case{L"Static", L"static", true}, Case{L"btn_close", L"BTN_CLOSE", true},
+                          Case{L"check", L"button", false}, Case{L"", L"", true}, Case{nullptr, L"static", false},
+                          Case{L"static", nullptr, false}, Case{nullptr, nullptr, false}})
+        EXPECT_EQ(c.same, SameSkinName(c.a, c.b)) << (c.a ? c.a : L"(none)") << " ~ " << (c.b ? c.b : L"(none)");
+}
