@@ -4,14 +4,10 @@
 
 #include <cwchar>
 
+#include "platform/dshow/subtitle_media_types.h"
+
 namespace ovavf {
 namespace {
-
-constexpr GUID kSubtitleMajor = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
-constexpr GUID kUtf8Text = {0x87C0B230, 0x03A8, 0x4FDF, {0x80, 0x10, 0xB2, 0x7A, 0x58, 0x48, 0x20, 0x0D}};
-constexpr GUID kSsa = {0x3020560F, 0x255A, 0x4DDC, {0x80, 0x6E, 0x6C, 0x5C, 0xC6, 0xDC, 0xD7, 0x0A}};
-constexpr GUID kAss = {0x326444F7, 0x686F, 0x47FF, {0xA4, 0xB2, 0xC8, 0xC9, 0x63, 0x07, 0xB4, 0xC2}};
-constexpr GUID kStyledText = {0x370689E7, 0xB226, 0x4F67, {0x97, 0x8D, 0xF1, 0x0B, 0xC1, 0xA9, 0xC6, 0xAE}};
 
 // A line whose sample carries no end stays this long.
 constexpr REFERENCE_TIME kUntimedLine = 4 * 10000000LL;
@@ -20,7 +16,7 @@ constexpr REFERENCE_TIME kUntimedLine = 4 * 10000000LL;
 std::wstring NameOf(const AM_MEDIA_TYPE& mt)
 {
     constexpr ULONG kNameAt = 8, kNameChars = 256;
-    if (mt.majortype != kSubtitleMajor || !mt.pbFormat || mt.cbFormat < kNameAt + kNameChars * sizeof(WCHAR))
+    if (mt.majortype != SubtitleMajorType || !mt.pbFormat || mt.cbFormat < kNameAt + kNameChars * sizeof(WCHAR))
         return {};
     const auto* name = reinterpret_cast<const WCHAR*>(mt.pbFormat + kNameAt);
     std::wstring n(name, wcsnlen(name, kNameChars));
@@ -39,13 +35,13 @@ bool IsTextSubtitleType(const AM_MEDIA_TYPE& mt, EmbeddedText* kind)
     EmbeddedText k;
     if (mt.majortype == MEDIATYPE_Text)
         k = EmbeddedText::kPlain;
-    else if (mt.majortype != kSubtitleMajor)
+    else if (mt.majortype != SubtitleMajorType)
         return false;
-    else if (mt.subtype == kUtf8Text)
+    else if (mt.subtype == PlainTextSubtype)
         k = EmbeddedText::kPlain;
-    else if (mt.subtype == kSsa || mt.subtype == kAss)
+    else if (mt.subtype == SsaSubtype || mt.subtype == AssSubtype)
         k = EmbeddedText::kSsaEvent;
-    else if (mt.subtype == kStyledText)
+    else if (mt.subtype == StyledTextSubtype)
         k = EmbeddedText::kStyledEvent;
     else
         return false;

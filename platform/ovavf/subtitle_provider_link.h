@@ -9,22 +9,6 @@
 
 namespace ovavf {
 
-// The renderer side's subtitle presenter {76B0E905-0C26-4013-80BA-7039E0A9E6F9}
-// as far as the transform calls it: its first operations, up to the one that
-// takes the provider (the player declares the whole interface).
-inline constexpr IID IID_ISubtitlePresenter = {
-    0x76B0E905, 0x0C26, 0x4013, {0x80, 0xBA, 0x70, 0x39, 0xE0, 0xA9, 0xE6, 0xF9}};
-
-struct ISubtitlePresenterHead : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CreateRenderer(IUnknown** renderer) = 0;
-    virtual SIZE STDMETHODCALLTYPE GetVideoSize(bool correctAspect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetPosition(RECT windowRect, RECT videoRect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Paint(bool all) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTime(LONGLONG time) = 0;
-    virtual double STDMETHODCALLTYPE GetFrameRate() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetProvider(ISubtitleImageProvider* provider) = 0;
-};
-
 class SubtitleProviderLink final : public ISubtitleImageProvider {
 public:
     explicit SubtitleProviderLink(ISubtitleImageProvider* target);

@@ -2,6 +2,8 @@
 // the subtitles and on-screen text the transform draws into frames itself.
 #include "platform/ovavf/video_transform.h"
 
+#include "platform/ovavf/subtitle_presenter.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -382,7 +384,7 @@ namespace {
 // The provider goes to a presenter that answers the presenter interface.
 void HandProvider(IUnknown* presenter, ISubtitleImageProvider* provider)
 {
-    ISubtitlePresenterHead* head = nullptr;
+    ISubtitlePresenter* head = nullptr;
     if (presenter && SUCCEEDED(presenter->QueryInterface(IID_ISubtitlePresenter, reinterpret_cast<void**>(&head))) &&
         head) {
         head->SetProvider(provider);

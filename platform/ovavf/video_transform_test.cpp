@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/ovavf/ovavf_interfaces.h"
-#include "platform/ovavf/subtitle_provider_link.h"
+#include "platform/ovavf/subtitle_presenter.h"
 #include "platform/ovavf/testing/transform_rig.h"
 
 using namespace ovavf;
@@ -281,7 +281,7 @@ std::pair<int, int> ChangedSamples(const BYTE* out, const BYTE* native)
 }
 
 // A presenter as far as the transform calls it: it records the provider.
-struct ProviderSink : ISubtitlePresenterHead {
+struct ProviderSink : ISubtitlePresenter {
     ISubtitleImageProvider* provider = nullptr;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
@@ -307,6 +307,20 @@ struct ProviderSink : ISubtitlePresenterHead {
         provider = p;
         return S_OK;
     }
+    HRESULT STDMETHODCALLTYPE Invalidate(LONGLONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDIB(BYTE*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetVideoAngle(float, float, float, bool) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved13(void*, void*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved14(void*, void*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetLimitRect(RECT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCurrentTimes(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
+    bool STDMETHODCALLTYPE GetBelowVideo() override { return false; }
+    HRESULT STDMETHODCALLTYPE SetBelowVideo(bool) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTexts(LONGLONG, SubtitleTextArray*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetTiming(int, int, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetAutoPaint(bool) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE RequestFlushOnRewind(LONGLONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ResetTextureSize() override { return E_NOTIMPL; }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -22,6 +23,9 @@
 #include "player/app/main_frame.h"
 #include "player/app/play_view.h"
 #include "player/dialogs/settings/settings_frame.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
 
 using AppTest::ClassOf;
 using AppTest::Clip;
@@ -546,10 +550,8 @@ const char* NameOf(LineSeen line)
 }
 
 // On the black picture every light pixel belongs to a line; its spread tells the lines apart.
-LineSeen ReadLine(const RECT& area)
+LineSeen LineIn(const std::vector<DWORD>& pixels, int w)
 {
-    const int w = area.right - area.left;
-    const std::vector<DWORD> pixels = AppTest::CaptureScreen(area);
     int light = 0, left = w, right = -1;
     for (size_t i = 0; i < pixels.size(); ++i) {
         const DWORD p = pixels[i];
@@ -564,15 +566,88 @@ LineSeen ReadLine(const RECT& area)
     return (right - left + 1) * 4 > w ? LineSeen::kWide : LineSeen::kNarrow;
 }
 
+LineSeen ReadLine(const RECT& area)
+{
+    return LineIn(AppTest::CaptureScreen(area), area.right - area.left);
+}
+
+constexpr UINT kSaveSnapshot = 0x1A17;
+
+// The renderer's own current picture, as the program's snapshot command
+// saves it into the capture folder beside the program: its lower half.
+class SnapshotReader {
+public:
+    explicit SnapshotReader(const std::filesystem::path& programFolder) : folder_(programFolder / L"Capture")
+    {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+    }
+    ~SnapshotReader() { Gdiplus::GdiplusShutdown(token_); }
+
+    // None when no new snapshot came within the time.
+    std::optional<LineSeen> Read(Program& program, HWND main)
+    {
+        PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, kSaveSnapshot, 0);
+        std::optional<LineSeen> line;
+        // Around a seek the renderer may have no picture: the next reading asks again.
+        program.WaitFor([&] { return (line = ReadNew()).has_value(); }, 1500);
+        return line;
+    }
+
+private:
+    // A file not read before that decodes whole (the program may still be writing it).
+    std::optional<LineSeen> ReadNew()
+    {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+            if (seen_.count(entry.path()))
+                continue;
+            HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                continue;
+            CloseHandle(file);
+            Gdiplus::Bitmap picture(entry.path().c_str());
+            const int w = int(picture.GetWidth()), h = int(picture.GetHeight());
+            if (picture.GetLastStatus() != Gdiplus::Ok || w <= 0 || h <= 0)
+                continue;
+            seen_.insert(entry.path());
+            std::vector<DWORD> pixels;
+            pixels.reserve(size_t(w) * (h - h / 2));
+            for (int y = h / 2; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    Gdiplus::Color c;
+                    picture.GetPixel(x, y, &c);
+                    pixels.push_back(c.GetValue() & 0xFFFFFF);
+                }
+            return LineIn(pixels, w);
+        }
+        return std::nullopt;
+    }
+
+    std::filesystem::path folder_;
+    std::set<std::filesystem::path> seen_;
+    ULONG_PTR token_ = 0;
+};
+
 // The lines as they follow each other on the screen; a reading counts once
 // two in a row agree, so a capture during a repaint does not.
 class LineWatch {
 public:
     explicit LineWatch(HWND main) : main_(main) {}
+    // Reads the renderer's current picture through the program's snapshots, not the screen.
+    LineWatch(HWND main, Program& program, SnapshotReader& snapshots)
+        : main_(main), program_(&program), snapshots_(&snapshots)
+    {
+    }
     // One reading; the line shown after it.
     LineSeen Read()
     {
-        const LineSeen now = ReadLine(LowerVideoArea(main_));
+        LineSeen now = last_;
+        if (!snapshots_)
+            now = ReadLine(LowerVideoArea(main_));
+        else if (const std::optional<LineSeen> read = snapshots_->Read(*program_, main_))
+            now = *read;
         if (now == last_)
             shown_ = now;
         last_ = now;
@@ -595,15 +670,18 @@ public:
 
 private:
     HWND main_;
+    Program* program_ = nullptr;
+    SnapshotReader* snapshots_ = nullptr;
     LineSeen last_ = LineSeen::kNone, shown_ = LineSeen::kNone;
 };
 
 struct RendererCase {
     const char* name;
     int kind;  // Video "Output"
-    // Under Wine the windowed mixing renderers' picture on the screen does
-    // not follow a seek here: for them the first line alone is read.
-    bool followsSeek;
+    // Read from the renderer's own current picture, not the screen: under
+    // Wine on a bare X server what a renderer draws through Direct3D (an
+    // OpenGL child window) reaches the screen late, or in some runs never.
+    bool snapshots;
 };
 
 class ProgramSubtitles : public ::testing::TestWithParam<RendererCase> {};
@@ -614,7 +692,8 @@ class ProgramSubtitles : public ::testing::TestWithParam<RendererCase> {};
 // line shows at its time and alone; a seek into the second line shows the
 // second (the line of the film's position); after it ends the picture holds
 // no line until the end. The windowed mixing renderers take no bitmap here,
-// so the transform draws the lines into their frames.
+// so the transform draws the lines into their frames, and their current
+// picture holds them.
 TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
 {
     const auto installation = std::make_shared<AppTest::ProgramFolder>();
@@ -632,16 +711,14 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
     // The picture is up once the video area reads black: until a mixing
     // renderer has drawn its first frame (its Direct3D start takes seconds
     // under Wine's software GL) the area keeps what was drawn there before.
+    SnapshotReader snapshots(installation->Folder());
     int black = 0;
-    ASSERT_TRUE(program.WaitFor(
-        [&] { return (black = ReadLine(LowerVideoArea(main)) == LineSeen::kNone ? black + 1 : 0) >= 2; }, 60000));
-    LineWatch watch(main);
+    if (!GetParam().snapshots)
+        ASSERT_TRUE(program.WaitFor(
+            [&] { return (black = ReadLine(LowerVideoArea(main)) == LineSeen::kNone ? black + 1 : 0) >= 2; }, 60000));
+    LineWatch watch = GetParam().snapshots ? LineWatch(main, program, snapshots) : LineWatch(main);
     LineSeen came;
     ASSERT_TRUE(watch.WaitFor(program, LineSeen::kNarrow, 20000, &came)) << NameOf(came);
-    if (!GetParam().followsSeek) {
-        EXPECT_EQ(program.CloseAndWait(20000), 0);
-        return;
-    }
     PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, kSeekFiveSecondsOn, 0);
     // From within the first line into the second: at once, not the first line 2 s after the seek.
     EXPECT_TRUE(watch.WaitFor(program, LineSeen::kWide, 4000, &came)) << NameOf(came);
@@ -654,11 +731,12 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
+// Not yet the presenter choices: under Wine the DirectDraw presenter (4)
+// does not open the clip, and with the Direct3D 9 presenter (6) the stream
+// runs late after a seek.
 INSTANTIATE_TEST_SUITE_P(Renderers, ProgramSubtitles,
-                         // The windowed VMR-7 and VMR-9 pass in some runs; in others the video
-                         // area keeps what was drawn there before the renderer's window took it
-                         // (its picture never reaches the screen): off until that is found.
-                         ::testing::Values(RendererCase{"Default", 8, true}, RendererCase{"VideoRenderer", 1, true}),
+                         ::testing::Values(RendererCase{"Default", 8, false}, RendererCase{"VideoRenderer", 1, false},
+                                           RendererCase{"Vmr7Windowed", 3, true}, RendererCase{"Vmr9Windowed", 5, true}),
                          [](const ::testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
 
 namespace {

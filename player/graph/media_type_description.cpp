@@ -4,6 +4,7 @@
 #include "framework/dshow/graph_utils.h"
 #include "platform/atl/atlbase.h"
 #include "platform/dshow/mtype.h"
+#include "platform/dshow/subtitle_media_types.h"
 
 #include <amvideo.h>
 #include <dvdmedia.h>
@@ -138,13 +139,13 @@ const std::unordered_map<WORD, const wchar_t*>& AudioCodecNames()
 const std::map<GUID, const wchar_t*, GuidLess>& SubtitleTypeNames()
 {
     static const std::map<GUID, const wchar_t*, GuidLess> names = {
-        {{0x87C0B230, 0x03A8, 0x4FDF, {0x80, 0x10, 0xB2, 0x7A, 0x58, 0x48, 0x20, 0x0D}}, L"UTF-8"},
-        {{0x3020560F, 0x255A, 0x4DDC, {0x80, 0x6E, 0x6C, 0x5C, 0xC6, 0xDC, 0xD7, 0x0A}}, L"SubStation Alpha"},
-        {{0x326444F7, 0x686F, 0x47FF, {0xA4, 0xB2, 0xC8, 0xC9, 0x63, 0x07, 0xB4, 0xC2}}, L"Advanced SubStation Alpha"},
-        {{0x370689E7, 0xB226, 0x4F67, {0x97, 0x8D, 0xF1, 0x0B, 0xC1, 0xA9, 0xC6, 0xAE}}, L"Advanced SubStation Alpha"},
-        {{0x76C421C4, 0xDB89, 0x42EC, {0x93, 0x6E, 0xA9, 0xFB, 0xC1, 0x79, 0x47, 0x14}}, L"Stuctured Subtitle Format"},
-        {{0xB753B29A, 0x0A96, 0x45BE, {0x98, 0x5F, 0x68, 0x35, 0x1D, 0x9C, 0xAB, 0x90}}, L"Universal Subtitle Format"},
-        {{0xF7239E31, 0x9599, 0x4E43, {0x8D, 0xD5, 0xFB, 0xAF, 0x75, 0xCF, 0x37, 0xF1}}, L"VobSub"},
+        {PlainTextSubtype, L"UTF-8"},
+        {SsaSubtype, L"SubStation Alpha"},
+        {AssSubtype, L"Advanced SubStation Alpha"},
+        {StyledTextSubtype, L"Advanced SubStation Alpha"},
+        {SsfSubtype, L"Stuctured Subtitle Format"},
+        {UsfSubtype, L"Universal Subtitle Format"},
+        {VobSubSubtype, L"VobSub"},
     };
     return names;
 }
@@ -491,7 +492,7 @@ CStringW GetMediaTypeDescription(const AM_MEDIA_TYPE* mt, IUnknown* object)
         }
     } else if (mt->majortype == MEDIATYPE_Text) {
         kind = L"Text";
-    } else if (mt->majortype == MEDIATYPE_Subtitle) {
+    } else if (mt->majortype == SubtitleMajorType) {
         kind = L"Subtitle";
         codec = DescribeSubtitleType(mt->subtype);
     } else {
@@ -571,7 +572,7 @@ void DumpMediaType(const AM_MEDIA_TYPE* mt, std::vector<CStringW>& lines)
             lines.push_back(Line(L"HeaderSize: {%d, %d, %d}", v.HeaderSize[0], v.HeaderSize[1], v.HeaderSize[2]));
             lines.push_back(L"");
         }
-    } else if (f == FORMAT_SubtitleInfo) {
+    } else if (f == SubtitleInfoFormat) {
         known = 520;
         SubtitleInfo s;
         if (ReadBlock(mt, s)) {

@@ -1,6 +1,7 @@
 #include "player/graph/media_type_description.h"
 
 #include "platform/dshow/mtype.h"
+#include "platform/dshow/subtitle_media_types.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST(MediaTypeDescription, OneLineTexts)
     EXPECT_EQ(GetMediaTypeDescription(&xvid), L"Video: Xvid 320x240");
 
     CMediaType subtitle =
-        Make(MEDIATYPE_Subtitle, {0xF7239E31, 0x9599, 0x4E43, {0x8D, 0xD5, 0xFB, 0xAF, 0x75, 0xCF, 0x37, 0xF1}},
+        Make(SubtitleMajorType, {0xF7239E31, 0x9599, 0x4E43, {0x8D, 0xD5, 0xFB, 0xAF, 0x75, 0xCF, 0x37, 0xF1}},
              GUID_NULL, 0);
     EXPECT_EQ(GetMediaTypeDescription(&subtitle), L"Subtitle: VobSub");
     CMediaType text = Make(MEDIATYPE_Text, GUID_NULL, GUID_NULL, 0);
@@ -198,7 +199,7 @@ TEST(MediaTypeDescription, Dumps)
     DumpMediaType(&shortVideo, lines);
     EXPECT_EQ(std::find(lines.begin(), lines.end(), CStringW(L"VIDEOINFOHEADER:")), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), CStringW(L"pbFormat:")), lines.end());
-    CMediaType subtitle = Make(MEDIATYPE_Subtitle, GUID_NULL, FORMAT_SubtitleInfo, 520);
+    CMediaType subtitle = Make(SubtitleMajorType, GUID_NULL, SubtitleInfoFormat, 520);
     std::memcpy(subtitle.Format() + 4, "eng", 4);
     std::memcpy(subtitle.Format() + 8, L"Commentary", 22);
     DumpMediaType(&subtitle, lines);

@@ -7,7 +7,10 @@
 
 #include <string>
 
+namespace ovavf {
 struct ISubtitlePresenter;
+}
+using ovavf::ISubtitlePresenter;
 
 namespace OvMMPlayer {
 

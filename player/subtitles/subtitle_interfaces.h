@@ -1,13 +1,12 @@
 // The subtitle picture layer's interfaces: pictures, the allocators that make them
-// on the renderer's device, the queue that keeps them rendered ahead, and the
-// presenter interface every video allocator-presenter answers. The descriptor,
-// the text entry and the provider come from the outside filter's contract.
+// on the renderer's device and the queue that keeps them rendered ahead. The
+// descriptor, the text entry, the provider and the presenter interface every
+// video allocator-presenter answers come from the outside filter's contract.
 #pragma once
 
 // Before the system DirectShow headers: its string class needs what they deprecate.
 #include "platform/ovavf/ovavf_interfaces.h"
-
-#include "platform/mfc/afxtempl.h"
+#include "platform/ovavf/subtitle_presenter.h"
 
 #include <windows.h>
 #include <unknwn.h>
@@ -17,8 +16,9 @@ struct IDirect3DTexture9;
 using ovavf::ISubtitleImageProvider;
 using ovavf::SubtitleImageDesc;
 using ovavf::SubtitleTextEntry;
-
-using SubtitleTextArray = CArray<SubtitleTextEntry>;
+using ovavf::ISubtitlePresenter;
+using ovavf::IID_ISubtitlePresenter;
+using ovavf::SubtitleTextArray;
 
 // 100-ns units, like REFERENCE_TIME.
 using SubtitleTime = LONGLONG;
@@ -29,8 +29,6 @@ inline constexpr IID IID_ISubtitleImageAllocator = {
     0x74401D0C, 0xF1D0, 0x42CA, {0x96, 0x51, 0x05, 0x27, 0xA1, 0x10, 0xA0, 0x2B}};
 inline constexpr IID IID_ISubtitleImageQueue = {
     0xA6590378, 0xC95F, 0x4EB6, {0xAA, 0x47, 0x8B, 0x30, 0x96, 0x77, 0x0E, 0xDC}};
-inline constexpr IID IID_ISubtitlePresenter = {
-    0x76B0E905, 0x0C26, 0x4013, {0x80, 0xBA, 0x70, 0x39, 0xE0, 0xA9, 0xE6, 0xF9}};
 
 // Texture filters a target descriptor asks for (Direct3D 9 numbering).
 enum SubtitleTextureFilter {
@@ -98,32 +96,6 @@ struct ISubtitleImageQueue : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetStats(int* count, SubtitleTime* now, SubtitleTime* queueStart,
                                                SubtitleTime* queueStop) = 0;
     virtual HRESULT STDMETHODCALLTYPE Flush() = 0;
-    virtual HRESULT STDMETHODCALLTYPE RequestFlushOnRewind(SubtitleTime time) = 0;
-    virtual HRESULT STDMETHODCALLTYPE ResetTextureSize() = 0;
-};
-
-struct ISubtitlePresenter : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CreateRenderer(IUnknown** renderer) = 0;
-    virtual SIZE STDMETHODCALLTYPE GetVideoSize(bool correctAspect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetPosition(RECT windowRect, RECT videoRect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Paint(bool all) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTime(SubtitleTime time) = 0;
-    virtual double STDMETHODCALLTYPE GetFrameRate() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetProvider(ISubtitleImageProvider* provider) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Invalidate(SubtitleTime from) = 0;
-    // A null buffer asks for the size in bytes.
-    virtual HRESULT STDMETHODCALLTYPE GetDIB(BYTE* buffer, DWORD* size) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetVideoAngle(float x, float y, float z, bool repaint) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved13(void* first, void* second) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved14(void* first, void* second) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetLimitRect(RECT rect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCurrentTimes(SubtitleTime* start, SubtitleTime* stop) = 0;
-    virtual bool STDMETHODCALLTYPE GetBelowVideo() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetBelowVideo(bool below) = 0;
-    // time -1: the subtitle time of now.
-    virtual HRESULT STDMETHODCALLTYPE GetTexts(SubtitleTime time, SubtitleTextArray* texts) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetTiming(int delayMs, int speedMul, int speedDiv) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetAutoPaint(bool autoPaint) = 0;
     virtual HRESULT STDMETHODCALLTYPE RequestFlushOnRewind(SubtitleTime time) = 0;
     virtual HRESULT STDMETHODCALLTYPE ResetTextureSize() = 0;
 };

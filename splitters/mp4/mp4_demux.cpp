@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "splitters/base/subtitle_types.h"
+#include "platform/dshow/subtitle_media_types.h"
 #include "splitters/mp4/mp4_splitter.h"
 #include "splitters/mp4/tx3g.h"
 #include "splitters/util/dshow_utils.h"

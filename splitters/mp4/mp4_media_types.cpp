@@ -9,7 +9,7 @@
 #include <cctype>
 
 #include "platform/mp4/ap4_entries.h"
-#include "splitters/base/subtitle_types.h"
+#include "platform/dshow/subtitle_media_types.h"
 
 namespace {
 // Codec data beside a video format at most (far above any real decoder configuration).

@@ -3,7 +3,7 @@
 #include <uuids.h>
 
 #include "platform/mp4/ap4_entries.h"
-#include "splitters/base/subtitle_types.h"
+#include "platform/dshow/subtitle_media_types.h"
 #include "splitters/mp4/mp4_media_types.h"
 #include "splitters/util/dshow_utils.h"
 

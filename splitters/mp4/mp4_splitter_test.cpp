@@ -15,7 +15,7 @@
 #include "platform/dshow/testkit/graph_runner.h"
 #include "platform/dshow/testkit/sink_filter.h"
 #include "platform/mp4/testing/mp4_writer.h"
-#include "splitters/base/subtitle_types.h"
+#include "platform/dshow/subtitle_media_types.h"
 #include "splitters/testing/splitter_rig.h"
 #include "splitters/testing/temp_dir.h"
 
