@@ -422,6 +422,16 @@ std::string PixelAfterNextFrame(GameRun& game, LPARAM point)
     return {};
 }
 
+// The pixel once it is the wanted one, or as it is after the timer had time
+// for a few ticks.
+std::string PixelOnceTimerRan(GameRun& game, LPARAM point, const std::string& wanted)
+{
+    std::string pixel;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && pixel != wanted;)
+        pixel = PixelAfterNextFrame(game, point);
+    return pixel;
+}
+
 // Widgets lay out as they draw: each click waits for the frame after it.
 bool MoveAndClick(GameRun& game, LPARAM point)
 {
@@ -461,15 +471,10 @@ TEST_F(OverlayInGame, ASkinChangeInCompactModeWhileTheTimerRuns)
         ASSERT_FALSE(PixelAfterNextFrame(game, MAKELPARAM(100, 6)).empty()) << "round " << round << "\n" << game.Lines();
     }
     // The last choice was ours: its green bar shows under the mouse.
-    std::string pixel;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && pixel != "00ff00";)
-        pixel = PixelAfterNextFrame(game, MAKELPARAM(100, 6));
-    EXPECT_EQ(pixel, "00ff00") << game.Lines();
+    EXPECT_EQ(PixelOnceTimerRan(game, MAKELPARAM(100, 6), "00ff00"), "00ff00") << game.Lines();
     // Away from it the timer hides the bar again: the game's own picture.
     game.PostToGame(WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && pixel != "000040";)
-        pixel = PixelAfterNextFrame(game, MAKELPARAM(100, 6));
-    EXPECT_EQ(pixel, "000040") << game.Lines();
+    EXPECT_EQ(PixelOnceTimerRan(game, MAKELPARAM(100, 6), "000040"), "000040") << game.Lines();
     closesocket(peer);
     game.PostToGame(WM_APP + 3);
     EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();

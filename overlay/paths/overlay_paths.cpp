@@ -1,8 +1,8 @@
-#include "overlay/overlay_paths.h"
+#include "overlay/paths/overlay_paths.h"
 
-#include "overlay/overlay_content.h"
-#include "overlay/player_app.h"
-#include "overlay/shared_block.h"
+#include "overlay/client/overlay_content.h"
+#include "overlay/client/player_app.h"
+#include "overlay/entry/shared_block.h"
 
 #include <windows.h>
 
