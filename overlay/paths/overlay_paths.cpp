@@ -34,6 +34,11 @@ std::wstring GetLangFolderPath(const wchar_t* name)
     return InFolder(L"lang", name);
 }
 
+std::wstring GetUrlFolderPath(const wchar_t* name)
+{
+    return InFolder(L"url", name);
+}
+
 std::wstring GetSkinFilePath(const wchar_t* name)
 {
     auto* app = dynamic_cast<PlayerApp*>(TheHookClient());

@@ -49,12 +49,6 @@ std::wstring RefAddress(IXMLDOMNode* node)
 
 }  // namespace
 
-std::wstring GetUrlFolderPath(const wchar_t* name)
-{
-    std::wstring folder = GetOverlayFilePath(L"url");
-    return name ? folder + L"\\" + name : folder;
-}
-
 XOSURLDlg::XOSURLDlg() = default;
 
 XOSURLDlg::~XOSURLDlg()
