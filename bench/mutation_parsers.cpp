@@ -16,7 +16,7 @@
 #include "framework/system/folders.h"
 #include "framework/system/registry.h"
 #include "framework/testutil/local_http_server.h"
-#include "overlay/xos_option.h"
+#include "overlay/settings/xos_option.h"
 #include "platform/unzip/unzipper.h"
 #include "platform/unzip/zip_fixture.h"
 #include "player/app/graph_binding.h"

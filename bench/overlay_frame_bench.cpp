@@ -44,6 +44,48 @@ double BestOfNext(GameRun& game, size_t count)
     return best;
 }
 
+// One game, the player window shown and hidden alternately; false when the
+// game or its overlay did not come up.
+bool Measure(FakePlayer& player, const wchar_t* device, const char* name)
+{
+    GameRun game(L"--bench " + std::to_wstring(kWindowFrames) + L" " + device);
+    if (!game.Started()) {
+        bench::CannotRun("test game");
+        return false;
+    }
+    SOCKET peer = player.Accept(30000);
+    if (peer == INVALID_SOCKET) {
+        bench::CannotRun("the overlay did not connect");
+        return false;
+    }
+    FakePlayer::ReadUntil(peer, "/>", 5000);
+    const char kRunning[] = "<status type='running'/>";
+    send(peer, kRunning, sizeof kRunning - 1, 0);
+
+    double shown = 1e18, hidden = 1e18;
+    BestOfNext(game, 3);  // settle: skin pictures and layers made
+    bench::Stopwatch run;
+    for (int round = 0; round < kRounds; ++round) {
+        shown = std::min(shown, BestOfNext(game, kWindowsPerRound));
+        game.PostToGame(WM_KEYDOWN, VK_F10);  // hides the overlay
+        BestOfNext(game, 1);
+        hidden = std::min(hidden, BestOfNext(game, kWindowsPerRound));
+        game.PostToGame(WM_KEYDOWN, VK_F10);  // shows it again
+        BestOfNext(game, 1);
+    }
+    const double seconds = run.Ms() / 1000;
+    closesocket(peer);
+
+    double ratio = hidden > 0 ? shown / hidden : 0;
+    bench::Table table(bench::Format("In-game overlay, %s: mean game frame time, best of %d windows of %d frames (%.0f s)",
+                                     name, kRounds * static_cast<int>(kWindowsPerRound), kWindowFrames, seconds));
+    table.Row("overlay hidden (reference)", bench::Format("%.0f us", hidden));
+    table.Row("player window shown, video playing", bench::Format("%.0f us", shown));
+    table.Row("shown / hidden", bench::Format("%.2f", ratio), "<= 1.50", bench::Verdict(ratio <= 1.5));
+    table.Print();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,38 +114,8 @@ int main(int argc, char** argv)
     });
     if (!player.Hook())
         return bench::CannotRun("hooks");
-    GameRun game(L"--bench " + std::to_wstring(kWindowFrames));
-    if (!game.Started())
-        return bench::CannotRun("test game");
-    SOCKET peer = player.Accept(30000);
-    if (peer == INVALID_SOCKET)
-        return bench::CannotRun("the overlay did not connect");
-    FakePlayer::ReadUntil(peer, "/>", 5000);
-    const char kRunning[] = "<status type='running'/>";
-    send(peer, kRunning, sizeof kRunning - 1, 0);
-
-    double shown = 1e18, hidden = 1e18;
-    BestOfNext(game, 3);  // settle: skin pictures and layers made
-    bench::Stopwatch run;
-    for (int round = 0; round < kRounds; ++round) {
-        shown = std::min(shown, BestOfNext(game, kWindowsPerRound));
-        game.PostToGame(WM_KEYDOWN, VK_F10);  // hides the overlay
-        BestOfNext(game, 1);
-        hidden = std::min(hidden, BestOfNext(game, kWindowsPerRound));
-        game.PostToGame(WM_KEYDOWN, VK_F10);  // shows it again
-        BestOfNext(game, 1);
-    }
-    const double seconds = run.Ms() / 1000;
+    const bool measured = Measure(player, L"", "Direct3D 9") && Measure(player, L"--d3d8", "Direct3D 8");
     playing = false;
     writer.join();
-    closesocket(peer);
-
-    double ratio = hidden > 0 ? shown / hidden : 0;
-    bench::Table table(bench::Format("In-game overlay: mean game frame time, best of %d windows of %d frames (%.0f s)",
-                                     kRounds * static_cast<int>(kWindowsPerRound), kWindowFrames, seconds));
-    table.Row("overlay hidden (reference)", bench::Format("%.0f us", hidden));
-    table.Row("player window shown, video playing", bench::Format("%.0f us", shown));
-    table.Row("shown / hidden", bench::Format("%.2f", ratio), "<= 1.50", bench::Verdict(ratio <= 1.5));
-    table.Print();
-    return 0;
+    return measured ? 0 : 2;
 }

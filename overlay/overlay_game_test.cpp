@@ -393,6 +393,95 @@ TEST_F(OverlayInGame, TheSkinsCursorPictureIsDrawn)
     SetGameSettings();
 }
 
+// Points of the player window over the 640 x 480 game at its saved place:
+// the video, the settings row of its context menu opened there, and the skin
+// list of the option page.
+const LPARAM kVideoPoint = MAKELPARAM(320, 240);
+const LPARAM kSettingsRow = MAKELPARAM(370, 240 + 132);
+const LPARAM kSkinListButton = MAKELPARAM(423, 301);
+const LPARAM kSkinListRows[] = {MAKELPARAM(361, 325), MAKELPARAM(361, 348)};  // "default", then ours
+
+// Reads a pixel of the frame presented after the messages posted so far.
+std::string PixelAfterNextFrame(GameRun& game, LPARAM point)
+{
+    auto count = [](const std::string& lines) {
+        size_t n = 0;
+        for (size_t at = lines.find("pixel="); at != std::string::npos; at = lines.find("pixel=", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t before = count(game.Lines());
+    game.PostToGame(WM_APP + 4, 0, point);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(20)) {
+        std::string lines = game.Lines();
+        if (count(lines) > before) {
+            size_t at = lines.rfind("pixel=");
+            return lines.substr(at + 6, lines.find('\n', at) - at - 6);
+        }
+    }
+    return {};
+}
+
+// The pixel once it is the wanted one, or as it is after the timer had time
+// for a few ticks.
+std::string PixelOnceTimerRan(GameRun& game, LPARAM point, const std::string& wanted)
+{
+    std::string pixel;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && pixel != wanted;)
+        pixel = PixelAfterNextFrame(game, point);
+    return pixel;
+}
+
+// Widgets lay out as they draw: each click waits for the frame after it.
+bool MoveAndClick(GameRun& game, LPARAM point)
+{
+    game.PostToGame(WM_MOUSEMOVE, 0, point);
+    ClickAt(game, point);
+    return !PixelAfterNextFrame(game, point).empty();
+}
+
+// Compact mode's timer walks the bars while skin changes from the option page
+// delete them: the game keeps running and draws the new skin's bar.
+TEST_F(OverlayInGame, ASkinChangeInCompactModeWhileTheTimerRuns)
+{
+    ProgramFile skin(L"skins\\vaz_test_green", L"skin.xml",
+                     "<?xml version='1.0' encoding='UTF-8'?><skin name='green'>"
+                     "<section name='top' x='0' y='0' w='#' h='24'>"
+                     "<static id='bar' x='0' y='0' w='#' h='#' img='bar.bmp'/></section>"
+                     "<section name='player_view' x='0' y='24' w='#' h='#-48'/>"
+                     "<section name='control' x='0' y='#-24' w='#' h='24'/></skin>");
+    ProgramFile bar(L"skins\\vaz_test_green", L"bar.bmp", SolidBitmap(16, 16, 0, 255, 0));
+    SetGameSettings({{L"KeepFrame", L"false"}});
+    GameRun game(L"--probe");
+    ASSERT_TRUE(game.Started());
+    SOCKET peer = Connected();
+    ASSERT_NE(peer, INVALID_SOCKET) << game.Lines();
+    ASSERT_FALSE(PixelAfterNextFrame(game, kVideoPoint).empty()) << game.Lines();
+
+    game.PostToGame(WM_MOUSEMOVE, 0, kVideoPoint);
+    game.PostToGame(WM_RBUTTONDOWN, MK_RBUTTON, kVideoPoint);
+    game.PostToGame(WM_RBUTTONUP, 0, kVideoPoint);
+    ASSERT_FALSE(PixelAfterNextFrame(game, kVideoPoint).empty());
+    ASSERT_TRUE(MoveAndClick(game, kSettingsRow));
+    for (int round = 0; round < 11; ++round) {
+        ASSERT_TRUE(MoveAndClick(game, kSkinListButton));
+        ASSERT_TRUE(MoveAndClick(game, kSkinListRows[(round + 1) % 2]));
+        // The top bar's place: the timer shows the bar of whichever skin is loaded.
+        game.PostToGame(WM_MOUSEMOVE, 0, MAKELPARAM(110, 12));
+        ASSERT_FALSE(PixelAfterNextFrame(game, MAKELPARAM(100, 6)).empty()) << "round " << round << "\n" << game.Lines();
+    }
+    // The last choice was ours: its green bar shows under the mouse.
+    EXPECT_EQ(PixelOnceTimerRan(game, MAKELPARAM(100, 6), "00ff00"), "00ff00") << game.Lines();
+    // Away from it the timer hides the bar again: the game's own picture.
+    game.PostToGame(WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
+    EXPECT_EQ(PixelOnceTimerRan(game, MAKELPARAM(100, 6), "000040"), "000040") << game.Lines();
+    closesocket(peer);
+    game.PostToGame(WM_APP + 3);
+    EXPECT_EQ(game.WaitExit(10000), 0u) << game.Lines();
+    EXPECT_EQ(GameSetting(L"SkinName"), L"vaz_test_green");  // saved at the game's end
+    SetGameSettings();
+}
+
 // The game ends while another of its threads is inside a detour (its window
 // procedure, under DispatchMessage): the overlay waits for that thread to
 // leave before it is destroyed, but at most 2 s.

@@ -1,5 +1,6 @@
 #include "overlay/d3dui/d3d_res_loader.h"
 
+#include "framework/text/code_page_text.h"
 #include "framework/text/delimited_text.h"
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_sys_image_list.h"
@@ -15,13 +16,7 @@ namespace {
 
 std::string Narrow(const std::wstring& text)
 {
-    if (text.empty())
-        return {};
-    int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1)
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    return out;
+    return NarrowText(text.c_str(), CP_ACP);
 }
 
 std::string TempFolder()
@@ -120,9 +115,7 @@ D3DTexture* D3DResLoader::TextureFromArchive(const std::wstring& archive, const 
     }
     zip.CloseZip();
     std::string extracted = folder + nameA;
-    int size = MultiByteToWideChar(CP_ACP, 0, extracted.c_str(), -1, nullptr, 0);
-    std::wstring extractedW(size > 0 ? size - 1 : 0, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, extracted.c_str(), -1, extractedW.data(), size);
+    std::wstring extractedW = WideText(extracted, CP_ACP);
     D3DTexture* texture = TextureFromFile(extractedW);
     DeleteFileA(extracted.c_str());
     return texture;

@@ -1,22 +1,14 @@
 #include "overlay/d3dui/d3d_script_calls.h"
 
 #include "overlay/d3dui/d3d_tree_lock.h"
-
-namespace {
-D3DScriptCalls g_calls;
-}
-
-void BindD3DScriptCalls(const D3DScriptCalls& calls)
-{
-    g_calls = calls;
-}
+#include "overlay/d3dui/d3dui_neighbours.h"
 
 // A click arrives inside the framework's message handling, under the tree
 // lock; the script runs once that is let go. The answer then only tells
 // whether a script host is bound.
 bool CallScriptFunction(const std::wstring& name)
 {
-    auto call = g_calls.callFunction;
+    auto call = GetD3DUiNeighbours().callFunction;
     if (!call)
         return false;
     if (!D3DTreeLock::HeldHere())
@@ -27,7 +19,7 @@ bool CallScriptFunction(const std::wstring& name)
 
 bool CallScriptFunctionInt(const std::wstring& name, int value)
 {
-    auto call = g_calls.callFunctionInt;
+    auto call = GetD3DUiNeighbours().callFunctionInt;
     if (!call)
         return false;
     if (!D3DTreeLock::HeldHere())

@@ -1,5 +1,5 @@
 // What the widget toolkit asks of overlay parts that sit above it (the hook
-// client, the overlay settings and texts). The overlay library binds them at
+// client, the overlay settings, texts and script manager). The overlay library binds them at
 // start-up; a test program binds its own. Unbound entries answer neutrally.
 #pragma once
 
@@ -20,6 +20,10 @@ struct D3DUiNeighbours {
     std::wstring (*overlayText)(int textId) = nullptr;
     // The current skin's "cursor.bmp" as registered image, or kNoImage.
     intptr_t (*skinCursorImage)() = nullptr;
+    // The overlay's script manager (XOSScriptManager::CallFunction and
+    // CallFunctionInt), reached through d3d_script_calls.h.
+    bool (*callFunction)(const std::wstring& name) = nullptr;
+    bool (*callFunctionInt)(const std::wstring& name, int value) = nullptr;
 };
 
 void BindD3DUiNeighbours(const D3DUiNeighbours& neighbours);

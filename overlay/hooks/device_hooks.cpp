@@ -1,10 +1,10 @@
 // Direct3D 8 and 9 device hooks and the Direct3D 9 device-creation hook.
-#include "overlay/active_hook_calls.h"
+#include "overlay/client/overlay_content.h"
 #include "overlay/d3dui/d3d_framework.h"
+#include "overlay/entry/active_hook_calls.h"
+#include "overlay/entry/shared_block.h"
 #include "overlay/hooks/detour_group.h"
 #include "overlay/hooks/hook_slots.h"
-#include "overlay/overlay_content.h"
-#include "overlay/shared_block.h"
 
 #include <d3d9.h>
 

@@ -1,10 +1,10 @@
 // DirectInput 8 device reads: what the game read also reaches the overlay's
 // input devices while the player window exists.
-#include "overlay/active_hook_calls.h"
+#include "overlay/client/overlay_content.h"
+#include "overlay/entry/active_hook_calls.h"
+#include "overlay/entry/shared_block.h"
 #include "overlay/hooks/detour_group.h"
 #include "overlay/hooks/hook_slots.h"
-#include "overlay/overlay_content.h"
-#include "overlay/shared_block.h"
 
 #define DIRECTINPUT_VERSION 0x0800
 #include <dinput.h>

@@ -1,7 +1,7 @@
 #include "overlay/hooks/hook.h"
 
+#include "overlay/client/overlay_content.h"
 #include "overlay/hooks/detour_group.h"
-#include "overlay/overlay_content.h"
 
 bool Hook::hook()
 {

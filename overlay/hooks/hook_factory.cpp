@@ -1,7 +1,7 @@
 #include "overlay/hooks/hook.h"
 
-#include "overlay/hook_client.h"
-#include "overlay/overlay_content.h"
+#include "overlay/client/hook_client.h"
+#include "overlay/client/overlay_content.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -1,7 +1,7 @@
 #include "overlay/hooks/hook_slots.h"
 
+#include "overlay/client/player_app.h"
 #include "overlay/d3dui/d3d_framework.h"
-#include "overlay/player_app.h"
 
 Redirector* SlotRedirector(int slot)
 {

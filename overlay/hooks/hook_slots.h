@@ -1,7 +1,7 @@
 // How the detours reach the hook client's hooks and the widget root.
 #pragma once
 
-#include "overlay/hook_client.h"
+#include "overlay/client/hook_client.h"
 #include "overlay/hooks/hook.h"
 
 class D3DFramework;

@@ -1,9 +1,10 @@
 // Library loading, freeing and process exit: late device hooks, the
 // overlay's own unloading, and a clean stop before the process ends.
-#include "overlay/active_hook_calls.h"
+#include "framework/text/code_page_text.h"
+#include "overlay/entry/active_hook_calls.h"
+#include "overlay/entry/unload.h"
 #include "overlay/hooks/detour_group.h"
 #include "overlay/hooks/hook_slots.h"
-#include "overlay/unload.h"
 
 #include <string>
 
@@ -19,13 +20,7 @@ void* g_realExitProcess = reinterpret_cast<void*>(&ExitProcess);
 
 std::wstring Widen(const char* name)
 {
-    if (!name)
-        return {};
-    int length = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
-    std::wstring out(length > 0 ? length - 1 : 0, L'\0');
-    if (length > 1)
-        MultiByteToWideChar(CP_ACP, 0, name, -1, out.data(), length);
-    return out;
+    return name ? WideText(name, CP_ACP) : std::wstring();
 }
 
 HMODULE WINAPI DetourLoadLibraryA(LPCSTR name)

@@ -1,7 +1,7 @@
 // Window-message functions: the overlay sees the game's messages first and
 // keeps those its widgets use; key messages of games that never translate
 // still produce characters for the overlay.
-#include "overlay/active_hook_calls.h"
+#include "overlay/entry/active_hook_calls.h"
 #include "overlay/hooks/detour_group.h"
 #include "overlay/hooks/hook_slots.h"
 

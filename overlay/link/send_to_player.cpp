@@ -1,10 +1,10 @@
-#include "overlay/link/xml_client.h"
 #include "overlay/link/send_to_player.h"
+#include "overlay/link/xml_client.h"
 
+#include "framework/text/code_page_text.h"
 #include "framework/text/xml_escape.h"
 
 #include <cstdarg>
-#include <system_error>
 
 namespace {
 
@@ -39,18 +39,7 @@ std::wstring FormatElement(const wchar_t* format, ...)
 
 std::string WideToUtf8(const std::wstring& text)
 {
-    int capacity = static_cast<int>(text.size()) * 4 + 1;
-    std::string out(capacity, '\0');
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), capacity, nullptr, nullptr);
-    if (!length && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-        capacity = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-        out.assign(capacity, '\0');
-        length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), capacity, nullptr, nullptr);
-    }
-    if (!length)
-        throw std::system_error(static_cast<int>(HRESULT_FROM_WIN32(GetLastError())), std::system_category());
-    out.resize(length - 1);
-    return out;
+    return NarrowText(text.c_str(), CP_UTF8);
 }
 
 bool SendToPlayer(KW::System::Net::XMLClientBase* link, const wchar_t* format, ...)

@@ -3,9 +3,9 @@
 // to a new device, and draws the widget tree before every Present.
 #pragma once
 
+#include "overlay/client/overlay_content.h"
+#include "overlay/client/player_app.h"
 #include "overlay/input/input_devices.h"
-#include "overlay/overlay_content.h"
-#include "overlay/player_app.h"
 
 class RedirectorD3D : public Redirector {};
 

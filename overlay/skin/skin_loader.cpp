@@ -1,11 +1,12 @@
 // Reads a skin document with MSXML and builds the overlay's skin windows.
 #include "overlay/skin/overlay_skin.h"
 
+#include "framework/text/code_page_text.h"
 #include "overlay/d3dui/d3d_button.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
 #include "overlay/d3dui/d3d_tree_lock.h"
-#include "overlay/xos_script_manager.h"
+#include "overlay/script/xos_script_manager.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
@@ -32,11 +33,7 @@ void Check(HRESULT hr)
 
 std::string Ansi(const wchar_t* text)
 {
-    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1)
-        WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
-    return out;
+    return NarrowText(text ? text : L"", CP_ACP);
 }
 
 std::wstring Attribute(IXMLDOMNode* node, const wchar_t* name)

@@ -26,7 +26,7 @@ int RunD3D8(HWND window, bool alsoD3D9)
     if (FAILED(hr))
         return 2;
     void** table = *reinterpret_cast<void***>(device);
-    for (int frame = 0; PumpMessages() && frame < 3000; ++frame) {
+    for (int frame = 0; PumpMessages() && KeepPresenting(frame); ++frame) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 64, 0), 1.0f, 0);
         device->BeginScene();
         device->EndScene();
@@ -35,7 +35,7 @@ int RunD3D8(HWND window, bool alsoD3D9)
             Record("present8=%d", SUCCEEDED(hr) ? 1 : 0);
             Record("hooked-present8=%d", Hooked(table[15]) ? 1 : 0);
         }
-        Sleep(10);
+        PaceFrame(frame);
     }
     device->Release();
     Record("end");

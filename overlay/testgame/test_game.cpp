@@ -222,6 +222,29 @@ void RecordPixel(IDirect3DDevice9* device, POINT at)
 
 }  // namespace
 
+bool KeepPresenting(int frame)
+{
+    return g_bench || frame < 3000;
+}
+
+void PaceFrame(int frame)
+{
+    static LARGE_INTEGER frequency, windowStart;
+    if (!g_bench) {
+        Sleep(10);
+        return;
+    }
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (frame == 0) {
+        QueryPerformanceFrequency(&frequency);
+        windowStart = now;
+    } else if (frame % g_benchWindow == 0) {
+        Record("frame-us=%lld", (now.QuadPart - windowStart.QuadPart) * 1000000 / frequency.QuadPart / g_benchWindow);
+        windowStart = now;
+    }
+}
+
 bool PumpMessages()
 {
     MSG message;
@@ -301,10 +324,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     void** mouseTable = mouse ? *reinterpret_cast<void***>(mouse) : nullptr;
 
     bool reported = false;
-    LARGE_INTEGER frequency, windowStart, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&windowStart);
-    for (int frame = 0; PumpMessages() && (g_bench || frame < 3000); ++frame) {
+    for (int frame = 0; PumpMessages() && KeepPresenting(frame); ++frame) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 64), 1.0f, 0);
         device->BeginScene();
         device->EndScene();
@@ -331,14 +351,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             Record("hooked-load=%d", Hooked(reinterpret_cast<void*>(&LoadLibraryW)) ? 1 : 0);
             Record("window=%llu", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(g_window)));
         }
-        if (!g_bench) {
-            Sleep(10);
-        } else if (frame % g_benchWindow == g_benchWindow - 1) {
-            QueryPerformanceCounter(&now);
-            Record("frame-us=%lld",
-                   (now.QuadPart - windowStart.QuadPart) * 1000000 / frequency.QuadPart / g_benchWindow);
-            windowStart = now;
-        }
+        PaceFrame(frame);
     }
     if (extra)
         extra->Release();

@@ -2,8 +2,8 @@
 // script target that records what the script classes ask of it.
 #pragma once
 
-#include "overlay/hook_client.h"
-#include "overlay/xos_script_manager.h"
+#include "overlay/client/hook_client.h"
+#include "overlay/script/xos_script_manager.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "overlay/d3dui/testing/fake_framework.h"
-#include "overlay/settings_paths.h"
+#include "overlay/paths/settings_paths.h"
 
 #include <windows.h>
 

@@ -1,19 +1,19 @@
 // The player window's creation, skin, settings and mouse and key handlers.
 #include "overlay/view/xelo_view.h"
 
+#include "overlay/client/player_app.h"
 #include "overlay/d3dui/d3d_button.h"
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
 #include "overlay/d3dui/d3d_tree_lock.h"
-#include "overlay/overlay_paths.h"
-#include "overlay/overlay_texts.h"
-#include "overlay/player_app.h"
+#include "overlay/paths/overlay_paths.h"
+#include "overlay/settings/xos_option.h"
 #include "overlay/skin/image_names.h"
 #include "overlay/skin/overlay_skin.h"
+#include "overlay/texts/overlay_texts.h"
 #include "overlay/view/xos_option_dlg.h"
 #include "overlay/view/xos_url_dlg.h"
-#include "overlay/xos_option.h"
 
 #include <shlobj.h>
 

@@ -4,13 +4,13 @@
 // the player reports.
 #pragma once
 
+#include "overlay/client/overlay_content.h"
 #include "overlay/d3dui/d3d_file_dialog.h"
 #include "overlay/d3dui/d3d_menu.h"
-#include "overlay/overlay_content.h"
+#include "overlay/script/xos_script_manager.h"
 #include "overlay/view/render_wnd.h"
 #include "overlay/view/view_timer.h"
 #include "overlay/view/xelo_logo.h"
-#include "overlay/xos_script_manager.h"
 
 #include <memory>
 #include <string>

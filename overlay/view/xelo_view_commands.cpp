@@ -2,6 +2,8 @@
 // its handling of the player's reports.
 #include "overlay/view/xelo_view.h"
 
+#include "framework/text/code_page_text.h"
+#include "overlay/client/player_app.h"
 #include "overlay/d3dui/d3d_button.h"
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_slider.h"
@@ -9,13 +11,12 @@
 #include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/link/send_to_player.h"
 #include "overlay/link/xml_client.h"
-#include "overlay/overlay_texts.h"
-#include "overlay/player_app.h"
+#include "overlay/settings/xos_option.h"
 #include "overlay/skin/overlay_skin.h"
+#include "overlay/texts/overlay_texts.h"
 #include "overlay/view/content_mouse.h"
 #include "overlay/view/xos_option_dlg.h"
 #include "overlay/view/xos_url_dlg.h"
-#include "overlay/xos_option.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -278,12 +279,7 @@ namespace {
 
 std::wstring Wide(const std::string& text)
 {
-    if (text.empty())
-        return {};
-    int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(size, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
+    return WideText(text, CP_UTF8);
 }
 
 std::wstring Lower(std::wstring text)

@@ -3,9 +3,9 @@
 #include "overlay/view/xelo_view.h"
 
 #include "overlay/d3dui/d3d_framework.h"
+#include "overlay/settings/xos_option.h"
 #include "overlay/skin/overlay_skin.h"
 #include "overlay/view/xos_option_dlg.h"
-#include "overlay/xos_option.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 

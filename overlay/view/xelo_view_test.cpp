@@ -3,17 +3,17 @@
 #include "overlay/d3dui/d3d_button.h"
 #include "overlay/d3dui/d3d_combo_box.h"
 #include "overlay/d3dui/d3d_list_box.h"
-#include "overlay/overlay_texts.h"
-#include "overlay/view/content_mouse.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"
+#include "overlay/settings/xos_option.h"
 #include "overlay/skin/image_names.h"
 #include "overlay/skin/overlay_skin.h"
 #include "overlay/testing/script_fixture.h"
 #include "overlay/testing/view_fixture.h"
 #include "overlay/testing/view_under_test.h"
+#include "overlay/texts/overlay_texts.h"
+#include "overlay/view/content_mouse.h"
 #include "overlay/view/xos_option_dlg.h"
-#include "overlay/xos_option.h"
 
 #include <gtest/gtest.h>
 

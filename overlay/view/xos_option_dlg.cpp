@@ -5,8 +5,8 @@
 #include "overlay/d3dui/d3d_list_box.h"
 #include "overlay/d3dui/d3d_static.h"
 #include "overlay/d3dui/d3d_window_renderer.h"
-#include "overlay/overlay_paths.h"
-#include "overlay/overlay_texts.h"
+#include "overlay/paths/overlay_paths.h"
+#include "overlay/texts/overlay_texts.h"
 #include "overlay/view/xelo_view.h"
 
 #include <new>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "overlay/d3dui/d3d_dialog.h"
-#include "overlay/xos_option.h"
+#include "overlay/settings/xos_option.h"
 
 #include <memory>
 #include <string>

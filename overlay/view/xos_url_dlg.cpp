@@ -10,8 +10,8 @@
 #include "overlay/d3dui/d3d_list_box.h"
 #include "overlay/d3dui/d3d_list_view.h"
 #include "overlay/d3dui/d3d_static.h"
-#include "overlay/overlay_paths.h"
-#include "overlay/overlay_texts.h"
+#include "overlay/paths/overlay_paths.h"
+#include "overlay/texts/overlay_texts.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/broken_comments.h"
 #include "platform/msxml/document_type.h"
@@ -48,12 +48,6 @@ std::wstring RefAddress(IXMLDOMNode* node)
 }
 
 }  // namespace
-
-std::wstring GetUrlFolderPath(const wchar_t* name)
-{
-    std::wstring folder = GetOverlayFilePath(L"url");
-    return name ? folder + L"\\" + name : folder;
-}
 
 XOSURLDlg::XOSURLDlg() = default;
 

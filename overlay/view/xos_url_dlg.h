@@ -58,6 +58,3 @@ private:
     std::unique_ptr<D3DButton> ok_, cancel_;
     std::wstring chosen_;
 };
-
-// The "url" folder beside the overlay library.
-std::wstring GetUrlFolderPath(const wchar_t* name);

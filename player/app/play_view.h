@@ -11,25 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "framework/dshow/chapter_bag.h"
 #include "framework/files/media_hash.h"
 #include "framework/system/current_objects.h"
 #include "framework/threading/sync.h"
+#include "platform/atl/atlbase.h"
 #include "player/app/play_sections.h"
 #include "player/app/render_wnd.h"
 #include "player/app/seek_thread.h"
+#include "player/dialogs/settings/settings_frame.h"
 #include "player/library/playlist/playlist_dialog.h"
-#include "player/settings/director.h"
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
-#include "player/dialogs/settings/settings_frame.h"
+#include "player/settings/director.h"
 #include "player/settings/ui_thread_poster.h"
 #include "player/ui/skin/skin_manager.h"
 #include "player/ui/skin/skin_play_view.h"
 #include "player/ui/skin/window_frame.h"
 #include "player/video/osd_host.h"
 #include "player/video/overlay_bitmap.h"
-#include "framework/dshow/chapter_bag.h"
-#include "platform/atl/atlbase.h"
 
 class AudioMixer;
 class CCaptureDialog;
@@ -559,7 +559,7 @@ private:
     void CheckPlaySections();
     void UpdateClock();
     void HideRevealedSections();
-    void ReportOverlayPosition();
+    void SendPositionToOverlay();
     void OpenForOverlay(const std::wstring& type, const std::wstring& source);
     void ApplyOverlaySubtitle(const KW::System::Net::XMLElement& element);
     void SendOverlayStatus(bool connected);

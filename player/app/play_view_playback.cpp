@@ -227,6 +227,6 @@ bool CPlayView::SeekTo(double seconds)
     OvMMPlayer::SetAudioSwitcherNotice(m_hWnd, kMsgSeekAudioNotice);
     if (FAILED(m_player->Seek(seconds)))
         return false;
-    ReportOverlayPosition();
+    SendPositionToOverlay();
     return true;
 }

@@ -116,7 +116,7 @@ void CPlayView::OnTimer(UINT_PTR id)
         break;
     }
     if (id == kTimerClock)
-        ReportOverlayPosition();
+        SendPositionToOverlay();
     Default();
 }
 
@@ -260,7 +260,7 @@ void CPlayView::HideRevealedSections()
         m_player->SetOverlayRect(RECT{});
 }
 
-void CPlayView::ReportOverlayPosition()
+void CPlayView::SendPositionToOverlay()
 {
     ScopedLock guard(m_lock);
     if (IsLoading() || !m_player || !IsOverlayRunning())

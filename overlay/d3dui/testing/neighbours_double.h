@@ -17,5 +17,7 @@ inline void BindTestNeighbours()
 {
     D3DUiNeighbours neighbours;
     neighbours.moduleFilePath = TestProgramFolderFile;
+    neighbours.callFunction = GetD3DUiNeighbours().callFunction;  // a recording double stays bound
+    neighbours.callFunctionInt = GetD3DUiNeighbours().callFunctionInt;
     BindD3DUiNeighbours(neighbours);
 }

@@ -1,7 +1,7 @@
 // A script manager that records the calls buttons and sliders make.
 #pragma once
 
-#include "overlay/d3dui/d3d_script_calls.h"
+#include "overlay/d3dui/d3dui_neighbours.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ public:
     RecordingScriptCalls()
     {
         RecordedScriptCalls().clear();
-        D3DScriptCalls calls;
+        D3DUiNeighbours calls = GetD3DUiNeighbours();
         calls.callFunction = [](const std::wstring& name) {
             RecordedScriptCalls().push_back({name, -1});
             return true;
@@ -33,9 +33,15 @@ public:
             RecordedScriptCalls().push_back({name, value});
             return true;
         };
-        BindD3DScriptCalls(calls);
+        BindD3DUiNeighbours(calls);
     }
-    ~RecordingScriptCalls() { BindD3DScriptCalls(D3DScriptCalls{}); }
+    ~RecordingScriptCalls()
+    {
+        D3DUiNeighbours unbound = GetD3DUiNeighbours();
+        unbound.callFunction = nullptr;
+        unbound.callFunctionInt = nullptr;
+        BindD3DUiNeighbours(unbound);
+    }
     const std::vector<RecordedScriptCall>& Calls() const { return RecordedScriptCalls(); }
 };
 

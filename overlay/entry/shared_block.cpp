@@ -1,4 +1,4 @@
-#include "overlay/shared_block.h"
+#include "overlay/entry/shared_block.h"
 
 #include <cstring>
 

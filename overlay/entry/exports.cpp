@@ -1,7 +1,7 @@
 // Exports of the overlay: the data block hand-over and the two global hooks.
 #include "framework/system/overlay_block.h"
-#include "overlay/hook_client.h"
-#include "overlay/shared_block.h"
+#include "overlay/client/hook_client.h"
+#include "overlay/entry/shared_block.h"
 
 extern "C" int WINAPI Initialize(const KW::OverlayDataBlock* block)
 {

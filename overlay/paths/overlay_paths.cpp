@@ -1,8 +1,8 @@
-#include "overlay/overlay_paths.h"
+#include "overlay/paths/overlay_paths.h"
 
-#include "overlay/overlay_content.h"
-#include "overlay/player_app.h"
-#include "overlay/shared_block.h"
+#include "overlay/client/overlay_content.h"
+#include "overlay/client/player_app.h"
+#include "overlay/entry/shared_block.h"
 
 #include <windows.h>
 
@@ -32,6 +32,11 @@ std::wstring GetSkinsFolderPath(const wchar_t* name)
 std::wstring GetLangFolderPath(const wchar_t* name)
 {
     return InFolder(L"lang", name);
+}
+
+std::wstring GetUrlFolderPath(const wchar_t* name)
+{
+    return InFolder(L"url", name);
 }
 
 std::wstring GetSkinFilePath(const wchar_t* name)

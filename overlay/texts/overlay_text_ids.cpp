@@ -1,4 +1,4 @@
-#include "overlay/overlay_text_ids.h"
+#include "overlay/texts/overlay_text_ids.h"
 
 namespace {
 

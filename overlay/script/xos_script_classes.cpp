@@ -1,8 +1,8 @@
-#include "overlay/xos_script_classes.h"
+#include "overlay/script/xos_script_classes.h"
 
 #include "overlay/d3dui/d3d_tree_lock.h"
+#include "overlay/script/xos_script_manager.h"
 #include "overlay/skin/overlay_skin.h"
-#include "overlay/xos_script_manager.h"
 #include "platform/sqplus/sqplus.h"
 
 #include <string>

@@ -1,7 +1,7 @@
-#include "overlay/xelo_os_app.h"
+#include "overlay/entry/xelo_os_app.h"
 
-#include "overlay/hook_client.h"
-#include "overlay/shared_block.h"
+#include "overlay/client/hook_client.h"
+#include "overlay/entry/shared_block.h"
 
 #include <shlwapi.h>
 

@@ -1,12 +1,12 @@
+#include "overlay/client/player_app.h"
 #include "overlay/link/xml_client.h"
-#include "overlay/player_app.h"
 
 #include "framework/system/overlay_block.h"
+#include "overlay/client/overlay_content.h"
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_tree_lock.h"
-#include "overlay/exception_filter.h"
+#include "overlay/entry/exception_filter.h"
 #include "overlay/link/send_to_player.h"
-#include "overlay/overlay_content.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "overlay/overlay_texts.h"
+#include "overlay/texts/overlay_texts.h"
 
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
 #include "overlay/d3dui/d3d_framework.h"
-#include "overlay/overlay_text_ids.h"
+#include "overlay/texts/overlay_text_ids.h"
 #include "platform/atl/atlbase.h"
 #include "platform/msxml/msxml2ptr.h"
 

@@ -1,5 +1,5 @@
 // Paths and texts the overlay parts share: files beside the library, the
-// skins and language folders, the default language document.
+// skins, language and address folders, the default language document.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 std::wstring GetOverlayFilePath(const wchar_t* name);
 std::wstring GetSkinsFolderPath(const wchar_t* name);
 std::wstring GetLangFolderPath(const wchar_t* name);
+std::wstring GetUrlFolderPath(const wchar_t* name);
 // The current skin's folder (or the folder of its archive), then "\" and name;
 // empty without a player window with settings.
 std::wstring GetSkinFilePath(const wchar_t* name);

@@ -1,16 +1,15 @@
-#include "overlay/toolkit_neighbours.h"
+#include "overlay/entry/toolkit_neighbours.h"
 
+#include "overlay/client/hook_client.h"
+#include "overlay/client/player_app.h"
 #include "overlay/d3dui/d3d_framework.h"
-#include "overlay/d3dui/d3d_script_calls.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
-#include "overlay/hook_client.h"
-#include "overlay/overlay_texts.h"
-#include "overlay/overlay_paths.h"
-#include "overlay/player_app.h"
-#include "overlay/settings_paths.h"
+#include "overlay/paths/overlay_paths.h"
+#include "overlay/paths/settings_paths.h"
+#include "overlay/script/xos_script_manager.h"
+#include "overlay/settings/xos_option.h"
+#include "overlay/texts/overlay_texts.h"
 #include "overlay/view/xelo_view.h"
-#include "overlay/xos_option.h"
-#include "overlay/xos_script_manager.h"
 
 namespace {
 
@@ -83,7 +82,8 @@ void BindToolkitNeighbours(HMODULE overlayModule)
     neighbours.isOverlayToggleKey = ToggleKey;
     neighbours.showCursorAlways = ShowCursorAlways;
     neighbours.skinCursorImage = SkinCursorImage;
+    neighbours.callFunction = CallFunction;
+    neighbours.callFunctionInt = CallFunctionInt;
     BindD3DUiNeighbours(neighbours);
-    BindD3DScriptCalls({CallFunction, CallFunctionInt});
     BindSettingsPathHelpers({GetOverlayFilePath, HostPath, GetDefaultLanguageFileName});
 }

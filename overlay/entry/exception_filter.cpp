@@ -1,6 +1,6 @@
-#include "overlay/exception_filter.h"
+#include "overlay/entry/exception_filter.h"
 
-#include "overlay/hook_client.h"
+#include "overlay/client/hook_client.h"
 
 #include <tlhelp32.h>
 

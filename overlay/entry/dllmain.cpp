@@ -1,9 +1,9 @@
 // DLL entry of VazRV: the process's hook client and application object, and
 // the neighbours the library binds before either runs.
-#include "overlay/player_app.h"
-#include "overlay/toolkit_neighbours.h"
-#include "overlay/xelo_content.h"
-#include "overlay/xelo_os_app.h"
+#include "overlay/client/player_app.h"
+#include "overlay/entry/toolkit_neighbours.h"
+#include "overlay/entry/xelo_content.h"
+#include "overlay/entry/xelo_os_app.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "overlay/overlay_texts.h"
+#include "overlay/texts/overlay_texts.h"
 
 #include "framework/testutil/temp_folder_test.h"
 #include "overlay/d3dui/d3d_framework.h"

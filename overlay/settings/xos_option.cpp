@@ -1,7 +1,7 @@
-#include "overlay/xos_option.h"
+#include "overlay/settings/xos_option.h"
 
 #include "overlay/d3dui/d3d_window.h"
-#include "overlay/settings_paths.h"
+#include "overlay/paths/settings_paths.h"
 
 #include <cwctype>
 #include <vector>

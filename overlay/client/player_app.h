@@ -2,7 +2,7 @@
 // window, the toggle key and the exception filter.
 #pragma once
 
-#include "overlay/hook_client.h"
+#include "overlay/client/hook_client.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "overlay/unload.h"
+#include "overlay/entry/unload.h"
 
-#include "overlay/active_hook_calls.h"
+#include "overlay/client/player_app.h"
 #include "overlay/d3dui/d3d_framework.h"
-#include "overlay/player_app.h"
+#include "overlay/entry/active_hook_calls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "overlay/xelo_content.h"
+#include "overlay/entry/xelo_content.h"
 
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/hooks/hook_slots.h"

@@ -1,8 +1,8 @@
-#include "overlay/xos_option.h"
+#include "overlay/settings/xos_option.h"
 
 #include "framework/testutil/temp_folder_test.h"
 #include "overlay/d3dui/d3d_window.h"
-#include "overlay/settings_paths.h"
+#include "overlay/paths/settings_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,6 @@
 // redirectors, the in-game player window and the DirectInput input path.
 #pragma once
 
-#include "overlay/overlay_content.h"
+#include "overlay/client/overlay_content.h"
 
 OverlayContent XeloOverlayContent();

@@ -1,7 +1,7 @@
-#include "overlay/xos_script_manager.h"
+#include "overlay/script/xos_script_manager.h"
 
-#include "overlay/hook_client.h"
-#include "overlay/xos_script_classes.h"
+#include "overlay/client/hook_client.h"
+#include "overlay/script/xos_script_classes.h"
 #include "platform/sqplus/sqplus.h"
 
 using KW::System::Threading::Sync::ScopedLock;

@@ -1,10 +1,10 @@
-#include "overlay/hook_client.h"
+#include "overlay/client/hook_client.h"
 
-#include "overlay/active_hook_calls.h"
+#include "overlay/client/overlay_content.h"
 #include "overlay/d3dui/d3d_framework.h"
+#include "overlay/entry/active_hook_calls.h"
 #include "overlay/hooks/hook.h"
-#include "overlay/overlay_content.h"
-#include "overlay/xos_script_manager.h"
+#include "overlay/script/xos_script_manager.h"
 
 #include <new>
 

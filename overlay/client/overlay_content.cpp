@@ -1,4 +1,4 @@
-#include "overlay/overlay_content.h"
+#include "overlay/client/overlay_content.h"
 
 namespace {
 OverlayContent g_content;

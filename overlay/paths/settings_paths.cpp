@@ -1,4 +1,4 @@
-#include "overlay/settings_paths.h"
+#include "overlay/paths/settings_paths.h"
 
 #include "overlay/d3dui/d3dui_neighbours.h"
 

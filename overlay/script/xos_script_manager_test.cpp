@@ -1,4 +1,4 @@
-#include "overlay/xos_script_manager.h"
+#include "overlay/script/xos_script_manager.h"
 
 #include "overlay/d3dui/testing/fake_framework.h"
 #include "overlay/testing/script_fixture.h"
