@@ -2,6 +2,7 @@
 
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/device_entry_retry.h"
+#include "framework/dshow/graph_text.h"
 #include "framework/dshow/moniker_helpers.h"
 #include "framework/dshow/ovs_class_ids.h"
 #include "platform/ovavf/ovavf_interfaces.h"
@@ -43,12 +44,6 @@ private:
     const CString& text_;
     int pos_ = 0;
 };
-
-CString GuidText(const GUID& guid)
-{
-    wchar_t buffer[64] = {};
-    return StringFromGUID2(guid, buffer, 64) > 0 ? CString(buffer) : CString();
-}
 
 // Only the braced registry form: CLSIDFromString would also look a bare
 // text up as a program id.
@@ -107,8 +102,8 @@ bool ExternalFilterDesc::Parse(const wchar_t* text)
 bool ExternalFilterDesc::Format(const wchar_t* path, const wchar_t* name, const GUID& clsid, const GUID& mediaType,
                                 int merit, bool flag)
 {
-    const CString clsidText = GuidText(clsid);
-    const CString typeText = GuidText(mediaType);
+    const CString clsidText = GuidToString(clsid);
+    const CString typeText = GuidToString(mediaType);
     if (clsidText.IsEmpty() || typeText.IsEmpty())
         return false;
     path_ = path ? path : L"";

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/files/path_parts.h"
+#include "framework/text/plain_text.h"
 #include "platform/atl/atlconv.h"
 
 namespace {
@@ -9,21 +11,6 @@ namespace {
 std::string ToAnsi(const std::wstring& text)
 {
     return vaz_conv::ToNarrow(text.data(), static_cast<int>(text.size()), CP_ACP);
-}
-
-std::string Trim(const std::string& text)
-{
-    const char* blanks = " \t\r\n";
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-std::wstring BaseName(const std::wstring& path)
-{
-    size_t cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
 struct FileCloser {
@@ -206,7 +193,7 @@ bool PostForm(const FormPost& post, std::string* response, std::wstring* error, 
     std::string block = FormatFormFields(fields, boundary);
     std::string head, tail;
     if (fileSize.QuadPart > 0) {
-        head = FormatFormFileHead(boundary, ToAnsi(BaseName(post.filePath)));
+        head = FormatFormFileHead(boundary, ToAnsi(FileNameOf(post.filePath)));
         tail = "\r\n" + FormatFormEnd(boundary);
     } else {
         block += FormatFormEnd(boundary);

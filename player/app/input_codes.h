@@ -1,20 +1,19 @@
 #pragma once
-// Input codes of the key maps: a virtual key in the low word, or the mouse
-// flag with a button or wheel bit; the modifiers are added at dispatch.
+// The mouse codes of the key maps the view sends (the mouse flag with a
+// button or wheel bit, key_codes.h), and Ctrl+V; the modifiers are added at
+// dispatch.
 #include <windows.h>
 
-inline constexpr DWORD kInputMouse = 0x01000000;
-inline constexpr DWORD kInputLeftClick = 0x01100000;
-inline constexpr DWORD kInputLeftDoubleClick = 0x01200000;
-inline constexpr DWORD kInputRightClick = 0x01400000;
-inline constexpr DWORD kInputMiddleClick = 0x01800000;
-inline constexpr DWORD kInputWheelForward = 0x01010000;
-inline constexpr DWORD kInputWheelBackward = 0x01020000;
-inline constexpr DWORD kInputShift = 0x02000000;
-inline constexpr DWORD kInputAlt = 0x04000000;
-inline constexpr DWORD kInputCtrl = 0x08000000;
+#include "player/commands/key_codes.h"
+
+inline constexpr DWORD kInputLeftClick = OvMMPlayer::kKeyMouse | OvMMPlayer::kMouseLeftClick;
+inline constexpr DWORD kInputLeftDoubleClick = OvMMPlayer::kKeyMouse | OvMMPlayer::kMouseDoubleClick;
+inline constexpr DWORD kInputRightClick = OvMMPlayer::kKeyMouse | OvMMPlayer::kMouseRightClick;
+inline constexpr DWORD kInputMiddleClick = OvMMPlayer::kKeyMouse | OvMMPlayer::kMouseMiddleClick;
+inline constexpr DWORD kInputWheelForward = OvMMPlayer::kKeyMouse | OvMMPlayer::kMouseWheelUp;
+inline constexpr DWORD kInputWheelBackward = OvMMPlayer::kKeyMouse | OvMMPlayer::kMouseWheelDown;
 // Ctrl+V alone pastes files or an address.
-inline constexpr DWORD kInputPaste = kInputCtrl | 'V';
+inline constexpr DWORD kInputPaste = OvMMPlayer::kKeyCtrl | 'V';
 
 // WM_APPCOMMAND numbers 1 to 18 as the keys Windows pairs with them
 // (VK_BROWSER_BACK to VK_LAUNCH_APP2); 0 for any other number.

@@ -11,7 +11,7 @@
 #include "player/settings/director.h"
 #include "player/settings/values.h"
 #include "player/web/overlay/intro_html.h"
-#include "player/web/web_config.h"
+#include "player/web/web_requests.h"
 
 #include <shellapi.h>
 
@@ -37,7 +37,7 @@ void COSLogoDialog::FillIntroHtml()
             page.fontFace = font->Get().GetString();
     }
     page.text = OvMMPlayer::Option::LookupText(L"//common/osmode");
-    page.webHost = OvMMPlayer::Web::GetWebHost();
+    page.helpPage = OvMMPlayer::Web::OverlayHelpPage(L"ravelologo");
     m_html = OvMMPlayer::Web::BuildIntroHtml(page);
     SetElementHtml(OvMMPlayer::Web::kIntroCellId, m_html);
 }

@@ -2,6 +2,7 @@
 // else the address road of the source builders on the loading thread.
 #include "player/app/play_view.h"
 
+#include "framework/text/plain_text.h"
 #include "framework/threading/singleton.h"
 #include "player/app/loading_thread.h"
 #include "player/app/play_view_loading_scope.h"
@@ -28,15 +29,6 @@ bool HasSwfExtension(const wchar_t* address)
 {
     const wchar_t* dot = wcsrchr(address, L'.');
     return dot && _wcsicmp(dot, L".swf") == 0;
-}
-
-std::wstring Trimmed(const wchar_t* text)
-{
-    std::wstring s = text ? text : L"";
-    const size_t b = s.find_first_not_of(L" \t\r\n");
-    if (b == std::wstring::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(L" \t\r\n") - b + 1);
 }
 
 // The address's last path part, trailing slashes left out.
@@ -80,7 +72,7 @@ bool CPlayView::DoOpenURL(const wchar_t* address)
     LoadingScope loading(m_loading);
     if (!loading.Owned())
         return false;
-    const std::wstring url = Trimmed(address);
+    const std::wstring url = Trim(address ? address : L"");
     if (!OnViewThread([&] {
             m_webCheck = 0;
             m_subtitleFile.clear();

@@ -2,6 +2,7 @@
 // digital and analog TV, capture devices and Flash movies.
 #include "player/app/play_view.h"
 
+#include "framework/files/path_parts.h"
 #include "player/app/play_view_loading_scope.h"
 
 #include "framework/dshow/device_lists.h"
@@ -44,12 +45,6 @@ CComPtr<IDvdControl2> CreateNavigator()
     ::CoCreateInstance(kDvdNavigator, nullptr, CLSCTX_INPROC_SERVER, IID_IDvdControl2,
                        reinterpret_cast<void**>(&control));
     return control;
-}
-
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 CString DeviceFailureCaption(const std::wstring& device, const wchar_t* fallback, HRESULT hr)

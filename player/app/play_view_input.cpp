@@ -59,7 +59,7 @@ bool CPlayView::IsScreenSaverBlocked() const
 
 bool CPlayView::IsInputOnVideo(DWORD code) const
 {
-    if (!(code & kInputMouse) || code == kInputWheelForward || code == kInputWheelBackward ||
+    if (!(code & OvMMPlayer::kKeyMouse) || code == kInputWheelForward || code == kInputWheelBackward ||
         code == kInputMiddleClick)
         return true;
     POINT at{};
@@ -79,11 +79,11 @@ bool CPlayView::DispatchInput(bool checkPointer)
         return false;
     DWORD code = m_inputCode;
     if (::GetKeyState(VK_SHIFT) & 0x8000)
-        code |= kInputShift;
+        code |= OvMMPlayer::kKeyShift;
     if (::GetKeyState(VK_CONTROL) & 0x8000)
-        code |= kInputCtrl;
+        code |= OvMMPlayer::kKeyCtrl;
     if (::GetKeyState(VK_MENU) & 0x8000)
-        code |= kInputAlt;
+        code |= OvMMPlayer::kKeyAlt;
     m_inputCode = 0;
     m_inputKeyData = 0;
     if (code == kInputPaste && PasteFromClipboard())

@@ -4,6 +4,7 @@
 
 #include "framework/dshow/media_queries.h"
 #include "framework/dshow/ovs_class_ids.h"
+#include "framework/files/path_parts.h"
 #include "framework/system/folders.h"
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
@@ -28,12 +29,6 @@ namespace {
 FilterDirector* Director()
 {
     return Singleton<FilterDirector>::Instance();
-}
-
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 bool GeneralFlag(int index)

@@ -8,6 +8,7 @@
 
 #include "framework/net/xml_parser.h"
 #include "framework/shell/shell_helpers.h"
+#include "framework/text/plain_text.h"
 #include "framework/text/xml_escape.h"
 #include "framework/ui/caption.h"
 #include "player/app/overlay_script_player.h"
@@ -45,30 +46,9 @@ public:
 
 ServerOverlaySender g_sender;
 
-std::wstring Utf8ToWide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(std::max(length, 0)), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
-
-std::wstring Lower(std::wstring text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
-
 std::wstring LowerTrimmed(const std::string& value)
 {
-    std::wstring text = Lower(Utf8ToWide(value));
-    const size_t first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
+    return Trim(Lower(FromUtf8(value)));
 }
 
 CString Escaped(const std::wstring& text)
@@ -255,8 +235,8 @@ void CPlayView::ApplyOverlaySubtitle(const XMLElement& element)
 
 void CPlayView::HandleOverlayCommand(const XMLElement& element)
 {
-    const std::wstring name = Lower(Utf8ToWide(element.name));
-    const auto attribute = [&](const char* key) { return Utf8ToWide(element.GetAttribute(key)); };
+    const std::wstring name = Lower(FromUtf8(element.name));
+    const auto attribute = [&](const char* key) { return FromUtf8(element.GetAttribute(key)); };
     OvMMPlayer::OverlayScriptPlayer* script = OvMMPlayer::GetOverlayScriptPlayer();
     if (name == L"open") {
         OpenForOverlay(attribute("type"), attribute("src"));

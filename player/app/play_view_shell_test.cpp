@@ -137,9 +137,9 @@ TEST_F(PlayViewShellTest, KeysWheelAndClicksRunTheirBindingsWithTheModifiersHeld
         handler->GetCommandHandler()->RegisterHandler(command, [&ran, command] { ran.push_back(command); });
     OvMMPlayer::KeyMapper& keys = handler->GetKeyMap();
     keys.AddBinding('K', 0x7F01);
-    keys.AddBinding(kInputCtrl | 'K', 0x7F02);
+    keys.AddBinding(OvMMPlayer::kKeyCtrl | 'K', 0x7F02);
     keys.AddBinding(VK_NUMPAD5, 0x7F03);
-    keys.AddBinding(kInputCtrl | kInputShift | 'V', 0x7F04);
+    keys.AddBinding(OvMMPlayer::kKeyCtrl | OvMMPlayer::kKeyShift | 'V', 0x7F04);
     keys.AddBinding(kInputWheelBackward, 0x7F05);
 
     // A key-down on the main window runs the physical key's binding.

@@ -5,6 +5,7 @@
 
 #include "framework/files/media_hash.h"
 #include "framework/shell/shell_helpers.h"
+#include "framework/text/plain_text.h"
 #include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
 #include "platform/atl/atlbase.h"
@@ -45,21 +46,6 @@ const wchar_t* const kLanguageGroups[4][5] = {
 };
 const wchar_t kCombined[] = L"\uD1B5\uD569";
 const wchar_t kOther[] = L"\uAE30\uD0C0";
-
-std::wstring Trim(const std::wstring& text, const wchar_t* blanks = L" \t\r\n")
-{
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
-}
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
 
 bool HasUploadableExtension(const std::wstring& path)
 {
@@ -283,7 +269,7 @@ void CPlayView::CheckSubtitleOnServer()
     std::wstring reply;
     if (!OvMMPlayer::Web::RequestSubtitleCheck(hash, subtitleHash, reply, nullptr))
         return;
-    OvMMPlayer::Web::WebResult result(TrimBlanks(reply), OvMMPlayer::Web::kResultPath);
+    OvMMPlayer::Web::WebResult result(Trim(reply), OvMMPlayer::Web::kResultPath);
     if (result.IsOk()) {
         ShowResultMessage(kAlreadyExists);
         return;
@@ -311,7 +297,7 @@ bool CPlayView::OpenSubtitleLink(const wchar_t* text)
     if (!m_subtitleWorker || m_mediaPath.empty() || !m_player || !text)
         return false;
     // Only a whole link of our scheme; nothing of it becomes a local path.
-    const std::wstring link = TrimBlanks(text);
+    const std::wstring link = Trim(text);
     if (!IsSubtitleLink(link) || _wcsnicmp(link.c_str(), L"xelods://", 9) != 0)
         return false;
     m_subtitleWorker->RequestSubtitleDownload(EnsureMediaHash(), m_mediaPath, link);

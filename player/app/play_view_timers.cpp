@@ -3,6 +3,7 @@
 // position report.
 #include "player/app/play_view.h"
 
+#include "framework/files/path_parts.h"
 #include "framework/language/language_document.h"
 #include "framework/threading/singleton.h"
 #include "framework/ui/caption.h"
@@ -60,12 +61,6 @@ bool CanSeek(OvMMPlayer::Player::Player* player)
     CComQIPtr<IMediaSeeking, &IID_IMediaSeeking> seeking(Singleton<FilterDirector>::Instance()->GetGraph().p);
     DWORD caps = 0;
     return seeking && SUCCEEDED(seeking->GetCapabilities(&caps)) && (caps & AM_SEEKING_CanSeekAbsolute);
-}
-
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace

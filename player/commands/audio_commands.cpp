@@ -7,14 +7,13 @@
 #include "framework/threading/singleton.h"
 #include "player/commands/command_options.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kAudioPage = 16;
-constexpr int kSetAudioPage = 17;
 constexpr int kUseChannel = 24;
 constexpr int kOutputChannel = 2;
 constexpr int kResampling = 4;
@@ -30,10 +29,10 @@ struct Choice {
 };
 // Choice n of each block sets its option to n.
 constexpr Choice kChoices[] = {
-    {0x1C8B, kAudioPage, kUseChannel, 3},
-    {0x1C8E, kSetAudioPage, kOutputMethod, 3},
-    {0x1C91, kSetAudioPage, kOutputChannel, 23},
-    {0x1CA8, kSetAudioPage, kResampling, 9},
+    {0x1C8B, Option::kAudioPage, kUseChannel, 3},
+    {0x1C8E, Option::kSetAudioPage, kOutputMethod, 3},
+    {0x1C91, Option::kSetAudioPage, kOutputChannel, 23},
+    {0x1CA8, Option::kSetAudioPage, kResampling, 9},
 };
 
 struct Effect {
@@ -61,7 +60,7 @@ void CommandHandler::RegisterAudioHandlers()
     RegisterHandler(0x1C07, [this] { StepWaveOutVolume(-1); });
     RegisterHandler(0x1C08, [p] { p->ToggleMute(); });
     for (const Effect& e : kEffects)
-        RegisterHandler(e.command, [this, value = e.value] { ToggleOption(PageOf(kAudioPage), value); });
+        RegisterHandler(e.command, [this, value = e.value] { ToggleOption(PageOf(Option::kAudioPage), value); });
     RegisterHandler(0x1C0D, [p] { p->SetAudioDelay(p->GetAudioDelay() - 100); });
     RegisterHandler(0x1C0E, [p] { p->SetAudioDelay(p->GetAudioDelay() + 100); });
     RegisterHandler(0x1C0F, [p] { p->SetAudioDelay(0); });
@@ -69,13 +68,13 @@ void CommandHandler::RegisterAudioHandlers()
     for (const Choice& c : kChoices)
         for (int n = 0; n < c.count; ++n)
             RegisterHandler(c.first + n, [this, c, n] { SetOptionNumber(PageOf(c.page), c.value, n); });
-    RegisterHandler(0x1CB1, [this] { SetOptionText(PageOf(kAudioPage), Option::PageAudio::kSoundRenderer, kAutoSelect); });
+    RegisterHandler(0x1CB1, [this] { SetOptionText(PageOf(Option::kAudioPage), Option::PageAudio::kSoundRenderer, kAutoSelect); });
     RegisterRangeHandler(kAudioDevices, [this](int index) { SelectAudioDevice(index); });
 }
 
 void CommandHandler::StepVolume(int direction)
 {
-    Option::Page* audio = PageOf(kAudioPage);
+    Option::Page* audio = PageOf(Option::kAudioPage);
     int step = 0, volume = 0;
     if (!ReadOptionNumber(audio, Option::PageAudio::kVolumeStep, &step) ||
         !ReadOptionNumber(audio, Option::PageAudio::kVolume, &volume))
@@ -88,7 +87,7 @@ void CommandHandler::StepSpeakerVolume(int direction)
     int step = 0;
     const int volume = m_owner->GetSpeakerVolume();
     // Without a master line there is nothing to step.
-    if (volume >= 0 && ReadOptionNumber(PageOf(kAudioPage), Option::PageAudio::kVolumeStep, &step))
+    if (volume >= 0 && ReadOptionNumber(PageOf(Option::kAudioPage), Option::PageAudio::kVolumeStep, &step))
         m_owner->SetSpeakerVolume(volume + direction * (step + 1));
 }
 
@@ -96,7 +95,7 @@ void CommandHandler::StepWaveOutVolume(int direction)
 {
     int step = 0;
     const int volume = m_owner->GetWaveOutVolume();
-    if (volume >= 0 && ReadOptionNumber(PageOf(kAudioPage), Option::PageAudio::kVolumeStep, &step))
+    if (volume >= 0 && ReadOptionNumber(PageOf(Option::kAudioPage), Option::PageAudio::kVolumeStep, &step))
         m_owner->SetWaveOutVolume(volume + direction * (step + 1));
 }
 
@@ -105,7 +104,7 @@ void CommandHandler::SelectAudioDevice(int index)
     const CString name = Singleton<AudioRendererList>::Instance()->GetDisplayName(index);
     // Beyond the device list: no device to choose, the stored one stays.
     if (!name.IsEmpty())
-        SetOptionText(PageOf(kAudioPage), Option::PageAudio::kSoundRenderer, name.GetString());
+        SetOptionText(PageOf(Option::kAudioPage), Option::PageAudio::kSoundRenderer, name.GetString());
 }
 
 }  // namespace OvMMPlayer

@@ -6,17 +6,17 @@
 #include "framework/dshow/device_lists.h"
 #include "framework/threading/singleton.h"
 #include "player/commands/command_options.h"
-#include "player/commands/feedback_forms.h"
+#include "player/commands/command_texts.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-using namespace Feedback;
+using namespace CommandText;
 
-constexpr int kAudioPage = 16;
 constexpr int kFirstLayout = 0x1C91;
 constexpr int kLayouts = 11;  // then their LFE twins
 constexpr int kFirstRate = 0x1CA9;
@@ -72,24 +72,18 @@ std::wstring AudioSyncLine(int delayMs)
 
 void CommandHandler::RegisterAudioTexts()
 {
-    const auto add = [this](int first, int last, bool (CommandHandler::*function)(int, std::wstring&)) {
-        for (int id = first; id <= last; ++id)
-            RegisterOSDText(id, [this, function](int command, std::wstring& text) {
-                return (this->*function)(command, text);
-            });
-    };
-    add(0x1C02, 0x1C03, &CommandHandler::VolumeText);
-    add(0x1C04, 0x1C05, &CommandHandler::MasterVolumeText);
-    add(0x1C06, 0x1C07, &CommandHandler::WaveVolumeText);
-    add(0x1C08, 0x1C0F, &CommandHandler::AudioText);
-    add(0x1C8B, kLastDevice, &CommandHandler::AudioText);
+    RegisterOSDTexts(0x1C02, 0x1C03, &CommandHandler::VolumeText);
+    RegisterOSDTexts(0x1C04, 0x1C05, &CommandHandler::MasterVolumeText);
+    RegisterOSDTexts(0x1C06, 0x1C07, &CommandHandler::WaveVolumeText);
+    RegisterOSDTexts(0x1C08, 0x1C0F, &CommandHandler::AudioText);
+    RegisterOSDTexts(0x1C8B, kLastDevice, &CommandHandler::AudioText);
 }
 
 bool CommandHandler::VolumeText(int command, std::wstring& text)
 {
     int volume = 0;
     if ((command != 0x1C02 && command != 0x1C03) ||
-        !ReadOptionNumber(PageOf(kAudioPage), Option::PageAudio::kVolume, &volume))
+        !ReadOptionNumber(PageOf(Option::kAudioPage), Option::PageAudio::kVolume, &volume))
         return false;
     // The same words in every interface language.
     return Put(text, L"Volume : " + std::to_wstring(volume));
@@ -114,7 +108,7 @@ bool CommandHandler::AudioText(int command, std::wstring& text)
     for (const EffectLine& e : kEffectLines) {
         int on = 0;
         if (e.command == command)
-            return ReadOptionNumber(PageOf(kAudioPage), e.value, &on) && Put(text, LabelValue(Text(e.label), OnOff(on)));
+            return ReadOptionNumber(PageOf(Option::kAudioPage), e.value, &on) && Put(text, LabelValue(Text(e.label), OnOff(on)));
     }
     if (command >= kFirstLayout && command < kFirstLayout + 2 * kLayouts) {
         const int layout = (command - kFirstLayout) % kLayouts;

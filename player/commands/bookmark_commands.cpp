@@ -16,12 +16,12 @@
 #include "player/library/frame_capture.h"
 #include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kPlayPage = 4;
 constexpr int kBookMarkAddSilent = 14;
 constexpr int kShowBookmarkThumbnail = 15;
 
@@ -29,11 +29,6 @@ BookmarkDialogs& Dialogs()
 {
     static BookmarkDialogs dialogs;
     return dialogs;
-}
-
-INT_PTR RunAddDialog(CDlgAddBookmark& dialog)
-{
-    return Dialogs().runAdd ? Dialogs().runAdd(dialog) : dialog.DoModal();
 }
 
 bool ConfirmDelete(HWND owner)
@@ -60,14 +55,14 @@ void SetBookmarkDialogs(BookmarkDialogs dialogs)
 
 void CommandHandler::RegisterBookmarkHandlers()
 {
-    RegisterHandler(0x4801, [this] { ToggleOption(PageOf(kPlayPage), kBookMarkAddSilent); });
+    RegisterHandler(0x4801, [this] { ToggleOption(PageOf(Option::kPlayPage), kBookMarkAddSilent); });
     RegisterHandler(0x4802, [this] { AddBookmark(); });
     RegisterHandler(0x4803, [this] { EditBookmarks(); });
     RegisterHandler(0x4804, [this] { DeleteBookmarks(); });
     RegisterHandler(0x4805, [this] { DeleteAllBookmarks(); });
     RegisterHandler(0x4806, [this] { SeekBookmark(false); });
     RegisterHandler(0x4807, [this] { SeekBookmark(true); });
-    RegisterHandler(0x4808, [this] { ToggleOption(PageOf(kPlayPage), kShowBookmarkThumbnail); });
+    RegisterHandler(0x4808, [this] { ToggleOption(PageOf(Option::kPlayPage), kShowBookmarkThumbnail); });
     RegisterRangeHandler(kBookmarks, [this](int index) { MoveToBookmark(index); });
     RegisterRangeHandler(kAllBookmarks, [this](int index) { OpenBookmark(index); });
 }
@@ -111,7 +106,7 @@ void CommandHandler::AddBookmark()
         dialog.SetThumbnail(frame.get(), size);
         thumbnail = EncodeBookmarkThumbnail(frame.get(), size);
     }
-    if (RunAddDialog(dialog) == IDOK) {
+    if (RunModal(dialog) == IDOK) {
         marks->Add(seconds, dialog.GetName().GetString(), thumbnail.data(), static_cast<int>(thumbnail.size()));
         ShowBookmarkText(L"//contextmenu/general/bookmark/add", seconds);
     }
@@ -122,10 +117,6 @@ void CommandHandler::AddBookmark()
 
 void CommandHandler::EditBookmarks()
 {
-    if (Dialogs().runEdit) {
-        Dialogs().runEdit(m_owner);
-        return;
-    }
     CDlgEditBookmark dialog(m_owner, nullptr);
     dialog.DoModal();
 }

@@ -1,20 +1,14 @@
 #pragma once
-// The dialogs the bookmark commands run: the add and edit dialogs (modal
-// unless set) and the delete confirmation (a Yes/No box, No the default,
-// unless set). Tests bind their own.
+// The delete confirmation the bookmark commands ask (a Yes/No box, No the
+// default, unless set); tests bind their own. The add dialog runs through
+// CommandHandler::RunModal.
 #include <windows.h>
 
 #include <functional>
 
-class CDlgAddBookmark;
-
 namespace OvMMPlayer {
 
-class PlayerHandler;
-
 struct BookmarkDialogs {
-    std::function<INT_PTR(CDlgAddBookmark& dialog)> runAdd;
-    std::function<void(PlayerHandler* handler)> runEdit;
     // True for Yes.
     std::function<bool(const wchar_t* message)> confirm;
 };

@@ -33,12 +33,6 @@ Option::Director* CommandHandler::GetDirector() const
     return m_owner ? m_owner->GetDirector() : nullptr;
 }
 
-Option::Page* CommandHandler::GetPage(int index) const
-{
-    Option::Director* director = GetDirector();
-    return director ? director->GetPage(index) : nullptr;
-}
-
 HandlerView* CommandHandler::GetView() const
 {
     return m_owner ? m_owner->GetPlayView() : nullptr;
@@ -48,6 +42,11 @@ Option::Page* CommandHandler::PageOf(int index) const
 {
     Option::Director* director = GetDirector();
     return director ? director->GetPage(index) : nullptr;
+}
+
+Option::Page* CommandHandler::GetPage(int index) const
+{
+    return PageOf(index);
 }
 
 void CommandHandler::RegisterCommands()

@@ -1,5 +1,6 @@
 #include "player/commands/command_options.h"
 
+#include "player/playback/player_neighbours.h"
 #include "player/settings/page.h"
 #include "player/settings/values.h"
 
@@ -33,21 +34,6 @@ bool CommitAndApply(Page* page, Value* value, bool changed)
     return true;
 }
 
-bool ReadNumber(const Value* value, int* number)
-{
-    if (auto* v = dynamic_cast<const ValueBool*>(value))
-        *number = v->Get() ? 1 : 0;
-    else if (auto* v = dynamic_cast<const ValueInt*>(value))
-        *number = v->Get();
-    else if (auto* v = dynamic_cast<const ValuePercent*>(value))
-        *number = v->Get();
-    else if (auto* v = dynamic_cast<const ValueGroupBase*>(value))
-        *number = v->GetSelected();
-    else
-        return false;
-    return true;
-}
-
 }  // namespace
 
 bool SetOptionNumber(Page* page, int value, int number)
@@ -75,7 +61,7 @@ bool StepOption(Page* page, int value, int delta)
 {
     Value* v = page ? page->GetValue(value) : nullptr;
     int number = 0;
-    if (!v || (!dynamic_cast<ValueInt*>(v) && !dynamic_cast<ValuePercent*>(v)) || !ReadNumber(v, &number))
+    if (!v || (!dynamic_cast<ValueInt*>(v) && !dynamic_cast<ValuePercent*>(v)) || !Player::ReadValueNumber(v, &number))
         return false;
     return CommitAndApply(page, v, SetNumber(v, number + delta));
 }
@@ -89,7 +75,7 @@ bool ResetOption(Page* page, int value)
 bool ReadOptionNumber(Page* page, int value, int* number)
 {
     Value* v = page ? page->GetValue(value) : nullptr;
-    return v && ReadNumber(v, number);
+    return v && Player::ReadValueNumber(v, number);
 }
 
 }  // namespace OvMMPlayer

@@ -22,8 +22,8 @@ bool StepOption(Option::Page* page, int value, int delta);
 // Back to the default of the page's value table, committed and applied when
 // that changed it.
 bool ResetOption(Option::Page* page, int value);
-// The number a flag, number, percentage or group choice holds; false when
-// the page or value is missing.
+// The number a flag, number, percentage, colour, range position or group
+// choice holds; false when the page or value is missing.
 bool ReadOptionNumber(Option::Page* page, int value, int* number);
 
 }  // namespace OvMMPlayer

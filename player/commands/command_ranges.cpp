@@ -18,6 +18,7 @@
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
 
@@ -26,8 +27,6 @@ namespace OvMMPlayer {
 namespace {
 
 constexpr int kAudioChannelMenu = 274;
-constexpr int kAudioPage = 16;
-constexpr int kSetAudioPage = 17;
 constexpr int kSetAudioValues = 16;
 constexpr int kDvdTitleMenu = 298;
 constexpr int kLastDvdTitleMenu = 425;
@@ -46,7 +45,7 @@ CommandHandler::PropertyFrame& PropertyFrameHook()
 
 Option::PageAudio* AudioPage(Option::Director* director)
 {
-    return director ? dynamic_cast<Option::PageAudio*>(director->GetPage(kAudioPage)) : nullptr;
+    return director ? dynamic_cast<Option::PageAudio*>(director->GetPage(Option::kAudioPage)) : nullptr;
 }
 
 struct Range {
@@ -252,7 +251,7 @@ void CommandHandler::ApplyAudioOutputPreset(int preset)
     if (!audio || !audio->GetOutputPresets()->GetPresetByCommand(Option::AudioOutputPresetMan::kFirstCommand + preset,
                                                                    &entry))
         return;
-    Option::Page* output = director->GetPage(kSetAudioPage);
+    Option::Page* output = director->GetPage(Option::kSetAudioPage);
     if (!audio->GetValue(Option::PageAudio::kSoundRenderer) || !output)
         return;
     for (int i = 0; i < kSetAudioValues; ++i)

@@ -1,8 +1,6 @@
 #include "player/commands/command_texts.h"
 
 #include "framework/text/ui_text.h"
-#include "player/playback/player_handler.h"
-#include "player/playback/player_neighbours.h"
 
 namespace OvMMPlayer::CommandText {
 
@@ -32,11 +30,6 @@ bool Put(std::wstring& out, const std::wstring& line)
         return false;
     out = line;
     return true;
-}
-
-bool ReadOption(const PlayerHandler* owner, int page, int value, int* number)
-{
-    return owner && Player::ReadValueNumber(owner->GetOptionValue(page, value), number);
 }
 
 }  // namespace OvMMPlayer::CommandText

@@ -6,8 +6,6 @@
 
 namespace OvMMPlayer {
 
-class PlayerHandler;
-
 namespace CommandText {
 
 std::wstring Text(const wchar_t* path);
@@ -17,8 +15,6 @@ std::wstring LabelValue(const std::wstring& label, const std::wstring& value);
 std::wstring LabelNumber(const std::wstring& label, int number);
 // Replaces out with a non-empty line: the feedback function's result.
 bool Put(std::wstring& out, const std::wstring& line);
-// The number of an option; false when the page or value is missing.
-bool ReadOption(const PlayerHandler* owner, int page, int value, int* number);
 
 }  // namespace CommandText
 }  // namespace OvMMPlayer

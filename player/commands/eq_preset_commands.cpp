@@ -9,13 +9,13 @@
 #include "player/commands/command_options.h"
 #include "player/commands/eq_preset_dialogs.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kAudioPage = 16;
 constexpr int kConfirmDelete = 0x01000001;
 constexpr int kConfirmRestore = 0x01000003;
 constexpr int kConfirmed = 2;
@@ -93,7 +93,7 @@ bool Confirmed(PlayerHandler* owner, int code)
 
 void CommandHandler::ImportEqPresets()
 {
-    if (Option::PageAudio* audio = AudioPageOf(PageOf(kAudioPage))) {
+    if (Option::PageAudio* audio = AudioPageOf(PageOf(Option::kAudioPage))) {
         const std::wstring filter = GetUiText(L"//common/all_file").GetString() + std::wstring(kImportFilter);
         RunFileDialog(true, filter.c_str(), ImportEqPresetsCallback, audio);
     }
@@ -101,13 +101,13 @@ void CommandHandler::ImportEqPresets()
 
 void CommandHandler::ExportEqPresets()
 {
-    if (Option::PageAudio* audio = AudioPageOf(PageOf(kAudioPage)))
+    if (Option::PageAudio* audio = AudioPageOf(PageOf(Option::kAudioPage)))
         RunFileDialog(false, kExportFilter, ExportEqPresetsCallback, audio);
 }
 
 void CommandHandler::AddEqPreset()
 {
-    Option::PageAudio* audio = AudioPageOf(PageOf(kAudioPage));
+    Option::PageAudio* audio = AudioPageOf(PageOf(Option::kAudioPage));
     if (!audio)
         return;
     std::wstring name;
@@ -130,7 +130,7 @@ void CommandHandler::AddEqPreset()
 
 void CommandHandler::RenameEqPreset()
 {
-    Option::PageAudio* audio = AudioPageOf(PageOf(kAudioPage));
+    Option::PageAudio* audio = AudioPageOf(PageOf(Option::kAudioPage));
     const int index = audio ? SelectedPreset(audio) : -1;
     const EqPreset* selected = audio ? audio->GetEqPresets()->GetAt(index) : nullptr;
     if (!selected)
@@ -148,7 +148,7 @@ void CommandHandler::RenameEqPreset()
 
 void CommandHandler::SaveEqPreset()
 {
-    Option::PageAudio* audio = AudioPageOf(PageOf(kAudioPage));
+    Option::PageAudio* audio = AudioPageOf(PageOf(Option::kAudioPage));
     if (!audio)
         return;
     BYTE bands[10] = {};
@@ -163,7 +163,7 @@ void CommandHandler::SaveEqPreset()
 
 void CommandHandler::DeleteEqPreset()
 {
-    Option::PageAudio* audio = AudioPageOf(PageOf(kAudioPage));
+    Option::PageAudio* audio = AudioPageOf(PageOf(Option::kAudioPage));
     if (!audio || !Confirmed(m_owner, kConfirmDelete))
         return;
     if (!audio->GetEqPresets()->RemoveAt(SelectedPreset(audio)))
@@ -175,7 +175,7 @@ void CommandHandler::DeleteEqPreset()
 
 void CommandHandler::RestoreEqPresets()
 {
-    Option::PageAudio* audio = AudioPageOf(PageOf(kAudioPage));
+    Option::PageAudio* audio = AudioPageOf(PageOf(Option::kAudioPage));
     if (!audio || !Confirmed(m_owner, kConfirmRestore))
         return;
     if (audio->RestoreEqPresets())

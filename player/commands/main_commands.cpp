@@ -7,23 +7,19 @@
 #include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
-
-#ifndef VAZ_HOMEPAGE_URL
-#define VAZ_HOMEPAGE_URL ""
-#endif
+#include "player/web/web_requests.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kGeneralPage = 0;
 constexpr int kPauseWhenMinimize = 14;
 constexpr int kOpenMode = 17;
 constexpr int kOpenFile = 0x1201;
 constexpr int kOpenModes = 4;
 constexpr int kFirstOpenMode = 0x1401;
-constexpr wchar_t kHomepage[] = L"" VAZ_HOMEPAGE_URL;
 
 }  // namespace
 
@@ -60,14 +56,14 @@ void CommandHandler::RegisterOpenHandlers()
 
 void CommandHandler::MinimizeWindow()
 {
-    if (Option::Value* value = m_owner->GetOptionValue(kGeneralPage, kPauseWhenMinimize))
+    if (Option::Value* value = m_owner->GetOptionValue(Option::kGeneralPage, kPauseWhenMinimize))
         if (auto* pause = dynamic_cast<Option::ValueBool*>(value))
             m_owner->Minimize(pause->Get());
 }
 
 void CommandHandler::OpenByMode()
 {
-    auto* mode = dynamic_cast<Option::ValueInt*>(m_owner->GetOptionValue(kGeneralPage, kOpenMode));
+    auto* mode = dynamic_cast<Option::ValueInt*>(m_owner->GetOptionValue(Option::kGeneralPage, kOpenMode));
     if (!mode || mode->Get() < 0 || mode->Get() >= kOpenModes)
         return;
     auto it = m_handlers.find(kOpenFile + mode->Get());
@@ -77,14 +73,12 @@ void CommandHandler::OpenByMode()
 
 void CommandHandler::VisitHomepage()
 {
-    if (kHomepage[0] != L'\0')
-        OpenURL(kHomepage);
+    OpenURL(Web::HomePage().c_str());
 }
 
 void CommandHandler::SetOpenMode(int mode)
 {
-    Option::Director* director = GetDirector();
-    SetOptionNumber(director ? director->GetPage(kGeneralPage) : nullptr, kOpenMode, mode);
+    SetOptionNumber(PageOf(Option::kGeneralPage), kOpenMode, mode);
 }
 
 void CommandHandler::OpenDiscDrive(int drive)

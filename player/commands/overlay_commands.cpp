@@ -5,10 +5,11 @@
 #include <cwchar>
 #include <iterator>
 
+#include "framework/shell/shell_helpers.h"
 #include "framework/threading/singleton.h"
-#include "player/commands/web_site.h"
 #include "player/playback/player_handler.h"
 #include "player/ui/script/script_manager.h"
+#include "player/web/web_requests.h"
 
 namespace OvMMPlayer {
 
@@ -49,7 +50,7 @@ void CommandHandler::SetOverlayAgreement(OverlayAgreement agreement)
 void CommandHandler::RegisterOverlayHandlers()
 {
     RegisterHandler(0x2601, [this] { ToggleOverlay(); });
-    RegisterHandler(0x2602, [] { OpenWebSitePage(L"/ravelo/help.html", L"mode=menu"); });
+    RegisterHandler(0x2602, [] { OpenURL(Web::OverlayHelpPage(L"menu").c_str()); });
 }
 
 void CommandHandler::ToggleOverlay()

@@ -10,16 +10,14 @@
 #include "player/playback/wdm_player.h"
 #include "player/settings/director.h"
 #include "player/settings/page_handler.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kPlayPage = 4;
 constexpr int kCorrectTempo = 3;
-constexpr int kSeekTimePage = 10;
-constexpr int kSkipPage = 11;
 constexpr int kUseSkip = 0;
 constexpr int kSeekBegin = 0x1813;
 constexpr int kFirstStepSeek = 0x1816;
@@ -66,14 +64,14 @@ void CommandHandler::RegisterPlaybackHandlers()
             view->SetRepeatPoint(true, 0);
     });
     RegisterHandler(0x180D, [this] { ShowSkipDialog(); });
-    RegisterHandler(0x180E, [this] { ToggleOption(GetPage(kSkipPage), kUseSkip); });
+    RegisterHandler(0x180E, [this] { ToggleOption(PageOf(Option::kSkipPage), kUseSkip); });
     RegisterHandler(0x180F, [this] {
         if (HandlerView* view = GetView())
             view->ToggleSayAgain(nullptr);
     });
     RegisterHandler(0x1810, [p] { p->FrameStep(1); });
     RegisterHandler(0x1811, [p] { p->FrameStep(-1); });
-    RegisterHandler(0x1812, [this] { ToggleOption(GetPage(kPlayPage), kCorrectTempo); });
+    RegisterHandler(0x1812, [this] { ToggleOption(PageOf(Option::kPlayPage), kCorrectTempo); });
     RegisterHandler(kSeekBegin, [p] { p->SeekTo(0, kSeekBegin); });
     RegisterHandler(0x1814, [] {});
     for (int k = 0; k < kStepSeeks; ++k) {
@@ -106,7 +104,7 @@ void CommandHandler::SeekByStep(int step, bool forward, int command)
         StepPlaylistOrChannel(forward);
         return;
     }
-    auto* seconds = dynamic_cast<Option::ValueInt*>(m_owner->GetOptionValue(kSeekTimePage, step - 1));
+    auto* seconds = dynamic_cast<Option::ValueInt*>(m_owner->GetOptionValue(Option::kSeekTimePage, step - 1));
     if (!seconds)
         return;
     const double position = m_owner->GetPosition();
@@ -123,7 +121,7 @@ void CommandHandler::SetRepeatPoint(bool end)
 
 void CommandHandler::ShowSkipDialog()
 {
-    Option::Page* skip = GetPage(kSkipPage);
+    Option::Page* skip = PageOf(Option::kSkipPage);
     Option::PageHandler* handler = skip ? skip->GetHandler() : nullptr;
     auto* dialog = handler ? dynamic_cast<CDialog*>(handler->AsWnd()) : nullptr;
     // A page dialog that is open in the options window already has its window;

@@ -5,9 +5,11 @@
 #include "framework/threading/singleton.h"
 #include "framework/ui/time_text.h"
 #include "platform/atl/atlbase.h"
+#include "player/commands/command_options.h"
 #include "player/commands/command_texts.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 #include "splitters/base/interfaces.h"
 
 namespace OvMMPlayer {
@@ -16,22 +18,19 @@ using namespace CommandText;
 
 namespace {
 
-constexpr int kGeneralPage = 0;
 constexpr int kTopMost = 0;
 constexpr int kUseRunPlayComplete = 30;
-constexpr int kSeekTimePage = 10;
 constexpr int kMoveKeyFrameUnit = 4;
-constexpr int kSkipPage = 11;
 constexpr int kUseSkip = 0;
 constexpr int kRandomSeek = 0x1815;
 constexpr int kFirstStepSeek = 0x1816;
 constexpr int kLastSeek = 0x181D;
 constexpr int kAviMediaKind = 0;
 
-bool KeyFrameSeeks(const PlayerHandler* owner)
+bool KeyFrameSeeks(Option::Page* seekTime)
 {
     int on = 0;
-    if (!ReadOption(owner, kSeekTimePage, kMoveKeyFrameUnit, &on) || !on)
+    if (!ReadOptionNumber(seekTime, kMoveKeyFrameUnit, &on) || !on)
         return false;
     Util::FilterDirector* director = Singleton<Util::FilterDirector>::Instance();
     if (director->GetMediaKind() == kAviMediaKind)
@@ -87,7 +86,7 @@ bool CommandHandler::PlaybackStateText(int command, std::wstring& text)
         return Put(text, Text(L"//contextmenu/general/play/repeat/clearall"));
     case 0x180E:
         // A missing value reads as off.
-        ReadOption(m_owner, kSkipPage, kUseSkip, &on);
+        ReadOptionNumber(PageOf(Option::kSkipPage), kUseSkip, &on);
         return Put(text, LabelValue(Text(L"//contextmenu/general/play/skip"), OnOff(on != 0)));
     case 0x180F:
         return Put(text, LabelValue(Text(L"//contextmenu/general/play/repeat/say_again"),
@@ -131,14 +130,14 @@ bool CommandHandler::SeekText(int command, std::wstring& text)
     if (command >= kFirstStepSeek) {
         const int k = command - kFirstStepSeek;
         int seconds = 0;
-        if (!ReadOption(m_owner, kSeekTimePage, k / 2, &seconds))
+        if (!ReadOptionNumber(PageOf(Option::kSeekTimePage), k / 2, &seconds))
             return false;
         CString step;
         FormatDuration(seconds, step);
         const std::wstring space = Text(L"//common/space");
         line = step.GetString() + space + Text(k % 2 ? L"//common/next" : L"//common/prev") + space + line;
     }
-    if (KeyFrameSeeks(m_owner))
+    if (KeyFrameSeeks(PageOf(Option::kSeekTimePage)))
         line += L" / " + Text(L"//common/keyframe");
     HandlerView* view = GetView();
     const CString position = view ? view->FormatPlayPosition(true) : PlayPositionText(nullptr, true);
@@ -154,7 +153,7 @@ bool CommandHandler::EtcText(int command, std::wstring& text)
     text.clear();
     int n = 0;
     if (topmost) {
-        if (!ReadOption(m_owner, kGeneralPage, kTopMost, &n) || n < 0 || n > 2)
+        if (!ReadOptionNumber(PageOf(Option::kGeneralPage), kTopMost, &n) || n < 0 || n > 2)
             return true;
         const bool always = n == 2 || (n == 0 && command == 0x2002);
         const std::wstring label =
@@ -169,7 +168,7 @@ bool CommandHandler::EtcText(int command, std::wstring& text)
         L"//contextmenu/general/etc/finish/playlist/shutdown", L"//contextmenu/general/etc/finish/play/close",
         L"//contextmenu/general/etc/finish/playlist/close"};
     const int mode = m_owner->GetFinishMode();
-    if (ReadOption(m_owner, kGeneralPage, kUseRunPlayComplete, &n) && n && mode >= 0 && mode <= 4)
+    if (ReadOptionNumber(PageOf(Option::kGeneralPage), kUseRunPlayComplete, &n) && n && mode >= 0 && mode <= 4)
         text = Text(kFinish[mode]);
     return true;
 }

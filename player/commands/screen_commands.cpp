@@ -7,6 +7,7 @@
 #include "player/commands/command_options.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 #include "player/ui/script/script_manager.h"
 
@@ -14,9 +15,7 @@ namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kPlayPage = 4;
 constexpr int kScreenSize = 0;
-constexpr int kVideoPage = 14;
 constexpr int kScreenRatio = 0;
 constexpr int kUseAspectRatio = 2;
 constexpr int kScreenNaked = 66;
@@ -31,7 +30,7 @@ constexpr int kVideoSizes = 7;
 void CommandHandler::RegisterScreenHandlers()
 {
     PlayerHandler* p = m_owner;
-    const auto video = [this] { return GetPage(kVideoPage); };
+    const auto video = [this] { return PageOf(Option::kVideoPage); };
     RegisterHandler(0x1601, [video] { SetOptionNumber(video(), kUseAspectRatio, 0); });
     RegisterHandler(0x1602, [video] { SetOptionNumber(video(), kUseAspectRatio, 1); });
     for (int ratio = 0; ratio < kRatios; ++ratio)
@@ -52,7 +51,7 @@ void CommandHandler::ApplyScreenSizeOnce(int size)
     // Cleared before anything else, so that the apply callback resizes.
     if (PlaylistPeer* playlist = m_owner->GetPlaylist())
         playlist->ClearContinuation();
-    Option::Page* page = GetPage(kPlayPage);
+    Option::Page* page = PageOf(Option::kPlayPage);
     auto* value = page ? dynamic_cast<Option::ValueInt*>(page->GetValue(kScreenSize)) : nullptr;
     if (!value)
         return;

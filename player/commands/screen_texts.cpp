@@ -1,8 +1,10 @@
 // Feedback lines of the screen, video and pan-and-scan commands.
 #include "player/commands/command_handler.h"
 
+#include "player/commands/command_options.h"
 #include "player/commands/command_texts.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 
 namespace OvMMPlayer {
 
@@ -10,7 +12,6 @@ using namespace CommandText;
 
 namespace {
 
-constexpr int kVideoPage = 14;
 constexpr int kUseHwOverlay = 7;
 constexpr int kFirstScreen = 0x1601;
 constexpr int kLastScreen = 0x1616;
@@ -124,7 +125,7 @@ bool CommandHandler::VideoEffectText(int command, std::wstring& text)
     int n = 0;
     for (const auto& effect : kEffects)
         if (effect.command == command)
-            return ReadOption(m_owner, kVideoPage, effect.value, &n) &&
+            return ReadOptionNumber(PageOf(Option::kVideoPage), effect.value, &n) &&
                    Put(text, LabelValue(Text(effect.label), OnOff(n != 0)));
     for (const auto& named : kNamed)
         if (named.command == command)
@@ -134,11 +135,11 @@ bool CommandHandler::VideoEffectText(int command, std::wstring& text)
                                     Text(L"//contextmenu/general/video/adjust/default")));
     if (command >= 0x1A0D && command <= 0x1A14) {
         const auto& colour = kColours[(command - 0x1A0D) / 2];
-        return ReadOption(m_owner, kVideoPage, colour.value, &n) && Put(text, LabelNumber(Text(colour.label), n));
+        return ReadOptionNumber(PageOf(Option::kVideoPage), colour.value, &n) && Put(text, LabelNumber(Text(colour.label), n));
     }
     if (command == 0x1A15) {
         // A missing value reads as off.
-        ReadOption(m_owner, kVideoPage, kUseHwOverlay, &n);
+        ReadOptionNumber(PageOf(Option::kVideoPage), kUseHwOverlay, &n);
         return Put(text, LabelValue(Text(L"//contextmenu/general/video/adjust/use_hw_overlay"), OnOff(n != 0)));
     }
     return false;

@@ -2,6 +2,7 @@
 // their feedback lines against a fixture language document.
 #include <gtest/gtest.h>
 
+#include "player/commands/command_options.h"
 #include "player/commands/testing/playback_command_rig.h"
 
 namespace {
@@ -50,6 +51,37 @@ TEST_F(ScreenVideoCommands, OptionCommandsChangeTheirValue)
         EXPECT_TRUE(Commands()->Execute(c.id)) << std::hex << c.id;
         EXPECT_EQ(c.after, Number(c.page, c.value)) << std::hex << c.id << " from " << std::dec << c.before;
     }
+}
+
+// The commands' one reader of option numbers takes a range's position and a
+// colour as well as flags, numbers and percentages; no value reads nothing.
+TEST_F(ScreenVideoCommands, OptionNumbersReadEveryNumericKind)
+{
+    using namespace OvMMPlayer::Option;
+    Page* video = director.GetPage(14);
+    ASSERT_TRUE(video);
+    ValueRange* range = nullptr;
+    ValueColor* colour = nullptr;
+    int rangeAt = -1, colourAt = -1;
+    for (int i = 0; i < video->GetValueCount(); ++i) {
+        if (auto* r = dynamic_cast<ValueRange*>(video->GetValue(i)); r && !range)
+            range = r, rangeAt = i;
+        if (auto* c = dynamic_cast<ValueColor*>(video->GetValue(i)); c && !colour)
+            colour = c, colourAt = i;
+    }
+    ASSERT_TRUE(range && colour);
+    range->SetPos(range->GetMin() + range->GetStep());
+    colour->Set(RGB(1, 2, 3));
+    Preset(14, 3, 61);
+    int n = 0;
+    ASSERT_TRUE(OvMMPlayer::ReadOptionNumber(video, rangeAt, &n));
+    EXPECT_EQ(range->GetPos(), n);
+    ASSERT_TRUE(OvMMPlayer::ReadOptionNumber(video, colourAt, &n));
+    EXPECT_EQ(static_cast<int>(RGB(1, 2, 3)), n);
+    ASSERT_TRUE(OvMMPlayer::ReadOptionNumber(video, 3, &n));
+    EXPECT_EQ(61, n);
+    EXPECT_FALSE(OvMMPlayer::ReadOptionNumber(video, video->GetValueCount(), &n));
+    EXPECT_FALSE(OvMMPlayer::ReadOptionNumber(nullptr, 0, &n));
 }
 
 // A choice or step that changes nothing neither saves nor applies; a

@@ -5,14 +5,14 @@
 
 #include "framework/shell/shell_helpers.h"
 #include "player/commands/command_options.h"
-#include "player/commands/web_site.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
+#include "player/web/web_requests.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kSubtitlePage = 12;
 constexpr int kOutputDevice = 0;
 constexpr int kShowSubtitle = 1;
 constexpr int kExtendVideo = 4;
@@ -48,9 +48,9 @@ void CommandHandler::RegisterSubtitleHandlers()
     PlayerHandler* p = m_owner;
     RegisterHandler(0x1E01, [p] { p->ShowSubtitleSettings(); });
     for (const Toggle& t : kToggles)
-        RegisterHandler(t.command, [this, t] { ToggleOption(PageOf(kSubtitlePage), t.value); });
+        RegisterHandler(t.command, [this, t] { ToggleOption(PageOf(Option::kSubtitlePage), t.value); });
     for (const Step& s : kSteps)
-        RegisterHandler(s.command, [this, s] { StepOption(PageOf(kSubtitlePage), s.value, s.delta); });
+        RegisterHandler(s.command, [this, s] { StepOption(PageOf(Option::kSubtitlePage), s.value, s.delta); });
     for (int id : {0x1E04, 0x1E11})
         RegisterHandler(id, [] {});
     RegisterHandler(0x1E05, [this] {
@@ -61,9 +61,9 @@ void CommandHandler::RegisterSubtitleHandlers()
         if (HandlerView* view = GetView())
             view->CheckSubtitleOnServer();
     });
-    RegisterHandler(0x1E07, [] { OpenWebSitePage(L"/app/subtitle/list_subtitle.html", L"bin_type=x86"); });
-    RegisterHandler(0x1E08, [this] { SetOptionNumber(PageOf(kSubtitlePage), kOutputDevice, 0); });
-    RegisterHandler(0x1E09, [this] { SetOptionNumber(PageOf(kSubtitlePage), kOutputDevice, 1); });
+    RegisterHandler(0x1E07, [] { OpenURL(Web::SubtitleListPage().c_str()); });
+    RegisterHandler(0x1E08, [this] { SetOptionNumber(PageOf(Option::kSubtitlePage), kOutputDevice, 0); });
+    RegisterHandler(0x1E09, [this] { SetOptionNumber(PageOf(Option::kSubtitlePage), kOutputDevice, 1); });
     RegisterHandler(0x1E0C, [this] { ResetSubtitlePosition(); });
     RegisterHandler(0x1E15, [p] { p->ResetSubtitleTiming(); });
     RegisterHandler(0x1E16, [p] { p->SubtitleTimingEarlier(); });
@@ -75,14 +75,14 @@ void CommandHandler::RegisterSubtitleHandlers()
 
 void CommandHandler::ResetSubtitlePosition()
 {
-    Option::Page* page = PageOf(kSubtitlePage);
+    Option::Page* page = PageOf(Option::kSubtitlePage);
     ResetOption(page, kVert);
     ResetOption(page, kHorz);
 }
 
 void CommandHandler::SelectSubtitleCharset(int index)
 {
-    SetOptionNumber(PageOf(kSubtitlePage), kCharSet, index);
+    SetOptionNumber(PageOf(Option::kSubtitlePage), kCharSet, index);
 }
 
 }  // namespace OvMMPlayer

@@ -5,16 +5,16 @@
 
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/commands/command_options.h"
-#include "player/commands/feedback_forms.h"
+#include "player/commands/command_texts.h"
 #include "player/playback/handler_video_features.h"
+#include "player/settings/page_index.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-using namespace Feedback;
+using namespace CommandText;
 
-constexpr int kSubtitlePage = 12;
 
 struct FlagLine {
     int command;
@@ -44,16 +44,14 @@ std::wstring TimingLine()
 
 void CommandHandler::RegisterSubtitleTexts()
 {
-    const auto text = [this](int command, std::wstring& line) { return SubtitleText(command, line); };
-    RegisterOSDText(0x1E02, text);
-    RegisterOSDText(0x1E04, text);
-    for (int id = 0x1E08; id <= 0x1E18; ++id)
-        RegisterOSDText(id, text);
+    RegisterOSDTexts(0x1E02, 0x1E02, &CommandHandler::SubtitleText);
+    RegisterOSDTexts(0x1E04, 0x1E04, &CommandHandler::SubtitleText);
+    RegisterOSDTexts(0x1E08, 0x1E18, &CommandHandler::SubtitleText);
 }
 
 bool CommandHandler::SubtitleText(int command, std::wstring& text)
 {
-    Option::Page* page = PageOf(kSubtitlePage);
+    Option::Page* page = PageOf(Option::kSubtitlePage);
     int number = 0;
     for (const FlagLine& f : kFlagLines)
         if (f.command == command)

@@ -14,6 +14,7 @@
 #include "player/library/snapshot_dialog.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 
 #include <memory>
 
@@ -21,7 +22,6 @@ namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kVideoPage = 14;
 
 // The effect switches, the flips and the hardware overlay.
 constexpr struct {
@@ -63,7 +63,7 @@ void ShowRefusal(const wchar_t* path)
 void CommandHandler::RegisterVideoHandlers()
 {
     PlayerHandler* p = m_owner;
-    const auto video = [this] { return GetPage(kVideoPage); };
+    const auto video = [this] { return PageOf(Option::kVideoPage); };
     RegisterHandler(0x1901, [p] { p->ShowFilterSettings(); });
     RegisterHandler(0x1A01, [p] { p->ShowVideoSettings(); });
     RegisterHandler(0x1A02, [p] { p->ShowPixelShaderDialog(); });

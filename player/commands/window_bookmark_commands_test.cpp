@@ -33,6 +33,7 @@ protected:
     WindowBookmarkCommandsTest() : CommandRig(kTexts) {}
     void TearDown() override
     {
+        OvMMPlayer::CommandHandler::SetModalRunner(nullptr);
         OvMMPlayer::SetBookmarkDialogs({});
         OvMMPlayer::SetEqPresetDialogs({});
         OvMMPlayer::CommandHandler::SetOverlayAgreement(nullptr);
@@ -295,12 +296,11 @@ TEST_F(WindowBookmarkCommandsTest, BookmarksAddWithAPictureAndAreCountedOverAllF
 
     std::vector<std::wstring> proposed;
     INT_PTR answer = IDOK;
-    OvMMPlayer::BookmarkDialogs dialogs;
-    dialogs.runAdd = [&](CDlgAddBookmark& dialog) {
+    OvMMPlayer::CommandHandler::SetModalRunner([&](CDialog& shown) {
+        auto& dialog = static_cast<CDlgAddBookmark&>(shown);
         proposed.push_back(dialog.GetName().GetString());
         return answer;
-    };
-    OvMMPlayer::SetBookmarkDialogs(dialogs);
+    });
     EXPECT_TRUE(Commands()->Execute(0x4802));
     EXPECT_EQ(view.Take(), (std::vector<std::wstring>{L"cursor 1", L"pause", L"osd [ Bookmark Add - 01:02:05 ]",
                                                       L"resume"}));
@@ -351,6 +351,7 @@ TEST_F(WindowBookmarkCommandsTest, BookmarksAddWithAPictureAndAreCountedOverAllF
     // Deleting asks first; a declined box deletes nothing.
     std::vector<std::wstring> questions;
     bool yes = false;
+    OvMMPlayer::BookmarkDialogs dialogs;
     dialogs.confirm = [&](const wchar_t* text) {
         questions.push_back(text);
         return yes;

@@ -8,13 +8,13 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 #include "player/ui/skin/skin_manager.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kGeneralPage = 0;
 constexpr int kTopMost = 0;
 constexpr int kSkin = 16;
 constexpr int kRemberPosition = 25;
@@ -35,9 +35,9 @@ void CommandHandler::RegisterWindowHandlers()
     RegisterHandler(0x2004, [this] { SetFinishModeIfEnabled(PlayerHandler::kShutdownAfterList); });
     RegisterHandler(0x2005, [this] { RunFinishCommand(PlayerHandler::kCloseAfterFile, PlayerHandler::kCloseAfterList); });
     RegisterHandler(0x2006, [this] { SetFinishModeIfEnabled(PlayerHandler::kCloseAfterList); });
-    RegisterHandler(0x2007, [this] { ToggleOption(PageOf(kGeneralPage), kRemberPosition); });
-    RegisterHandler(0x2008, [this] { ToggleOption(PageOf(kGeneralPage), kShowClock); });
-    RegisterHandler(0x2009, [this] { ToggleOption(PageOf(kGeneralPage), kUseRunPlayComplete); });
+    RegisterHandler(0x2007, [this] { ToggleOption(PageOf(Option::kGeneralPage), kRemberPosition); });
+    RegisterHandler(0x2008, [this] { ToggleOption(PageOf(Option::kGeneralPage), kShowClock); });
+    RegisterHandler(0x2009, [this] { ToggleOption(PageOf(Option::kGeneralPage), kUseRunPlayComplete); });
     RegisterHandler(0x200A, [p] { p->ShutdownSystem(); });
     RegisterHandler(0x200B, [this] { SetFinishModeIfEnabled(PlayerHandler::kFinishNone); });
     RegisterHandler(0x5001, [this] {
@@ -55,7 +55,7 @@ void CommandHandler::RegisterWindowHandlers()
 void CommandHandler::SwitchTopMost(int mode)
 {
     int current = 0;
-    Option::Page* general = PageOf(kGeneralPage);
+    Option::Page* general = PageOf(Option::kGeneralPage);
     if (ReadOptionNumber(general, kTopMost, &current))
         SetOptionNumber(general, kTopMost, current == mode ? 0 : mode);
 }
@@ -63,7 +63,7 @@ void CommandHandler::SwitchTopMost(int mode)
 void CommandHandler::RunFinishCommand(int mode, int next)
 {
     int enabled = 0;
-    if (!ReadOptionNumber(PageOf(kGeneralPage), kUseRunPlayComplete, &enabled) || !enabled)
+    if (!ReadOptionNumber(PageOf(Option::kGeneralPage), kUseRunPlayComplete, &enabled) || !enabled)
         return;
     int target = mode;
     // A key steps through mode, next and none; the menu item switches mode on and off.
@@ -77,7 +77,7 @@ void CommandHandler::RunFinishCommand(int mode, int next)
 void CommandHandler::SetFinishModeIfEnabled(int mode)
 {
     int enabled = 0;
-    if (ReadOptionNumber(PageOf(kGeneralPage), kUseRunPlayComplete, &enabled) && enabled)
+    if (ReadOptionNumber(PageOf(Option::kGeneralPage), kUseRunPlayComplete, &enabled) && enabled)
         m_owner->SetFinishMode(mode);
 }
 
@@ -108,7 +108,7 @@ void CommandHandler::SelectSkin(int index)
     }
     const std::wstring name = skins->GetSkinName(index);
     if (!name.empty())
-        SetOptionText(PageOf(kGeneralPage), kSkin, name.c_str());
+        SetOptionText(PageOf(Option::kGeneralPage), kSkin, name.c_str());
 }
 
 }  // namespace OvMMPlayer

@@ -6,6 +6,8 @@
 #include <cwctype>
 #include <string>
 
+#include "framework/text/plain_text.h"
+
 extern "C" HRESULT STDAPICALLTYPE VazCaptureCallRegistration(HRESULT(STDAPICALLTYPE* registration)());
 extern "C" char VazCaptureRegistrationReturn[];
 
@@ -58,12 +60,6 @@ std::vector<const char*> ImportedNames(HMODULE module)
              d->DllNameRVA; ++d)
             names.push_back(reinterpret_cast<const char*>(base + d->DllNameRVA));
     return names;
-}
-
-std::wstring Lower(std::wstring text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
-    return text;
 }
 
 }  // namespace

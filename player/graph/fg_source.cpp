@@ -4,6 +4,7 @@
 
 #include "framework/dshow/graph_text.h"
 #include "framework/dshow/graph_utils.h"
+#include "framework/text/plain_text.h"
 
 #include <shlwapi.h>
 
@@ -21,13 +22,6 @@ constexpr GUID kHandOverSubtypes[] = {
     {0xD51BD5AE, 0x7548, 0x11CF, {0xA5, 0x20, 0x00, 0x80, 0xC7, 0x7E, 0xF5, 0x8A}},
 };
 constexpr CLSID kNetShowSource = {0x6B6D0800, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0, 0xD1, 0x01, 0x29, 0xC0}};
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
 
 // Only a well-formed scheme names a registry key: anything else (a
 // backslash above all) could reach other keys of HKEY_CLASSES_ROOT.

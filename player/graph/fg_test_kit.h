@@ -3,6 +3,7 @@
 // registration data with the filter mapper, their names under HKCR\CLSID.
 #pragma once
 
+#include "framework/text/plain_text.h"
 #include "platform/dshow/streams.h"
 #include "platform/dshow/testkit/module_fixture/fixture_com.h"
 
@@ -196,13 +197,6 @@ public:
 private:
     FilterPlan spec_;
 };
-
-inline std::wstring GuidText(const GUID& g)
-{
-    wchar_t text[64];
-    StringFromGUID2(g, text, 64);
-    return text;
-}
 
 inline void SetRegString(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value)
 {

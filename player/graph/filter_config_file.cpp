@@ -2,6 +2,7 @@
 #include "framework/dshow/graph_text.h"
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
+#include "framework/text/plain_text.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/graph/filter_codec_pool.h"
 
@@ -160,14 +161,6 @@ bool ReadFilterEntryXml(const IXMLDOMElementPtr& element, FilterOverride& entry,
         }
     }
     return true;
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
 }
 
 std::wstring FolderOf(const std::wstring& path)

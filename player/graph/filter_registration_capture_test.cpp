@@ -1,5 +1,6 @@
 #include "player/graph/filter_registration_capture.h"
 
+#include "framework/text/plain_text.h"
 #include "framework/system/folders.h"
 #include "platform/dshow/extra_interfaces.h"
 #include "platform/dshow/mtype.h"
@@ -14,13 +15,6 @@
 namespace {
 
 const wchar_t kCallbackKey[] = L"Software\\VazPlayerTests\\Capture";
-
-std::wstring GuidText(const GUID& g)
-{
-    wchar_t text[40] = {};
-    StringFromGUID2(g, text, 40);
-    return text;
-}
 
 bool KeyExists(HKEY root, const std::wstring& path)
 {

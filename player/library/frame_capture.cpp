@@ -1,5 +1,6 @@
 #include "player/library/frame_capture.h"
 
+#include "framework/files/path_parts.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "platform/atl/atlbase.h"
 
@@ -38,15 +39,6 @@ const CaptureFormat kFormats[] = {
     {L"PNG", L"image/png", L"png"},
 };
 
-std::wstring FileTitle(const std::wstring& path)
-{
-    std::wstring name = path.substr(path.find_last_of(L"\\/") == std::wstring::npos ? 0 : path.find_last_of(L"\\/") + 1);
-    size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos)
-        name.resize(dot);
-    return name;
-}
-
 std::wstring MediaPathOf(PlayerHandler* handler)
 {
     HandlerView* view = handler ? handler->GetPlayView() : nullptr;
@@ -70,7 +62,7 @@ const CaptureFormat& GetCaptureFormat(int index)
 
 std::wstring MakeCapturePrefix(const std::wstring& folder, const std::wstring& mediaPath)
 {
-    std::wstring name = FileTitle(mediaPath);
+    std::wstring name = WithoutExtension(FileNameOf(mediaPath));
     if (name.empty())
         name = L"VazPlayer";
     size_t folderLength = folder.size();

@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 #include "framework/dshow/media_queries.h"
+#include "framework/files/path_parts.h"
 #include "player/library/bookmarks.h"
 #include "player/library/gdiplus_font.h"
 
@@ -20,12 +21,6 @@ void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring
 {
     for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-}
-
-std::wstring LastComponent(const std::wstring& path)
-{
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 std::wstring FormatNow(const SYSTEMTIME& now, const wchar_t* format)
@@ -135,7 +130,7 @@ std::wstring ExpandSnapShotText(const std::wstring& format, const SheetFacts& f,
     ReplaceAll(t, L"%DATE4%", FormatNow(now, L"%Y-%m-%d"));
     ReplaceAll(t, L"%TIME%", FormatNow(now, L"%I:%M:%S"));
     ReplaceAll(t, L"%TIME24%", FormatNow(now, L"%H:%M:%S"));
-    ReplaceAll(t, L"%SRCNAME%", LastComponent(f.mediaPath));
+    ReplaceAll(t, L"%SRCNAME%", FileNameOf(f.mediaPath));
     ReplaceAll(t, L"%SRCSIZE%", FormatGroupedSize(f.fileSize));
     ReplaceAll(t, L"%SRCSIZE_COMPACT%", FormatCompactSize(f.fileSize));
     ReplaceAll(t, L"%PLAYBACK_DURATION%", FormatBookmarkTime(f.duration));
@@ -173,7 +168,7 @@ std::wstring MakeSheetPath(const std::wstring& folder, const std::wstring& media
     std::wstring base = folder;
     while (!base.empty() && base.back() == L'\\')
         base.pop_back();
-    return base + L"\\" + LastComponent(mediaPath) + L".jpg";
+    return base + L"\\" + FileNameOf(mediaPath) + L".jpg";
 }
 
 // ---- drawing

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/atl/atlconv.h"
 #include "platform/cppsqlite3/CppSQLite3.h"
 
 namespace OvMMPlayer {
@@ -60,16 +59,6 @@ void BindParams(CppSQLite3Statement& statement, const SqlParams& params, int fir
         }
         ++index;
     }
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    return vaz_conv::ToNarrow(text.c_str(), int(text.size()), CP_UTF8);
-}
-
-std::wstring FromUtf8(const char* text)
-{
-    return vaz_conv::ToWide(text, -1, CP_UTF8);
 }
 
 }  // namespace OvMMPlayer

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/text/plain_text.h"
+
 class CppSQLite3Statement;
 
 namespace OvMMPlayer {
@@ -24,8 +26,5 @@ struct SqlValue {
 using SqlParams = std::vector<SqlValue>;
 
 void BindParams(CppSQLite3Statement& statement, const SqlParams& params, int first = 1);
-
-std::string ToUtf8(const std::wstring& text);
-std::wstring FromUtf8(const char* text);
 
 }  // namespace OvMMPlayer

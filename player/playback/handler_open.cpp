@@ -7,7 +7,7 @@
 #include "framework/shell/shell_helpers.h"
 #include "framework/text/media_files.h"
 #include "framework/text/similar_name.h"
-#include "player/playback/path_parts.h"
+#include "framework/files/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/tv_channel_store.h"

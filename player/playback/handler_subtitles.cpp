@@ -9,7 +9,7 @@
 #include "platform/dshow/mtype.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/graph/filter_director.h"
-#include "player/playback/path_parts.h"
+#include "framework/files/path_parts.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/ui_thread_poster.h"

@@ -45,6 +45,7 @@ int GetParentPageIndex(int index)
 Page* ConstructPage(int index, Director* director, PageHandler* handler)
 {
     using Maker = Page* (*)(Director*, PageHandler*);
+    // In PageIndex order.
     static const Maker kMakers[21] = {
         Make<PageGeneral>,    Make<PageShortcut>,       Make<PageShortcutRV>,   Make<PageSetOSD>,
         Make<PagePlay>,       Make<PageSetCodecFilter>, Make<PageSourceFilter>, Make<PageVideoCodec>,

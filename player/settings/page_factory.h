@@ -1,5 +1,7 @@
 #pragma once
 // Construction of the page class of each page index.
+#include "player/settings/page_index.h"
+
 namespace OvMMPlayer::Option {
 
 class Director;

@@ -6,20 +6,13 @@
 #include <cwchar>
 #include <set>
 
+#include "framework/text/plain_text.h"
+
 namespace {
 
 bool SameName(const std::wstring& a, const std::wstring& b)
 {
     return _wcsicmp(a.c_str(), b.c_str()) == 0;
-}
-
-std::wstring Trim(const std::wstring& s)
-{
-    const size_t first = s.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return L"";
-    const size_t last = s.find_last_not_of(L" \t\r\n");
-    return s.substr(first, last - first + 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "player/web/web_client.h"
 
 #include "framework/net/form_post.h"
+#include "framework/text/plain_text.h"
 #include "platform/atl/atlconv.h"
 #include "platform/mfc/afxexcept.h"
 #include "player/web/server_file_name.h"
@@ -21,15 +22,6 @@ bool Fail(std::wstring* error, const std::wstring& text)
 std::wstring FromAnsi(const std::string& bytes)
 {
     return vaz_conv::ToWide(bytes.data(), static_cast<int>(bytes.size()), CP_ACP);
-}
-
-std::wstring Trim(const std::wstring& text)
-{
-    const wchar_t* blanks = L" \t\r\n";
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator)

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kServiceTimeoutMs = 5000;
 constexpr int kUploadTimeoutMs = 20000;
-constexpr int kDownloadTimeoutMs = 10000;
 
 bool IsSecureHost(const std::wstring& host)
 {
@@ -72,12 +71,12 @@ std::wstring InstallerUrl(const std::wstring& setupUrl)
 }
 
 bool RequestSubtitleCheck(const std::wstring& hash, const std::wstring& subtitleHash, std::wstring& reply,
-                          std::wstring* error)
+                          std::wstring* error, InternetSessionSlot* slot)
 {
     const std::wstring host = GetWebHost();
     return !host.empty() &&
            WebGetText(host + L"/app/subtitle/have_subtitle.html?x_hash=" + hash + L"&x_sub_hash=" + subtitleHash, reply,
-                      error, nullptr, kServiceTimeoutMs);
+                      error, slot, kServiceTimeoutMs);
 }
 
 bool RequestSubtitleUpload(const SubtitleUpload& u, std::wstring& reply, std::wstring& error)
@@ -101,20 +100,6 @@ bool RequestSubtitleUpload(const SubtitleUpload& u, std::wstring& reply, std::ws
     };
     return WebPostMultipart(host, L"/app/subtitle/upload_subtitle.html", fields, u.subtitleFile, &reply, &error,
                             nullptr, kUploadTimeoutMs, true);
-}
-
-bool RequestSubtitleDownload(const std::wstring& link, const std::wstring& destination, std::wstring* finalPath,
-                             std::wstring* error)
-{
-    std::wstring url = link;
-    for (const wchar_t* scheme : {L"xelods64://", L"xelods://"}) {
-        const size_t n = wcslen(scheme);
-        if (_wcsnicmp(url.c_str(), scheme, n) == 0) {
-            url = L"http://" + url.substr(n);
-            break;
-        }
-    }
-    return WebDownloadNamedFile(url, destination, finalPath, error, nullptr, kDownloadTimeoutMs, true);
 }
 
 std::wstring CodecInfoPage(const std::wstring& guid, const std::wstring& hash, const std::wstring& fileName,

@@ -26,7 +26,7 @@ std::wstring InstallerUrl(const std::wstring& setupUrl);
 
 // "have_subtitle.html": code "ok", "none" or "subtitle_up"; "url".
 bool RequestSubtitleCheck(const std::wstring& hash, const std::wstring& subtitleHash, std::wstring& reply,
-                          std::wstring* error);
+                          std::wstring* error, InternetSessionSlot* slot = nullptr);
 
 struct SubtitleUpload {
     std::wstring savedId, savedPassword;
@@ -36,11 +36,6 @@ struct SubtitleUpload {
 };
 // A multipart POST carrying the saved login, so over HTTPS only.
 bool RequestSubtitleUpload(const SubtitleUpload& upload, std::wstring& reply, std::wstring& error);
-
-// A "xelods://" or "xelods64://" link fetched over plain HTTP into the
-// folder (or file) given, named by the server.
-bool RequestSubtitleDownload(const std::wstring& link, const std::wstring& destination, std::wstring* finalPath,
-                             std::wstring* error);
 
 // Pages the shell opens; empty when no web host is set.
 std::wstring CodecInfoPage(const std::wstring& guid, const std::wstring& hash, const std::wstring& fileName,

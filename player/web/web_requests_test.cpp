@@ -87,17 +87,4 @@ TEST_F(WebRequestsTest, CredentialsNeverGoToAPlainHost)
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(WebRequestsTest, SubtitleLinksAreFetchedOverHttp)
-{
-    server.Set("/get", {200, "Content-Disposition: attachment; filename=\"clip.smi\"\r\n", "<SAMI>"});
-    for (const wchar_t* scheme : {L"xelods://", L"xelods64://"}) {
-        std::wstring finalPath, error;
-        ASSERT_TRUE(RequestSubtitleDownload(scheme + server.HostPort() + L"/get?id=7", dir_.wstring() + L"\\",
-                                            &finalPath, &error))
-            << error;
-        EXPECT_EQ((dir_ / L"clip.smi").wstring(), finalPath);
-        EXPECT_EQ(0u, server.Requests().back().find("GET /get?id=7 HTTP/1.1\r\n"));
-    }
-}
-
 }  // namespace

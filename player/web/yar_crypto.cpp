@@ -1,5 +1,6 @@
 #include "player/web/yar_crypto.h"
 
+#include "framework/text/plain_text.h"
 #include "platform/atl/atlconv.h"
 
 #include "player/web/web_config.h"
@@ -45,17 +46,6 @@ void AppendByte(std::string& out, unsigned char b)
     static constexpr char kHex[] = "0123456789abcdef";
     out += Substitute(kHex[b >> 4]);
     out += Substitute(kHex[b & 15]);
-}
-
-// Lengths are passed, so a zero character inside the text survives encoding.
-std::string ToUtf8(const std::wstring& text)
-{
-    return vaz_conv::ToNarrow(text.data(), static_cast<int>(text.size()), CP_UTF8);
-}
-
-std::wstring FromUtf8(const std::string& text)
-{
-    return vaz_conv::ToWide(text.data(), static_cast<int>(text.size()), CP_UTF8);
 }
 
 }  // namespace

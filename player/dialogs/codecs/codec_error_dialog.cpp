@@ -4,6 +4,8 @@
 #include "player/dialogs/codecs/codec_error_dialog.h"
 
 #include "platform/mfcwin/afxwin.h"
+#include "framework/dshow/graph_text.h"
+#include "framework/files/path_parts.h"
 #include "framework/files/sampled_media_hash.h"
 #include "framework/shell/shell_helpers.h"
 #include "framework/system/current_objects.h"
@@ -38,26 +40,9 @@ bool IsEmbeddedSubtitle(const GUID& subtype)
     return false;
 }
 
-CStringW GuidText(const GUID& guid, bool braces)
-{
-    wchar_t text[40] = {};
-    StringFromGUID2(guid, text, 40);
-    CStringW s = text;
-    if (!braces)
-        s = s.Mid(1, s.GetLength() - 2);
-    s.MakeUpper();
-    return s;
-}
-
 const GUID& ShownGuid(const AM_MEDIA_TYPE& mt)
 {
     return mt.subtype == GUID_NULL ? mt.majortype : mt.subtype;
-}
-
-std::wstring FileNamePart(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 LONGLONG FileSize(const std::wstring& path)
@@ -119,13 +104,13 @@ BOOL CCodecErrorDialog::OnInitDialog()
         const int kind = ListType(type);
         if (kind == 1) {
             line.Format(L"%s: %s", GetMediaTypeDescription(&type).GetString(),
-                        GuidText(ShownGuid(type), false).GetString());
+                        GuidToString(ShownGuid(type)).Mid(1, 36).GetString());
             m_listed.push_back(type);
         } else if (kind == 2 && Singleton<FilterDirector>::Instance()->GetMediaKind() == kRealMediaKind) {
             CMediaType stand;
             stand.majortype = kRealMediaStand;
             stand.subtype = kRealMediaStand;
-            line = GuidText(kRealMediaStand, false);
+            line = GuidToString(kRealMediaStand).Mid(1, 36);
             m_listed.push_back(stand);
         } else {
             continue;
@@ -220,7 +205,7 @@ std::wstring CCodecErrorDialog::MakeSearchUrl() const
             hash.assign(context.hex, context.hex + 32);
     }
     // The host already holds its scheme; without one nothing is opened.
-    return OvMMPlayer::Web::CodecInfoPage(GuidText(m_detailsGuid, true).GetString(), hash, FileNamePart(m_path),
+    return OvMMPlayer::Web::CodecInfoPage(GuidToString(m_detailsGuid).GetString(), hash, FileNameOf(m_path),
                                           FileSize(m_path), GetBuildNumber());
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/dshow/graph_text.h"
 #include "framework/shell/shell_helpers.h"
 #include "framework/system/registry.h"
 #include "framework/testutil/local_http_server.h"
@@ -49,14 +50,6 @@ std::wstring ComboLine(HWND dialog, int index)
     wchar_t text[512] = {};
     SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
     return text;
-}
-
-std::wstring GuidText(const GUID& g, bool braces)
-{
-    wchar_t text[40];
-    StringFromGUID2(g, text, 40);
-    std::wstring s = text;
-    return braces ? s : s.substr(1, 36);
 }
 
 void SetWebHost(const std::wstring& host)
@@ -139,7 +132,7 @@ TEST_F(CodecErrorDialogTest, LinesStayBoundToTheirTypes)
     EXPECT_EQ(dialog.ListedTypes()[0].subtype, first);
     ASSERT_EQ(shown.size(), 2u);
     for (const auto& [line, guid] : shown) {
-        std::wstring upper = GuidText(guid, false);
+        std::wstring upper = GuidToString(guid).Mid(1, 36).GetString();
         EXPECT_NE(line.find(L": " + upper), std::wstring::npos) << line;
     }
     // Sorted, the second listed type comes first.
@@ -181,7 +174,7 @@ TEST_F(CodecErrorDialogTest, SearchOpensTheCodecPageOfTheWebHostForTheShownType)
         const std::string target = request.substr(4, request.find(' ', 4) - 4);
         wchar_t version[16];
         swprintf(version, 16, L"%04d", GetBuildNumber());
-        const std::wstring expected = L"/app/codec/codec_info.html?x_guid=" + GuidText(subtype, true) +
+        const std::wstring expected = L"/app/codec/codec_info.html?x_guid=" + std::wstring(GuidToString(subtype).GetString()) +
                                       L"&x_hash=&x_data=" + data + L"&x_ver=" + version + L"&x_bintype=x64";
         EXPECT_EQ(std::wstring(target.begin(), target.end()), expected);
     }

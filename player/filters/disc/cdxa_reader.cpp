@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/text/plain_text.h"
+
 namespace {
 
 // {57428EC6-C2B2-44A2-AA9C-28F0B6A5C48E}
@@ -49,14 +51,6 @@ std::vector<BYTE> ParseHex(const std::wstring& s, bool* ok)
         out.push_back(static_cast<BYTE>(v));
     }
     return out;
-}
-
-std::wstring Trim(const std::wstring& s)
-{
-    const size_t a = s.find_first_not_of(L" \t");
-    if (a == std::wstring::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(L" \t") - a + 1);
 }
 
 }  // namespace
@@ -182,7 +176,7 @@ bool CCDXAStream::MatchPattern(const std::wstring& value)
     size_t start = 0;
     for (;;) {
         const size_t comma = value.find(L',', start);
-        fields.push_back(Trim(value.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start)));
+        fields.push_back(Trim(value.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start), L" \t"));
         if (comma == std::wstring::npos)
             break;
         start = comma + 1;

@@ -8,7 +8,7 @@
 #include "platform/msxml/broken_comments.h"
 #include "platform/msxml/msxml2ptr.h"
 #include "player/library/playlist/playlist_formats.h"
-#include "player/playback/path_parts.h"
+#include "framework/files/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_general.h"
 

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "framework/system/folders.h"
+#include "framework/text/plain_text.h"
 #include "player/library/playlist/playlist_entry.h"
 
 namespace OvMMPlayer {
@@ -12,26 +13,6 @@ namespace OvMMPlayer {
 namespace {
 
 constexpr size_t kPlsLineLimit = 1025;
-
-std::wstring Trim(const std::wstring& text, const wchar_t* set)
-{
-    const size_t first = text.find_first_not_of(set);
-    if (first == std::wstring::npos)
-        return std::wstring();
-    return text.substr(first, text.find_last_not_of(set) - first + 1);
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    if (text.empty())
-        return std::string();
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string bytes(size, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                          nullptr);
-    return bytes;
-}
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
 #include "player/graph/media_kind.h"
-#include "player/playback/path_parts.h"
+#include "framework/files/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/director.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "player/playback/path_parts.h"
+#include "framework/files/path_parts.h"
 #include "player/settings/pages/page_general.h"
 
 using OvMMPlayer::PlayListEntry;
@@ -278,7 +278,7 @@ TEST_F(PlaylistModel, WatchMessagesAddSimilarFilesAndDropVanishedOnes)
     list_.AddFile(elsewhere, 0, L"", PlayListEntry::kFile);
     std::filesystem::remove(elsewhere);
     view_.mediaPath = one;  // the watch is on the playing file's folder
-    ASSERT_TRUE(handler_.GetFolderWatcher().Start(OvMMPlayer::FolderOf(one), &handler_, FILE_NOTIFY_CHANGE_FILE_NAME, false));
+    ASSERT_TRUE(handler_.GetFolderWatcher().Start(FolderOf(one), &handler_, FILE_NOTIFY_CHANGE_FILE_NAME, false));
     std::filesystem::remove(gone);
     list_.SendMessage(OvMMPlayer::kMsgPlaylistNotify, 2);
     handler_.GetFolderWatcher().Stop();

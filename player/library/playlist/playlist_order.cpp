@@ -3,7 +3,7 @@
 
 #include "platform/mfcwin/winapp.h"
 #include "framework/text/similar_name.h"
-#include "player/playback/path_parts.h"
+#include "framework/files/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_play.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
-#include "player/playback/path_parts.h"
+#include "framework/files/path_parts.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"

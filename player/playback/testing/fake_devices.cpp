@@ -17,13 +17,6 @@ std::wstring Printf(const wchar_t* format, ...)
     return buffer;
 }
 
-std::wstring GuidText(const GUID& guid)
-{
-    wchar_t text[40] = {};
-    StringFromGUID2(guid, text, 40);
-    return text;
-}
-
 CMediaType VideoType()
 {
     CMediaType type;

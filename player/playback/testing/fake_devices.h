@@ -3,13 +3,13 @@
 // device enumerator lists and binds).
 #pragma once
 
+#include "framework/text/plain_text.h"
 #include "platform/dshow/streams.h"
 
 #include <string>
 
 namespace PlaybackTest {
 
-std::wstring GuidText(const GUID& guid);
 // swprintf into a short text.
 std::wstring Printf(const wchar_t* format, ...);
 // RGB32 frames of 64 × 48 that Wine's renderers take.

@@ -31,14 +31,6 @@ std::wstring JoinFields(std::initializer_list<std::wstring> fields)
     return text;
 }
 
-std::wstring TrimBlanks(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L" \t\r\n") + 1 - first);
-}
-
 std::wstring UpperFileHash(const std::wstring& path)
 {
     MD5Context context;

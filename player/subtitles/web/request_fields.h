@@ -10,8 +10,6 @@ namespace OvMMPlayer::SubtitleWeb {
 // Empty fields are kept; an empty text has none.
 std::vector<std::wstring> SplitFields(const std::wstring& text);
 std::wstring JoinFields(std::initializer_list<std::wstring> fields);
-// Without blanks, tabs and line ends at either end.
-std::wstring TrimBlanks(const std::wstring& text);
 // The MD5 of the whole file in upper-case hexadecimal; empty when unreadable.
 std::wstring UpperFileHash(const std::wstring& path);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "framework/files/path_parts.h"
 #include "framework/shell/shell_helpers.h"
 #include "framework/text/ui_text.h"
 #include "platform/mfcwin/ddx.h"
@@ -28,18 +29,6 @@ constexpr int kAskUpload = 0x01000008;
 constexpr int kAskViewPage = 0x01000009;
 constexpr int kErrorText = static_cast<int>(0x80000000);
 constexpr int kConfirmed = 2;
-
-CString FileNameOf(const CString& path)
-{
-    const int cut = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
-    return cut < 0 ? path : path.Mid(cut + 1);
-}
-
-CString WithoutExtension(const CString& name)
-{
-    const int dot = name.ReverseFind(L'.');
-    return dot < 0 ? name : name.Left(dot);
-}
 
 // Commits (and with apply, applies) a Subtitle value that changed.
 template <class V, class T>
@@ -102,9 +91,9 @@ void CSubtitleUploadDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CSubtitleUploadDialog::OnInitDialog()
 {
-    m_mediaFileName = FileNameOf(m_mediaPath);
-    m_subtitleFileName = FileNameOf(m_subtitlePath);
-    m_mediaName = WithoutExtension(m_subtitleFileName);
+    m_mediaFileName = FileNameOf(m_mediaPath.GetString()).c_str();
+    m_subtitleFileName = FileNameOf(m_subtitlePath.GetString()).c_str();
+    m_mediaName = WithoutExtension(m_subtitleFileName.GetString()).c_str();
     for (const wchar_t* language : kLanguages)
         SendDlgItemMessage(IDC_UPLOAD_LANGUAGE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language));
     CDialog::OnInitDialog();

@@ -3,7 +3,9 @@
 #include <cwchar>
 
 #include "framework/files/media_hash.h"
+#include "framework/files/path_parts.h"
 #include "framework/text/media_files.h"
+#include "framework/text/plain_text.h"
 #include "player/subtitles/web/message_text.h"
 #include "player/subtitles/web/request_fields.h"
 #include "player/subtitles/web/service_address.h"
@@ -17,7 +19,6 @@ namespace Web = OvMMPlayer::Web;
 
 namespace {
 
-constexpr int kCheckTimeoutMs = 5000;
 constexpr int kDownloadTimeoutMs = 10000;
 constexpr int kUploadTimeoutMs = 20000;
 constexpr DWORD kStopWaitMs = 5000;
@@ -29,12 +30,6 @@ std::vector<std::wstring> Fields(const std::wstring& text, size_t needed)
     if (fields.size() < needed)
         fields.clear();
     return fields;
-}
-
-std::wstring FileNameOf(const std::wstring& path)
-{
-    const size_t cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
 // Empty for no file; false when the file is too large or cannot be read.
@@ -158,14 +153,10 @@ LRESULT CWorkThread::OnSubtitleCheck(WPARAM wParam, LPARAM)
     if (!SubtitleHash(f[2], subtitleHash))
         return 0;
     m_session.Abort();
-    const std::wstring host = Web::GetWebHost();
-    if (host.empty())
-        return 0;
     std::wstring reply;
-    if (!Web::WebGetText(host + L"/app/subtitle/have_subtitle.html?x_hash=" + f[0] + L"&x_sub_hash=" + subtitleHash,
-                         reply, nullptr, &m_session, kCheckTimeoutMs))
+    if (!Web::RequestSubtitleCheck(f[0], subtitleHash, reply, nullptr, &m_session))
         return 0;
-    Web::WebResult result(TrimBlanks(reply), Web::kResultPath);
+    Web::WebResult result(Trim(reply), Web::kResultPath);
     const std::wstring answer = JoinFields({f[0], f[1], f[2], subtitleHash, f[3], result.GetAttribute(L"url")});
     HWND notify = m_notify;
     if (!notify)

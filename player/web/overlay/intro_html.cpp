@@ -34,7 +34,7 @@ std::wstring BuildIntroHtml(const IntroPage& page)
     ReplaceAll(text, L"##_TEST_SAMPLE_START_##", LinkStart(kLaunchTestLinkId));
     ReplaceAll(text, L"##_TEST_SAMPLE_STOP_##", L"</a>");
     ReplaceAll(text, L"##_HELP_START_##",
-               L"<a onfocus=\"this.blur()\" href=\"" + Escaped(page.webHost + L"/ravelo/help.html?mode=ravelologo") +
+               L"<a onfocus=\"this.blur()\" href=\"" + Escaped(page.helpPage) +
                    L"\" target=\"_blank\">");
     ReplaceAll(text, L"##_HELP_STOP_##", L"</a>");
     const std::wstring face = page.fontFace.empty() ? L"Arial" : page.fontFace;

@@ -15,7 +15,7 @@ struct IntroPage {
     std::wstring text;      // "//common/osmode"
     std::wstring keyName;   // the toggle key's display text ("F10" by default)
     std::wstring fontFace;  // the subtitle font, "Arial" when empty
-    std::wstring webHost;   // where the help page lives
+    std::wstring helpPage;  // the help page's address
 };
 
 std::wstring BuildIntroHtml(const IntroPage& page);

@@ -76,7 +76,7 @@ TEST(OverlayIntroPage, MarkersBecomeTheKeyAndTheLinksInsideTheStyledSpan)
     page.text = L"Press ##_SHORTCUT_##\n##_SHOWCONFIG_START_##Settings##_SHOWCONFIG_STOP_## "
                 L"##_TEST_SAMPLE_START_##Test##_TEST_SAMPLE_STOP_## ##_HELP_START_##Help##_HELP_STOP_##";
     page.keyName = L"Ctrl+<F10>";
-    page.webHost = L"https://127.0.0.1:8443";
+    page.helpPage = L"https://127.0.0.1:8443/ravelo/help.html?mode=ravelologo";
     EXPECT_EQ(OvMMPlayer::Web::BuildIntroHtml(page),
               L"<span style=\"font-family:Arial; font-size:9pt; color:white;\">"
               L"Press <font color=\"red\">Ctrl+&lt;F10&gt;</font><br/>"

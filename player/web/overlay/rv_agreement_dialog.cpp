@@ -4,7 +4,7 @@
 #include "framework/system/folders.h"
 #include "framework/ui/dialog_template.h"
 #include "player/settings/language_lookup.h"
-#include "player/web/web_config.h"
+#include "player/web/web_requests.h"
 
 namespace OvMMPlayer::Web {
 
@@ -96,9 +96,7 @@ INT_PTR CALLBACK CRVAgreementDialog::Proc(HWND dialog, UINT message, WPARAM wPar
             return TRUE;
         case IDCANCEL: ::EndDialog(dialog, IDCANCEL); return TRUE;
         case kAgreementHelp: {
-            const std::wstring host = GetWebHost();
-            if (!host.empty())
-                OpenURL((host + L"/ravelo/help.html?mode=agreement").c_str());
+            OpenURL(OverlayHelpPage(L"agreement").c_str());
             return TRUE;
         }
         default: break;

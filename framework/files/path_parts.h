@@ -7,8 +7,6 @@
 
 #include <string>
 
-namespace OvMMPlayer {
-
 inline std::wstring FileNameOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
@@ -65,5 +63,3 @@ void ForEachFileIn(const std::wstring& folder, Visit visit)
     } while (FindNextFileW(find, &entry));
     FindClose(find);
 }
-
-}  // namespace OvMMPlayer

@@ -1,0 +1,23 @@
+// Small text helpers on standard strings: trimming, lower case, UTF-8 and
+// GUID texts.
+#pragma once
+
+#include <guiddef.h>
+
+#include <string>
+
+// Without the leading and trailing characters of blanks; empty when nothing
+// else is left.
+std::wstring Trim(const std::wstring& text, const wchar_t* blanks = L" \t\r\n");
+std::string Trim(const std::string& text, const char* blanks = " \t\r\n");
+
+// Lower case by the C runtime (towlower) character by character.
+std::wstring Lower(std::wstring text);
+
+std::string ToUtf8(const std::wstring& text);
+// A null text gives an empty one.
+std::wstring FromUtf8(const char* text);
+std::wstring FromUtf8(const std::string& text);
+
+// Braced and upper case, as GuidToString (graph_text.h).
+std::wstring GuidText(const GUID& guid);
