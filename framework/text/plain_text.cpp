@@ -35,6 +35,16 @@ std::wstring Lower(std::wstring text)
     return text;
 }
 
+std::string NarrowText(std::wstring_view text, UINT codePage)
+{
+    return vaz_conv::ToNarrow(text.data(), static_cast<int>(text.size()), codePage);
+}
+
+std::wstring WideText(std::string_view bytes, UINT codePage)
+{
+    return vaz_conv::ToWide(bytes.data(), static_cast<int>(bytes.size()), codePage);
+}
+
 std::string ToUtf8(const std::wstring& text)
 {
     return vaz_conv::ToNarrow(text.data(), static_cast<int>(text.size()), CP_UTF8);

@@ -1,10 +1,11 @@
-// Small text helpers on standard strings: trimming, lower case, UTF-8 and
-// GUID texts.
+// Small text helpers on standard strings: trimming, lower case, code-page
+// conversions and GUID texts.
 #pragma once
 
-#include <guiddef.h>
+#include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // Without the leading and trailing characters of blanks; empty when nothing
 // else is left.
@@ -18,6 +19,11 @@ std::string ToUtf8(const std::wstring& text);
 // A null text gives an empty one.
 std::wstring FromUtf8(const char* text);
 std::wstring FromUtf8(const std::string& text);
+
+// Wide text to bytes of a code page and back (CP_ACP, CP_UTF8, ...); text
+// that cannot be converted gives an empty result.
+std::string NarrowText(std::wstring_view text, UINT codePage);
+std::wstring WideText(std::string_view bytes, UINT codePage);
 
 // Braced and upper case, as GuidToString (graph_text.h).
 std::wstring GuidText(const GUID& guid);

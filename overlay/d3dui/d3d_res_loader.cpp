@@ -1,6 +1,6 @@
 #include "overlay/d3dui/d3d_res_loader.h"
 
-#include "framework/text/code_page_text.h"
+#include "framework/text/plain_text.h"
 #include "framework/text/delimited_text.h"
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_sys_image_list.h"

@@ -1,6 +1,6 @@
 // Library loading, freeing and process exit: late device hooks, the
 // overlay's own unloading, and a clean stop before the process ends.
-#include "framework/text/code_page_text.h"
+#include "framework/text/plain_text.h"
 #include "overlay/entry/active_hook_calls.h"
 #include "overlay/entry/unload.h"
 #include "overlay/hooks/detour_group.h"

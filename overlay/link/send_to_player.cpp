@@ -1,7 +1,7 @@
 #include "overlay/link/send_to_player.h"
 #include "overlay/link/xml_client.h"
 
-#include "framework/text/code_page_text.h"
+#include "framework/text/plain_text.h"
 #include "framework/text/xml_escape.h"
 
 #include <cstdarg>

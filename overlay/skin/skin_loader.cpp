@@ -1,7 +1,7 @@
 // Reads a skin document with MSXML and builds the overlay's skin windows.
 #include "overlay/skin/overlay_skin.h"
 
-#include "framework/text/code_page_text.h"
+#include "framework/text/plain_text.h"
 #include "overlay/d3dui/d3d_button.h"
 #include "overlay/d3dui/d3d_slider.h"
 #include "overlay/d3dui/d3d_static.h"

@@ -2,7 +2,7 @@
 // its handling of the player's reports.
 #include "overlay/view/xelo_view.h"
 
-#include "framework/text/code_page_text.h"
+#include "framework/text/plain_text.h"
 #include "overlay/client/player_app.h"
 #include "overlay/d3dui/d3d_button.h"
 #include "overlay/d3dui/d3d_framework.h"
