@@ -9,6 +9,7 @@
 #include "framework/ui/monitor.h"
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
+#include "player/settings/settings_file.h"
 #include "player/settings/values.h"
 #include "player/web/update/update_flow.h"
 
@@ -24,21 +25,17 @@ constexpr int kCorner = 30;
 
 bool g_classRegistered = false;
 
-std::wstring IniPath()
-{
-    return GetDataFilePath(L"VazPlayer.ini");
-}
-
 int ReadPosition(const wchar_t* key, int fallback)
 {
-    return static_cast<int>(::GetPrivateProfileIntW(L"position", key, fallback, IniPath().c_str()));
+    return static_cast<int>(
+        ::GetPrivateProfileIntW(L"position", key, fallback, OvMMPlayer::Option::GetIniFilePath().c_str()));
 }
 
 void WritePosition(const wchar_t* key, int value)
 {
     wchar_t text[16];
     swprintf(text, 16, L"%d", value);
-    ::WritePrivateProfileStringW(L"position", key, text, IniPath().c_str());
+    ::WritePrivateProfileStringW(L"position", key, text, OvMMPlayer::Option::GetIniFilePath().c_str());
 }
 
 }  // namespace

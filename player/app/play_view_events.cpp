@@ -11,6 +11,7 @@
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/runtime_bindings.h"
 #include "player/graph/filter_director.h"
+#include "player/app/view_options.h"
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
@@ -20,14 +21,10 @@
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Option::PageGeneral;
 using OvMMPlayer::Player::kStateStopped;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 // Private codes of the transforms: one for the video transform itself, one
 // naming the output format the audio transform switched to.
@@ -61,12 +58,6 @@ private:
     CComPtr<ovavf::ISubtitleControl> control_;
     bool hid_ = false;
 };
-
-int OptionNumber(int page, int value)
-{
-    int n = 0;
-    return OvMMPlayer::Player::ReadOptionNumber(page, value, &n) ? n : 0;
-}
 
 bool AnySpdifPassThrough()
 {

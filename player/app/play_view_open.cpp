@@ -10,36 +10,28 @@
 #include "player/app/loading_thread.h"
 #include "player/app/play_view_loading_scope.h"
 #include "player/app/runtime_bindings.h"
+#include "player/app/view_options.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/source_media.h"
 #include "player/graph/media_kind.h"
 #include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
+#include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Option::PageGeneral;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Player::Player;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
 
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
-
 std::wstring FileNameOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-bool GeneralFlag(int index)
-{
-    auto* value = static_cast<OvMMPlayer::Option::ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, index));
-    return value && value->Get();
 }
 
 bool IsFlashMovie(const wchar_t* path)
@@ -78,7 +70,7 @@ bool CPlayView::OpenFile(const wchar_t* path, bool webCheck)
         return DoOpenFlash(path, true);
     ScopedLock guard(m_lock);
     ClosePlayerForOpen();
-    if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
+    if (OptionOn(0, PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
         auto request = std::make_unique<LoadRequest>();
         request->kind = 1;
         request->path = path;
@@ -94,7 +86,7 @@ bool CPlayView::OpenDVD(const wchar_t* folder)
         return false;
     ScopedLock guard(m_lock);
     ClosePlayerForOpen();
-    if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
+    if (OptionOn(0, PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
         auto request = std::make_unique<LoadRequest>();
         request->kind = 3;
         request->path = folder ? folder : L"";

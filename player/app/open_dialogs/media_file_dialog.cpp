@@ -8,6 +8,7 @@
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
 #include "player/app/play_view.h"
+#include "player/settings/settings_file.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -17,24 +18,21 @@ namespace {
 constexpr DWORD kDialogFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_ENABLESIZING;
 constexpr int kStartLatestPos = 9;
 
-std::wstring IniFile()
-{
-    return GetDataFilePath(L"VazPlayer.ini");
-}
-
 }  // namespace
 
 std::wstring GetLastOpenFolder()
 {
     wchar_t folder[MAX_PATH] = {};
-    ::GetPrivateProfileStringW(L"general", L"last_open_dir", L"", folder, MAX_PATH, IniFile().c_str());
+    ::GetPrivateProfileStringW(L"general", L"last_open_dir", L"", folder, MAX_PATH,
+                               OvMMPlayer::Option::GetIniFilePath().c_str());
     return folder;
 }
 
 void SetLastOpenFolder(const std::wstring& folder)
 {
     if (!folder.empty())
-        ::WritePrivateProfileStringW(L"general", L"last_open_dir", folder.c_str(), IniFile().c_str());
+        ::WritePrivateProfileStringW(L"general", L"last_open_dir", folder.c_str(),
+                                     OvMMPlayer::Option::GetIniFilePath().c_str());
 }
 
 std::wstring GetStartFolder()
