@@ -1,16 +1,14 @@
 #include "player/app/open_dialogs/media_file_dialog.h"
 
-#include <shlobj.h>
-
 #include <cstring>
 
 #include "framework/system/current_objects.h"
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
 #include "player/app/play_view.h"
-#include "player/settings/settings_file.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
+#include "player/settings/settings_file.h"
 #include "player/settings/values.h"
 
 namespace {
@@ -74,27 +72,4 @@ CMediaFileDialog::~CMediaFileDialog()
     const size_t cut = path.find_last_of(L"\\/");
     path = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
     SetLastOpenFolder(path);
-}
-
-int ShellFolderBrowser::DoModal()
-{
-    // The shell's browser through the player's one seam; its result is the
-    // file-system folder selected when it closed, as the callback follows.
-    m_path.Empty();
-    if (!m_owner || !m_owner->GetSafeHwnd())
-        return 2;
-    m_path = BrowseForFolder(m_owner->GetSafeHwnd(), nullptr, m_flags);
-    return m_path.IsEmpty() ? 2 : 1;
-}
-
-int CALLBACK ShellFolderBrowser::BrowseCallback(HWND, UINT message, LPARAM lParam, LPARAM data)
-{
-    auto* self = reinterpret_cast<ShellFolderBrowser*>(data);
-    if (message == BFFM_SELCHANGED && self) {
-        self->m_path.Empty();
-        wchar_t path[MAX_PATH] = {};
-        if (lParam && ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
-            self->m_path = path;
-    }
-    return 0;
 }
