@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/testutil/local_http_server.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/view_frame.h"
 #include "player/playback/player.h"
@@ -175,15 +176,7 @@ public:
     {
         WSADATA data;
         ::WSAStartup(MAKEWORD(2, 2), &data);
-        listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-        ::listen(listener_, 8);
-        int len = sizeof(addr);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        listener_ = ListenOnLoopback(&port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~HeldStation()
