@@ -363,10 +363,10 @@ const wchar_t* CPlayView::GetOpenTypeName() const
 {
     static const wchar_t* const kNames[] = {L"none", L"file", L"url", L"dvd", L"cd", L"bda", L"wdm"};
     return m_openType >= 0 && m_openType < 7 ? kNames[m_openType] : L"none";
+}
 
 bool CPlayView::IsPrivateFontLoaded() const
 {
     auto* app = dynamic_cast<COvPlayerApp*>(AfxGetApp());
     return app && app->GetPrivateFont() != nullptr;
-}
 }

@@ -3,6 +3,7 @@
 #include "player/app/play_view.h"
 
 #include "framework/threading/singleton.h"
+#include "framework/ui/caption.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/subtitle_menu_text.h"
 #include "player/graph/filter_director.h"

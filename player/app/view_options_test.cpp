@@ -24,6 +24,8 @@ TEST_F(ViewOptions, FlagsNumbersAndMissingValues)
 {
     using OvMMPlayer::Option::PageAudio;
     using OvMMPlayer::Option::PageGeneral;
+    // The language document builds the option pages.
+    ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
     auto* flag = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
         OvMMPlayer::Option::GetOptionValue(kGeneralPage, PageGeneral::kLoadWorkThread));
     auto* volume = dynamic_cast<OvMMPlayer::Option::ValuePercent*>(

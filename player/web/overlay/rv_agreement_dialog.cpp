@@ -24,8 +24,8 @@ void SetLanguageText(HWND window, const wchar_t* path)
 
 bool CRVAgreementDialog::IsAgreementChecked()
 {
-    return ::GetPrivateProfileIntW(L"ravelo", L"checked_agreement", 0, OvMMPlayer::Option::GetIniFilePath().c_str()) !=
-           0;
+    const std::wstring ini = OvMMPlayer::Option::GetIniFilePath();
+    return ::GetPrivateProfileIntW(L"ravelo", L"checked_agreement", 0, ini.c_str()) != 0;
 }
 
 void CRVAgreementDialog::Agree(bool dontRemind)
