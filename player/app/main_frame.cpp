@@ -9,6 +9,7 @@
 #include "framework/ui/monitor.h"
 #include "player/playback/player.h"
 #include "player/settings/pages/page_general.h"
+#include "player/settings/settings_file.h"
 #include "player/settings/values.h"
 #include "player/web/update/update_flow.h"
 
@@ -24,21 +25,17 @@ constexpr int kCorner = 30;
 
 bool g_classRegistered = false;
 
-std::wstring IniPath()
-{
-    return GetDataFilePath(L"VazPlayer.ini");
-}
-
 int ReadPosition(const wchar_t* key, int fallback)
 {
-    return static_cast<int>(::GetPrivateProfileIntW(L"position", key, fallback, IniPath().c_str()));
+    return static_cast<int>(
+        ::GetPrivateProfileIntW(L"position", key, fallback, OvMMPlayer::Option::GetIniFilePath().c_str()));
 }
 
 void WritePosition(const wchar_t* key, int value)
 {
     wchar_t text[16];
     swprintf(text, 16, L"%d", value);
-    ::WritePrivateProfileStringW(L"position", key, text, IniPath().c_str());
+    ::WritePrivateProfileStringW(L"position", key, text, OvMMPlayer::Option::GetIniFilePath().c_str());
 }
 
 }  // namespace
@@ -62,6 +59,7 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+    *m_alive = false;
     if (m_capturedRegion)
         ::DeleteObject(m_capturedRegion);
 }
@@ -286,28 +284,45 @@ LRESULT CMainFrame::OnUpdateCheckResult(WPARAM, LPARAM)
 {
     // The answer waits in the frame's own queue; the message only wakes the
     // frame (any process can post it, so its parameters are never read).
+    // A wake-up that comes through the dialogs' message loops is left to the
+    // loop already running, which takes the answer after its current one.
+    if (m_answering)
+        return 0;
+    // The dialogs' message loops may close and delete the frame: the hooks
+    // and the loop touch it only while it lives.
+    const std::shared_ptr<bool> alive = m_alive;
     OvMMPlayer::Web::UpdateFrameHooks hooks;
-    hooks.pausePlayback = [this] {
-        if (m_view.m_hWnd)
+    hooks.pausePlayback = [this, alive] {
+        if (*alive && m_view.m_hWnd)
             m_view.Pause();
     };
-    hooks.rememberPlayingMedia = [this] {
+    hooks.rememberPlayingMedia = [this, alive] {
+        if (!*alive)
+            return;
         OvMMPlayer::Player::Player* player = m_view.GetPlayer();
         if (!player || player->GetDuration() == 0)
             return;
         AfxGetApp()->WriteProfileString(L"playing_media", L"path", m_view.GetMediaPath().c_str());
         AfxGetApp()->WriteProfileInt(L"playing_media", L"pos", static_cast<int>(player->GetPosition()));
     };
-    hooks.showNoNewerBuild = [this] { m_view.ShowResultMessage(2); };
+    hooks.showNoNewerBuild = [this, alive] {
+        if (*alive)
+            m_view.ShowResultMessage(2);
+    };
+    m_answering = true;
     UpdateCheckAnswer answer;
     while (TakeUpdateCheckAnswer(answer)) {
         const bool manual = m_forcedCheckPending;
         m_forcedCheckPending = false;
-        // Accepted and installing: the frame closed and deleted itself, so
-        // nothing of it may be touched any more.
-        if (OvMMPlayer::Web::OnBuildChecked(m_hWnd, answer.build, answer.text.GetString(), manual, hooks))
+        const bool closed = OvMMPlayer::Web::OnBuildChecked(m_hWnd, answer.build, answer.text.GetString(), manual, hooks);
+        // Accepted and installing, or closed meanwhile: the frame deleted
+        // itself, so nothing of it may be touched any more.
+        if (!*alive)
             return 0;
+        if (closed)
+            break;
     }
+    m_answering = false;
     return 0;
 }
 

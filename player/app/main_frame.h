@@ -5,6 +5,7 @@
 #include "platform/mfcwin/afxwin.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "framework/ui/magnetic_wnd.h"
@@ -69,4 +70,8 @@ private:
     OvMMPlayer::Web::CUpdateThread* m_updateThread = nullptr;
     std::mutex m_answersLock;
     std::deque<UpdateCheckAnswer> m_answers;
+    // The answer handler's dialogs run message loops in which the frame may
+    // be closed and deleted: false from the frame's destruction on.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_answering = false;
 };

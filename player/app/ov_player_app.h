@@ -61,7 +61,6 @@ protected:
 
 private:
     bool m_winsockStarted = false;
-    void* m_usageNotes = nullptr;  // the usage-notes service is not part of the program yet
     ULONG_PTR m_gdiplusToken = 0;
     StartupChecks m_checks;
     CommandRecord m_command;

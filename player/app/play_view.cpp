@@ -21,11 +21,13 @@
 #include "player/app/ov_player_app.h"
 #include "player/app/result_messages.h"
 #include "player/app/runtime_bindings.h"
+#include "player/app/view_options.h"
 #include "player/ui/skin/skin_section_registry.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/settings/option_lifecycle.h"
 #include "player/settings/pages/page_general.h"
+#include "player/settings/settings_file.h"
 #include "player/settings/values.h"
 #include "player/settings/xml_stream.h"
 #include "player/subtitles/web/work_thread.h"
@@ -48,17 +50,6 @@ namespace {
 LONG WINAPI QuietFilter(EXCEPTION_POINTERS*)
 {
     return EXCEPTION_EXECUTE_HANDLER;
-}
-
-bool GeneralFlag(int index)
-{
-    auto* value = static_cast<ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, index));
-    return value && value->Get();
-}
-
-std::wstring IniPath()
-{
-    return GetDataFilePath(L"VazPlayer.ini");
 }
 
 constexpr int kAskLoadDefaultSkin = 0x01000006;
@@ -267,9 +258,10 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
         m_seekThread.reset();
     PostMessage(kMsgRestorePanels);
 
-    if (GeneralFlag(PageGeneral::kRemeberLatestPlayList)) {
+    if (OptionOn(0, PageGeneral::kRemeberLatestPlayList)) {
         wchar_t last[MAX_PATH + 1] = {};
-        ::GetPrivateProfileStringW(L"general", L"last_media", L"", last, MAX_PATH, IniPath().c_str());
+        ::GetPrivateProfileStringW(L"general", L"last_media", L"", last, MAX_PATH,
+                                   OvMMPlayer::Option::GetIniFilePath().c_str());
         m_mediaPath = last;
     }
     return 0;
@@ -287,8 +279,8 @@ void CPlayView::OnDestroy()
     m_playerHandler.OnViewDestroy();
 
     ::WritePrivateProfileStringW(L"general", L"last_media",
-                                 GeneralFlag(PageGeneral::kRemeberLatestPlayList) ? m_mediaPath.c_str() : L"",
-                                 IniPath().c_str());
+                                 OptionOn(0, PageGeneral::kRemeberLatestPlayList) ? m_mediaPath.c_str() : L"",
+                                 OvMMPlayer::Option::GetIniFilePath().c_str());
     // The loading thread sends to this window while it opens; it is stopped
     // (pumping those sends) before the player it may be building goes.
     StopLoadingThread();
@@ -371,4 +363,10 @@ const wchar_t* CPlayView::GetOpenTypeName() const
 {
     static const wchar_t* const kNames[] = {L"none", L"file", L"url", L"dvd", L"cd", L"bda", L"wdm"};
     return m_openType >= 0 && m_openType < 7 ? kNames[m_openType] : L"none";
+}
+
+bool CPlayView::IsPrivateFontLoaded() const
+{
+    auto* app = dynamic_cast<COvPlayerApp*>(AfxGetApp());
+    return app && app->GetPrivateFont() != nullptr;
 }

@@ -422,8 +422,6 @@ public:
     void ShowAbout() override;
     void RefreshOverlayIntro() override;
     bool IsPrivateFontLoaded() const override;
-    // The Flash player's window exists and is a window.
-    bool HasFlashWindow() const;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -9,21 +9,18 @@
 #include "player/graph/filter_director.h"
 #include "player/graph/source_media.h"
 #include "player/playback/player.h"
+#include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/web/web_client.h"
 
 using KW::System::Threading::Sync::ScopedLock;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
 
 constexpr int kContentTypeWaitMs = 5000;
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 bool HasSwfExtension(const wchar_t* address)
 {

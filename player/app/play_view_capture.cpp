@@ -15,9 +15,11 @@
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/clipboard_dib.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/player_neighbours.h"
 #include "player/subtitles/subtitle_interfaces.h"
 #include "splitters/base/interfaces.h"
 
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
@@ -25,11 +27,6 @@ namespace {
 constexpr DWORD kCaptureWaitMs = 3000;
 constexpr DWORD kPollMs = 20;
 constexpr LONG kMinImage = sizeof(BITMAPINFOHEADER);
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 // What the capture thread shares with the view, kept alive by both.
 struct CaptureJob {

@@ -17,19 +17,16 @@
 #include "player/app/testing/view_frame.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
+#include "player/playback/player_neighbours.h"
 #include "player/settings/values.h"
 
 using AppTest::Clip;
 using AppTest::GraphState;
 using AppTest::PumpUntil;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 void PutTextOnClipboard(HWND owner, const wchar_t* text)
 {

@@ -21,6 +21,7 @@
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Player::BDAPlayer;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Player::DVDPlayer;
 using OvMMPlayer::Player::SWFPlayer;
 using OvMMPlayer::Player::WDMPlayer;
@@ -33,11 +34,6 @@ constexpr int kPageDevice = 19;
 constexpr int kTvWdmDevice = 1;
 constexpr int kOpenTypeBda = 5;
 constexpr int kOpenTypeWdm = 6;
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 CComPtr<IDvdControl2> CreateNavigator()
 {

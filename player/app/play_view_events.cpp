@@ -1,5 +1,6 @@
 // Graph events of the view: the graph's event queue, graph ready, media
-// opened, media ended and before rendering.
+// opened, media ended, before rendering, and the presenter's device-reset
+// notice.
 #include "player/app/play_view.h"
 
 #include <dvdevcod.h>
@@ -10,6 +11,7 @@
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
 #include "player/app/runtime_bindings.h"
+#include "player/app/view_options.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player.h"
@@ -19,15 +21,11 @@
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Option::PageGeneral;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Player::kStateStopped;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 // Private codes of the transforms: one for the video transform itself, one
 // naming the output format the audio transform switched to.
@@ -61,12 +59,6 @@ private:
     CComPtr<ovavf::ISubtitleControl> control_;
     bool hid_ = false;
 };
-
-int OptionNumber(int page, int value)
-{
-    int n = 0;
-    return OvMMPlayer::Player::ReadOptionNumber(page, value, &n) ? n : 0;
-}
 
 bool AnySpdifPassThrough()
 {
@@ -268,4 +260,10 @@ void CPlayView::SendOpenedSubtitleLanguages()
     control->GetGroupLanguageCount(1, &second);
     if (languages - second > 0 && languages - second == first && !IsStopped())
         SendSubtitleLanguages(control, OptionNumber(kPagePlay, kScreenSize) != 0);
+}
+
+LRESULT CPlayView::OnPresenterNotify(WPARAM, LPARAM)
+{
+    m_playerHandler.NotifyState(0x1600);
+    return 0;
 }

@@ -1,11 +1,20 @@
 // The view's panels and the main window through the messages the system
 // sends the real frame: a minimise hides the open panels, a restore brings
 // them back; topmost; and the media that played before an update resumed
-// once through the application's profile.
+// once through the application's profile; opens back to back, and a close
+// while an open is stuck in its source.
 #include "player/app/play_view.h"
+
+#include <winsock2.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/testutil/local_http_server.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/view_frame.h"
 #include "player/playback/player.h"
@@ -158,41 +167,122 @@ TEST_F(PlayViewFrame, TwoOpensBackToBackWithAStopBetweenEndWithTheSecond)
 
 namespace {
 
-HANDLE g_stalledPipe = INVALID_HANDLE_VALUE;
+// A station on 127.0.0.1 that takes the stream's requests (those asking for
+// its metadata) and never answers them until Release; other requests (the
+// view's content-type look-up) get a 404 at once.
+class HeldStation {
+public:
+    HeldStation()
+    {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+        listener_ = ListenOnLoopback(&port_);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~HeldStation()
+    {
+        Release();
+        thread_.join();
+        ::WSACleanup();
+    }
+    std::wstring Url(const wchar_t* path) const { return L"http://127.0.0.1:" + std::to_wstring(port_) + path; }
+    int Held() const { return held_; }
+    // Every held request and the listener are closed: the source's reads fail.
+    void Release() { released_ = true; }
+
+private:
+    struct Client {
+        SOCKET socket;
+        std::string request;
+        bool held = false;
+    };
+    void Serve()
+    {
+        std::vector<Client> clients;
+        while (!released_) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(listener_, &set);
+            for (const Client& c : clients)
+                FD_SET(c.socket, &set);
+            timeval tv{0, 20000};
+            if (::select(0, &set, nullptr, nullptr, &tv) <= 0)
+                continue;
+            if (FD_ISSET(listener_, &set)) {
+                const SOCKET s = ::accept(listener_, nullptr, nullptr);
+                if (s != INVALID_SOCKET)
+                    clients.push_back({s, {}});
+            }
+            for (auto it = clients.begin(); it != clients.end();) {
+                if (!FD_ISSET(it->socket, &set)) {
+                    ++it;
+                    continue;
+                }
+                char buf[4096];
+                const int n = ::recv(it->socket, buf, sizeof(buf), 0);
+                if (n <= 0) {
+                    ::closesocket(it->socket);
+                    it = clients.erase(it);
+                    continue;
+                }
+                it->request.append(buf, n);
+                if (!it->held && it->request.find("\r\n\r\n") != std::string::npos) {
+                    std::string lower = it->request;
+                    for (char& ch : lower)
+                        ch = char(tolower(static_cast<unsigned char>(ch)));
+                    if (lower.find("icy-metadata:") == std::string::npos) {
+                        static const char kNotFound[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+                        ::send(it->socket, kNotFound, int(sizeof(kNotFound) - 1), 0);
+                        ::closesocket(it->socket);
+                        it = clients.erase(it);
+                        continue;
+                    }
+                    it->held = true;
+                    ++held_;
+                }
+                ++it;
+            }
+        }
+        for (const Client& c : clients)
+            ::closesocket(c.socket);
+        ::closesocket(listener_);
+    }
+
+    SOCKET listener_ = INVALID_SOCKET;
+    int port_ = 0;
+    std::atomic<bool> released_{false};
+    std::atomic<int> held_{0};
+    std::thread thread_;
+};
+
+HeldStation* g_station = nullptr;
 ULONGLONG g_stuckAt = 0;
 
 // What the program would end on: here the stalled source is let go instead.
 void LetTheSourceGo(CPlayView*)
 {
     g_stuckAt = ::GetTickCount64();
-    ::DisconnectNamedPipe(g_stalledPipe);
+    g_station->Release();
 }
 
 }  // namespace
 
-// A source that never answers its first read (a pipe nobody writes to)
-// holds the open in the graph build: the close waits the stop time, no
-// longer, then ends the program's work.
-// Off: the open of a pipe nobody writes to ends by itself within a second
-// (it fails rather than waits), so nothing is stuck when the close comes; it
-// needs a test source that waits in its load.
-TEST_F(PlayViewFrame, DISABLED_ClosingWhileAnOpenBlocksInItsSourceWaitsOnlyTheStopTime)
+// A station that never answers holds the open inside its source's load (in
+// the graph build): the close waits the stop time, no longer, then ends the
+// program's work.
+TEST_F(PlayViewFrame, ClosingWhileAnOpenBlocksInItsSourceWaitsOnlyTheStopTime)
 {
     ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
-    const wchar_t* const name = L"\\\\.\\pipe\\vaz_stalled_open.avi";
-    g_stalledPipe = ::CreateNamedPipeW(name, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1, 4096, 4096,
-                                       0, nullptr);
-    ASSERT_NE(g_stalledPipe, INVALID_HANDLE_VALUE);
-    OVERLAPPED connect{};
-    connect.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ::ConnectNamedPipe(g_stalledPipe, &connect);
+    HeldStation station;
+    g_station = &station;
     auto* threaded = static_cast<OvMMPlayer::Option::ValueBool*>(
         OvMMPlayer::Option::GetOptionValue(0, OvMMPlayer::Option::PageGeneral::kLoadWorkThread));
     ASSERT_NE(threaded, nullptr);
+    const bool wasThreaded = threaded->Get();
     threaded->Set(true);
-    ASSERT_TRUE(view->OpenFile(name, false));
-    // The source has the pipe open and waits for its bytes.
-    ASSERT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(connect.hEvent, 0) == WAIT_OBJECT_0; }, 15000));
+    ASSERT_TRUE(view->OpenURL(station.Url(L"/stalled").c_str()));
+    // The source has asked the station for its stream and waits for the answer.
+    ASSERT_TRUE(PumpUntil([&] { return station.Held() > 0; }, 15000));
     ASSERT_TRUE(view->IsLoading());
 
     g_stuckAt = 0;
@@ -201,8 +291,8 @@ TEST_F(PlayViewFrame, DISABLED_ClosingWhileAnOpenBlocksInItsSourceWaitsOnlyTheSt
     frame->PostMessage(WM_CLOSE);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }, 30000));
     CPlayView::SetLoadingStuckHandler(nullptr);
-    ::CloseHandle(g_stalledPipe);
-    ::CloseHandle(connect.hEvent);
+    threaded->Set(wasThreaded);
+    g_station = nullptr;
     ASSERT_NE(g_stuckAt, 0u);
     // The frame's own wait for a running open, then the stop time.
     EXPECT_GE(g_stuckAt - closing, 5000u);

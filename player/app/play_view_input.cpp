@@ -9,6 +9,7 @@
 #include "player/app/hand_over.h"
 #include "player/app/input_codes.h"
 #include "player/app/ov_player_app.h"
+#include "player/app/view_options.h"
 #include "player/commands/command_handler.h"
 #include "player/commands/key_mapper.h"
 #include "player/settings/pages/page_play.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kPageShortcut = 1;
 constexpr int kPagePlay = 4;
-
-bool OptionOn(int page, int index)
-{
-    auto* value = dynamic_cast<OvMMPlayer::Option::ValueBool*>(GetOptionValue(page, index));
-    return value && value->Get();
-}
 
 bool HasKnownScheme(const wchar_t* text)
 {

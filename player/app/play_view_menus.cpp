@@ -4,15 +4,18 @@
 #include "player/app/play_view.h"
 
 #include "player/playback/dvd_player.h"
+#include "player/ui/menus/menu_item_desc.h"
 #include "player/ui/menus/menu_generator.h"
 
 namespace {
 
 // Submenus that are built with their parent and never filled on opening: the
-// DVD menu and its lists, and the lists of running filters.
+// DVD menu and its lists, and the lists of running filters (no id).
 bool FilledWithParent(ULONG_PTR id)
 {
-    return id == 0 || id == 296 || id == 297 || id == 427 || id == 428 || (id >= 298 && id <= 425);
+    using namespace OvMMPlayer::MenuId;
+    return id == 0 || id == kDvd || id == kDvdTitles || id == kDvdSubpictures || id == kDvdAudio ||
+           (id >= kFirstDvdTitle && id < kLastDvdTitle);
 }
 
 }  // namespace

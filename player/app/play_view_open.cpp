@@ -11,31 +11,23 @@
 #include "player/app/loading_thread.h"
 #include "player/app/play_view_loading_scope.h"
 #include "player/app/runtime_bindings.h"
+#include "player/app/view_options.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/source_media.h"
 #include "player/graph/media_kind.h"
 #include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
+#include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Option::PageGeneral;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Player::Player;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
-
-bool GeneralFlag(int index)
-{
-    auto* value = static_cast<OvMMPlayer::Option::ValueBool*>(OvMMPlayer::Option::GetOptionValue(0, index));
-    return value && value->Get();
-}
 
 bool IsFlashMovie(const wchar_t* path)
 {
@@ -73,7 +65,7 @@ bool CPlayView::OpenFile(const wchar_t* path, bool webCheck)
         return DoOpenFlash(path, true);
     ScopedLock guard(m_lock);
     ClosePlayerForOpen();
-    if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
+    if (OptionOn(0, PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
         auto request = std::make_unique<LoadRequest>();
         request->kind = 1;
         request->path = path;
@@ -89,7 +81,7 @@ bool CPlayView::OpenDVD(const wchar_t* folder)
         return false;
     ScopedLock guard(m_lock);
     ClosePlayerForOpen();
-    if (GeneralFlag(PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
+    if (OptionOn(0, PageGeneral::kLoadWorkThread) && m_loadingThread && !IsOverlayRunning()) {
         auto request = std::make_unique<LoadRequest>();
         request->kind = 3;
         request->path = folder ? folder : L"";

@@ -13,6 +13,7 @@
 #include "framework/ui/caption.h"
 #include "player/app/overlay_script_player.h"
 #include "player/app/runtime_bindings.h"
+#include "player/app/view_options.h"
 #include "player/commands/command_options.h"
 #include "player/playback/player.h"
 #include "player/settings/pages/page_audio.h"
@@ -54,15 +55,6 @@ std::wstring LowerTrimmed(const std::string& value)
 CString Escaped(const std::wstring& text)
 {
     return XmlEscape(text.c_str());
-}
-
-int OptionNumber(int page, int value, int fallback)
-{
-    int number = fallback;
-    auto* director = GetOptionDirector();
-    if (director && OvMMPlayer::ReadOptionNumber(director->GetPage(page), value, &number))
-        return number;
-    return fallback;
 }
 
 }  // namespace

@@ -9,27 +9,23 @@
 
 #include "framework/system/folders.h"
 #include "framework/ui/monitor.h"
+#include "player/settings/settings_file.h"
 
 namespace {
 
 constexpr wchar_t kPlayListSection[] = L"position_playlist";
 constexpr wchar_t kControlBoxSection[] = L"position_controlbox";
 
-std::wstring Ini()
-{
-    return GetDataFilePath(L"VazPlayer.ini");
-}
-
 int ReadInt(const wchar_t* section, const wchar_t* key)
 {
-    return static_cast<int>(::GetPrivateProfileIntW(section, key, 0, Ini().c_str()));
+    return static_cast<int>(::GetPrivateProfileIntW(section, key, 0, OvMMPlayer::Option::GetIniFilePath().c_str()));
 }
 
 void WriteInt(const wchar_t* section, const wchar_t* key, int value)
 {
     wchar_t text[16];
     swprintf(text, 16, L"%d", value);
-    ::WritePrivateProfileStringW(section, key, text, Ini().c_str());
+    ::WritePrivateProfileStringW(section, key, text, OvMMPlayer::Option::GetIniFilePath().c_str());
 }
 
 void HideWithFrame(CWnd* panel, BYTE& hidden)

@@ -9,12 +9,14 @@
 #include "player/library/frame_capture.h"
 #include "player/playback/handler_audio.h"
 #include "player/playback/player.h"
+#include "player/playback/player_neighbours.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/ui/widgets/xprogress.h"
 #include "player/ui/widgets/xstatic.h"
 
 using KW::System::Threading::Sync::ScopedLock;
+using OvMMPlayer::Player::Director;
 using OvMMPlayer::Player::kStatePaused;
 using OvMMPlayer::Player::kStateRunning;
 using OvMMPlayer::Player::kStateStopped;
@@ -24,11 +26,6 @@ namespace {
 
 // "play/seek/random": the command a seek reports when its caller gave none.
 constexpr int kSeekCommandDefault = 0x1815;
-
-FilterDirector* Director()
-{
-    return Singleton<FilterDirector>::Instance();
-}
 
 // Whether the graph reports Stopped within 10 ms.
 bool GraphStopped()

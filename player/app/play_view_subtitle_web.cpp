@@ -13,6 +13,7 @@
 #include "player/app/play_view.h"
 #include "player/app/result_messages.h"
 #include "player/graph/filter_director.h"
+#include "player/playback/handler_video_features.h"
 #include "player/playback/player.h"
 #include "player/settings/values.h"
 #include "player/subtitles/web/message_text.h"
@@ -54,14 +55,6 @@ bool HasUploadableExtension(const std::wstring& path)
         return false;
     const std::wstring extension = Lower(path.substr(dot));
     return extension == L".smi" || extension == L".srt";
-}
-
-CComPtr<ovavf::ISubtitleControl> SubtitleControl()
-{
-    CComPtr<ovavf::ISubtitleControl> subtitles;
-    if (CComPtr<IUnknown> control = Singleton<FilterDirector>::Instance()->GetTransformControl())
-        control->QueryInterface(ovavf::IID_ISubtitleControl, reinterpret_cast<void**>(&subtitles));
-    return subtitles;
 }
 
 // The loaded subtitle file when the transform has languages of its own files.
@@ -159,7 +152,7 @@ bool CPlayView::GatherSubtitleInfo(std::wstring& hash, std::wstring& path, std::
     hash = EnsureMediaHash();
     if (hash.empty())
         return false;
-    CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
+    CComPtr<ovavf::ISubtitleControl> subtitles = OvMMPlayer::SubtitleControl();
     int count = 0;
     subtitle = LoadedSubtitleFile(subtitles, &count);
     if (!subtitle.empty())
@@ -327,7 +320,7 @@ LRESULT CPlayView::OnSubtitleDownloaded(WPARAM wParam, LPARAM lParam)
     if (HWND main = GetMainWindow())
         ::BringWindowToTop(main);
     const bool wasPaused = IsPaused();
-    CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
+    CComPtr<ovavf::ISubtitleControl> subtitles = OvMMPlayer::SubtitleControl();
     int count = 0, group1 = 0, group2 = 0;
     if (subtitles) {
         subtitles->GetLanguageCount(&count);
@@ -362,6 +355,6 @@ bool CPlayView::HasUploadableSubtitle() const
 {
     if (!m_player || m_player->IsAudioOnly())
         return false;
-    CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
+    CComPtr<ovavf::ISubtitleControl> subtitles = OvMMPlayer::SubtitleControl();
     return HasUploadableExtension(LoadedSubtitleFile(subtitles, nullptr));
 }

@@ -10,6 +10,7 @@
 #include "framework/ui/time_text.h"
 #include "player/app/input_codes.h"
 #include "player/app/position_texts.h"
+#include "player/app/view_options.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
@@ -34,12 +35,6 @@ constexpr int kPageSkip = 11;
 constexpr UINT kCursorHideMs = 2000;
 constexpr DWORD kClockQuietMs = 2000;
 constexpr const wchar_t* kDefaultClockFormat = L"[%TIME%] - %SRCNAME%";
-
-bool OptionOn(int page, int index)
-{
-    auto* value = dynamic_cast<OvMMPlayer::Option::ValueBool*>(GetOptionValue(page, index));
-    return value && value->Get();
-}
 
 std::wstring Text(const wchar_t* path)
 {

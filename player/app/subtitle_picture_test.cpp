@@ -1,11 +1,7 @@
-// Where the subtitle picture is drawn, its timing, the subtitle list the
-// overlay is sent, and the modulation a TV channel tunes with.
+// Where the subtitle picture is drawn, and its timing.
 #include "player/app/subtitle_picture.h"
 
 #include <gtest/gtest.h>
-
-#include "player/app/subtitle_menu_text.h"
-#include "player/app/tv_modulation.h"
 
 using Way = SubtitlePictureWay;
 
@@ -37,27 +33,4 @@ TEST(SubtitlePicture, TimeAndFrameRate)
     EXPECT_NEAR(SubtitleFrameRate(333667), 29.97, 0.001);
     EXPECT_DOUBLE_EQ(SubtitleFrameRate(0), 25.0);
     EXPECT_DOUBLE_EQ(SubtitleFrameRate(-5), 25.0);
-}
-
-TEST(SubtitleMenuText, ItemsSeparatorsChecksAndEscapes)
-{
-    HMENU menu = CreatePopupMenu();
-    EXPECT_EQ(SubtitleMenuText(menu), L"");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    EXPECT_EQ(SubtitleMenuText(menu), L"$$separator$$");
-    AppendMenuW(menu, MF_STRING | MF_CHECKED, 1, L"Korean");
-    AppendMenuW(menu, MF_STRING, 2, L"Tom's <b>&amp;\"x\"");
-    AppendMenuW(menu, MF_STRING, 3, L"");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    EXPECT_EQ(SubtitleMenuText(menu), L"$$separator$$\r\nKorean|selected\r\nTom&apos;s &lt;b&gt;&amp;amp;&quot;x&quot;|\r\n"
-                                      L"$$separator$$");
-    DestroyMenu(menu);
-    EXPECT_EQ(SubtitleMenuText(nullptr), L"");
-}
-
-TEST(TvModulation, ByChannelType)
-{
-    const std::pair<int, long> cases[] = {{0, 0}, {1, 0}, {2, 3}, {3, 11}, {4, 23}, {5, 24}, {6, 0}, {7, 0}, {-1, 0}};
-    for (const auto& [type, modulation] : cases)
-        EXPECT_EQ(TvModulationOfType(type), modulation) << type;
 }

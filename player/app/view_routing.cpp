@@ -14,11 +14,11 @@ bool RunDvdMenuCommand(IDvdControl2* control, int id, ovavf::ISubtitleControl* s
     CComQIPtr<IDvdInfo2, &IID_IDvdInfo2> info(control);
     if (!control || !info)
         return false;
-    if (id >= 0x7000 && id <= 0xFFFF) {
-        control->PlayChapterInTitle(((id - 0x7000) >> 8) + 1, (id & 0xFF) + 1, kDvdFlags, nullptr);
+    if (id >= kDvdFirstChapterCommand && id <= kDvdLastChapterCommand) {
+        control->PlayChapterInTitle(((id - kDvdFirstChapterCommand) >> 8) + 1, (id & 0xFF) + 1, kDvdFlags, nullptr);
         return true;
     }
-    if (id == 0x6000) {
+    if (id == kDvdPrevChapterCommand) {
         control->PlayPrevChapter(kDvdFlags, nullptr);
         return true;
     }

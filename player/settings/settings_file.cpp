@@ -80,6 +80,11 @@ bool ImportSettingsFile(Director& director, const wchar_t* path)
     }
 }
 
+std::wstring GetIniFilePath()
+{
+    return GetDataFilePath(L"VazPlayer.ini");
+}
+
 std::wstring GetConfigSettingsFilePath()
 {
     return GetDataFilePath(L"config") + L"\\VazPlayer.xfg";

@@ -13,6 +13,10 @@ bool ExportSettingsFile(Director& director, const wchar_t* path);
 // error keep what they read.
 bool ImportSettingsFile(Director& director, const wchar_t* path);
 
+// "VazPlayer.ini" of the data folder: what the program keeps beside the
+// options between runs (window and panel places, the last media and folder,
+// the overlay agreement).
+std::wstring GetIniFilePath();
 // "config\VazPlayer.xfg" of the data folder.
 std::wstring GetConfigSettingsFilePath();
 // Writes that file, creating the config folder first.

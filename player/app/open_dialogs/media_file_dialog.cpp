@@ -1,7 +1,5 @@
 #include "player/app/open_dialogs/media_file_dialog.h"
 
-#include <shlobj.h>
-
 #include <cstring>
 
 #include "framework/system/current_objects.h"
@@ -10,6 +8,7 @@
 #include "player/app/play_view.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
+#include "player/settings/settings_file.h"
 #include "player/settings/values.h"
 
 namespace {
@@ -17,24 +16,21 @@ namespace {
 constexpr DWORD kDialogFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_ENABLESIZING;
 constexpr int kStartLatestPos = 9;
 
-std::wstring IniFile()
-{
-    return GetDataFilePath(L"VazPlayer.ini");
-}
-
 }  // namespace
 
 std::wstring GetLastOpenFolder()
 {
     wchar_t folder[MAX_PATH] = {};
-    ::GetPrivateProfileStringW(L"general", L"last_open_dir", L"", folder, MAX_PATH, IniFile().c_str());
+    ::GetPrivateProfileStringW(L"general", L"last_open_dir", L"", folder, MAX_PATH,
+                               OvMMPlayer::Option::GetIniFilePath().c_str());
     return folder;
 }
 
 void SetLastOpenFolder(const std::wstring& folder)
 {
     if (!folder.empty())
-        ::WritePrivateProfileStringW(L"general", L"last_open_dir", folder.c_str(), IniFile().c_str());
+        ::WritePrivateProfileStringW(L"general", L"last_open_dir", folder.c_str(),
+                                     OvMMPlayer::Option::GetIniFilePath().c_str());
 }
 
 std::wstring GetStartFolder()
@@ -76,27 +72,4 @@ CMediaFileDialog::~CMediaFileDialog()
     const size_t cut = path.find_last_of(L"\\/");
     path = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
     SetLastOpenFolder(path);
-}
-
-int ShellFolderBrowser::DoModal()
-{
-    // The shell's browser through the player's one seam; its result is the
-    // file-system folder selected when it closed, as the callback follows.
-    m_path.Empty();
-    if (!m_owner || !m_owner->GetSafeHwnd())
-        return 2;
-    m_path = BrowseForFolder(m_owner->GetSafeHwnd(), nullptr, m_flags);
-    return m_path.IsEmpty() ? 2 : 1;
-}
-
-int CALLBACK ShellFolderBrowser::BrowseCallback(HWND, UINT message, LPARAM lParam, LPARAM data)
-{
-    auto* self = reinterpret_cast<ShellFolderBrowser*>(data);
-    if (message == BFFM_SELCHANGED && self) {
-        self->m_path.Empty();
-        wchar_t path[MAX_PATH] = {};
-        if (lParam && ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
-            self->m_path = path;
-    }
-    return 0;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The open dialog for media and subtitle files, with the player's filters,
-// room for many files and the folder opened last; and the shell's folder
-// browser for folder options.
+// room for many files and the folder opened last.
 #include <memory>
 
 #include "platform/mfcwin/afxdlgs.h"
@@ -27,19 +26,3 @@ void SetLastOpenFolder(const std::wstring& folder);
 // The folder an open dialog starts in: the last one when "StartLatestPos" is
 // on, else the documents folder.
 std::wstring GetStartFolder();
-
-class ShellFolderBrowser {
-public:
-    ShellFolderBrowser(CWnd* owner, UINT flags) : m_owner(owner), m_flags(flags) {}
-    // 1 when a file-system folder was chosen, else 2.
-    int DoModal();
-    CString GetPath() const { return m_path; }
-
-    // The browser's selection callback: the path follows the selected item.
-    static int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM lParam, LPARAM data);
-
-private:
-    CWnd* m_owner;
-    UINT m_flags;
-    CString m_path;
-};

@@ -1,12 +1,8 @@
-// The media file dialog's filters, buffer and remembered folder, and the
-// folder browser's answer, with the dialogs built but not shown.
+// The media file dialog's filters, buffer and remembered folder, with the
+// dialogs built but not shown.
 #include <gtest/gtest.h>
-#include <shlobj.h>
-
-#include <filesystem>
 
 #include "framework/system/folders.h"
-#include "framework/text/media_files.h"
 #include "player/app/open_dialogs/media_file_dialog.h"
 
 namespace {
@@ -14,7 +10,6 @@ namespace {
 class MediaFileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { ::DeleteFileW(GetDataFilePath(L"VazPlayer.ini").c_str()); }
-    void TearDown() override { SetBrowseForFolderFunction(nullptr); }
 };
 
 // Chooses a file the way the dialog leaves it: the buffer holds the path.
@@ -50,45 +45,6 @@ TEST_F(MediaFileDialogTest, RemembersTheChosenFilesFolder)
         CMediaFileDialog cancelled(TRUE, true, nullptr);
     }
     EXPECT_EQ(L"E:\\VIDEO_TS", GetLastOpenFolder());
-}
-
-std::wstring g_pick;
-PIDLIST_ABSOLUTE PickStub(BROWSEINFOW*)
-{
-    return g_pick.empty() ? nullptr : ::ILCreateFromPathW(g_pick.c_str());
-}
-
-TEST_F(MediaFileDialogTest, FolderBrowserAnswersOnlyFileSystemFolders)
-{
-    SetBrowseForFolderFunction(PickStub);
-    CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, L"STATIC", L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
-    const std::wstring temp = std::filesystem::temp_directory_path().wstring();
-    g_pick = temp.substr(0, temp.find_last_not_of(L'\\') + 1);
-    ShellFolderBrowser chosen(&owner, 0x41);
-    EXPECT_EQ(1, chosen.DoModal());
-    EXPECT_EQ(g_pick, std::wstring(chosen.GetPath()));
-    g_pick.clear();
-    ShellFolderBrowser cancelled(&owner, 0x41);
-    EXPECT_EQ(2, cancelled.DoModal());
-    EXPECT_TRUE(cancelled.GetPath().IsEmpty());
-    // No owner: nothing is shown.
-    ShellFolderBrowser orphan(nullptr, 0x41);
-    EXPECT_EQ(2, orphan.DoModal());
-
-    // The callback follows the selection; an item without a file-system path
-    // empties it (Wine gives even the printers folder a path, so the test
-    // moves the selection to no item).
-    ShellFolderBrowser browser(&owner, 0x41);
-    PIDLIST_ABSOLUTE folder = ::ILCreateFromPathW(temp.c_str());
-    ShellFolderBrowser::BrowseCallback(nullptr, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(folder),
-                                       reinterpret_cast<LPARAM>(&browser));
-    EXPECT_FALSE(browser.GetPath().IsEmpty());
-    ShellFolderBrowser::BrowseCallback(nullptr, BFFM_SELCHANGED, 0, reinterpret_cast<LPARAM>(&browser));
-    EXPECT_TRUE(browser.GetPath().IsEmpty());
-    EXPECT_EQ(0, ShellFolderBrowser::BrowseCallback(nullptr, BFFM_INITIALIZED, 0, reinterpret_cast<LPARAM>(&browser)));
-    ::ILFree(folder);
-    owner.DestroyWindow();
 }
 
 }  // namespace

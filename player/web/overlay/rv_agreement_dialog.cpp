@@ -4,6 +4,7 @@
 #include "framework/system/folders.h"
 #include "framework/ui/dialog_template.h"
 #include "player/settings/language_lookup.h"
+#include "player/settings/settings_file.h"
 #include "player/web/web_requests.h"
 
 namespace OvMMPlayer::Web {
@@ -11,11 +12,6 @@ namespace OvMMPlayer::Web {
 namespace {
 
 constexpr int kLargeIconId = 128;
-
-std::wstring IniPath()
-{
-    return GetDataFilePath(L"VazPlayer.ini");
-}
 
 void SetLanguageText(HWND window, const wchar_t* path)
 {
@@ -28,13 +24,15 @@ void SetLanguageText(HWND window, const wchar_t* path)
 
 bool CRVAgreementDialog::IsAgreementChecked()
 {
-    return ::GetPrivateProfileIntW(L"ravelo", L"checked_agreement", 0, IniPath().c_str()) != 0;
+    const std::wstring ini = OvMMPlayer::Option::GetIniFilePath();
+    return ::GetPrivateProfileIntW(L"ravelo", L"checked_agreement", 0, ini.c_str()) != 0;
 }
 
 void CRVAgreementDialog::Agree(bool dontRemind)
 {
     if (dontRemind)
-        ::WritePrivateProfileStringW(L"ravelo", L"checked_agreement", L"1", IniPath().c_str());
+        ::WritePrivateProfileStringW(L"ravelo", L"checked_agreement", L"1",
+                                     OvMMPlayer::Option::GetIniFilePath().c_str());
 }
 
 std::wstring CRVAgreementDialog::NormalizeLineBreaks(const std::wstring& text)
