@@ -19,7 +19,7 @@ add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack
 target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest)
 
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
-#              [OWN_DISPLAY] [HEAP_CHECKED] [COST <s>])
+#              [OWN_DISPLAY] [HEAP_CHECKED] [COST <s>] [PARTS <filters...>])
 # One program per area; all output lands in the build's bin folder beside the
 # deliverables, so tests load the project's own DLLs the way the player does.
 # OWN_DISPLAY runs the program on a display and in a Wine prefix of its own:
@@ -30,8 +30,13 @@ target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest)
 # a damaged heap Wine reports ("err:heap:") fails the test. COST, about the
 # program's seconds on a quiet machine, starts the long programs first when
 # CTest has no times of its own yet (a fresh clone).
+# PARTS splits a long program into tests <name>_part1 ... that run side by
+# side: one per gtest filter given, and a last one with every case no filter
+# takes (so a case no filter names still runs). Each part runs in a display and
+# Wine prefix of its own, so the programs its cases start meet only each other
+# (the player's single-instance mutex is one per Wine server).
 function(vaz_add_test)
-  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY;HEAP_CHECKED" "NAME;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY;HEAP_CHECKED" "NAME;TIMEOUT;COST" "SOURCES;LIBS;PARTS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vaz_common vaz_crash_stack ${T_LIBS})
   if(T_NO_MAIN)
@@ -42,21 +47,41 @@ function(vaz_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(_place ${CMAKE_BINARY_DIR})
-  if(T_OWN_DISPLAY)
-    set(_place ${CMAKE_BINARY_DIR}/display-${T_NAME})
-    file(MAKE_DIRECTORY ${_place})
+  if(T_PARTS)
+    list(JOIN T_PARTS ":" _named)
+    set(_filters ${T_PARTS} "-${_named}")
+    set(_tests)
+    set(_k 0)
+    foreach(_filter ${_filters})
+      math(EXPR _k "${_k} + 1")
+      set(_test ${T_NAME}_part${_k})
+      set(_place ${CMAKE_BINARY_DIR}/display-${_test})
+      file(MAKE_DIRECTORY ${_place})
+      add_test(NAME ${_test} COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no
+                                     --gtest_filter=${_filter})
+      vaz_wine_test_properties(${_test} ${T_TIMEOUT})
+      list(APPEND _tests ${_test})
+    endforeach()
+  else()
+    set(_place ${CMAKE_BINARY_DIR})
+    if(T_OWN_DISPLAY)
+      set(_place ${CMAKE_BINARY_DIR}/display-${T_NAME})
+      file(MAKE_DIRECTORY ${_place})
+    endif()
+    add_test(NAME ${T_NAME}
+             COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
+    vaz_wine_test_properties(${T_NAME} ${T_TIMEOUT})
+    set(_tests ${T_NAME})
   endif()
-  add_test(NAME ${T_NAME}
-           COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
-  vaz_wine_test_properties(${T_NAME} ${T_TIMEOUT})
-  if(T_COST)
-    set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
-  endif()
-  if(T_HEAP_CHECKED)
-    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "VAZ_WINEDEBUG=warn+heap")
-    set_tests_properties(${T_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION "err:heap:")
-  endif()
+  foreach(_test ${_tests})
+    if(T_COST)
+      set_tests_properties(${_test} PROPERTIES COST ${T_COST})
+    endif()
+    if(T_HEAP_CHECKED)
+      set_property(TEST ${_test} APPEND PROPERTY ENVIRONMENT "VAZ_WINEDEBUG=warn+heap")
+      set_tests_properties(${_test} PROPERTIES FAIL_REGULAR_EXPRESSION "err:heap:")
+    endif()
+  endforeach()
 endfunction()
 
 # vaz_wine_test_properties(<test> <timeout s>): for every test run under Wine.

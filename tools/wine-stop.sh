@@ -22,7 +22,7 @@ for place in "${places[@]}"; do
   # A program of the place still runs (wine-run.sh holds the lock): leave it.
   exec 8>>"$place/.wine-users.lock"
   if ! flock -n -x 8; then exec 8>&-; continue; fi
-  for prefix in "$place"/wineprefix "$place"/wineprefix-display; do
+  for prefix in "$place"/wineprefix "$place"/wineprefix-display "$place"/wineprefix-template; do
     [ -d "$prefix" ] || continue
     WINEPREFIX="$prefix" "$WINESERVER" -k >/dev/null 2>&1 || true
   done

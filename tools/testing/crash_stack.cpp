@@ -5,6 +5,8 @@
 #include "crash_stack.h"
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,14 @@ void PrintFrame(int n, DWORD64 pc)
                  static_cast<unsigned long long>(pc - reinterpret_cast<DWORD64>(module)));
 }
 
+// The filter the code under test set last through the program's own import:
+// its calls are answered as if they took effect, but the printer stays the
+// process's filter. Else a filter such as the play view's, which ends the
+// program without a word once its window is gone, hides the crash.
+LPTOP_LEVEL_EXCEPTION_FILTER g_programFilter = nullptr;
+using SetFilterFn = LPTOP_LEVEL_EXCEPTION_FILTER(WINAPI*)(LPTOP_LEVEL_EXCEPTION_FILTER);
+SetFilterFn g_setFilter = SetUnhandledExceptionFilter;
+
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
 {
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
@@ -30,16 +40,68 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
                          "at its image base plus the offset)\n",
                  record->ExceptionCode, record->ExceptionAddress, GetCurrentThreadId());
     PrintStack(*info->ContextRecord);
+    if (g_programFilter && g_programFilter(info) == EXCEPTION_CONTINUE_EXECUTION) {
+        std::fprintf(stderr, "(the program's own filter lets it go on)\n");
+        std::fflush(stderr);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+LPTOP_LEVEL_EXCEPTION_FILTER WINAPI SetProgramFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter)
+{
+    InstallCrashPrinter();  // also over whatever a library put there meanwhile
+    return std::exchange(g_programFilter, filter);
+}
+
 const struct Install {
-    Install() { SetUnhandledExceptionFilter(ReportCrash); }
+    Install()
+    {
+        g_programFilter = SetUnhandledExceptionFilter(ReportCrash);
+        if (void* original = RedirectImport("SetUnhandledExceptionFilter", reinterpret_cast<void*>(&SetProgramFilter)))
+            g_setFilter = reinterpret_cast<SetFilterFn>(original);
+    }
 } install;
 
 }  // namespace
+
+void InstallCrashPrinter()
+{
+    g_setFilter(ReportCrash);
+}
+
+void* RedirectImport(const char* name, void* replacement)
+{
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress)
+        return nullptr;
+    for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
+        if (!desc->OriginalFirstThunk)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const auto* import = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(import->Name), name) != 0)
+                continue;
+            DWORD old = 0;
+            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old))
+                return nullptr;
+            void* original = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+            return original;
+        }
+    }
+    return nullptr;
+}
 
 void PrintStack(CONTEXT context)
 {

@@ -4,3 +4,11 @@
 #include <windows.h>
 
 void PrintStack(CONTEXT context);
+
+// Puts the crash printer back as the process's unhandled-exception filter
+// (a library of the code under test may have replaced it).
+void InstallCrashPrinter();
+
+// Points the program's own import of a function (by name) at another one;
+// the function it pointed at, or null when the program does not import it.
+void* RedirectImport(const char* name, void* replacement);

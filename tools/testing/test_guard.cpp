@@ -87,36 +87,6 @@ void WINAPI GuardedExitProcess(UINT code)
     g_exitProcess(code);
 }
 
-void RedirectExitProcess()
-{
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!dir.VirtualAddress)
-        return;
-    for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
-        if (!desc->OriginalFirstThunk)
-            continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const auto* import = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(import->Name), "ExitProcess") != 0)
-                continue;
-            DWORD old = 0;
-            if (!VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old))
-                return;
-            g_exitProcess = reinterpret_cast<ExitProcessFn>(slots->u1.Function);
-            slots->u1.Function = reinterpret_cast<ULONG_PTR>(&GuardedExitProcess);
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
-            return;
-        }
-    }
-}
-
 DWORD WINAPI PrintThreads(void*)
 {
     const DWORD self = GetCurrentThreadId();
@@ -185,6 +155,7 @@ class Tracker : public testing::EmptyTestEventListener {
     }
     void OnTestStart(const testing::TestInfo& test) override
     {
+        InstallCrashPrinter();
         EnterCriticalSection(&g_lock);
         std::snprintf(g_current, sizeof g_current, "%s.%s", test.test_suite_name(), test.name());
         LeaveCriticalSection(&g_lock);
@@ -205,7 +176,8 @@ const struct Install {
         std::set_terminate(OnTerminate);
         std::signal(SIGABRT, OnAbort);
         std::atexit(AtExit);
-        RedirectExitProcess();
+        g_exitProcess = reinterpret_cast<ExitProcessFn>(
+            RedirectImport("ExitProcess", reinterpret_cast<void*>(&GuardedExitProcess)));
         testing::UnitTest::GetInstance()->listeners().Append(new Tracker);
     }
 } install;
