@@ -731,12 +731,13 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
-// Not yet the presenter choices: under Wine the DirectDraw presenter (4)
-// does not open the clip, and with the Direct3D 9 presenter (6) the stream
-// runs late after a seek.
+// Under Wine the DirectDraw presenter choice (4) plays through the plain
+// renderer, as Wine's VMR-7 takes no allocator of ours. Not yet the Direct3D 9
+// presenter (6): its stream runs late after a seek.
 INSTANTIATE_TEST_SUITE_P(Renderers, ProgramSubtitles,
                          ::testing::Values(RendererCase{"Default", 8, false}, RendererCase{"VideoRenderer", 1, false},
-                                           RendererCase{"Vmr7Windowed", 3, true}, RendererCase{"Vmr9Windowed", 5, true}),
+                                           RendererCase{"Vmr7Windowed", 3, true}, RendererCase{"Vmr9Windowed", 5, true},
+                                           RendererCase{"DirectDrawPresenter", 4, false}),
                          [](const ::testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
 
 namespace {

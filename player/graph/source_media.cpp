@@ -176,6 +176,11 @@ HRESULT CSourceMedia::AddVideoRenderer()
         if (options.havePlayView && options.overlayRunning)
             return director->AddVideoRenderer(10, window);
         HRESULT hr = director->AddVideoRenderer(kind, window);
+        // A chosen renderer that cannot be made gives way to the plain one: left
+        // to the graph, its own pick made its window on a connecting thread,
+        // which took the window along, and the clip never opened.
+        if (FAILED(hr) && kind != 1)
+            hr = director->AddVideoRenderer(1, window);
         if (FAILED(hr))
             hr = director->ReleaseVideoRenderer();
         return hr;

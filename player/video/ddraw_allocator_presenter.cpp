@@ -92,6 +92,21 @@ HRESULT DrawVideoQuad(IDirect3DDevice7* device, IDirectDrawSurface7* texture, co
 
 }  // namespace
 
+bool Vmr7TakesAllocators()
+{
+    IBaseFilter* filter = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_VideoMixingRenderer, nullptr, CLSCTX_ALL, IID_IBaseFilter,
+                                reinterpret_cast<void**>(&filter))))
+        return false;
+    IVMRSurfaceAllocatorNotify* notify = nullptr;
+    const bool takes =
+        SUCCEEDED(filter->QueryInterface(IID_IVMRSurfaceAllocatorNotify, reinterpret_cast<void**>(&notify))) &&
+        SUCCEEDED(notify->AdviseSurfaceAllocator(0, nullptr));
+    SafeRelease(notify);
+    filter->Release();
+    return takes;
+}
+
 LONG AspectCorrectedWidth(SIZE native, SIZE aspect)
 {
     // No aspect yet (y is 0 before the first allocation): the native width.

@@ -12,3 +12,7 @@ extern const CLSID CLSID_VMR7AllocatorPresenter;
 // E_POINTER for a null output, E_FAIL for any other identifier, E_OUTOFMEMORY;
 // a failed construction is released and its code returned.
 HRESULT CreateDDrawAllocatorPresenter(REFCLSID clsid, HWND window, ISubtitlePresenter** out);
+
+// Whether the system's VMR-7 takes an allocator of ours (Wine's answers
+// AdviseSurfaceAllocator with E_NOTIMPL).
+bool Vmr7TakesAllocators();

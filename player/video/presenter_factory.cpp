@@ -60,6 +60,10 @@ HRESULT CreatePresenterWithRenderer(REFCLSID clsid, HWND window, IUnknown** pres
         return E_POINTER;
     *presenter = nullptr;
     *renderer = nullptr;
+    // Asked before the DirectDraw presenter makes its device: under Wine a
+    // device made and dropped on the opening thread left the clip unopened.
+    if (clsid == CLSID_VMR7AllocatorPresenter && !Vmr7TakesAllocators())
+        return E_NOTIMPL;
     ISubtitlePresenter* created = nullptr;
     HRESULT hr = CreateAnyAllocatorPresenter(clsid, window, &created);
     if (FAILED(hr))
