@@ -5,9 +5,8 @@
 #include <string>
 
 #include "framework/files/local_folder.h"
-#include "framework/language/language_document.h"
-#include "framework/threading/singleton.h"
-#include "player/dialogs/settings/message_box.h"
+#include "framework/text/ui_text.h"
+#include "player/app/result_messages.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/pages/page_dsp_plugin.h"
@@ -16,6 +15,8 @@
 
 namespace {
 constexpr int kDspPluginPage = 18;
+// The restore question, under its own text with the file's path.
+constexpr int kConfirmRestore = 0x01000003;
 }
 
 bool ImportSettingsChecked(OvMMPlayer::Option::Director& director, const wchar_t* path)
@@ -32,7 +33,7 @@ bool ImportSettingsChecked(OvMMPlayer::Option::Director& director, const wchar_t
 
 bool ConfirmSettingsImport(const wchar_t* path)
 {
-    LanguageText* texts = Singleton<LanguageText>::Instance();
-    const std::wstring message = texts->GetText(L"//defcodes/confirm/restore") + L"\r\n\r\n" + (path ? path : L"");
-    return ShowMessageBox(2, texts->GetText(L"//defcodes/confirm").c_str(), message.c_str()) == IDOK;
+    const std::wstring message =
+        std::wstring(GetUiText(L"//defcodes/confirm/restore").GetString()) + L"\r\n\r\n" + (path ? path : L"");
+    return ShowResultMessage(kConfirmRestore, message.c_str()) == kResultConfirmed;
 }
