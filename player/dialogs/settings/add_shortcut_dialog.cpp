@@ -10,6 +10,7 @@
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
 #include "player/dialogs/settings/key_dialogs_res.h"
+#include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/shortcut_dialogs.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
@@ -64,8 +65,7 @@ constexpr UiTextRow kTexts[] = {
 }  // namespace
 
 CDlgAddShortcut::CDlgAddShortcut(CDlgSetShortcut* owner)
-    : CfgSkinDlg(L"addshortcut", IDD_ADD_SHORTCUT, owner),
-      showResult([](int code, const wchar_t* text) { return ::ShowResultMessage(code, text); }), m_owner(owner)
+    : CfgSkinDlg(L"addshortcut", IDD_ADD_SHORTCUT, owner), showResult(CDlgMenuCust::GetResultMessages()), m_owner(owner)
 {}
 
 DWORD CDlgAddShortcut::GetKeyCode() const

@@ -28,7 +28,11 @@ public:
     // The key word of the checked mouse buttons and modifiers.
     DWORD GetMouseCode();
     // Result-code boxes (failure, confirmation); tests answer them.
-    std::function<int(int code, const wchar_t* text)> showResult;
+    using ResultMessages = std::function<int(int code, const wchar_t* text)>;
+    ResultMessages showResult;
+    // What new key dialogs start with; the program binds its result messages.
+    static void SetResultMessages(ResultMessages show);
+    static const ResultMessages& GetResultMessages();
 
 protected:
     BOOL OnInitDialog() override;

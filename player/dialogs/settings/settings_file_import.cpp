@@ -6,7 +6,7 @@
 
 #include "framework/files/local_folder.h"
 #include "framework/text/ui_text.h"
-#include "player/app/result_messages.h"
+#include "player/dialogs/settings/message_box.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/pages/page_dsp_plugin.h"
@@ -15,8 +15,6 @@
 
 namespace {
 constexpr int kDspPluginPage = 18;
-// The restore question, under its own text with the file's path.
-constexpr int kConfirmRestore = 0x01000003;
 }
 
 bool ImportSettingsChecked(OvMMPlayer::Option::Director& director, const wchar_t* path)
@@ -35,5 +33,5 @@ bool ConfirmSettingsImport(const wchar_t* path)
 {
     const std::wstring message =
         std::wstring(GetUiText(L"//defcodes/confirm/restore").GetString()) + L"\r\n\r\n" + (path ? path : L"");
-    return ShowResultMessage(kConfirmRestore, message.c_str()) == kResultConfirmed;
+    return ShowMessageBox(2, GetUiText(L"//defcodes/confirm").GetString(), message.c_str()) == IDOK;
 }

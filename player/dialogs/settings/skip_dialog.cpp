@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "player/app/result_messages.h"
+#include "player/dialogs/settings/message_box.h"
 #include "framework/text/ui_text.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/pages/page_skip.h"
@@ -12,9 +12,6 @@
 using OvMMPlayer::Option::PageSkip;
 
 namespace {
-
-// The failure box, under the dialog's own text.
-constexpr int kFailed = 0x70000001;
 
 // "hh:mm:ss"; empty for a negative number.
 std::wstring Clock(int seconds)
@@ -84,7 +81,8 @@ void CSkipAddDlg::OnOK()
     const int end = m_fields[3] * 3600 + m_fields[4] * 60 + m_fields[5];
     if (end <= first) {
         // A section must end after it starts; the editor stays open.
-        ShowResultMessage(kFailed, L"The end of a skip section must lie after its start.");
+        ShowMessageBox(1, GetUiText(L"//defcodes/fail").GetString(),
+                       L"The end of a skip section must lie after its start.");
         return;
     }
     start = first;

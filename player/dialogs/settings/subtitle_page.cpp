@@ -6,7 +6,9 @@
 
 #include "framework/text/media_files.h"
 #include "player/app/play_view.h"
+#include "framework/text/ui_text.h"
 #include "player/app/result_messages.h"
+#include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/subtitle_pages_res.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_general.h"
@@ -32,8 +34,6 @@ constexpr int kCharsetCount = 19;
 constexpr int kCharsetList = 1108;
 constexpr int kTextureList = 1709;
 constexpr int kConfirmRemoveLogin = 0x0100000C;
-// The error box, under the caller's own text.
-constexpr int kError = 0x80000001;
 
 // An edit, the spin beside it and the value it sets.
 struct EditRow {
@@ -130,7 +130,9 @@ CDlgSettingSubtitle::CDlgSettingSubtitle()
                   view->ShowResultMessage(code);
           };
           // Refusals and failed requests in the error box, with their own text.
-          login.showError = [](const std::wstring& text) { ::ShowResultMessage(kError, text.c_str()); };
+          login.showError = [](const std::wstring& text) {
+              ShowMessageBox(0, GetUiText(L"//defcodes/error").GetString(), text.c_str());
+          };
           return login.DoModal(owner ? owner->GetSafeHwnd() : nullptr) == IDOK;
       }),
       runModal([](CDialog& dialog) { return dialog.DoModal(); })
