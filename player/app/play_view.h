@@ -340,7 +340,7 @@ public:
     // A graph's end and a close: the presenter and image OSDs go.
     void ClearGraphOsd();
     // The output device for an audio format code the audio transform reports.
-    void SetPassThroughDeviceText(int code, const CString& text) override;
+    void SetPassThroughDevice(int code, const CString& text) override;
 
     // What the playback and video commands read and write of the view.
     int GetRepeatPoint(bool end) const override { return end ? m_sectionEnd : m_sectionStart; }
@@ -546,7 +546,7 @@ private:
     void RestoreSavedAspect();
     // Graph events 0x8100 and 0x8200.
     void ForwardTransformEvent(LONG_PTR second, LONG_PTR first);
-    void SwitchAudioOutput(LONG_PTR format);
+    void OnOutputFormatEvent(LONG_PTR format);
     // Graph ready: the video transform's features as the image OSD of slot 2.
     void SlotImageOsd();
     // Media opened: "[ name ]", and the no-sound notice for video without an

@@ -195,7 +195,7 @@ bool CPlayView::DoOpenWDM(int run)
             ScopedLock guard(m_lock);
             DropPlayer();
             m_player = player = new WDMPlayer;
-            player->SetDevices(device, L"");
+            player->SetDeviceNames(device, L"");
         }))
         return false;
     HRESULT hr = PrepareDeviceGraph();

@@ -117,7 +117,7 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
             break;
         case EC_OLE_EVENT: break;  // its two texts are freed below, unused
         case kEventForTransform: ForwardTransformEvent(p2, p1); break;
-        case kEventAudioOutput: SwitchAudioOutput(p1); break;
+        case kEventAudioOutput: OnOutputFormatEvent(p1); break;
         default: break;
         }
         events->FreeEventParams(code, p1, p2);
@@ -136,7 +136,7 @@ void CPlayView::ForwardTransformEvent(LONG_PTR second, LONG_PTR first)
         control->OnPrivateEvent(second, first);
 }
 
-void CPlayView::SwitchAudioOutput(LONG_PTR format)
+void CPlayView::OnOutputFormatEvent(LONG_PTR format)
 {
     if (!AnySpdifPassThrough())
         return;
@@ -145,7 +145,7 @@ void CPlayView::SwitchAudioOutput(LONG_PTR format)
         Director()->ChangeAudioRenderer(found->second.GetString());
 }
 
-void CPlayView::SetPassThroughDeviceText(int code, const CString& text)
+void CPlayView::SetPassThroughDevice(int code, const CString& text)
 {
     m_audioOutputMap[static_cast<WORD>(code)] = text;
 }

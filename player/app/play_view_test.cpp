@@ -687,8 +687,8 @@ TEST_F(PlayViewTest, TheAudioOutputEventSwitchesToThePassThroughDeviceOnlyWithSp
     const CLSID kind = AudioRendererClass();
     // Wine makes both devices of one class; the names tell them apart.
     const bool fromWaveOut = QueryFilterName(before) == L"Default WaveOut Device";
-    view->SetPassThroughDeviceText(146, fromWaveOut ? kDirectSoundMoniker : kWaveOutMoniker);
-    view->SetPassThroughDeviceText(147, L"");
+    view->SetPassThroughDevice(146, fromWaveOut ? kDirectSoundMoniker : kWaveOutMoniker);
+    view->SetPassThroughDevice(147, L"");
 
     std::vector<OvMMPlayer::Option::ValueBool*> spdif;
     for (int value = 9; value <= 13; ++value) {

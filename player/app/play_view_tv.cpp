@@ -54,7 +54,7 @@ bool CPlayView::TuneChannel(const TVChannel& channel)
     }
     if (!tuned)
         return false;
-    SetActiveTVChannel(channel);
+    ActivateTVChannel(channel);
     CString status;
     if (channel.is_digital)
         status.Format(L"%s, %s", channel.name.GetString(), channel.channel_name.GetString());

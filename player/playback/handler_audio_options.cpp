@@ -611,7 +611,7 @@ int PlayerHandler::ApplyPassThroughOutputDevice(Option::Value* value)
     if (text == L"##AUTOSELECT##")
         text.Empty();
     for (int code : kPassThroughCodes)
-        m_playView->SetPassThroughDeviceText(code, text);
+        m_playView->SetPassThroughDevice(code, text);
     return 1;
 }
 

@@ -61,7 +61,7 @@ public:
     void SwitchAudioStream(int index) override { Record(L"audio", index); }
     void EnableSubtitleStream(int index) override { Record(L"subtitle", index); }
     void SetSubtitleCharset(int charset) override { Record(L"charset", charset); }
-    void SetPassThroughDeviceText(int code, const CString& text) override
+    void SetPassThroughDevice(int code, const CString& text) override
     {
         calls.push_back(L"device " + std::to_wstring(code) + L" " + text.GetString());
     }

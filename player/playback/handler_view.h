@@ -73,7 +73,7 @@ public:
     virtual void SwitchAudioStream(int index) = 0;
     virtual void EnableSubtitleStream(int index) = 0;
     virtual void SetSubtitleCharset(int charset) = 0;
-    virtual void SetPassThroughDeviceText(int code, const CString& text) = 0;
+    virtual void SetPassThroughDevice(int code, const CString& text) = 0;
     // The system mixer line of a component type (4 speakers, 0x1008 wave-out), percent; -1 without one.
     virtual int GetMixerVolume(DWORD componentType) const = 0;
     virtual void SetMixerVolume(int percent, DWORD componentType) = 0;

@@ -134,7 +134,7 @@ bool TvChannelStore::InsertTVChannel(const TVChannel& channel)
     }
 }
 
-bool TvChannelStore::SetActiveTVChannel(const TVChannel& c)
+bool TvChannelStore::ActivateTVChannel(const TVChannel& c)
 {
     try {
         db_.execDML("begin transaction;");
@@ -261,9 +261,9 @@ bool InsertTVChannel(const TVChannel& channel)
 {
     return Shared().InsertTVChannel(channel);
 }
-bool SetActiveTVChannel(const TVChannel& channel)
+bool ActivateTVChannel(const TVChannel& channel)
 {
-    return Shared().SetActiveTVChannel(channel);
+    return Shared().ActivateTVChannel(channel);
 }
 bool ReplaceTVChannels(bool cable, const TVChannelArray& channels)
 {

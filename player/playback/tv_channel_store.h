@@ -43,7 +43,7 @@ public:
     bool InsertTVChannel(const TVChannel& channel);
     // Marks the rows of the channel (kind, physical and virtual number) as the
     // active one and every other row inactive.
-    bool SetActiveTVChannel(const TVChannel& channel);
+    bool ActivateTVChannel(const TVChannel& channel);
     // Puts a finished scan's channels in place of every stored channel of that
     // kind in one transaction: on any error the stored channels stay as they
     // were, so a failed scan never loses what was there.
@@ -70,7 +70,7 @@ bool QueryTVChannels(bool cable, TVChannelArray& channels);
 bool QueryTVChannelByPhysical(bool cable, bool digital, int physical, TVChannel& channel);
 void DeleteTVChannel(bool cable, bool digital, int physical);
 bool InsertTVChannel(const TVChannel& channel);
-bool SetActiveTVChannel(const TVChannel& channel);
+bool ActivateTVChannel(const TVChannel& channel);
 bool ReplaceTVChannels(bool cable, const TVChannelArray& channels);
 bool QueryNextTVChannel(bool cable, bool digital, TVChannel& channel);
 bool QueryPrevTVChannel(bool cable, bool digital, TVChannel& channel);

@@ -100,10 +100,10 @@ TEST_F(TvChannelStoreTest, EdgesActiveChannelAndDeletes)
     EXPECT_FALSE(store_.QueryTVChannelEdge(false, true, c, true));
 
     EXPECT_FALSE(store_.QueryActiveTVChannel(c));
-    ASSERT_TRUE(store_.SetActiveTVChannel(Channel(true, true, 21, 11, 0, 0, L"", L"")));
+    ASSERT_TRUE(store_.ActivateTVChannel(Channel(true, true, 21, 11, 0, 0, L"", L"")));
     ASSERT_TRUE(store_.QueryActiveTVChannel(c));
     EXPECT_EQ(c.physical_channel, 21);
-    ASSERT_TRUE(store_.SetActiveTVChannel(Channel(true, false, 5, -1, 0, 0, L"", L"")));
+    ASSERT_TRUE(store_.ActivateTVChannel(Channel(true, false, 5, -1, 0, 0, L"", L"")));
     EXPECT_EQ(db_.execScalar("select count(*) from tv_channel where active = 1;"), 1);
     ASSERT_TRUE(store_.QueryActiveTVChannel(c));
     EXPECT_EQ(c.name, L"analog");
@@ -167,7 +167,7 @@ TEST_F(TvChannelStoreTest, DatabaseErrorsAnswerFalseOrDoNothing)
     EXPECT_FALSE(store_.QueryTVChannelEdge(true, true, c, false));
     EXPECT_FALSE(store_.QueryTVChannelByPhysical(true, true, 1, c));
     EXPECT_FALSE(store_.QueryTVChannels(true, all));
-    EXPECT_FALSE(store_.SetActiveTVChannel(c));
+    EXPECT_FALSE(store_.ActivateTVChannel(c));
     EXPECT_FALSE(store_.ReplaceTVChannels(true, all));
     store_.DeleteTVChannels(true);
     store_.DeleteTVChannel(true, true, 1);
@@ -214,7 +214,7 @@ TEST_F(TvChannelStoreTest, StepsStayInTheirKindAndWrap)
         {Channel(true, true, 31, 2, 0, 0, L"", L""), false, false, true, L""},
     };
     for (const Step& s : steps) {
-        ASSERT_TRUE(store_.SetActiveTVChannel(s.active));
+        ASSERT_TRUE(store_.ActivateTVChannel(s.active));
         c = TVChannel{};
         const bool found = s.next ? store_.QueryNextTVChannel(s.cable, s.digital, c)
                                   : store_.QueryPrevTVChannel(s.cable, s.digital, c);

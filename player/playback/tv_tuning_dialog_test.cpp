@@ -47,7 +47,7 @@ public:
         if (FAILED(director->CreateGraph()))
             return false;
         auto capture = std::make_unique<WDMPlayer>();
-        capture->SetDevices(device, L"");
+        capture->SetDeviceNames(device, L"");
         if (FAILED(capture->BuildGraph()))
             return false;
         player = std::move(capture);

@@ -70,7 +70,7 @@ WDMPlayer::~WDMPlayer()
     builder_.Release();
 }
 
-void WDMPlayer::SetDevices(const std::wstring& video, const std::wstring& audio)
+void WDMPlayer::SetDeviceNames(const std::wstring& video, const std::wstring& audio)
 {
     videoDevice_ = video;
     audioDevice_ = audio;

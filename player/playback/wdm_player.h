@@ -32,7 +32,7 @@ public:
     HRESULT AdjustAudioSwitcher() override;
     HRESULT OnSetupDone() override { return E_NOTIMPL; }
 
-    void SetDevices(const std::wstring& video, const std::wstring& audio);
+    void SetDeviceNames(const std::wstring& video, const std::wstring& audio);
     HRESULT BuildGraph();
     HRESULT SetChannel(int channel, int videoSub, int audioSub);
     bool GetChannelRange(long* minimum, long* maximum);

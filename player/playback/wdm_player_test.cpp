@@ -45,7 +45,7 @@ protected:
         player_ = std::make_unique<WDMPlayer>();
         player_->SetWindows(rig_.Owner(), rig_.Video());
         player_->SetNotifyMessage(0x76F3);
-        player_->SetDevices(device_.DisplayName(), L"");
+        player_->SetDeviceNames(device_.DisplayName(), L"");
     }
     void TearDown() override
     {
@@ -114,9 +114,9 @@ TEST_F(WdmPlayerTest, PreviewPinFirstIsTheOneRendered)
 
 TEST_F(WdmPlayerTest, MissingOrUnknownDeviceIsNoInterface)
 {
-    player_->SetDevices(L"", L"");
+    player_->SetDeviceNames(L"", L"");
     EXPECT_EQ(player_->BuildGraph(), E_NOINTERFACE);
-    player_->SetDevices(L"@device:sw:{00000000-0000-0000-0000-000000000000}\\nothing", L"");
+    player_->SetDeviceNames(L"@device:sw:{00000000-0000-0000-0000-000000000000}\\nothing", L"");
     EXPECT_EQ(player_->BuildGraph(), E_NOINTERFACE);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/mfcwin/ddx.h"
 #include "player/dialogs/codecs/codec_dialogs_res.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/graph/fg_filter.h"
 
 #include <uuids.h>
@@ -41,11 +41,11 @@ BOOL CDlgAddSysFilter::OnInitDialog()
         }
     }
     if (m_monikers.empty())
-        m_list.InsertItem(0, CodecText(L"//common/codec/not_exist_useable_system_codec").c_str());
+        m_list.InsertItem(0, GetUiText(L"//common/codec/not_exist_useable_system_codec").GetString());
     m_list.SetRedraw(TRUE);
-    SetCodecText(this, 0, L"//option/play/codecfilter/add_sys");
-    SetCodecText(this, IDOK, L"//common/ok");
-    SetCodecText(this, IDCANCEL, L"//common/cancel");
+    SetUiText(m_hWnd, 0, L"//option/play/codecfilter/add_sys");
+    SetUiText(m_hWnd, IDOK, L"//common/ok");
+    SetUiText(m_hWnd, IDCANCEL, L"//common/cancel");
     return TRUE;
 }
 

@@ -11,7 +11,7 @@
 #include "framework/system/current_objects.h"
 #include "framework/threading/singleton.h"
 #include "player/dialogs/codecs/codec_dialogs_res.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/filters/video/video_format_table.h"
 #include "player/graph/filter_director.h"
 #include "player/graph/graph_neighbours.h"
@@ -126,10 +126,10 @@ BOOL CCodecErrorDialog::OnInitDialog()
     ShowDetails();
     m_detailView = !m_detailView;
     ApplyView();
-    SetCodecText(this, 0, L"//codec_helper_dialog");
-    SetCodecText(this, IDC_CE_MESSAGE, L"//codec_helper_dialog/desc");
-    SetCodecText(this, IDOK, L"//codec_helper_dialog/search");
-    SetCodecText(this, IDCANCEL, L"//common/close");
+    SetUiText(m_hWnd, 0, L"//codec_helper_dialog");
+    SetUiText(m_hWnd, IDC_CE_MESSAGE, L"//codec_helper_dialog/desc");
+    SetUiText(m_hWnd, IDOK, L"//codec_helper_dialog/search");
+    SetUiText(m_hWnd, IDCANCEL, L"//common/close");
     return TRUE;
 }
 
@@ -169,8 +169,8 @@ void CCodecErrorDialog::ApplyView()
         height = combo.top - m_firstRect.top;
     }
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetCodecText(this, IDC_CE_DETAIL,
-                 m_detailView ? L"//codec_helper_dialog/hide_desc" : L"//codec_helper_dialog/show_desc");
+    SetUiText(m_hWnd, IDC_CE_DETAIL,
+              m_detailView ? L"//codec_helper_dialog/hide_desc" : L"//codec_helper_dialog/show_desc");
 }
 
 void CCodecErrorDialog::OnSelChange()

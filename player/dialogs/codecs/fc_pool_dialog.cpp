@@ -5,7 +5,7 @@
 #include "platform/mfcwin/afxdlgs.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/dialogs/codecs/add_sys_filter_dialog.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/fc_pool_res.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/filter_codec_util.h"
@@ -52,11 +52,7 @@ constexpr int kAllKinds = 7;
 constexpr int kRowHeight = 17;
 constexpr int kRowGap = 2;
 
-struct TextOf {
-    int id;
-    const wchar_t* path;
-};
-constexpr TextOf kTexts[] = {
+constexpr UiTextRow kTexts[] = {
     {0, L"//option/play/codecfilter/pool"},
     {IDC_FCP_LIST_GROUP, L"//option/play/codecfilter/pool/filters"},
     {IDC_FCP_VIDEO_GROUP, L"//option/play/codecfilter/pool/video"},
@@ -113,8 +109,7 @@ BOOL CDlgFCPool::OnInitDialog()
     CRect client;
     m_list.GetClientRect(&client);
     m_list.SetColumnWidth(0, client.Width());
-    for (const TextOf& text : kTexts)
-        SetCodecText(this, text.id, text.path);
+    SetUiTexts(m_hWnd, kTexts);
     CreateCodecRows();
     EnableCodecs(false);
     UncheckCodecs();

@@ -1,7 +1,7 @@
 #include "player/dialogs/codecs/filter_audio_pane.h"
 
 #include "framework/system/current_objects.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/filter_frame_res.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/settings/director.h"
@@ -34,8 +34,8 @@ int CDlgFilterAudioCodecPane::GetGroupBoxId()
 BOOL CDlgFilterAudioCodecPane::OnInitDialog()
 {
     CDlgFilterPane::OnInitDialog();
-    SetGroupTitle(CodecText(L"//option/play/codecfilter/audio").c_str());
-    if (m_settings.Create(CodecText(L"//option/audio/misc/embedded").c_str(),
+    SetGroupTitle(GetUiText(L"//option/play/codecfilter/audio").GetString());
+    if (m_settings.Create(GetUiText(L"//option/audio/misc/embedded").GetString(),
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, 200, 23), this,
                           kSettingsButton))
         UseDialogFont(m_settings);

@@ -2,7 +2,7 @@
 
 #include "framework/threading/sync.h"
 #include "platform/mfcwin/ddx.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/fc_pool_dialog.h"
 #include "player/dialogs/codecs/filter_lists_res.h"
 #include "player/graph/filter_codec_pool.h"
@@ -45,8 +45,8 @@ BOOL CDlgFilterBlockPane::OnInitDialog()
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, L"", LVCFMT_LEFT, client.Width());
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
-    SetCodecText(this, IDC_FB_POOL, L"//option/play/codecfilter/filter_pool");
-    SetCodecText(this, IDC_FB_GROUP, L"//option/play/codecfilter/block");
+    SetUiText(m_hWnd, IDC_FB_POOL, L"//option/play/codecfilter/filter_pool");
+    SetUiText(m_hWnd, IDC_FB_GROUP, L"//option/play/codecfilter/block");
     FillList();
     return TRUE;
 }

@@ -1,7 +1,7 @@
 #include "player/dialogs/codecs/filter_frame.h"
 
 #include "platform/mfcwin/ddx.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/fc_pool_dialog.h"
 #include "player/dialogs/codecs/filter_audio_pane.h"
 #include "player/dialogs/codecs/filter_block_pane.h"
@@ -37,10 +37,10 @@ void CDlgFilterFrame::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgFilterFrame::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetCodecText(this, 0, L"//option/play/codecfilter");
-    SetCodecText(this, IDCANCEL, L"//common/close");
+    SetUiText(m_hWnd, 0, L"//option/play/codecfilter");
+    SetUiText(m_hWnd, IDCANCEL, L"//common/close");
     for (int i = 0; i < kPaneCount; ++i)
-        m_tabs.InsertItem(i, CodecText(kTabTexts[i]).c_str());
+        m_tabs.InsertItem(i, GetUiText(kTabTexts[i]).GetString());
     LayoutTabs();
     SelectPane(0);
     return TRUE;

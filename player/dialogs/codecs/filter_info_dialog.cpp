@@ -8,7 +8,7 @@
 #include "platform/mfcwin/afxwin.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/dialogs/codecs/codec_dialogs_res.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/filters/video/video_decoder_settings.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/handler_view.h"
@@ -25,11 +25,7 @@ namespace {
 constexpr UINT_PTR kStaticTimer = 0;
 constexpr UINT_PTR kDynamicTimer = 1;
 
-struct LabelText {
-    int id;
-    const wchar_t* path;
-};
-constexpr LabelText kLabels[] = {
+constexpr UiTextRow kLabels[] = {
     {IDC_FI_L_VIDEO_IN_TYPE, L"//filter_info/video/input/type"},
     {IDC_FI_L_VIDEO_OUT_TYPE, L"//filter_info/video/output/type"},
     {IDC_FI_L_VIDEO_IN_SIZE, L"//filter_info/video/input/size"},
@@ -96,14 +92,13 @@ BOOL CFilterInfoDialog::OnInitDialog()
     CDialog::OnInitDialog();
     if (HICON icon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128)))
         SetIcon(icon, TRUE);
-    SetCodecText(this, 0, L"//filter_info/caption");
+    SetUiText(m_hWnd, 0, L"//filter_info/caption");
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    const std::wstring name = CodecText(L"//filter_info/list_col_name");
-    const std::wstring pages = CodecText(L"//filter_info/list_col_property");
+    const std::wstring name = GetUiText(L"//filter_info/list_col_name").GetString();
+    const std::wstring pages = GetUiText(L"//filter_info/list_col_property").GetString();
     m_list.InsertColumn(0, name.c_str(), LVCFMT_LEFT, 280);
     m_list.InsertColumn(1, pages.c_str(), LVCFMT_LEFT, 75);
-    for (const LabelText& label : kLabels)
-        SetCodecText(this, label.id, label.path);
+    SetUiTexts(m_hWnd, kLabels);
     FillFilterList();
     ReadGraphMediaFormats(m_formats);
     UpdateStatic();

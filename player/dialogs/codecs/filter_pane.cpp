@@ -1,7 +1,7 @@
 #include "player/dialogs/codecs/filter_pane.h"
 
 #include "framework/threading/sync.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/fc_pool_dialog.h"
 #include "player/dialogs/codecs/filter_frame.h"
 #include "player/graph/filter_codec_pool.h"
@@ -51,10 +51,10 @@ BOOL CDlgFilterPane::OnInitDialog()
         pool->AddListener(m_hWnd);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
     const CRect none(0, 0, 100, 23);
-    if (m_poolButton.Create(CodecText(L"//option/play/codecfilter/filter_pool").c_str(), style, none, this,
+    if (m_poolButton.Create(GetUiText(L"//option/play/codecfilter/filter_pool").GetString(), style, none, this,
                             kPoolButtonId))
         UseDialogFont(m_poolButton);
-    if (m_resetButton.Create(CodecText(L"//common/init").c_str(), style, none, this, kResetButtonId))
+    if (m_resetButton.Create(GetUiText(L"//common/init").GetString(), style, none, this, kResetButtonId))
         UseDialogFont(m_resetButton);
     return TRUE;
 }

@@ -4,7 +4,7 @@
 #include "platform/mfcwin/afxdlgs.h"
 #include "platform/mfcwin/ddx.h"
 #include "player/dialogs/codecs/add_sys_filter_dialog.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/fc_pool_dialog.h"
 #include "player/dialogs/codecs/filter_lists_res.h"
 #include "player/graph/filter_codec_pool.h"
@@ -67,10 +67,7 @@ BOOL CDlgFilterPriorityPane::OnInitDialog()
     // Button 1704 of the template stands in for the pool button.
     if (CButton* pool = GetPoolButton())
         pool->DestroyWindow();
-    static const struct {
-        int id;
-        const wchar_t* path;
-    } kTexts[] = {
+    static constexpr UiTextRow kTexts[] = {
         {IDC_FP_ADD_SYSTEM, L"//option/play/codecfilter/priority/add_syscodec"},
         {IDC_FP_ADD_FILE, L"//option/play/codecfilter/priority/add_extcodec"},
         {IDC_FP_REMOVE, L"//option/play/codecfilter/priority/remove_codec"},
@@ -82,9 +79,7 @@ BOOL CDlgFilterPriorityPane::OnInitDialog()
         {IDC_FP_ALWAYS, L"//option/play/codecfilter/priority/merit/prefer"},
         {IDC_FP_BY_MERIT, L"//option/play/codecfilter/priority/merit/use"},
     };
-    for (const auto& text : kTexts)
-        if (GetDlgItem(text.id))
-            SetCodecText(this, text.id, text.path);
+    SetUiTexts(m_hWnd, kTexts);
     CRect client;
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, L"", LVCFMT_LEFT, client.Width());

@@ -3,7 +3,7 @@
 #include "framework/dshow/filter_create.h"
 #include "framework/dshow/ovs_class_ids.h"
 #include "platform/atl/atlbase.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/filter_frame_res.h"
 #include "player/graph/filter_codec_pool.h"
 
@@ -65,7 +65,7 @@ CDlgFilterSplitterPane::CDlgFilterSplitterPane(CWnd* parent) : CDlgFilterPane(ID
 BOOL CDlgFilterSplitterPane::OnInitDialog()
 {
     CDlgFilterPane::OnInitDialog();
-    SetGroupTitle(CodecText(L"//option/play/codecfilter/stream").c_str());
+    SetGroupTitle(GetUiText(L"//option/play/codecfilter/stream").GetString());
     AddTableRows();
     return TRUE;
 }
@@ -94,7 +94,7 @@ bool CDlgFilterSplitterPane::HasEntryCaption(const FilterOverride* entry)
 std::wstring CDlgFilterSplitterPane::GetEntryCaption(const FilterOverride* entry)
 {
     const wchar_t* path = CaptionPathOf(entry);
-    return path ? CodecText(path) : CDlgFilterPane::GetEntryCaption(entry);
+    return path ? GetUiText(path).GetString() : CDlgFilterPane::GetEntryCaption(entry);
 }
 
 void CDlgFilterSplitterPane::ResetToDefaults()

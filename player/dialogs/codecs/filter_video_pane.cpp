@@ -2,7 +2,7 @@
 
 #include "framework/system/current_objects.h"
 #include "framework/threading/sync.h"
-#include "player/dialogs/codecs/codec_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/codecs/filter_frame_res.h"
 #include "player/graph/filter_codec_pool.h"
 #include "player/graph/graph_neighbours.h"
@@ -60,7 +60,7 @@ BOOL CDlgFilterVideoCodecPane::OnInitDialog()
 {
     CDlgFilterPane::OnInitDialog();
     CreateTransformControls();
-    SetGroupTitle(CodecText(L"//option/play/codecfilter/video").c_str());
+    SetGroupTitle(GetUiText(L"//option/play/codecfilter/video").GetString());
     AddTableRows();
     RefreshTransformControls();
     return TRUE;
@@ -75,16 +75,16 @@ void CDlgFilterVideoCodecPane::CreateTransformControls()
 {
     const CRect none(0, 0, 80, 15);
     const DWORD check = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-    if (!m_transformGroup.Create(CodecText(L"//option/play/codecfilter/video/transform").c_str(),
+    if (!m_transformGroup.Create(GetUiText(L"//option/play/codecfilter/video/transform").GetString(),
                                  WS_CHILD | WS_VISIBLE | BS_GROUPBOX, none, this, kTransformGroup))
         return;
     UseDialogFont(m_transformGroup);
-    if (!m_useInternal.Create(CodecText(L"//option/play/codecfilter/video/transform/use_internal").c_str(), check,
+    if (!m_useInternal.Create(GetUiText(L"//option/play/codecfilter/video/transform/use_internal").GetString(), check,
                               none, this, kUseInternal))
         return;
     UseDialogFont(m_useInternal);
-    if (!m_unuseButDxva.Create(CodecText(L"//option/play/codecfilter/video/transform/unuse_but_dxva").c_str(), check,
-                               none, this, kUnuseButDxva))
+    if (!m_unuseButDxva.Create(GetUiText(L"//option/play/codecfilter/video/transform/unuse_but_dxva").GetString(),
+                               check, none, this, kUnuseButDxva))
         return;
     UseDialogFont(m_unuseButDxva);
     for (int i = 0; i < 7; ++i) {
@@ -92,7 +92,7 @@ void CDlgFilterVideoCodecPane::CreateTransformControls()
             return;
         UseDialogFont(m_formats[i]);
     }
-    if (m_decodeLabel.Create(CodecText(L"//option/play/codecfilter/video/multi_thread_decode").c_str(),
+    if (m_decodeLabel.Create(GetUiText(L"//option/play/codecfilter/video/multi_thread_decode").GetString(),
                              WS_CHILD | WS_VISIBLE | SS_RIGHT, none, this, kDecodeLabel))
         UseDialogFont(m_decodeLabel);
     if (!m_decodeMethod.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,

@@ -5,10 +5,10 @@
 #include "framework/dshow/device_lists.h"
 #include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
+#include "player/app/result_messages.h"
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
-#include "player/dialogs/settings/dialog_texts.h"
 #include "player/dialogs/settings/key_dialogs_res.h"
 #include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/shortcut_dialogs.h"
@@ -43,13 +43,8 @@ constexpr int kAutoAudioDevice = 0x1CB1;
 constexpr int kNoAction = 0x70000002;
 constexpr int kNoKeyChosen = 0x70000003;
 constexpr int kConfirmTaken = 0x01000004;
-constexpr int kConfirmed = 2;  // what the result-code box answers on OK
 
-struct Text {
-    int control;
-    const wchar_t* path;
-};
-const Text kTexts[] = {
+constexpr UiTextRow kTexts[] = {
     {1482, L"//option/general/shortcut/addkey/set"},
     {1516, L"//option/general/shortcut/addkey/set/desc"},
     {1517, L"//option/general/shortcut/addkey/key"},
@@ -123,8 +118,7 @@ BOOL CDlgAddShortcut::OnInitDialog()
     CfgSkinDlg::OnInitDialog();
     m_capture.SubclassDlgItem(kCapture, this);
     SetUiText(m_hWnd, 0, L"//option/general/shortcut/addkey");
-    for (const Text& text : kTexts)
-        SetUiText(m_hWnd, text.control, text.path);
+    SetUiTexts(m_hWnd, kTexts);
     FillSpecialKeyCombo(this, kSpecialCombo);
     FillCommands();
     ShowState();
@@ -261,12 +255,12 @@ void CDlgAddShortcut::OnOK()
         const std::wstring name = CommandCatalog::GetDisplayName(keys->GetCommand(key));
         std::wstring question;
         if (name.empty()) {
-            question = DialogText(L"//option/general/shortcut/already_definded");
+            question = GetUiText(L"//option/general/shortcut/already_definded").GetString();
         } else {
-            question = DialogText(L"//option/general/shortcut/already_definded_1") + L" [" + name + L"] " +
-                       DialogText(L"//option/general/shortcut/already_definded_2");
+            question = std::wstring(GetUiText(L"//option/general/shortcut/already_definded_1").GetString()) + L" [" +
+                       name + L"] " + GetUiText(L"//option/general/shortcut/already_definded_2").GetString();
         }
-        if (ShowResult(kConfirmTaken, question.c_str()) != kConfirmed)
+        if (ShowResult(kConfirmTaken, question.c_str()) != kResultConfirmed)
             return;
     }
     EndDialog(IDOK);

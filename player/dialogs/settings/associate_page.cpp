@@ -8,6 +8,7 @@
 #include "framework/text/file_types.h"
 #include "framework/text/ui_text.h"
 #include "player/app/play_view.h"
+#include "player/app/result_messages.h"
 #include "player/dialogs/settings/file_associations.h"
 #include "player/dialogs/settings/file_type_registration.h"
 #include "player/dialogs/settings/settings_pages_res.h"
@@ -17,7 +18,6 @@ namespace {
 
 enum : int { kList = 1127, kSelectAll = 1128, kClearAll = 1129, kApply = 1655 };
 constexpr int kConfirmStandalone = 0x0100000e;
-constexpr int kConfirmed = 2;  // what the result-code box answers on OK
 
 // The shell's open command for the extension; false when it has none.
 bool OpenCommandOf(const CString& extension, std::wstring& command)
@@ -37,7 +37,7 @@ CDlgSettingAssociate::CDlgSettingAssociate()
                  static_cast<UINT>(IDD_PAGE_ASSOCIATE), nullptr),
       confirmPortable([this] {
           CPlayView* view = m_page && m_page->GetDirector() ? m_page->GetDirector()->GetPlayView() : nullptr;
-          return view && view->ShowResultMessage(kConfirmStandalone) == kConfirmed;
+          return view && view->ShowResultMessage(kConfirmStandalone) == kResultConfirmed;
       })
 {}
 
@@ -145,15 +145,8 @@ void CDlgSettingAssociate::OnCancel()
     PageDialog::OnCancel();
 }
 
-BOOL CDlgSettingAssociate::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (HIWORD(wParam) == BN_CLICKED) {
-        switch (LOWORD(wParam)) {
-        case kSelectAll: TickAll(true); return TRUE;
-        case kClearAll: TickAll(false); return TRUE;
-        case kApply: OnApply(); return TRUE;
-        default: break;
-        }
-    }
-    return PageDialog::OnCommand(wParam, lParam);
-}
+BEGIN_MESSAGE_MAP(CDlgSettingAssociate, OvMMPlayer::Option::PageDialog<CDialog>)
+    ON_BN_CLICKED(kSelectAll, OnSelectAll)
+    ON_BN_CLICKED(kClearAll, OnClearAll)
+    ON_BN_CLICKED(kApply, OnApply)
+END_MESSAGE_MAP()

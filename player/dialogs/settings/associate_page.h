@@ -23,8 +23,10 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override;
+    afx_msg void OnSelectAll() { TickAll(true); }
+    afx_msg void OnClearAll() { TickAll(false); }
+    DECLARE_MESSAGE_MAP()
 
 private:
     void TickAll(bool ticked);

@@ -1,9 +1,8 @@
 #include "player/dialogs/settings/audio_output_summary.h"
 
 #include "framework/dshow/device_lists.h"
-#include "framework/language/language_document.h"
-#include "framework/threading/singleton.h"
 #include "framework/text/ui_text.h"
+#include "framework/threading/singleton.h"
 #include "player/dialogs/settings/audio_pages_res.h"
 
 using OvMMPlayer::Option::AudioOutputSettings;
@@ -32,7 +31,7 @@ std::wstring Label(const std::wstring& path)
 
 std::wstring Item(const wchar_t* list, int index)
 {
-    return Singleton<LanguageText>::Instance()->GetItemText((kCodecPath + std::wstring(list) + L"/item").c_str(), index);
+    return GetUiItemText((kCodecPath + std::wstring(list) + L"/item").c_str(), index).GetString();
 }
 
 std::wstring Flag(bool on)
@@ -113,16 +112,13 @@ void CDlgAudioOutputSummary::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kName, m_name);
 }
 
-BOOL CDlgAudioOutputSummary::OnCommand(WPARAM wParam, LPARAM lParam)
+BEGIN_MESSAGE_MAP(CDlgAudioOutputSummary, CDialog)
+    ON_BN_CLICKED(kSave, OnSave)
+    ON_BN_CLICKED(kClose, OnClose)
+END_MESSAGE_MAP()
+
+void CDlgAudioOutputSummary::OnSave()
 {
-    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kSave) {
-        if (UpdateData(TRUE))
-            EndDialog(IDOK);
-        return TRUE;
-    }
-    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kClose) {
-        EndDialog(IDCANCEL);
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
 }

@@ -21,7 +21,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnSave();
+    afx_msg void OnClose() { EndDialog(IDCANCEL); }
+    DECLARE_MESSAGE_MAP()
 
 private:
     OvMMPlayer::Option::AudioOutputSettings m_settings;

@@ -47,11 +47,11 @@ struct Effect {
     const wchar_t* name;
 };
 const Effect kEffects[] = {
-    {1188, 1189, 1198, 14, L"//common/audio_effect/normalizer"},
-    {1191, 1192, 1201, 16, L"//common/audio_effect/echo"},
-    {1203, 1204, 1207, 18, L"//common/audio_effect/freeverb"},
-    {1209, 1210, 1212, 20, L"//common/audio_effect/voice_control"},
-    {1215, 1216, 1218, 22, L"//common/audio_effect/denoise"},
+    {1188, 1189, 1198, PageAudio::kNewNormLevel, L"//common/audio_effect/normalizer"},
+    {1191, 1192, 1201, PageAudio::kEchoLevel, L"//common/audio_effect/echo"},
+    {1203, 1204, 1207, PageAudio::kFreeverbLevel, L"//common/audio_effect/freeverb"},
+    {1209, 1210, 1212, PageAudio::kVoiceControlLevel, L"//common/audio_effect/voice_control"},
+    {1215, 1216, 1218, PageAudio::kNoiseReductionLevel, L"//common/audio_effect/denoise"},
 };
 constexpr wchar_t kEqualizerName[] = L"//common/audio_effect/equalizer";
 

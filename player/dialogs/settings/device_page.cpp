@@ -163,26 +163,11 @@ void CDlgSettingDevice::OnMode(int member)
     FillChannelList(member == 0);
 }
 
-BOOL CDlgSettingDevice::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    if (code == CBN_SELCHANGE && id == kBdaCombo) {
-        StoreBdaChoice();
-        return TRUE;
-    }
-    if (code == CBN_SELCHANGE && id == kWdmCombo) {
-        StoreWdmChoice();
-        return TRUE;
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case kCable: OnMode(0); return TRUE;
-        case kTerrestrial: OnMode(1); return TRUE;
-        case kScan: runScan(&m_channels, this); return TRUE;
-        case kRemove: m_channels.DeleteSelected(); return TRUE;
-        default: break;
-        }
-    }
-    return PageDialog::OnCommand(wParam, lParam);
-}
+BEGIN_MESSAGE_MAP(CDlgSettingDevice, OvMMPlayer::Option::PageDialog<CDialog>)
+    ON_CBN_SELCHANGE(kBdaCombo, StoreBdaChoice)
+    ON_CBN_SELCHANGE(kWdmCombo, StoreWdmChoice)
+    ON_BN_CLICKED(kCable, OnCable)
+    ON_BN_CLICKED(kTerrestrial, OnTerrestrial)
+    ON_BN_CLICKED(kScan, OnScan)
+    ON_BN_CLICKED(kRemove, OnRemove)
+END_MESSAGE_MAP()

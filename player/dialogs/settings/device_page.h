@@ -32,7 +32,11 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnCable() { OnMode(0); }
+    afx_msg void OnTerrestrial() { OnMode(1); }
+    afx_msg void OnScan() { runScan(&m_channels, this); }
+    afx_msg void OnRemove() { m_channels.DeleteSelected(); }
+    DECLARE_MESSAGE_MAP()
 
 private:
     void Store(int combo, int valueIndex, const CStringArray& ids);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/text/ui_text.h"
+#include "player/app/result_messages.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
 #include "player/dialogs/settings/menu_cust_res.h"
@@ -36,14 +37,8 @@ constexpr DWORD kButtonCodes[8] = {0x01100000, 0x01400000, 0x01200000, 0x0180000
                                    0x01010000, 0x01020000, 0x01040000, 0x01080000};
 constexpr int kNoKeyChosen = 0x70000003;
 constexpr int kConfirmTaken = 0x01000004;
-// What a confirmation box answers for OK.
-constexpr int kResultConfirmed = 2;
 
-struct Text {
-    int control;
-    const wchar_t* path;
-};
-const Text kTexts[] = {
+constexpr UiTextRow kTexts[] = {
     {1757, L"//option/general/shortcut/addkey/key"},
     {1758, L"//option/general/shortcut/addkey/ext_key"},
     {1759, L"//option/general/shortcut/addkey/mouse"},
@@ -81,10 +76,7 @@ const CDlgMenuCust::ResultMessages& CDlgMenuCust::GetResultMessages()
 }
 
 CDlgMenuCust::CDlgMenuCust(CDlgSetShortcut* owner, OvMMPlayer::Option::Director* director)
-    : CDialog(IDD_MENU_CUST, owner),
-      showResult(BoundResultMessages()),
-      m_owner(owner),
-      m_director(director)
+    : CDialog(IDD_MENU_CUST, owner), showResult(BoundResultMessages()), m_owner(owner), m_director(director)
 {}
 
 CDlgMenuCust::~CDlgMenuCust() = default;
@@ -95,8 +87,7 @@ BOOL CDlgMenuCust::OnInitDialog()
     m_capture.SubclassDlgItem(kCapture, this);
     EnableInput(false);
     SetUiText(m_hWnd, 0, L"//option/general/shortcut/addkey");
-    for (const Text& text : kTexts)
-        SetUiText(m_hWnd, text.control, text.path);
+    SetUiTexts(m_hWnd, kTexts);
 
     m_popup = std::make_unique<CDlgPopupMenu>(m_director);
     CRect place;

@@ -24,14 +24,14 @@ CDlgSetMouse::CDlgSetMouse(CWnd* parent)
                  static_cast<UINT>(IDD_SET_MOUSE), parent)
 {}
 
-BOOL CDlgSetMouse::OnCommand(WPARAM wParam, LPARAM lParam)
+BEGIN_MESSAGE_MAP(CDlgSetMouse, OvMMPlayer::Option::PageDialog<CDialog>)
+    ON_CONTROL_RANGE(CBN_SELCHANGE, kFirstCombo, kLastCombo, OnComboChange)
+END_MESSAGE_MAP()
+
+void CDlgSetMouse::OnComboChange(UINT id)
 {
-    const int id = LOWORD(wParam);
-    if (HIWORD(wParam) == CBN_SELCHANGE && id >= kFirstCombo && id <= kLastCombo) {
-        const int selected = ComboSelection(id);
-        if (auto* value = ValueAt<ValueInt>(PageMouse::kLButtonClick + id - kFirstCombo); value && selected >= 0)
-            Changed(value, value->Set(selected), false);
-        return TRUE;
-    }
-    return PageDialog::OnCommand(wParam, lParam);
+    const int selected = ComboSelection(static_cast<int>(id));
+    if (auto* value = ValueAt<ValueInt>(PageMouse::kLButtonClick + static_cast<int>(id) - kFirstCombo);
+        value && selected >= 0)
+        Changed(value, value->Set(selected), false);
 }

@@ -8,5 +8,6 @@ public:
     explicit CDlgSetMouse(CWnd* parent = nullptr);
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnComboChange(UINT id);
+    DECLARE_MESSAGE_MAP()
 };

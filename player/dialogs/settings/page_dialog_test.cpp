@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "player/dialogs/settings/empty_page.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/testing/dialog_rig.h"
 

@@ -15,7 +15,7 @@
 #define IDD_SKIP_ADD 241
 #define IDD_TIME_FORMAT 252
 #define IDD_SET_OSD 260
-// The page that stands in for a top-level page whose dialog is not built yet.
+// A page template without controls.
 #define IDD_EMPTY_PAGE 29001
 
 #define IDB_BOX_TITLE_RIGHT 198

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "framework/files/local_folder.h"
-#include "framework/language/language_document.h"
-#include "framework/threading/singleton.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/settings/message_box.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
@@ -32,7 +31,7 @@ bool ImportSettingsChecked(OvMMPlayer::Option::Director& director, const wchar_t
 
 bool ConfirmSettingsImport(const wchar_t* path)
 {
-    LanguageText* texts = Singleton<LanguageText>::Instance();
-    const std::wstring message = texts->GetText(L"//defcodes/confirm/restore") + L"\r\n\r\n" + (path ? path : L"");
-    return ShowMessageBox(2, texts->GetText(L"//defcodes/confirm").c_str(), message.c_str()) == IDOK;
+    const std::wstring message =
+        std::wstring(GetUiText(L"//defcodes/confirm/restore").GetString()) + L"\r\n\r\n" + (path ? path : L"");
+    return ShowMessageBox(2, GetUiText(L"//defcodes/confirm").GetString(), message.c_str()) == IDOK;
 }

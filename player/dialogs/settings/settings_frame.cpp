@@ -6,7 +6,7 @@
 #include "framework/threading/singleton.h"
 #include "platform/mfcwin/menu.h"
 #include "player/app/play_view.h"
-#include "player/dialogs/settings/dialog_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/settings_file_import.h"
 #include "player/dialogs/settings/settings_frame_pages.h"
@@ -211,7 +211,7 @@ void CDlgSettingFrame::ApplyTexts()
             continue;
         CString name = page->GetName();
         name.MakeLower();
-        const std::wstring text = DialogText((L"//option/" + std::wstring(name.GetString())).c_str());
+        const std::wstring text = GetUiText((L"//option/" + std::wstring(name.GetString())).c_str()).GetString();
         if (!text.empty())
             SetDlgItemText(kButtons[item], text.c_str());
     }
@@ -224,7 +224,7 @@ void CDlgSettingFrame::ApplyTexts()
         {IDC_FRAME_WIZARD, L"//common/setting_wiz"},
     };
     for (const auto& c : commands) {
-        const std::wstring text = DialogText(c.path);
+        const std::wstring text = GetUiText(c.path).GetString();
         if (::GetDlgItem(m_hWnd, c.control) && !text.empty())
             SetDlgItemText(c.control, text.c_str());
     }
@@ -233,7 +233,7 @@ void CDlgSettingFrame::ApplyTexts()
 void CDlgSettingFrame::OnTextsApplied()
 {
     if (m_hWnd)
-        SetWindowText(DialogText(L"//option").c_str());
+        SetWindowText(GetUiText(L"//option").GetString());
     ApplyTexts();
 }
 
@@ -247,7 +247,7 @@ bool CDlgSettingFrame::ApplySkin(const wchar_t* skinPath)
 {
     CfgSkinDlg::ApplySkin(skinPath);
     if (m_hWnd)
-        SetWindowText(DialogText(L"//option").c_str());
+        SetWindowText(GetUiText(L"//option").GetString());
     return true;
 }
 
@@ -306,8 +306,8 @@ void CDlgSettingFrame::OnToDefault()
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
-    menu.AppendMenu(MF_STRING, kRestorePage, DialogText(L"//contextmenu/general/option/restore/page").c_str());
-    menu.AppendMenu(MF_STRING, kRestoreAll, DialogText(L"//contextmenu/general/option/restore/all").c_str());
+    menu.AppendMenu(MF_STRING, kRestorePage, GetUiText(L"//contextmenu/general/option/restore/page").GetString());
+    menu.AppendMenu(MF_STRING, kRestoreAll, GetUiText(L"//contextmenu/general/option/restore/all").GetString());
     POINT at;
     ::GetCursorPos(&at);
     const int command = static_cast<int>(

@@ -1,6 +1,5 @@
 #pragma once
-// The page dialog of each options-window item. A page whose dialog is not
-// built yet is served by an empty page of the contract base.
+// The page dialog of each options-window item; none past the last item.
 #include <memory>
 
 #include "platform/mfcwin/dialog.h"

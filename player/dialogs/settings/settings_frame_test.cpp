@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include "player/dialogs/settings/empty_page.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/dialogs/settings/skip_dialog.h"
 #include "player/dialogs/settings/small_dialogs.h"

@@ -4,7 +4,7 @@
 
 #include "framework/system/current_objects.h"
 #include "framework/system/system_queries.h"
-#include "player/dialogs/settings/dialog_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
@@ -21,8 +21,6 @@ constexpr int kVideoPage = 14;
 constexpr int kSubtitlePage = 12;
 constexpr int kSubtitleFolderPage = 13;
 constexpr int kSetAudioPage = 17;
-constexpr int kExtendVideo = 4;
-
 
 // Sets a value through its typed setter; a change is committed and applied.
 template <class V, class T>
@@ -52,8 +50,8 @@ CWizPage::CWizPage(UINT templateId, const wchar_t* headerPath, const wchar_t* su
                    std::vector<Label> labels)
     : CPropertyPage(templateId), m_groups(std::move(groups)), m_labels(std::move(labels))
 {
-    SetHeaderTitle(DialogText(headerPath).c_str());
-    SetHeaderSubTitle(DialogText(subtitlePath).c_str());
+    SetHeaderTitle(GetUiText(headerPath).GetString());
+    SetHeaderSubTitle(GetUiText(subtitlePath).GetString());
 }
 
 CWizPropSheet* CWizPage::GetWizard() const
@@ -65,7 +63,7 @@ BOOL CWizPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     for (const Label& label : m_labels) {
-        const std::wstring text = DialogText(label.path);
+        const std::wstring text = GetUiText(label.path).GetString();
         if (!text.empty())
             SetDlgItemText(label.control, text.c_str());
     }
@@ -82,7 +80,7 @@ BOOL CWizPage::OnSetActive()
 {
     OnEnter();
     if (CWizPropSheet* sheet = GetWizard())
-        sheet->SetTitle(DialogText(L"//xelo_wizard").c_str());
+        sheet->SetTitle(GetUiText(L"//xelo_wizard").GetString());
     return CPropertyPage::OnSetActive();
 }
 
@@ -167,7 +165,7 @@ void CWizPageSubtitle::Apply(CWizPropSheet* sheet)
     switch (GetChoice(0)) {
     case 0: SelectMember(director, kSubtitlePage, PageSubtitle::kOutputDevice, 0); break;
     case 1:
-        Store<ValueBool>(director, kSubtitlePage, kExtendVideo, true);
+        Store<ValueBool>(director, kSubtitlePage, PageSubtitle::kExtendVideo, true);
         SelectMember(director, kSubtitlePage, PageSubtitle::kOutputDevice, 1);
         break;
     default: return;
@@ -227,7 +225,7 @@ BOOL CWizPropSheet::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
     ::PostMessageW(m_hWnd, PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
-    SetTitle(DialogText(L"//xelo_wizard").c_str());
+    SetTitle(GetUiText(L"//xelo_wizard").GetString());
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/text/ui_text.h"
 #include "player/app/play_view.h"
+#include "player/app/result_messages.h"
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
@@ -33,7 +34,6 @@ enum : int {
 };
 const int kSwitches[] = {1223, 1224, 1225, 1714};
 constexpr int kConfirmDelete = 0x01000001;
-constexpr int kConfirmed = 2;  // what the result-code box answers on OK
 constexpr int kNoKeyChosen = 0x70000003;
 constexpr int kMainMenu = 256;
 constexpr int kDvdMenu = 296;
@@ -78,7 +78,7 @@ CDlgSetShortcut::CDlgSetShortcut(CWnd* parent)
                   {0x160C, IDOK},
                   {0x160D, IDCANCEL}},
                  L"shortcut", static_cast<UINT>(IDD_SET_SHORTCUT), parent),
-      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == kConfirmed; }),
+      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == kResultConfirmed; }),
       runModal([](CDialog& dialog) { return dialog.DoModal(); })
 {}
 

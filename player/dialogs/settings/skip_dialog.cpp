@@ -4,7 +4,7 @@
 #include <string>
 
 #include "player/dialogs/settings/message_box.h"
-#include "player/dialogs/settings/dialog_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/pages/page_skip.h"
 #include "player/settings/values.h"
@@ -12,8 +12,6 @@
 using OvMMPlayer::Option::PageSkip;
 
 namespace {
-
-
 
 // "hh:mm:ss"; empty for a negative number.
 std::wstring Clock(int seconds)
@@ -56,14 +54,14 @@ BOOL CSkipAddDlg::OnInitDialog()
         SendDlgItemMessage(kStartSpins[i], UDM_SETPOS32, 0, split[i]);
         SendDlgItemMessage(kEndSpins[i], UDM_SETPOS32, 0, split[i + 3]);
     }
-    const std::wstring title = DialogText(L"//option/play/skip/add");
+    const std::wstring title = GetUiText(L"//option/play/skip/add").GetString();
     if (!title.empty())
         SetWindowText(title.c_str());
-    SetDialogText(this, IDC_ADD_GROUP, L"//option/play/skip/add/setting");
-    SetDialogText(this, IDC_ADD_START_LABEL, L"//option/play/skip/add/setting/start");
-    SetDialogText(this, IDC_ADD_END_LABEL, L"//option/play/skip/add/setting/end");
-    SetDialogText(this, IDOK, L"//common/ok");
-    SetDialogText(this, IDCANCEL, L"//common/cancel");
+    SetUiText(m_hWnd, IDC_ADD_GROUP, L"//option/play/skip/add/setting");
+    SetUiText(m_hWnd, IDC_ADD_START_LABEL, L"//option/play/skip/add/setting/start");
+    SetUiText(m_hWnd, IDC_ADD_END_LABEL, L"//option/play/skip/add/setting/end");
+    SetUiText(m_hWnd, IDOK, L"//common/ok");
+    SetUiText(m_hWnd, IDCANCEL, L"//common/cancel");
     return TRUE;
 }
 
@@ -83,7 +81,8 @@ void CSkipAddDlg::OnOK()
     const int end = m_fields[3] * 3600 + m_fields[4] * 60 + m_fields[5];
     if (end <= first) {
         // A section must end after it starts; the editor stays open.
-        ShowMessageBox(1, DialogText(L"//defcodes/fail").c_str(), L"The end of a skip section must lie after its start.");
+        ShowMessageBox(1, GetUiText(L"//defcodes/fail").GetString(),
+                       L"The end of a skip section must lie after its start.");
         return;
     }
     start = first;
@@ -138,9 +137,9 @@ BOOL CDlgSettingSkip::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     RECT client;
     m_list.GetClientRect(&client);
-    m_list.InsertColumn(0, DialogText(L"//common/skip/start_pos").c_str(), LVCFMT_LEFT, 60);
-    m_list.InsertColumn(1, DialogText(L"//common/skip/duration").c_str(), LVCFMT_LEFT, 60);
-    m_list.InsertColumn(2, DialogText(L"//common/skip/range").c_str(), LVCFMT_LEFT, client.right - 120);
+    m_list.InsertColumn(0, GetUiText(L"//common/skip/start_pos").GetString(), LVCFMT_LEFT, 60);
+    m_list.InsertColumn(1, GetUiText(L"//common/skip/duration").GetString(), LVCFMT_LEFT, 60);
+    m_list.InsertColumn(2, GetUiText(L"//common/skip/range").GetString(), LVCFMT_LEFT, client.right - 120);
     ApplySkin(nullptr);
     if (m_page) {
         m_page->ApplyTexts();

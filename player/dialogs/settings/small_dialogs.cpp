@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "framework/text/similar_name.h"
-#include "player/dialogs/settings/dialog_texts.h"
+#include "framework/text/ui_text.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/pages/page_seek_time.h"
 #include "player/settings/pages/page_set_osd.h"
@@ -272,7 +272,7 @@ CDlgSetSimilarFile::CDlgSetSimilarFile(int accuracyPercent, bool useSpaces, bool
 BOOL CDlgSetSimilarFile::OnInitDialog()
 {
     CfgSkinDlg::OnInitDialog();
-    const std::wstring title = DialogText(L"//option/general/basic/option_similar");
+    const std::wstring title = GetUiText(L"//option/general/basic/option_similar").GetString();
     if (!title.empty())
         SetWindowText(title.c_str());
     const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
@@ -287,12 +287,12 @@ BOOL CDlgSetSimilarFile::OnInitDialog()
         m_samples.InsertItem(i, kSamples[i]);
     CheckDlgButton(IDC_SIMILAR_USE_SPACE, useSpace ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_SIMILAR_SAME_LETTER, exactLetter ? BST_CHECKED : BST_UNCHECKED);
-    SetDialogText(this, IDC_SIMILAR_LIST_LABEL, L"//option/general/fileaccuracy/filelist");
-    SetDialogText(this, IDC_SIMILAR_SET, L"//option/general/fileaccuracy/set");
-    SetDialogText(this, IDC_SIMILAR_DESC, L"//option/general/fileaccuracy/desc");
-    SetDialogText(this, IDC_SIMILAR_USE_SPACE, L"//option/general/fileaccuracy/usespace");
-    SetDialogText(this, IDC_SIMILAR_SAME_LETTER, L"//option/general/fileaccuracy/sameletter");
-    m_selected = DialogText(L"//common/none");
+    SetUiText(m_hWnd, IDC_SIMILAR_LIST_LABEL, L"//option/general/fileaccuracy/filelist");
+    SetUiText(m_hWnd, IDC_SIMILAR_SET, L"//option/general/fileaccuracy/set");
+    SetUiText(m_hWnd, IDC_SIMILAR_DESC, L"//option/general/fileaccuracy/desc");
+    SetUiText(m_hWnd, IDC_SIMILAR_USE_SPACE, L"//option/general/fileaccuracy/usespace");
+    SetUiText(m_hWnd, IDC_SIMILAR_SAME_LETTER, L"//option/general/fileaccuracy/sameletter");
+    m_selected = GetUiText(L"//common/none").GetString();
     ShowSelected();
     Preview();
     SendDlgItemMessage(IDC_SIMILAR_SPIN, UDM_SETRANGE32, 0, 100);
@@ -302,8 +302,9 @@ BOOL CDlgSetSimilarFile::OnInitDialog()
 
 void CDlgSetSimilarFile::ShowSelected()
 {
-    SetDlgItemText(IDC_SIMILAR_SELECTED,
-                   (DialogText(L"//option/general/fileaccuracy/selected") + L" : " + m_selected).c_str());
+    SetDlgItemText(
+        IDC_SIMILAR_SELECTED,
+        (std::wstring(GetUiText(L"//option/general/fileaccuracy/selected").GetString()) + L" : " + m_selected).c_str());
 }
 
 void CDlgSetSimilarFile::Preview()
@@ -358,15 +359,15 @@ CDlgTimeFormat::CDlgTimeFormat(const wchar_t* text, CWnd* parent) : CDialog(IDD_
 BOOL CDlgTimeFormat::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const std::wstring title = DialogText(L"//option/general/show_clock_time_format");
+    const std::wstring title = GetUiText(L"//option/general/show_clock_time_format").GetString();
     if (!title.empty())
         SetWindowText(title.c_str());
-    CString help(DialogText(L"//option/general/show_clock_time_format/format").c_str());
+    CString help = GetUiText(L"//option/general/show_clock_time_format/format");
     help.Replace(L"\r\n", L"\n");
     help.Replace(L"\n", L"\r\n");
     SetDlgItemText(IDC_TIME_FORMAT_HELP, help);
-    SetDialogText(this, IDOK, L"//common/ok");
-    SetDialogText(this, IDCANCEL, L"//common/cancel");
+    SetUiText(m_hWnd, IDOK, L"//common/ok");
+    SetUiText(m_hWnd, IDCANCEL, L"//common/cancel");
     return TRUE;
 }
 

@@ -5,8 +5,9 @@
 #include <cwchar>
 
 #include "framework/text/media_files.h"
-#include "framework/text/ui_text.h"
 #include "player/app/play_view.h"
+#include "framework/text/ui_text.h"
+#include "player/app/result_messages.h"
 #include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/subtitle_pages_res.h"
 #include "player/settings/director.h"
@@ -33,23 +34,6 @@ constexpr int kCharsetCount = 19;
 constexpr int kCharsetList = 1108;
 constexpr int kTextureList = 1709;
 constexpr int kConfirmRemoveLogin = 0x0100000C;
-constexpr int kConfirmed = 2;
-
-// Value indexes of the Subtitle page that the edits and the font dialog use.
-enum : int {
-    kFontSize = 10,
-    kBold = 11,
-    kLetterSpacing = 12,
-    kLineSpacing = 13,
-    kScaleX = 14,
-    kScaleY = 15,
-    kColorSubtitle = 16,
-    kWidthOutline = 22,
-    kDepthShadow = 23,
-    kHorz = 25,
-    kVert = 26,
-    kItalic = 34,
-};
 
 // An edit, the spin beside it and the value it sets.
 struct EditRow {
@@ -59,10 +43,10 @@ struct EditRow {
     bool percent;
 };
 const EditRow kEdits[] = {
-    {1054, 1064, kHorz, true},         {1055, 1065, kVert, true},
-    {1062, 1066, kScaleX, false},      {1063, 1067, kScaleY, false},
-    {1103, 1104, kFontSize, false},    {1106, 1105, kLetterSpacing, false},
-    {1036, 1033, kLineSpacing, false},
+    {1054, 1064, PageSubtitle::kHorz, true},         {1055, 1065, PageSubtitle::kVert, true},
+    {1062, 1066, PageSubtitle::kScaleX, false},      {1063, 1067, PageSubtitle::kScaleY, false},
+    {1103, 1104, PageSubtitle::kFontSize, false},    {1106, 1105, PageSubtitle::kLetterSpacing, false},
+    {1036, 1033, PageSubtitle::kLineSpacing, false},
 };
 // Outline width and shadow depth, shown in tenths.
 struct TenthsRow {
@@ -70,7 +54,7 @@ struct TenthsRow {
     int spin;
     int value;
 };
-const TenthsRow kTenths[] = {{1057, 1059, kWidthOutline}, {1058, 1060, kDepthShadow}};
+const TenthsRow kTenths[] = {{1057, 1059, PageSubtitle::kWidthOutline}, {1058, 1060, PageSubtitle::kDepthShadow}};
 
 // Switches and the command whose text they show; 0 for none.
 struct Switch {
@@ -299,10 +283,10 @@ void CDlgSettingSubtitle::OnColor(int id)
 void CDlgSettingSubtitle::OnFont()
 {
     auto* face = ValueAt<ValueString>(PageSubtitle::kFontName);
-    auto* size = ValueAt<ValueInt>(kFontSize);
-    auto* bold = ValueAt<ValueBool>(kBold);
-    auto* italic = ValueAt<ValueBool>(kItalic);
-    auto* color = ValueAt<ValueColor>(kColorSubtitle);
+    auto* size = ValueAt<ValueInt>(PageSubtitle::kFontSize);
+    auto* bold = ValueAt<ValueBool>(PageSubtitle::kBold);
+    auto* italic = ValueAt<ValueBool>(PageSubtitle::kItalic);
+    auto* color = ValueAt<ValueColor>(PageSubtitle::kColorSubtitle);
     if (!face || !size || !bold || !italic || !color)
         return;
     LOGFONTW font{};
@@ -328,7 +312,7 @@ void CDlgSettingSubtitle::OnLogin()
     auto* subtitle = static_cast<PageSubtitle*>(m_page);
     if (subtitle->IsUserAuthenticated()) {
         CPlayView* view = ViewOf(m_page);
-        if (!view || view->ShowResultMessage(kConfirmRemoveLogin) != kConfirmed)
+        if (!view || view->ShowResultMessage(kConfirmRemoveLogin) != kResultConfirmed)
             return;
         subtitle->SetUserAuthenticated(false);
     } else {
@@ -526,7 +510,7 @@ void CDlgSubtitleFolder::OnRemove()
     if (!folders || selected == LB_ERR)
         return;
     CPlayView* view = ViewOf(m_page);
-    if (!view || view->ShowResultMessage(0x01000001) != kConfirmed)
+    if (!view || view->ShowResultMessage(0x01000001) != kResultConfirmed)
         return;
     const int length = static_cast<int>(SendDlgItemMessage(1442, LB_GETTEXTLEN, static_cast<WPARAM>(selected)));
     CString item;

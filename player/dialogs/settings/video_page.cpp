@@ -40,7 +40,6 @@ enum : int {
     kOffsetAuto = 1545,
 };
 constexpr int kRatioCommands = 5635;
-constexpr int kOutputLevelIndex = 33;  // ColorSpaceOutputLevel
 
 struct Command {
     int control;
@@ -290,21 +289,21 @@ BOOL CImageSelectDialog::OnInitDialog()
     return TRUE;
 }
 
-BOOL CImageSelectDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+BEGIN_MESSAGE_MAP(CImageSelectDialog, CDialog)
+    ON_STN_CLICKED(1791, OnPictureClicked)
+END_MESSAGE_MAP()
+
+void CImageSelectDialog::OnPictureClicked()
 {
-    if (LOWORD(wParam) == 1791 && HIWORD(wParam) == STN_CLICKED) {
-        POINT at;
-        ::GetCursorPos(&at);
-        HWND picture = ::GetDlgItem(m_hWnd, 1791);
-        ::ScreenToClient(picture, &at);
-        RECT client;
-        ::GetClientRect(picture, &client);
-        const bool right = at.x > client.right / 2;
-        CheckDlgButton(1534, right ? BST_UNCHECKED : BST_CHECKED);
-        CheckDlgButton(1535, right ? BST_CHECKED : BST_UNCHECKED);
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
+    POINT at;
+    ::GetCursorPos(&at);
+    HWND picture = ::GetDlgItem(m_hWnd, 1791);
+    ::ScreenToClient(picture, &at);
+    RECT client;
+    ::GetClientRect(picture, &client);
+    const bool right = at.x > client.right / 2;
+    CheckDlgButton(1534, right ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(1535, right ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CImageSelectDialog::OnOK()
@@ -317,7 +316,7 @@ void CImageSelectDialog::OnOK()
 bool RunOutputLevelSelection(Page* page, const std::function<INT_PTR(CImageSelectDialog&)>& run)
 {
     auto* renderer = page ? dynamic_cast<ValueInt*>(page->GetValue(PageVideo::kOutput)) : nullptr;
-    auto* level = page ? dynamic_cast<ValueInt*>(page->GetValue(kOutputLevelIndex)) : nullptr;
+    auto* level = page ? dynamic_cast<ValueInt*>(page->GetValue(PageVideo::kColorSpaceOutputLevel)) : nullptr;
     if (!renderer || !level || (!SupportsPixelShader20() && !::IsWindowsVistaOrGreater()))
         return false;
     if (renderer->Get() != 6 && renderer->Get() != 8)

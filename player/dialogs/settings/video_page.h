@@ -41,7 +41,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnPictureClicked();
+    DECLARE_MESSAGE_MAP()
 
 private:
     int m_currentLevel;

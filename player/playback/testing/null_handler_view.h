@@ -53,7 +53,7 @@ public:
     void SwitchAudioStream(int) override {}
     void EnableSubtitleStream(int) override {}
     void SetSubtitleCharset(int) override {}
-    void SetPassThroughDeviceText(int, const CString&) override {}
+    void SetPassThroughDevice(int, const CString&) override {}
     int GetMixerVolume(DWORD) const override { return -1; }
     void SetMixerVolume(int, DWORD) override {}
     CWnd* GetSkinWindow() const override { return nullptr; }

@@ -10,10 +10,23 @@ public:
 
     enum : int {
         kOutputDevice = 0,
+        kExtendVideo = 4,
         kUseEmbeddedFont = 7,
         kFontName = 8,
         kCharSet = 9,
+        kFontSize = 10,
+        kBold = 11,
+        kLetterSpacing = 12,
+        kLineSpacing = 13,
+        kScaleX = 14,
+        kScaleY = 15,
+        kColorSubtitle = 16,
+        kWidthOutline = 22,
+        kDepthShadow = 23,
+        kHorz = 25,
+        kVert = 26,
         kDxTextureType = 33,
+        kItalic = 34,
         kSyncUnit = 37,
     };
 

@@ -20,6 +20,7 @@ public:
         kDeinterace = 21,
         kDenoise = 23,
         kNoise = 25,
+        kColorSpaceOutputLevel = 33,
         kUseDXVA = 35,
         kCaptureSaveFolder = 38,
         kCaptureFormat = 39,

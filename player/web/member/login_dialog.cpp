@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
+#include "framework/text/ui_text.h"
 #include "framework/ui/dialog_template.h"
-#include "player/settings/language_lookup.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/web/member/login_flow.h"
@@ -13,13 +13,6 @@
 namespace OvMMPlayer::Web {
 
 namespace {
-
-void SetLanguageText(HWND window, const wchar_t* path)
-{
-    const std::wstring text = Option::LookupText(path);
-    if (!text.empty())
-        ::SetWindowTextW(window, text.c_str());
-}
 
 bool ReadEdit(HWND dialog, int id, std::wstring& text)
 {
@@ -49,13 +42,13 @@ INT_PTR CLoginDialog::DoModal(HWND parent)
 
 void CLoginDialog::OnInitDialog(HWND dialog)
 {
-    SetLanguageText(dialog, L"//login_dialog");
-    SetLanguageText(::GetDlgItem(dialog, kLoginIdLabel), L"//login_dialog/id");
-    SetLanguageText(::GetDlgItem(dialog, kLoginPasswordLabel), L"//login_dialog/password");
-    SetLanguageText(::GetDlgItem(dialog, kLoginRememberCheck), L"//login_dialog/save_password");
-    SetLanguageText(::GetDlgItem(dialog, kLoginJoinButton), L"//login_dialog/btn_join");
-    SetLanguageText(::GetDlgItem(dialog, IDOK), L"//common/ok");
-    SetLanguageText(::GetDlgItem(dialog, IDCANCEL), L"//common/cancel");
+    SetUiText(dialog, 0, L"//login_dialog");
+    SetUiText(dialog, kLoginIdLabel, L"//login_dialog/id");
+    SetUiText(dialog, kLoginPasswordLabel, L"//login_dialog/password");
+    SetUiText(dialog, kLoginRememberCheck, L"//login_dialog/save_password");
+    SetUiText(dialog, kLoginJoinButton, L"//login_dialog/btn_join");
+    SetUiText(dialog, IDOK, L"//common/ok");
+    SetUiText(dialog, IDCANCEL, L"//common/cancel");
     ::SendDlgItemMessageW(dialog, kLoginIdEdit, EM_LIMITTEXT, kLoginFieldLimit, 0);
     ::SendDlgItemMessageW(dialog, kLoginPasswordEdit, EM_LIMITTEXT, kLoginFieldLimit, 0);
     Option::PageGeneral* page = Option::GetCurrentGeneralPage();

@@ -2,6 +2,7 @@
 
 #include "framework/shell/shell_helpers.h"
 #include "framework/system/folders.h"
+#include "framework/text/ui_text.h"
 #include "framework/ui/dialog_template.h"
 #include "player/settings/language_lookup.h"
 #include "player/settings/settings_file.h"
@@ -12,13 +13,6 @@ namespace OvMMPlayer::Web {
 namespace {
 
 constexpr int kLargeIconId = 128;
-
-void SetLanguageText(HWND window, const wchar_t* path)
-{
-    const std::wstring text = Option::LookupText(path);
-    if (!text.empty())
-        ::SetWindowTextW(window, text.c_str());
-}
 
 }  // namespace
 
@@ -73,10 +67,10 @@ void CRVAgreementDialog::OnInitDialog(HWND dialog)
     m_text = NormalizeLineBreaks(Option::LookupText(L"//ravelo/agreement/text"));
     if (!m_text.empty())
         ::SetDlgItemTextW(dialog, kAgreementTextEdit, m_text.c_str());
-    SetLanguageText(::GetDlgItem(dialog, kAgreementDontRemind), L"//ravelo/agreement/check_dont_remind");
-    SetLanguageText(::GetDlgItem(dialog, kAgreementHelp), L"//ravelo/agreement/help");
-    SetLanguageText(::GetDlgItem(dialog, IDOK), L"//ravelo/agreement/agree");
-    SetLanguageText(::GetDlgItem(dialog, IDCANCEL), L"//ravelo/agreement/dont_agree");
+    SetUiText(dialog, kAgreementDontRemind, L"//ravelo/agreement/check_dont_remind");
+    SetUiText(dialog, kAgreementHelp, L"//ravelo/agreement/help");
+    SetUiText(dialog, IDOK, L"//ravelo/agreement/agree");
+    SetUiText(dialog, IDCANCEL, L"//ravelo/agreement/dont_agree");
 }
 
 INT_PTR CALLBACK CRVAgreementDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

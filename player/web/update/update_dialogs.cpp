@@ -4,9 +4,9 @@
 #include <urlmon.h>
 #include <wininet.h>
 
+#include "framework/text/ui_text.h"
 #include "framework/ui/dialog_template.h"
 #include "platform/atl/atlconv.h"
-#include "player/settings/language_lookup.h"
 #include "player/web/web_requests.h"
 
 namespace OvMMPlayer::Web {
@@ -14,13 +14,6 @@ namespace OvMMPlayer::Web {
 namespace {
 
 constexpr DWORD kDialogStyle = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-
-void SetLanguageText(HWND dialog, int id, const wchar_t* path)
-{
-    const std::wstring text = Option::LookupText(path);
-    if (!text.empty())
-        ::SetDlgItemTextW(dialog, id, text.c_str());
-}
 
 // Forwards the download's progress to the dialog's window; nothing else is
 // wanted. Posted, never sent: the dialog's thread may be waiting for this one.
@@ -94,9 +87,9 @@ void CUpdateDialog::OnInitDialog(HWND dialog)
 {
     if (HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128)))
         ::SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SetLanguageText(dialog, kQuestionId, L"//update/update_program");
-    SetLanguageText(dialog, IDOK, L"//update/ok");
-    SetLanguageText(dialog, IDCANCEL, L"//update/cancel");
+    SetUiText(dialog, kQuestionId, L"//update/update_program");
+    SetUiText(dialog, IDOK, L"//update/ok");
+    SetUiText(dialog, IDCANCEL, L"//update/cancel");
     ::SetDlgItemTextW(dialog, kHistoryEditId, LoadUpdateHistory().c_str());
 }
 
