@@ -123,10 +123,23 @@ std::function<CBaseSplitterFilter*()> Make()
     };
 }
 
+// A copy without a usable index ends once its index rebuild has seen the file stay the
+// same for a few passes (3 s at the player's pace); copies never grow, so the passes
+// follow one another closely.
+std::function<CBaseSplitterFilter*()> MakeAvi()
+{
+    return [] {
+        HRESULT hr = S_OK;
+        auto* filter = new CAviSourceFilter(nullptr, &hr);
+        filter->SetRebuildPassInterval(5);
+        return static_cast<CBaseSplitterFilter*>(filter);
+    };
+}
+
 const std::vector<Container>& Containers()
 {
     static const std::vector<Container> all = {
-        {"avi", L"clip.avi", Make<CAviSourceFilter>(), nullptr},
+        {"avi", L"clip.avi", MakeAvi(), nullptr},
         {"mkv", L"clip.mkv", Make<CMatroskaSourceFilter>(), nullptr},
         {"mp4", L"clip.mp4", Make<CMP4SourceFilter>(), nullptr},
         {"ps", L"clip.mpg", Make<CMpegSourceFilter>(), nullptr},
