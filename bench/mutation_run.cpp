@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/mutation_parsers.h"
+#include "framework/testutil/process_stacks.h"
 #include "player/app/testing/program_folder.h"
 #include "player/filters/video/bitstream_reader.h"
 #include "player/filters/video/h264_headers.h"
@@ -509,8 +510,13 @@ bool RunJobs(std::vector<Job> jobs, DWORD limitMs, std::map<std::string, Totals>
         while (WaitForSingleObject(pi.hProcess, 100) == WAIT_TIMEOUT) {
             EnterCriticalSection(&progress.lock);
             const bool stuck = progress.inCase && GetTickCount() - progress.caseStart > hardLimit;
+            const std::string input = progress.input;
+            const uint64_t seed = progress.current;
             LeaveCriticalSection(&progress.lock);
             if (stuck) {
+                // Where it is stuck, for the seed's note.
+                fprintf(stderr, "%s %llu stuck; its stacks:\n%s", input.c_str(), (unsigned long long)seed,
+                        ProcessStacks::Of(pi.dwProcessId).c_str());
                 TerminateProcess(pi.hProcess, 3);
                 killed = true;
                 WaitForSingleObject(pi.hProcess, INFINITE);
