@@ -112,23 +112,21 @@ bool BmpPartsInBytes(const std::string& b)
     const uint64_t imageSize = core ? 0 : field(34, 4), used = core ? 0 : field(46, 4);
     if (int32_t(width) <= 0 || height == 0)
         return false;
-    const bool packed = compression == BI_RLE8 || compression == BI_RLE4 || compression == BI_JPEG ||
-                        compression == BI_PNG;
-    uint64_t pixels = 0;
-    if (packed) {
-        pixels = imageSize;
-        if (pixels == 0)
+    const uint64_t available = size - offset;
+    if (compression == BI_RLE8 || compression == BI_RLE4 || compression == BI_JPEG || compression == BI_PNG) {
+        if (imageSize == 0 || imageSize > available)
             return false;
     } else if (compression == BI_RGB || compression == BI_BITFIELDS) {
         if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
             return false;
-        pixels = (width * bits + 31) / 32 * 4 * height;
+        if ((width * bits + 31) / 32 * 4 * height > available)
+            return false;
     } else {
         return false;
     }
     const uint64_t colours = bits && bits <= 8 ? (used && used < (1u << bits) ? used : 1u << bits) : 0;
     const uint64_t masks = compression == BI_BITFIELDS && headerSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
-    return 14 + headerSize + masks + colours * (core ? 3 : 4) <= size && pixels <= size - offset;
+    return 14 + headerSize + masks + colours * (core ? 3 : 4) <= size;
 }
 
 // An uncompressed BMP file's bytes as a bitmap; null for anything else, or
