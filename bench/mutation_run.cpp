@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/mutation_parsers.h"
+#include "framework/testutil/process_stacks.h"
 #include "player/app/testing/program_folder.h"
 #include "player/filters/video/bitstream_reader.h"
 #include "player/filters/video/h264_headers.h"
@@ -123,10 +124,23 @@ std::function<CBaseSplitterFilter*()> Make()
     };
 }
 
+// A copy without a usable index ends once its index rebuild has seen the file stay the
+// same for a few passes (3 s at the player's pace); copies never grow, so the passes
+// follow one another closely.
+std::function<CBaseSplitterFilter*()> MakeAvi()
+{
+    return [] {
+        HRESULT hr = S_OK;
+        auto* filter = new CAviSourceFilter(nullptr, &hr);
+        filter->SetRebuildPassInterval(5);
+        return static_cast<CBaseSplitterFilter*>(filter);
+    };
+}
+
 const std::vector<Container>& Containers()
 {
     static const std::vector<Container> all = {
-        {"avi", L"clip.avi", Make<CAviSourceFilter>(), nullptr},
+        {"avi", L"clip.avi", MakeAvi(), nullptr},
         {"mkv", L"clip.mkv", Make<CMatroskaSourceFilter>(), nullptr},
         {"mp4", L"clip.mp4", Make<CMP4SourceFilter>(), nullptr},
         {"ps", L"clip.mpg", Make<CMpegSourceFilter>(), nullptr},
@@ -496,8 +510,13 @@ bool RunJobs(std::vector<Job> jobs, DWORD limitMs, std::map<std::string, Totals>
         while (WaitForSingleObject(pi.hProcess, 100) == WAIT_TIMEOUT) {
             EnterCriticalSection(&progress.lock);
             const bool stuck = progress.inCase && GetTickCount() - progress.caseStart > hardLimit;
+            const std::string input = progress.input;
+            const uint64_t seed = progress.current;
             LeaveCriticalSection(&progress.lock);
             if (stuck) {
+                // Where it is stuck, for the seed's note.
+                fprintf(stderr, "%s %llu stuck; its stacks:\n%s", input.c_str(), (unsigned long long)seed,
+                        ProcessStacks::Of(pi.dwProcessId).c_str());
                 TerminateProcess(pi.hProcess, 3);
                 killed = true;
                 WaitForSingleObject(pi.hProcess, INFINITE);

@@ -8,7 +8,6 @@
 
 namespace {
 constexpr DWORD kForegroundBudgetMs = 1000;
-constexpr DWORD kPassIntervalMs = 500;
 // Passes in a row that find nothing new in a file of unchanged size before the rebuild is done.
 constexpr int kIdlePassesToFinish = 6;
 // H.264 chunks larger than this are not searched for an IDR slice.
@@ -141,7 +140,7 @@ DWORD CAviSplitterFilter::RebuildWorker::ThreadProc()
     HANDLE h = m_filter->OpenForScan();
     if (h != INVALID_HANDLE_VALUE) {
         while (m_filter->ScanStep(h))
-            if (WaitForSingleObject(GetRequestHandle(), kPassIntervalMs) == WAIT_OBJECT_0)
+            if (WaitForSingleObject(GetRequestHandle(), m_filter->m_passIntervalMs) == WAIT_OBJECT_0)
                 break;
         CloseHandle(h);
     }

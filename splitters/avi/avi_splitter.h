@@ -66,6 +66,11 @@ public:
 
     CAviFile* File() const { return m_file.get(); }
     bool RebuildRunning() const;
+    // The pause between the index rebuild's background passes. Six passes that find
+    // nothing new end a rebuild, so a short file no one writes ends its stream about 3 s
+    // after its last chunk; the mutation run, whose copies never grow, shortens it.
+    static constexpr DWORD kRebuildPassIntervalMs = 500;
+    void SetRebuildPassInterval(DWORD ms) { m_passIntervalMs = ms; }
 
 protected:
     HRESULT CreateSourceReader(LPCWSTR name, IAsyncReader** reader) override;
@@ -111,6 +116,7 @@ private:
     std::atomic<bool> m_workerAlive{false};  // written by the rebuild worker, read by the demultiplexing thread
     int64_t m_lastScanLength = -1;
     int m_idlePasses = 0;
+    std::atomic<DWORD> m_passIntervalMs{kRebuildPassIntervalMs};
 };
 
 class CAviSourceFilter : public CAviSplitterFilter {

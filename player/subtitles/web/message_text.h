@@ -1,8 +1,6 @@
 #pragma once
-// Wide texts that go with a window or thread message. The message carries a ticket,
-// never a pointer: any process on the desktop can post to our windows, and a ticket
-// this process did not hand out names no text. The sender files the text, the
-// receiver takes it out once.
+// Wide texts that go with a window or thread message, as tickets into one table of
+// this process (framework/threading/ticket_table.h): never as pointers.
 #include <windows.h>
 
 #include <string>

@@ -84,6 +84,51 @@ bool DeclaredPictureSize(const std::string& b, uint64_t& width, uint64_t& height
     return false;
 }
 
+bool IsBmpSignature(const std::string& b)
+{
+    return b.size() >= 2 && b[0] == 'B' && b[1] == 'M';
+}
+
+// Whether the header, masks, colour table and pixels a BMP file declares lie inside its
+// bytes. The system's picture loaders read where the headers point: a header size with
+// a flipped high byte made Wine's loader fault far past the picture.
+bool BmpPartsInBytes(const std::string& b)
+{
+    if (!IsBmpSignature(b) || b.size() < 18)
+        return false;
+    const uint64_t headerSize = Le32(b, 14), offset = Le32(b, 10), size = b.size();
+    if (headerSize < 12 || 14 + headerSize > size || offset > size)
+        return false;
+    const bool core = headerSize == 12;
+    // Fields past a short header (some old ones end early) read as 0.
+    auto field = [&](size_t at, int bytes) -> uint32_t {
+        return at + bytes > 14 + headerSize ? 0 : bytes == 2 ? Le16(b, at) : Le32(b, at);
+    };
+    const uint64_t width = core ? field(18, 2) : field(18, 4);
+    const int64_t rawHeight = core ? int64_t(field(20, 2)) : int64_t(int32_t(field(22, 4)));
+    const uint64_t height = rawHeight < 0 ? uint64_t(-rawHeight) : uint64_t(rawHeight);
+    const uint32_t bits = core ? field(24, 2) : field(28, 2);
+    const uint32_t compression = core ? BI_RGB : field(30, 4);
+    const uint64_t imageSize = core ? 0 : field(34, 4), used = core ? 0 : field(46, 4);
+    if (int32_t(width) <= 0 || height == 0)
+        return false;
+    const uint64_t available = size - offset;
+    if (compression == BI_RLE8 || compression == BI_RLE4 || compression == BI_JPEG || compression == BI_PNG) {
+        if (imageSize == 0 || imageSize > available)
+            return false;
+    } else if (compression == BI_RGB || compression == BI_BITFIELDS) {
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            return false;
+        if ((width * bits + 31) / 32 * 4 * height > available)
+            return false;
+    } else {
+        return false;
+    }
+    const uint64_t colours = bits && bits <= 8 ? (used && used < (1u << bits) ? used : 1u << bits) : 0;
+    const uint64_t masks = compression == BI_BITFIELDS && headerSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
+    return 14 + headerSize + masks + colours * (core ? 3 : 4) <= size;
+}
+
 // An uncompressed BMP file's bytes as a bitmap; null for anything else, or
 // for headers, colour tables or pixels that do not fit in the bytes.
 HBITMAP BitmapOfBmpBytes(const std::string& bytes)
@@ -101,15 +146,9 @@ HBITMAP BitmapOfBmpBytes(const std::string& bytes)
         header.biWidth <= 0 || header.biWidth > 0x8000 || header.biHeight == 0 || header.biHeight < -0x8000 ||
         header.biHeight > 0x8000 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return nullptr;
-    const size_t colours = bits <= 8 ? (header.biClrUsed && header.biClrUsed < (1u << bits) ? header.biClrUsed
-                                                                                          : (1u << bits))
-                                     : 0;
-    const size_t masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(header) ? 12 : 0;
-    const size_t height = header.biHeight < 0 ? -static_cast<size_t>(header.biHeight) : header.biHeight;
-    const size_t stride = ((static_cast<size_t>(header.biWidth) * bits + 31) / 32) * 4;
-    if (sizeof(file) + header.biSize + masks + colours * sizeof(RGBQUAD) > bytes.size() ||
-        file.bfOffBits > bytes.size() || stride * height > bytes.size() - file.bfOffBits)
+    if (!BmpPartsInBytes(bytes))
         return nullptr;
+    const size_t height = header.biHeight < 0 ? -static_cast<size_t>(header.biHeight) : header.biHeight;
     // The header is read in place: it may be longer than the basic one.
     const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(file));
     HBITMAP bitmap = CreateScreenBitmap(header.biWidth, static_cast<int>(height));
@@ -236,6 +275,8 @@ bool LoadSkinBitmap(HBITMAP& bitmap, const wchar_t* path, COLORREF background, C
         return false;
     if ((bitmap = BitmapOfBmpBytes(bytes)))
         return true;
+    if (IsBmpSignature(bytes) && !BmpPartsInBytes(bytes))
+        return false;
     IPicture* picture = LoadPictureFromMemory(bytes.data(), bytes.size());
     if (!picture)
         return false;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -335,6 +336,83 @@ TEST(SkinPictureFormats, GifsWhoseBlocksDoNotHoldTogetherAreRefused)
         EXPECT_EQ(name == "whole.gif", LoadSkinBitmap(bitmap, wide.c_str(), 0xFF00FF, &zip)) << name;
         if (bitmap)
             ::DeleteObject(bitmap);
+    }
+    zip.CloseZip();
+    ::DeleteFileW(zipPath.c_str());
+}
+
+namespace {
+
+// A 2 x 2 BMP file: 24-bit rows, or 8-bit run-length coded with a grey palette.
+std::string SmallBmp(bool runLength)
+{
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    std::string palette, pixels;
+    if (runLength) {
+        for (int i = 0; i < 256; ++i)
+            palette += std::string{char(i), char(i), char(i), 0};
+        pixels = std::string("\x02\x10\x00\x00\x02\xF0\x00\x01", 8);  // two runs, ends of line and picture
+    } else {
+        pixels = std::string(6, '\x20') + std::string(2, '\0') + std::string(6, '\xE0') + std::string(2, '\0');
+    }
+    file.bfType = 0x4D42;
+    file.bfOffBits = DWORD(sizeof(file) + sizeof(info) + palette.size());
+    file.bfSize = DWORD(file.bfOffBits + pixels.size());
+    info.biSize = sizeof(info);
+    info.biWidth = 2;
+    info.biHeight = 2;
+    info.biPlanes = 1;
+    info.biBitCount = runLength ? 8 : 24;
+    info.biCompression = runLength ? BI_RLE8 : BI_RGB;
+    info.biSizeImage = DWORD(pixels.size());
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    return bytes + palette + pixels;
+}
+
+std::string WithDword(std::string bytes, size_t at, DWORD value)
+{
+    std::memcpy(bytes.data() + at, &value, sizeof(value));
+    return bytes;
+}
+
+}  // namespace
+
+// The system's loader reads where a BMP's headers point: a damaged copy in the mutation
+// run (seed 2000173) whose header size had its high byte flipped faulted in Wine's
+// loader. A BMP whose parts do not lie inside its bytes is refused before it.
+TEST(SkinPictureFormats, BmpsWhosePartsLieOutsideTheirBytesAreRefused)
+{
+    const std::string plain = SmallBmp(false), runs = SmallBmp(true);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"plain.bmp", plain, true},
+        {"runs.bmp", runs, true},
+        {"header.bmp", WithDword(plain, 14, 0xCC000028), false},
+        {"offset.bmp", WithDword(plain, 10, 0x7FFFFFF0), false},
+        {"packed.bmp", WithDword(runs, 34, 0x00100000), false},
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& c : cases)
+        entries.push_back({c.name, c.bytes});
+    const std::wstring zipPath = UiTest::TempPath(L"bmp_parts.zip");
+    const std::string narrow(zipPath.begin(), zipPath.end());
+    ASSERT_TRUE(WriteZipFixture(narrow, entries));
+    CUnzipper zip;
+    ASSERT_TRUE(zip.OpenZip(narrow.c_str()));
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const std::wstring wide(name.begin(), name.end());
+        HBITMAP bitmap = nullptr;
+        EXPECT_EQ(c.loads, LoadSkinBitmap(bitmap, wide.c_str(), 0xFF00FF, &zip)) << name;
+        if (bitmap) {
+            EXPECT_EQ(2, BitmapSize(bitmap).cx) << name;
+            ::DeleteObject(bitmap);
+        }
     }
     zip.CloseZip();
     ::DeleteFileW(zipPath.c_str());
