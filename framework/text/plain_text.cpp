@@ -35,12 +35,12 @@ std::wstring Lower(std::wstring text)
     return text;
 }
 
-std::string NarrowText(std::wstring_view text, UINT codePage)
+std::string NarrowText(std::wstring_view text, unsigned int codePage)
 {
     return vaz_conv::ToNarrow(text.data(), static_cast<int>(text.size()), codePage);
 }
 
-std::wstring WideText(std::string_view bytes, UINT codePage)
+std::wstring WideText(std::string_view bytes, unsigned int codePage)
 {
     return vaz_conv::ToWide(bytes.data(), static_cast<int>(bytes.size()), codePage);
 }

@@ -2,7 +2,7 @@
 // conversions and GUID texts.
 #pragma once
 
-#include <windows.h>
+#include <guiddef.h>
 
 #include <string>
 #include <string_view>
@@ -22,8 +22,8 @@ std::wstring FromUtf8(const std::string& text);
 
 // Wide text to bytes of a code page and back (CP_ACP, CP_UTF8, ...); text
 // that cannot be converted gives an empty result.
-std::string NarrowText(std::wstring_view text, UINT codePage);
-std::wstring WideText(std::string_view bytes, UINT codePage);
+std::string NarrowText(std::wstring_view text, unsigned int codePage);
+std::wstring WideText(std::string_view bytes, unsigned int codePage);
 
 // Braced and upper case, as GuidToString (graph_text.h).
 std::wstring GuidText(const GUID& guid);

@@ -277,18 +277,6 @@ bool XeloView::OpenContextMenu(POINT at)
 
 namespace {
 
-std::wstring Wide(const std::string& text)
-{
-    return WideText(text, CP_UTF8);
-}
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = towlower(c);
-    return text;
-}
-
 std::wstring Upper(std::wstring text)
 {
     for (wchar_t& c : text)
@@ -336,8 +324,8 @@ void XeloView::OnPlayerElement(const KW::System::Net::XMLElement& element)
 
 void XeloView::ApplyElement(const KW::System::Net::XMLElement& element)
 {
-    std::wstring name = Lower(Wide(element.name));
-    auto attribute = [&](const char* key) { return Wide(element.GetAttribute(key)); };
+    std::wstring name = Lower(FromUtf8(element.name));
+    auto attribute = [&](const char* key) { return FromUtf8(element.GetAttribute(key)); };
     if (name == L"openning") {
         std::wstring type = attribute("type"), src = attribute("src");
         std::wstring shown = type == L"file" ? FilePart(src) : type == L"url" ? src : Upper(type);
