@@ -308,7 +308,9 @@ void CPlayView::OnDestroy()
     ResetSkinWidgets();
     m_skinWindow = nullptr;
     DestroyMixer();
-    DestroyAllSkinSections();
+    // Only the sections this view hosts: its panels free their own, and a
+    // section of another host may sit behind that host's kept widget pointers.
+    DestroySkinSections(this);
     CWnd::OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/player_binding.h"
+#include "player/app/testing/app_test_support.h"
 #include "player/graph/graph_neighbours.h"
 #include "player/settings/values.h"
 
@@ -33,8 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        if (IsWindow(hwnd_))
-            frame_->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(AppTest::CloseFrame(hwnd_));
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }

@@ -78,8 +78,7 @@ protected:
     void TearDown() override
     {
         SetCtrl(false);
-        if (IsWindow(hwnd))
-            frame->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(AppTest::CloseFrame(hwnd));
     }
     bool OpenAndRun(const wchar_t* name)
     {

@@ -43,8 +43,7 @@ TEST(UiBindings, TooltipsFollowTheOptionAndScriptsRunOnTheUiThread)
     loader.join();
     EXPECT_TRUE(AppTest::PumpUntil([] { return EvaluateScriptExpression(L"resets") == 1; }, 5000));
 
-    if (IsWindow(window))
-        frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(AppTest::CloseFrame(window));
 }
 
 // The start-up's binding makes the logo window's introduction page: in mode 1
@@ -79,6 +78,5 @@ TEST(UiBindings, LogoModeOneShowsTheOverlayIntroductionPage)
         logo.SetMode(kLogoBlack);
         EXPECT_FALSE(::IsWindowVisible(page));
     }
-    if (IsWindow(window))
-        frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(AppTest::CloseFrame(window));
 }

@@ -35,6 +35,18 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     }
 }
 
+// Closes a main frame and waits until its window has gone. A frame asked to
+// close while media loads posts its close again, so the send alone may return
+// with the frame and its view alive; the next test's view would then share
+// the program's singletons with it until the late close frees them.
+inline bool CloseFrame(HWND frame, DWORD timeoutMs = 10000)
+{
+    if (!IsWindow(frame))
+        return true;
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+    return PumpUntil([frame] { return !IsWindow(frame); }, timeoutMs);
+}
+
 inline std::wstring ClassOf(HWND w)
 {
     wchar_t name[256] = {};

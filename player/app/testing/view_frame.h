@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/threading/singleton.h"
+#include "player/app/testing/app_test_support.h"
 #include "player/app/graph_binding.h"
 #include "player/app/main_frame.h"
 #include "player/app/player_binding.h"
@@ -25,8 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        if (IsWindow(hwnd))
-            frame->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(CloseFrame(hwnd));
     }
 
     CMainFrame* frame = nullptr;
