@@ -173,8 +173,14 @@ HRESULT CSourceMedia::AddVideoRenderer()
         const int kind = options.haveVideoOutput ? options.videoOutput : 0;
         const HWND window = ViewWindow(GetPlayView());
         FilterDirector* director = Director();
-        if (options.havePlayView && options.overlayRunning)
-            return director->AddVideoRenderer(10, window);
+        if (options.havePlayView && options.overlayRunning) {
+            // The overlay's texture renderer or none: a window of its own
+            // would show beside the game. Nothing of a failed one is kept.
+            const HRESULT hr = director->AddVideoRenderer(10, window);
+            if (FAILED(hr))
+                director->ReleaseVideoRenderer();
+            return hr;
+        }
         HRESULT hr = director->AddVideoRenderer(kind, window);
         // A chosen renderer that cannot be made gives way to the plain one: left
         // to the graph, its own pick made its window on a connecting thread,

@@ -555,7 +555,7 @@ TEST_F(SourceMediaTest, VideoRendererOfTheOptionsOrOfTheOverlay)
     } const cases[] = {
         {1, false, true, 1, L"Video Renderer"},
         {5, false, true, 5, L"Video Mixing Renderer 9 (Windowed)"},
-        {6, false, true, 0, nullptr},  // no presenter: forgotten, the open goes on
+        {6, false, true, 1, L"Video Renderer"},  // no presenter: the plain renderer instead
         {1, true, false, 0, nullptr},  // the overlay's texture renderer, not plugged in
     };
     for (const Case& c : cases) {
