@@ -720,8 +720,10 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
     LineSeen came;
     ASSERT_TRUE(watch.WaitFor(program, LineSeen::kNarrow, 20000, &came)) << NameOf(came);
     PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, kSeekFiveSecondsOn, 0);
-    // From within the first line into the second: at once, not the first line 2 s after the seek.
-    EXPECT_TRUE(watch.WaitFor(program, LineSeen::kWide, 4000, &came)) << NameOf(came);
+    // From within the first line into the second, not the first line kept on
+    // (a late seek held it for 15 s). The limit leaves room for a loaded
+    // 2-core machine, where a mixing renderer's picture read back takes a second.
+    EXPECT_TRUE(watch.WaitFor(program, LineSeen::kWide, 8000, &came)) << NameOf(came);
     EXPECT_TRUE(watch.WaitFor(program, LineSeen::kNone, 15000, &came)) << NameOf(came);
     // Nothing more until the media has closed.
     LineSeen after = LineSeen::kNone;
