@@ -20,30 +20,6 @@
 
 namespace {
 
-std::string ReadAll(const std::wstring& path)
-{
-    std::string bytes;
-    FILE* in = _wfopen(path.c_str(), L"rb");
-    if (!in)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), in)) > 0)
-        bytes.append(buffer, n);
-    fclose(in);
-    return bytes;
-}
-
-COLORREF PixelOf(HBITMAP bitmap, int x, int y)
-{
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    const COLORREF c = ::GetPixel(dc, x, y);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return c;
-}
-
 class SkinPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,7 +28,7 @@ protected:
         UiTest::WriteBmp(path, 40, 10, [](int x, int) { return x < 20 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
         zipPath = UiTest::TempPath(L"pictures.zip");
         const std::string narrow(zipPath.begin(), zipPath.end());
-        ASSERT_TRUE(WriteZipFixture(narrow, {{"skin/img/picture.bmp", ReadAll(path)},
+        ASSERT_TRUE(WriteZipFixture(narrow, {{"skin/img/picture.bmp", UiTest::ReadFileBytes(path)},
                                              {"skin/img/junk.bmp", "not a picture at all"}}));
         ASSERT_TRUE(zip.OpenZip(narrow.c_str()));
     }
@@ -85,8 +61,8 @@ TEST_F(SkinPictureTest, FileAndArchivePicturesLoadOnceAndKeepTheirPixels)
     for (HBITMAP b : {fromFile, fromArchive}) {
         EXPECT_EQ(40, BitmapSize(b).cx);
         EXPECT_EQ(10, BitmapSize(b).cy);
-        EXPECT_EQ(RGB(255, 0, 0), PixelOf(b, 5, 5));
-        EXPECT_EQ(RGB(0, 0, 255), PixelOf(b, 35, 5));
+        EXPECT_EQ(RGB(255, 0, 0), UiTest::BitmapPixel(b, 5, 5));
+        EXPECT_EQ(RGB(0, 0, 255), UiTest::BitmapPixel(b, 35, 5));
         ::DeleteObject(b);
     }
 }
@@ -106,8 +82,8 @@ TEST_F(SkinPictureTest, ArchiveStripsAreCutLikeFiles)
     HBITMAP frames[2] = {};
     ASSERT_TRUE(KW::Window::UI::SplitImageStrip(frames, 2, L"skin\\img\\picture.bmp", 0xFF00FF, archive));
     EXPECT_EQ(20, BitmapSize(frames[0]).cx);
-    EXPECT_EQ(RGB(255, 0, 0), PixelOf(frames[0], 10, 5));
-    EXPECT_EQ(RGB(0, 0, 255), PixelOf(frames[1], 10, 5));
+    EXPECT_EQ(RGB(255, 0, 0), UiTest::BitmapPixel(frames[0], 10, 5));
+    EXPECT_EQ(RGB(0, 0, 255), UiTest::BitmapPixel(frames[1], 10, 5));
     EXPECT_FALSE(KW::Window::UI::SplitImageStrip(frames, 2, path.c_str(), 0xFF00FF, nullptr));  // frames held
     for (HBITMAP f : frames)
         ::DeleteObject(f);
@@ -143,8 +119,8 @@ TEST(SkinArchivePictures, JpegAndGifEntriesLoadButNotAsFiles)
         ASSERT_TRUE(LoadSkinBitmap(bitmap, entry, 0xFF00FF, &zip));
         EXPECT_EQ(32, BitmapSize(bitmap).cx);
         EXPECT_EQ(16, BitmapSize(bitmap).cy);
-        EXPECT_TRUE(Near(RGB(255, 0, 0), PixelOf(bitmap, 4, 8), 40));
-        EXPECT_TRUE(Near(RGB(0, 0, 255), PixelOf(bitmap, 28, 8), 40));
+        EXPECT_TRUE(Near(RGB(255, 0, 0), UiTest::BitmapPixel(bitmap, 4, 8), 40));
+        EXPECT_TRUE(Near(RGB(0, 0, 255), UiTest::BitmapPixel(bitmap, 28, 8), 40));
         ::DeleteObject(bitmap);
     }
     zip.CloseZip();
@@ -235,8 +211,8 @@ TEST(SkinPictureFormats, BmpDepthsLoadAlikeFromFilesAndArchives)
             const std::string what = entries[i].first + (b == fromFile ? " file" : " archive");
             EXPECT_EQ(6, BitmapSize(b).cx) << what;
             EXPECT_EQ(3, BitmapSize(b).cy) << what;
-            EXPECT_EQ(RGB(255, 0, 0), PixelOf(b, 1, 0)) << what;
-            EXPECT_EQ(RGB(0, 0, 255), PixelOf(b, 4, 2)) << what;
+            EXPECT_EQ(RGB(255, 0, 0), UiTest::BitmapPixel(b, 1, 0)) << what;
+            EXPECT_EQ(RGB(0, 0, 255), UiTest::BitmapPixel(b, 4, 2)) << what;
             ::DeleteObject(b);
         }
         ::DeleteFileW(file.c_str());
