@@ -20,7 +20,9 @@ q="color=c=red:s=80x64:r=25:d=2[a];color=c=lime:s=80x64:r=25:d=2[b];color=c=blue
 q="$q;color=c=white:s=80x64:r=25:d=2[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack"
 ff -f lavfi -i "$q" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -c:v mpeg4 -q:v 2 \
   -c:a pcm_s16le -ac 2 "$out/app_quadrants.avi"
-ff -f lavfi -i testsrc=size=320x240:rate=25:duration=6 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 \
+# The sample runs a minute: a user who starts the run command sees it play,
+# however long the first start of Wine takes.
+ff -f lavfi -i testsrc=size=320x240:rate=25:duration=60 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=60 \
   -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$sample"
 # Clips of 20 s of the families a user opens, for the tests that watch the
 # program's window as a user does.
