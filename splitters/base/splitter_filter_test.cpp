@@ -8,6 +8,7 @@
 #include "platform/dshow/testkit/async_sources.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "platform/dshow/testkit/sink_filter.h"
+#include "splitters/base/buffering.h"
 #include "splitters/testing/splitter_rig.h"
 
 using namespace testcontainer;
@@ -399,9 +400,12 @@ TEST(SplitterFilter, SeekingRules)
 
 namespace {
 
-// Waits until the pins' queues together hold `count` packets (the demultiplexer is waiting).
-bool WaitForQueued(IBufferInfo* info, int count, DWORD timeoutMs)
+// Waits until the pins' queues are full (the demultiplexer is waiting for room). A
+// holding pin may take its one packet off after the queues filled: the demultiplexer
+// is not woken for one packet, so that one is missing from the count.
+bool WaitForFullQueues(IBufferInfo* info, int holdingPins, DWORD timeoutMs)
 {
+    const int count = Buffering::kFullCount - holdingPins;
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     for (;;) {
         int total = 0;
@@ -445,7 +449,7 @@ TEST(SplitterFilter, StopWhileTheQueueIsFullAndDownstreamHoldsEnds)
     IBufferInfo* info = rig.Query<IBufferInfo>(__uuidof(IBufferInfo));
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(sink->WaitForHeldReceive(10000));
-    EXPECT_TRUE(WaitForQueued(info, 1000, 20000));
+    EXPECT_TRUE(WaitForFullQueues(info, 1, 20000));
     EXPECT_EQ(rig.graph.Stop(), S_OK);
     int samples = -1, bytes = -1;
     EXPECT_EQ(info->GetBufferState(0, &samples, &bytes), S_OK);
@@ -477,14 +481,14 @@ TEST(SplitterFilter, SeekWhileTheQueuesAreFullAndDownstreamHoldsDeliversEveryPac
     ASSERT_NE(info, nullptr);
     for (RecordingSink* sink : rig.sinks)
         ASSERT_TRUE(sink->WaitForHeldReceive(10000));
-    EXPECT_TRUE(WaitForQueued(info, 1000, 20000));
+    EXPECT_TRUE(WaitForFullQueues(info, 2, 20000));
 
     LONGLONG target = 1000 * kStep;
     ASSERT_EQ(
         rig.graph.Seeking()->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
         S_OK);
     EXPECT_EQ(rig.container->lastReposition, target);
-    EXPECT_TRUE(WaitForQueued(info, 1000, 20000));  // full again, downstream still holding
+    EXPECT_TRUE(WaitForFullQueues(info, 2, 20000));  // full again, downstream still holding
     info->Release();
     for (RecordingSink* sink : rig.sinks) {
         EXPECT_EQ(sink->CountOf(Ev::BeginFlush), 1u);
