@@ -293,12 +293,19 @@ bool CShoutcastSocket::Synchronise()
     for (int i = 0; i < kSyncSpan; i++) {
         BYTE b[4];
         int have = 0;
-        for (int tries = 0; have < 4; tries++) {
+        // A peer that closed after fewer than 4 bytes peeks the same bytes for
+        // ever: the wait is bounded by time (a count of Sleep(1) calls is not,
+        // as Wine sleeps several milliseconds for each).
+        const ULONGLONG giveUp = GetTickCount64() + kHeaderWaitMs;
+        for (;;) {
             have = CSocket::Receive(b, 4, MSG_PEEK);
-            if (have <= 0 || tries > 5000)
+            if (have <= 0)
                 return false;
-            if (have < 4)
-                Sleep(1);
+            if (have == 4)
+                break;
+            if (GetTickCount64() >= giveUp)
+                return false;
+            Sleep(1);
         }
         const IcyMp3Header h = ParseIcyMp3Header(b);
         if (h.valid && h.bitRate == m_bitRate) {

@@ -25,6 +25,7 @@ class CShoutcastSocket : public CSocket {
 public:
     static constexpr int kMaxMetadata = 255 * 16;
     static constexpr int kSyncSpan = 5761;
+    static constexpr ULONGLONG kHeaderWaitMs = 5000;  // for the 4 bytes of a frame header
     // The response header at most, and the part of a line kept.
     static constexpr size_t kMaxHeaderBytes = 8 * 1024;
     static constexpr size_t kMaxHeaderLine = 1024;
