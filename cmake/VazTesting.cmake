@@ -24,7 +24,9 @@ target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest)
 # deliverables, so tests load the project's own DLLs the way the player does.
 # OWN_DISPLAY runs the program on a display and in a Wine prefix of its own:
 # tests that hover or click with the real cursor would otherwise meet the
-# windows other programs open meanwhile on the shared display.
+# windows other programs open meanwhile on the shared display, and tests that
+# point the player's web settings at a local server (in the prefix's registry)
+# would meet another program's server or none.
 # HEAP_CHECKED runs the program (and what it starts) under Wine's heap
 # checking: freed blocks are filled, so a use after free faults at once, and
 # a damaged heap Wine reports ("err:heap:") fails the test. COST, about the
