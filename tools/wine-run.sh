@@ -11,10 +11,9 @@ else
   vaz_xvfb
   vaz_prefix
   # Wine's server ends 3 s after the prefix's last program, and the next program
-  # starts it and the prefix's system processes again. Test programs follow one
-  # another all through a run, so the server stays half a minute instead; a
-  # program that started as the server was ending was seen to end at once,
-  # without a word. Where a server already runs this one leaves at once.
+  # starts it and the prefix's system processes again (about 2.4 s). Test
+  # programs follow one another all through a run, so the server stays half a
+  # minute instead. Where a server already runs this one leaves at once.
   "$WINESERVER" -p30 </dev/null >/dev/null 2>&1 || true
 fi
 # Held while a program of this place runs: wine-stop.sh leaves a place alone
