@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs one Windows program under the project's Wine prefix and headless display.
 # usage: wine-run.sh BUILD_DIR PROGRAM.exe [ARGS...]
-set -euo pipefail
+set -Eeuo pipefail
+# A set-up step that fails ends the script before the program starts: say which.
+trap 'echo "wine-run: \"$BASH_COMMAND\" failed (exit $?) before the program started" >&2' ERR
 VAZ_BUILD=$(cd "$1" && pwd); shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-env.sh"
@@ -28,6 +30,7 @@ if [ -t 1 ]; then exec "$WINE" "$@" 7>&-; fi
 # is a pipe, its reader (CTest, a script) then waits for them, that is until every
 # other program of the prefix has ended. So the program writes to files, which
 # those processes may keep, and the files are followed until it ends.
+trap - ERR
 out=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
 err=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
 trap 'rm -f "$out" "$err"' EXIT
