@@ -6,6 +6,7 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/dialogs/settings/add_shortcut_dialog.h"
 #include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/settings_pages_res.h"
@@ -35,8 +36,6 @@ enum : int {
 const int kSwitches[] = {1223, 1224, 1225, 1714};
 constexpr int kConfirmDelete = 0x01000001;
 constexpr int kNoKeyChosen = 0x70000003;
-constexpr int kMainMenu = 256;
-constexpr int kDvdMenu = 296;
 
 int ResultMessage(OvMMPlayer::Option::Page* page, int code)
 {
@@ -87,8 +86,10 @@ std::wstring CDlgSetShortcut::PathText(int command) const
     OvMMPlayer::MenuGenerator menus(m_page ? m_page->GetDirector() : nullptr);
     std::wstring path = menus.GetCommandPath(command);
     // A command outside the menus stands under the root of its key map.
-    if (path.empty())
-        path = menus.GetCommandPath(OvMMPlayer::IsDvdKeyMapCommand(command) ? kDvdMenu : kMainMenu) + L"/ ---";
+    if (path.empty()) {
+        const int root = OvMMPlayer::IsDvdKeyMapCommand(command) ? OvMMPlayer::MenuId::kDvd : OvMMPlayer::MenuId::kMain;
+        path = menus.GetCommandPath(root) + L"/ ---";
+    }
     return path;
 }
 
