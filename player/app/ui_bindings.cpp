@@ -9,7 +9,7 @@
 #include "player/app/os_logo_page.h"
 #include "player/app/play_view.h"
 #include "player/app/result_messages.h"
-#include "player/commands/eq_preset_dialogs.h"
+#include "player/commands/command_bindings.h"
 #include "player/dialogs/settings/confirm_box.h"
 #include "player/dialogs/settings/eq_list_input.h"
 #include "player/dialogs/settings/eq_preset_menu.h"
@@ -54,7 +54,7 @@ void BindSkinWidgetsAndScripts()
     SetCaptionWidgetFinder(FindSkinCaptionWidget);
     Singleton<ScriptManager>::Instance()->Initialize();
     SetMessageBoxHandler(ShowConfirmBox);
-    OvMMPlayer::SetEqPresetDialogs({nullptr, AskEqPresetName});
+    OvMMPlayer::GetCommandBindings().eqPresetName = AskEqPresetName;
     OvMMPlayer::SetEqualizerPresetMenuFiller([](HMENU menu) { BuildEqualizerPresetMenu(menu, GetPlayView()); });
     OvMMPlayer::SetSubtitleCharsetMenuFiller([](HMENU menu) { BuildSubtitleCharsetMenu(menu, GetPlayView()); });
     CDlgMenuCust::SetResultMessages([](int code, const wchar_t* text) { return ShowResultMessage(code, text); });

@@ -4,6 +4,7 @@
 #include "player/commands/command_handler.h"
 
 #include "platform/mfcwin/dialog.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_options.h"
 #include "player/playback/bda_player.h"
 #include "player/playback/player_handler.h"
@@ -27,12 +28,6 @@ bool IsTvPlayer(HandlerView* view)
 {
     Player::Player* player = view ? view->GetPlayer() : nullptr;
     return dynamic_cast<Player::BDAPlayer*>(player) || dynamic_cast<Player::WDMPlayer*>(player);
-}
-
-CommandHandler::ModalRunner& ModalRunnerHook()
-{
-    static CommandHandler::ModalRunner runner;
-    return runner;
 }
 
 }  // namespace
@@ -130,14 +125,10 @@ void CommandHandler::ShowSkipDialog()
         RunModal(*dialog);
 }
 
-void CommandHandler::SetModalRunner(ModalRunner runner)
-{
-    ModalRunnerHook() = std::move(runner);
-}
-
 INT_PTR CommandHandler::RunModal(CDialog& dialog)
 {
-    return ModalRunnerHook() ? ModalRunnerHook()(dialog) : dialog.DoModal();
+    const auto& runner = GetCommandBindings().modalRunner;
+    return runner ? runner(dialog) : dialog.DoModal();
 }
 
 }  // namespace OvMMPlayer

@@ -5,6 +5,7 @@
 
 #include "framework/shell/shell_helpers.h"
 #include "player/commands/command_options.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
 #include "player/web/web_requests.h"
@@ -22,7 +23,6 @@ constexpr int kFontSize = 10;
 constexpr int kBold = 11;
 constexpr int kHorz = 25;
 constexpr int kVert = 26;
-constexpr int kLanguageMenu = 282;
 
 struct Toggle {
     int command;
@@ -69,8 +69,7 @@ void CommandHandler::RegisterSubtitleHandlers()
     RegisterHandler(0x1E16, [p] { p->SubtitleTimingEarlier(); });
     RegisterHandler(0x1E17, [p] { p->SubtitleTimingLater(); });
     RegisterHandler(0x1E18, [p] { p->SaveSubtitleTiming(); });
-    RegisterHandler(0x1E19, [this] { CycleMenuItem(kLanguageMenu); });
-    RegisterRangeHandler(kSubtitleCharsets, [this](int index) { SelectSubtitleCharset(index); });
+    RegisterHandler(0x1E19, [this] { CycleMenuItem(MenuId::kSubtitleLanguages); });
 }
 
 void CommandHandler::ResetSubtitlePosition()

@@ -48,7 +48,6 @@ void CommandHandler::RegisterWindowHandlers()
     RegisterHandler(0x4101, [this] { RestoreSelectedPage(); });
     RegisterHandler(0x4102, [this] { RestoreAllPages(); });
     RegisterHandler(0x4103, [] {});
-    RegisterRangeHandler(kSkins, [this](int index) { SelectSkin(index); });
     RegisterOverlayHandlers();
 }
 
