@@ -10,15 +10,14 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/settings/pages/page_set_audio_codec.h"
 
 namespace OvMMPlayer {
 
+using Option::PageSetAudioCodec;
+
 namespace {
 
-constexpr int kUseChannel = 24;
-constexpr int kOutputChannel = 2;
-constexpr int kResampling = 4;
-constexpr int kOutputMethod = 15;
 constexpr wchar_t kAutoSelect[] = L"##AUTOSELECT##";
 
 struct Choice {
@@ -29,10 +28,10 @@ struct Choice {
 };
 // Choice n of each block sets its option to n.
 constexpr Choice kChoices[] = {
-    {0x1C8B, Option::kAudioPage, kUseChannel, 3},
-    {0x1C8E, Option::kSetAudioPage, kOutputMethod, 3},
-    {0x1C91, Option::kSetAudioPage, kOutputChannel, 23},
-    {0x1CA8, Option::kSetAudioPage, kResampling, 9},
+    {0x1C8B, Option::kAudioPage, Option::PageAudio::kUseChannel, 3},
+    {0x1C8E, Option::kSetAudioPage, PageSetAudioCodec::kOutput, 3},
+    {0x1C91, Option::kSetAudioPage, PageSetAudioCodec::kChannel, 23},
+    {0x1CA8, Option::kSetAudioPage, PageSetAudioCodec::kResampling, 9},
 };
 
 struct Effect {

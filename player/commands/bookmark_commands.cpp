@@ -17,13 +17,13 @@
 #include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_play.h"
 
 namespace OvMMPlayer {
 
-namespace {
+using Option::PagePlay;
 
-constexpr int kBookMarkAddSilent = 14;
-constexpr int kShowBookmarkThumbnail = 15;
+namespace {
 
 bool ConfirmDelete(HWND owner)
 {
@@ -44,14 +44,14 @@ BookmarkMan* MarksOf(PlayerHandler* owner)
 
 void CommandHandler::RegisterBookmarkHandlers()
 {
-    RegisterHandler(0x4801, [this] { ToggleOption(PageOf(Option::kPlayPage), kBookMarkAddSilent); });
+    RegisterHandler(0x4801, [this] { ToggleOption(PageOf(Option::kPlayPage), PagePlay::kBookMarkAddSilent); });
     RegisterHandler(0x4802, [this] { AddBookmark(); });
     RegisterHandler(0x4803, [this] { EditBookmarks(); });
     RegisterHandler(0x4804, [this] { DeleteBookmarks(); });
     RegisterHandler(0x4805, [this] { DeleteAllBookmarks(); });
     RegisterHandler(0x4806, [this] { SeekBookmark(false); });
     RegisterHandler(0x4807, [this] { SeekBookmark(true); });
-    RegisterHandler(0x4808, [this] { ToggleOption(PageOf(Option::kPlayPage), kShowBookmarkThumbnail); });
+    RegisterHandler(0x4808, [this] { ToggleOption(PageOf(Option::kPlayPage), PagePlay::kShowBookmarkThumbnail); });
 }
 
 void CommandHandler::ShowBookmarkText(const wchar_t* action, int seconds)

@@ -23,13 +23,15 @@
 #include "player/settings/director.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/settings/pages/page_set_audio_codec.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kSetAudioValues = 16;
+// The output settings a preset holds: every SetAudio value before the pass-through device.
+constexpr int kSetAudioValues = Option::PageSetAudioCodec::kPassThroughOutputDevice;
 
 Option::PageAudio* AudioPage(Option::Director* director)
 {

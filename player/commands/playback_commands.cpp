@@ -12,14 +12,14 @@
 #include "player/settings/director.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_play.h"
+#include "player/settings/pages/page_skip.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kCorrectTempo = 3;
-constexpr int kUseSkip = 0;
 constexpr int kSeekBegin = 0x1813;
 constexpr int kFirstStepSeek = 0x1816;
 constexpr int kStepSeeks = 8;
@@ -59,14 +59,14 @@ void CommandHandler::RegisterPlaybackHandlers()
             view->SetRepeatPoint(true, 0);
     });
     RegisterHandler(0x180D, [this] { ShowSkipDialog(); });
-    RegisterHandler(0x180E, [this] { ToggleOption(PageOf(Option::kSkipPage), kUseSkip); });
+    RegisterHandler(0x180E, [this] { ToggleOption(PageOf(Option::kSkipPage), Option::PageSkip::kUseSkip); });
     RegisterHandler(0x180F, [this] {
         if (HandlerView* view = GetView())
             view->ToggleSayAgain(nullptr);
     });
     RegisterHandler(0x1810, [p] { p->FrameStep(1); });
     RegisterHandler(0x1811, [p] { p->FrameStep(-1); });
-    RegisterHandler(0x1812, [this] { ToggleOption(PageOf(Option::kPlayPage), kCorrectTempo); });
+    RegisterHandler(0x1812, [this] { ToggleOption(PageOf(Option::kPlayPage), Option::PagePlay::kCorrectTempo); });
     RegisterHandler(kSeekBegin, [p] { p->SeekTo(0, kSeekBegin); });
     RegisterHandler(0x1814, [] {});
     for (int k = 0; k < kStepSeeks; ++k) {
