@@ -11,7 +11,6 @@
 #include "player/commands/key_mapper.h"
 #include "player/commands/menu_item_ids.h"
 #include "player/dialogs/settings/key_dialogs_res.h"
-#include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/shortcut_dialogs.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
@@ -66,7 +65,9 @@ constexpr UiTextRow kTexts[] = {
 }  // namespace
 
 CDlgAddShortcut::CDlgAddShortcut(CDlgSetShortcut* owner)
-    : CfgSkinDlg(L"addshortcut", IDD_ADD_SHORTCUT, owner), showResult(CDlgMenuCust::GetResultMessages()), m_owner(owner)
+    : CfgSkinDlg(L"addshortcut", IDD_ADD_SHORTCUT, owner),
+      showResult([this](int code, const wchar_t* text) { return ShowViewResultMessage(Director(), code, text); }),
+      m_owner(owner)
 {}
 
 DWORD CDlgAddShortcut::GetKeyCode() const
@@ -101,11 +102,16 @@ void CDlgAddShortcut::SetCommand(int command)
         ShowState();
 }
 
-OvMMPlayer::KeyMapper* CDlgAddShortcut::MainKeyMap() const
+OvMMPlayer::Option::Director* CDlgAddShortcut::Director() const
 {
     OvMMPlayer::Option::Page* page = m_owner ? m_owner->GetPage() : nullptr;
-    OvMMPlayer::PlayerHandler* handler =
-        page && page->GetDirector() ? page->GetDirector()->GetPlayerHandler() : nullptr;
+    return page ? page->GetDirector() : nullptr;
+}
+
+OvMMPlayer::KeyMapper* CDlgAddShortcut::MainKeyMap() const
+{
+    OvMMPlayer::Option::Director* director = Director();
+    OvMMPlayer::PlayerHandler* handler = director ? director->GetPlayerHandler() : nullptr;
     return handler ? &handler->GetKeyMap() : nullptr;
 }
 

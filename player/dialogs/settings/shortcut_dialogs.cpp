@@ -37,13 +37,18 @@ const int kSwitches[] = {1223, 1224, 1225, 1714};
 constexpr int kConfirmDelete = 0x01000001;
 constexpr int kNoKeyChosen = 0x70000003;
 
-int ResultMessage(OvMMPlayer::Option::Page* page, int code)
+OvMMPlayer::Option::Director* DirectorOf(OvMMPlayer::Option::Page* page)
 {
-    CPlayView* view = page && page->GetDirector() ? page->GetDirector()->GetPlayView() : nullptr;
-    return view ? view->ShowResultMessage(code) : 0;
+    return page ? page->GetDirector() : nullptr;
 }
 
 }  // namespace
+
+int ShowViewResultMessage(OvMMPlayer::Option::Director* director, int code, const wchar_t* text)
+{
+    CPlayView* view = director ? director->GetPlayView() : nullptr;
+    return view ? view->ShowResultMessage(code, text) : 0;
+}
 
 std::wstring KeyWordText(DWORD key)
 {
@@ -77,7 +82,7 @@ CDlgSetShortcut::CDlgSetShortcut(CWnd* parent)
                   {0x160C, IDOK},
                   {0x160D, IDCANCEL}},
                  L"shortcut", static_cast<UINT>(IDD_SET_SHORTCUT), parent),
-      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == kResultConfirmed; }),
+      confirmDelete([this] { return ShowViewResultMessage(DirectorOf(m_page), kConfirmDelete) == kResultConfirmed; }),
       runModal([](CDialog& dialog) { return dialog.DoModal(); })
 {}
 
@@ -277,7 +282,7 @@ BOOL CDlgSetShortcut::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 CDlgSetShortcutRV::CDlgSetShortcutRV(CWnd* parent)
     : PageDialog({{0x1900, 0}, {0x1901, 1736}, {0x1902, 1737}, {0x1903, IDOK}, {0x1904, IDCANCEL}}, L"shortcut_rv",
                  static_cast<UINT>(IDD_SET_SHORTCUT_RV), parent),
-      showFailure([this](int code) { ResultMessage(m_page, code); })
+      showFailure([this](int code) { ShowViewResultMessage(DirectorOf(m_page), code); })
 {}
 
 BOOL CDlgSetShortcutRV::OnInitDialog()
