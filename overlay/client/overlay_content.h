@@ -1,7 +1,6 @@
-// What the hook client asks of the overlay's content (the redirectors that
-// draw on the game's device, the in-game player window and its input
-// devices). The library binds its implementation at start-up
-// (xelo_content.h); a test program binds what it needs.
+// The overlay's content as the hook client uses it: the redirectors that draw
+// on the game's device and the in-game player window. The hook client makes
+// them through overlay_neighbours.h.
 #pragma once
 
 #include <windows.h>
@@ -56,16 +55,3 @@ public:
     // Before deletion, with no lock held: stops what waits for other threads.
     virtual void PrepareDestroy() {}
 };
-
-struct OverlayContent {
-    Redirector* (*createRedirectorD3D8)() = nullptr;
-    Redirector* (*createRedirectorD3D9)() = nullptr;
-    OverlayPlayerWindow* (*createPlayerWindow)(PlayerApp* owner) = nullptr;
-    // DirectInput reads of the game after they succeeded (records at their
-    // native size), while the player window exists.
-    void (*onDeviceState)(void* device, DWORD size, void* data) = nullptr;
-    void (*onDeviceData)(void* device, DWORD recordSize, void* records, DWORD count, DWORD flags) = nullptr;
-};
-
-void BindOverlayContent(const OverlayContent& content);
-const OverlayContent& GetOverlayContent();

@@ -3,6 +3,7 @@
 
 #include "framework/system/overlay_block.h"
 #include "overlay/client/overlay_content.h"
+#include "overlay/client/overlay_neighbours.h"
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3d_tree_lock.h"
 #include "overlay/entry/exception_filter.h"
@@ -172,7 +173,7 @@ bool PlayerApp::CreatePlayerWindow()
         window = playerWindow_;
     }
     if (!window) {
-        auto create = GetOverlayContent().createPlayerWindow;
+        auto create = GetOverlayNeighbours().createPlayerWindow;
         window = create ? create(this) : nullptr;
         if (!window)
             return false;

@@ -2,7 +2,7 @@
 // the neighbours the library binds before either runs.
 #include "overlay/client/player_app.h"
 #include "overlay/entry/toolkit_neighbours.h"
-#include "overlay/entry/xelo_content.h"
+#include "overlay/entry/xelo_neighbours.h"
 #include "overlay/entry/xelo_os_app.h"
 
 #include <windows.h>
@@ -27,7 +27,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     if (reason == DLL_PROCESS_ATTACH) {
         g_overlayModule = instance;
         BindToolkitNeighbours(instance);
-        BindOverlayContent(XeloOverlayContent());
+        BindOverlayNeighbours(XeloOverlayNeighbours());
         return AfxDllProcessAttach(instance);
     }
     if (reason == DLL_PROCESS_DETACH)

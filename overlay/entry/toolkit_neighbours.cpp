@@ -5,7 +5,6 @@
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
 #include "overlay/paths/overlay_paths.h"
-#include "overlay/paths/settings_paths.h"
 #include "overlay/script/xos_script_manager.h"
 #include "overlay/settings/xos_option.h"
 #include "overlay/texts/overlay_texts.h"
@@ -65,12 +64,6 @@ intptr_t SkinCursorImage()
     return view ? view->SkinCursorImage() : kNoImage;
 }
 
-std::wstring HostPath()
-{
-    HookClient* client = TheHookClient();
-    return client ? client->GetHostPath() : std::wstring();
-}
-
 }  // namespace
 
 void BindToolkitNeighbours(HMODULE overlayModule)
@@ -85,5 +78,4 @@ void BindToolkitNeighbours(HMODULE overlayModule)
     neighbours.callFunction = CallFunction;
     neighbours.callFunctionInt = CallFunctionInt;
     BindD3DUiNeighbours(neighbours);
-    BindSettingsPathHelpers({GetOverlayFilePath, HostPath, GetDefaultLanguageFileName});
 }

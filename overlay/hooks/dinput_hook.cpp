@@ -1,6 +1,6 @@
 // DirectInput 8 device reads: what the game read also reaches the overlay's
 // input devices while the player window exists.
-#include "overlay/client/overlay_content.h"
+#include "overlay/client/overlay_neighbours.h"
 #include "overlay/entry/active_hook_calls.h"
 #include "overlay/entry/shared_block.h"
 #include "overlay/hooks/detour_group.h"
@@ -21,7 +21,7 @@ HRESULT STDMETHODCALLTYPE GetDeviceState(IDirectInputDevice8W* device, DWORD siz
 {
     HookCallScope scope;
     HRESULT hr = reinterpret_cast<StateFn>(g_realState)(device, size, data);
-    const OverlayContent& content = GetOverlayContent();
+    const OverlayNeighbours& content = GetOverlayNeighbours();
     if (SUCCEEDED(hr) && data && (size == 16 || size == 20 || size == 256) && content.onDeviceState &&
         RootWhilePlayerWindow())
         content.onDeviceState(device, size, data);
@@ -43,7 +43,7 @@ HRESULT STDMETHODCALLTYPE GetDeviceData(IDirectInputDevice8W* device, DWORD reco
 {
     HookCallScope scope;
     HRESULT hr = reinterpret_cast<DataFn>(g_realData)(device, recordSize, records, count, flags);
-    const OverlayContent& content = GetOverlayContent();
+    const OverlayNeighbours& content = GetOverlayNeighbours();
     // Records are taken at this build's own record size (24 bytes on x86-64).
     if (SUCCEEDED(hr) && records && count && recordSize == sizeof(DIDEVICEOBJECTDATA) && content.onDeviceData &&
         RootWhilePlayerWindow() && IsMouseOrKeyboard(device))

@@ -2,6 +2,7 @@
 
 #include "overlay/client/hook_client.h"
 #include "overlay/client/overlay_content.h"
+#include "overlay/client/overlay_neighbours.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -30,7 +31,7 @@ Hook* WithRedirector(HMODULE module, Redirector* (*create)(), bool d3d8)
 
 Hook* CreateDXHook(int kind)
 {
-    const OverlayContent& content = GetOverlayContent();
+    const OverlayNeighbours& content = GetOverlayNeighbours();
     switch (kind) {
     case HookClient::kD3D8Device:
         if (HMODULE m = GetModuleHandleW(L"d3d8.dll"))

@@ -1,29 +1,22 @@
 #include "overlay/paths/settings_paths.h"
 
+#include "overlay/client/overlay_neighbours.h"
 #include "overlay/d3dui/d3dui_neighbours.h"
 
 #include <windows.h>
-
-namespace {
-SettingsPathHelpers g_helpers;
-}
-
-void BindSettingsPathHelpers(const SettingsPathHelpers& helpers)
-{
-    g_helpers = helpers;
-}
 
 namespace SettingsPaths {
 
 std::wstring LibraryFilePath(const wchar_t* name)
 {
-    return g_helpers.libraryFilePath ? g_helpers.libraryFilePath(name) : OverlayModuleFilePath(name);
+    auto path = GetOverlayNeighbours().libraryFilePath;
+    return path ? path(name) : OverlayModuleFilePath(name);
 }
 
 std::wstring HostPath()
 {
-    if (g_helpers.hostPath)
-        return g_helpers.hostPath();
+    if (auto path = GetOverlayNeighbours().hostPath)
+        return path();
     wchar_t path[MAX_PATH];
     DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     return std::wstring(path, length < MAX_PATH ? length : 0);
@@ -31,7 +24,8 @@ std::wstring HostPath()
 
 std::wstring DefaultLanguageFileName()
 {
-    return g_helpers.defaultLanguageFileName ? g_helpers.defaultLanguageFileName() : L"korean.xml";
+    auto name = GetOverlayNeighbours().defaultLanguageFileName;
+    return name ? name() : L"korean.xml";
 }
 
 }  // namespace SettingsPaths

@@ -2,7 +2,7 @@
 
 #include "framework/testutil/temp_folder_test.h"
 #include "overlay/d3dui/d3d_window.h"
-#include "overlay/paths/settings_paths.h"
+#include "overlay/client/overlay_neighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,14 @@ protected:
         g_folder = dir_.wstring();
         g_host = L"C:\\Games\\Game One\\one.exe";
         g_language.clear();
-        SettingsPathHelpers helpers;
-        helpers.libraryFilePath = [](const wchar_t* name) { return g_folder + L"\\" + name; };
-        helpers.hostPath = [] { return g_host; };
-        helpers.defaultLanguageFileName = [] { return g_language.empty() ? std::wstring(L"korean.xml") : g_language; };
-        BindSettingsPathHelpers(helpers);
+        saved_ = GetOverlayNeighbours();
+        OverlayNeighbours neighbours = saved_;
+        neighbours.libraryFilePath = [](const wchar_t* name) { return g_folder + L"\\" + name; };
+        neighbours.hostPath = [] { return g_host; };
+        neighbours.defaultLanguageFileName = [] {
+            return g_language.empty() ? std::wstring(L"korean.xml") : g_language;
+        };
+        BindOverlayNeighbours(neighbours);
         std::filesystem::create_directories(dir_ / L"skins" / L"blue");
         std::filesystem::create_directories(dir_ / L"lang");
         std::ofstream(dir_ / L"skins" / L"packed.zip") << "zip";
@@ -36,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        BindSettingsPathHelpers(SettingsPathHelpers{});
+        BindOverlayNeighbours(saved_);
         TempFolderTest::TearDown();
     }
     // The game's section with these lines, in an ANSI file.
@@ -59,6 +62,7 @@ protected:
     }
 
     D3DWindow window{kPlainKind};
+    OverlayNeighbours saved_;
 };
 
 TEST_F(XOSOptionTest, AFirstStartGivesTheDefaults)

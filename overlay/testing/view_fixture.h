@@ -4,8 +4,8 @@
 // "skins", "lang" and "url" folders.
 #pragma once
 
+#include "overlay/client/overlay_neighbours.h"
 #include "overlay/d3dui/testing/fake_framework.h"
-#include "overlay/paths/settings_paths.h"
 
 #include <windows.h>
 
@@ -69,16 +69,14 @@ public:
                   std::to_wstring(++Counter());
         CreateDirectoryW(folder_.c_str(), nullptr);
         Current() = folder_;
-        SettingsPathHelpers helpers;
-        helpers.libraryFilePath = [](const wchar_t* name) {
-            return name ? Current() + L"\\" + name : Current();
-        };
-        helpers.hostPath = [] { return std::wstring(L"C:\\games\\test.exe"); };
-        BindSettingsPathHelpers(helpers);
+        OverlayNeighbours neighbours = saved_;
+        neighbours.libraryFilePath = [](const wchar_t* name) { return name ? Current() + L"\\" + name : Current(); };
+        neighbours.hostPath = [] { return std::wstring(L"C:\\games\\test.exe"); };
+        BindOverlayNeighbours(neighbours);
     }
     ~LibraryFolder()
     {
-        BindSettingsPathHelpers({});
+        BindOverlayNeighbours(saved_);
         RemoveTree(folder_);
     }
     const std::wstring& Root() const { return folder_; }
@@ -127,6 +125,7 @@ private:
         }
         RemoveDirectoryW(folder.c_str());
     }
+    OverlayNeighbours saved_ = GetOverlayNeighbours();
     std::wstring folder_;
 };
 

@@ -190,7 +190,7 @@ public:
     static LRESULT CALLBACK ParentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleDvdMenuInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The skinned box of a result code (2 confirmed, 4 cancelled, else 1).
-    int ShowResultMessage(int code) override;
+    int ShowResultMessage(int code, const wchar_t* text = nullptr) override;
 
     // Popup menus through the menu generator; the cursor stays shown while one is open.
     void SetMenuOpen(bool open) override;

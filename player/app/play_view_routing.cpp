@@ -185,7 +185,7 @@ LRESULT CPlayView::OnSeekAudioNotice(WPARAM, LPARAM)
     return 0;
 }
 
-int CPlayView::ShowResultMessage(int code)
+int CPlayView::ShowResultMessage(int code, const wchar_t* text)
 {
-    return ::ShowResultMessage(code, nullptr);
+    return ::ShowResultMessage(code, text);
 }

@@ -246,7 +246,7 @@ void CPlayView::RunUploadDialog(const std::wstring& media, const std::wstring& s
         dialog.m_memberPassword = OvMMPlayer::Web::GetSavedLoginPassword();
     } catch (const OvMMPlayer::Web::SavedLoginUnavailable&) {
     }
-    dialog.showResult = [](int code, const wchar_t* text) { return ::ShowResultMessage(code, text); };
+    dialog.showResult = [this](int code, const wchar_t* text) { return ShowResultMessage(code, text); };
     dialog.pausePlayback = [this] { Pause(); };
     dialog.DoModal();
 }

@@ -2,6 +2,7 @@
 
 #include "player/app/overlay_script_player.h"
 #include "player/app/play_view.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_handler.h"
 #include "player/web/overlay/rv_agreement_dialog.h"
 #include "player/playback/player.h"
@@ -68,9 +69,9 @@ void BindPlayerToView()
     // The overlay: its commands through the view's own operations, its start
     // after the terms were agreed to.
     OvMMPlayer::SetOverlayScriptPlayer(OvMMPlayer::GetViewScriptPlayer());
-    OvMMPlayer::CommandHandler::SetOverlayAgreement([] {
+    OvMMPlayer::GetCommandBindings().overlayAgreement = [] {
         CPlayView* view = GetPlayView();
         OvMMPlayer::Web::CRVAgreementDialog dialog;
         return static_cast<int>(dialog.DoModal(view ? view->GetMainWindow() : nullptr));
-    });
+    };
 }

@@ -8,12 +8,10 @@
 #include "player/app/logo_window.h"
 #include "player/app/os_logo_page.h"
 #include "player/app/play_view.h"
-#include "player/app/result_messages.h"
-#include "player/commands/eq_preset_dialogs.h"
+#include "player/commands/command_bindings.h"
 #include "player/dialogs/settings/confirm_box.h"
 #include "player/dialogs/settings/eq_list_input.h"
 #include "player/dialogs/settings/eq_preset_menu.h"
-#include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/subtitle_page.h"
 #include "player/settings/director.h"
@@ -54,10 +52,9 @@ void BindSkinWidgetsAndScripts()
     SetCaptionWidgetFinder(FindSkinCaptionWidget);
     Singleton<ScriptManager>::Instance()->Initialize();
     SetMessageBoxHandler(ShowConfirmBox);
-    OvMMPlayer::SetEqPresetDialogs({nullptr, AskEqPresetName});
+    OvMMPlayer::GetCommandBindings().eqPresetName = AskEqPresetName;
     OvMMPlayer::SetEqualizerPresetMenuFiller([](HMENU menu) { BuildEqualizerPresetMenu(menu, GetPlayView()); });
     OvMMPlayer::SetSubtitleCharsetMenuFiller([](HMENU menu) { BuildSubtitleCharsetMenu(menu, GetPlayView()); });
-    CDlgMenuCust::SetResultMessages([](int code, const wchar_t* text) { return ShowResultMessage(code, text); });
     BindMenuGenerator();
     SetOverlayIntroFactory([]() -> std::unique_ptr<OverlayIntroPage> { return std::make_unique<COSLogoPage>(); });
 }

@@ -6,19 +6,18 @@
 #include "framework/dshow/device_lists.h"
 #include "framework/threading/singleton.h"
 #include "player/commands/command_options.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/settings/pages/page_set_audio_codec.h"
 
 namespace OvMMPlayer {
 
+using Option::PageSetAudioCodec;
+
 namespace {
 
-constexpr int kUseChannel = 24;
-constexpr int kOutputChannel = 2;
-constexpr int kResampling = 4;
-constexpr int kOutputMethod = 15;
-constexpr int kAudioStreamMenu = 273;
 constexpr wchar_t kAutoSelect[] = L"##AUTOSELECT##";
 
 struct Choice {
@@ -29,10 +28,10 @@ struct Choice {
 };
 // Choice n of each block sets its option to n.
 constexpr Choice kChoices[] = {
-    {0x1C8B, Option::kAudioPage, kUseChannel, 3},
-    {0x1C8E, Option::kSetAudioPage, kOutputMethod, 3},
-    {0x1C91, Option::kSetAudioPage, kOutputChannel, 23},
-    {0x1CA8, Option::kSetAudioPage, kResampling, 9},
+    {0x1C8B, Option::kAudioPage, Option::PageAudio::kUseChannel, 3},
+    {0x1C8E, Option::kSetAudioPage, PageSetAudioCodec::kOutput, 3},
+    {0x1C91, Option::kSetAudioPage, PageSetAudioCodec::kChannel, 23},
+    {0x1CA8, Option::kSetAudioPage, PageSetAudioCodec::kResampling, 9},
 };
 
 struct Effect {
@@ -64,12 +63,12 @@ void CommandHandler::RegisterAudioHandlers()
     RegisterHandler(0x1C0D, [p] { p->SetAudioDelay(p->GetAudioDelay() - 100); });
     RegisterHandler(0x1C0E, [p] { p->SetAudioDelay(p->GetAudioDelay() + 100); });
     RegisterHandler(0x1C0F, [p] { p->SetAudioDelay(0); });
-    RegisterHandler(0x1C10, [this] { CycleMenuItem(kAudioStreamMenu); });
+    RegisterHandler(0x1C10, [this] { CycleMenuItem(MenuId::kAudioStreams); });
     for (const Choice& c : kChoices)
         for (int n = 0; n < c.count; ++n)
             RegisterHandler(c.first + n, [this, c, n] { SetOptionNumber(PageOf(c.page), c.value, n); });
-    RegisterHandler(0x1CB1, [this] { SetOptionText(PageOf(Option::kAudioPage), Option::PageAudio::kSoundRenderer, kAutoSelect); });
-    RegisterRangeHandler(kAudioDevices, [this](int index) { SelectAudioDevice(index); });
+    RegisterHandler(
+        0x1CB1, [this] { SetOptionText(PageOf(Option::kAudioPage), Option::PageAudio::kSoundRenderer, kAutoSelect); });
 }
 
 void CommandHandler::StepVolume(int direction)

@@ -5,6 +5,7 @@
 
 #include "framework/dshow/device_lists.h"
 #include "framework/threading/singleton.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/testing/command_rig.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(AudioSubtitleCommandsTest, NextChoiceCommandsRunTheChoiceAfterTheCheckedO
 {
     int checked = 2;
     int menus = 0;
-    OvMMPlayer::CommandHandler::SetMenuBuilder([&](OvMMPlayer::Option::Director*, HMENU popup, int menu) {
+    OvMMPlayer::GetCommandBindings().menuBuilder = [&](OvMMPlayer::Option::Director*, HMENU popup, int menu) {
         EXPECT_EQ(282, menu);
         ++menus;
         AppendMenuW(popup, MF_STRING, 0x1C8E, L"unmarked");
@@ -151,7 +152,7 @@ TEST_F(AudioSubtitleCommandsTest, NextChoiceCommandsRunTheChoiceAfterTheCheckedO
             SetMenuItemInfoW(popup, 0x1C8B + i, FALSE, &info);
         }
         return true;
-    });
+    };
     Set(kAudio, 24, 2);
     Set(kSetAudio, 15, 0);
     EXPECT_TRUE(Commands()->Execute(0x1E19));
@@ -165,7 +166,7 @@ TEST_F(AudioSubtitleCommandsTest, NextChoiceCommandsRunTheChoiceAfterTheCheckedO
     EXPECT_EQ(2, Number(kAudio, 24));
     EXPECT_EQ(0, Number(kSetAudio, 15));  // the unmarked item never runs
     EXPECT_EQ(3, menus);
-    OvMMPlayer::CommandHandler::SetMenuBuilder(nullptr);
+    OvMMPlayer::GetCommandBindings().menuBuilder = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "framework/threading/singleton.h"
 #include "player/commands/command_options.h"
 #include "player/commands/command_texts.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
@@ -20,8 +21,6 @@ using namespace CommandText;
 constexpr int kFirstLayout = 0x1C91;
 constexpr int kLayouts = 11;  // then their LFE twins
 constexpr int kFirstRate = 0x1CA9;
-constexpr int kFirstDevice = CommandHandler::kAudioDevices;
-constexpr int kLastDevice = kFirstDevice + 19;
 
 struct EffectLine {
     int command;
@@ -76,7 +75,7 @@ void CommandHandler::RegisterAudioTexts()
     RegisterOSDTexts(0x1C04, 0x1C05, &CommandHandler::MasterVolumeText);
     RegisterOSDTexts(0x1C06, 0x1C07, &CommandHandler::WaveVolumeText);
     RegisterOSDTexts(0x1C08, 0x1C0F, &CommandHandler::AudioText);
-    RegisterOSDTexts(0x1C8B, kLastDevice, &CommandHandler::AudioText);
+    RegisterOSDTexts(0x1C8B, ItemId::kLastAudioDevice, &CommandHandler::AudioText);
 }
 
 bool CommandHandler::VolumeText(int command, std::wstring& text)
@@ -101,8 +100,9 @@ bool CommandHandler::WaveVolumeText(int, std::wstring&)
 
 bool CommandHandler::AudioText(int command, std::wstring& text)
 {
-    if (command >= kFirstDevice && command <= kLastDevice) {
-        const CString name = Singleton<AudioRendererList>::Instance()->GetFriendlyName(command - kFirstDevice);
+    if (command >= ItemId::kFirstAudioDevice && command <= ItemId::kLastAudioDevice) {
+        const CString name =
+            Singleton<AudioRendererList>::Instance()->GetFriendlyName(command - ItemId::kFirstAudioDevice);
         return !name.IsEmpty() && Put(text, LabelValue(OutputLabel(L"//common/device"), name.GetString()));
     }
     for (const EffectLine& e : kEffectLines) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/text/ui_text.h"
-#include "player/commands/bookmark_dialogs.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_options.h"
 #include "player/library/bookmarks.h"
 #include "player/library/dlg_add_bookmark.h"
@@ -17,25 +17,19 @@
 #include "player/library/media_history.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_play.h"
 
 namespace OvMMPlayer {
 
+using Option::PagePlay;
+
 namespace {
-
-constexpr int kBookMarkAddSilent = 14;
-constexpr int kShowBookmarkThumbnail = 15;
-
-BookmarkDialogs& Dialogs()
-{
-    static BookmarkDialogs dialogs;
-    return dialogs;
-}
 
 bool ConfirmDelete(HWND owner)
 {
     const CString message = GetUiText(L"//bookmark/del_confrim");
-    if (Dialogs().confirm)
-        return Dialogs().confirm(message.GetString());
+    if (const auto& confirm = GetCommandBindings().confirmBookmarkDelete)
+        return confirm(message.GetString());
     const CString title = GetUiText(L"//contextmenu/general/bookmark");
     return MessageBoxW(owner, message, title, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
 }
@@ -48,23 +42,16 @@ BookmarkMan* MarksOf(PlayerHandler* owner)
 
 }  // namespace
 
-void SetBookmarkDialogs(BookmarkDialogs dialogs)
-{
-    Dialogs() = std::move(dialogs);
-}
-
 void CommandHandler::RegisterBookmarkHandlers()
 {
-    RegisterHandler(0x4801, [this] { ToggleOption(PageOf(Option::kPlayPage), kBookMarkAddSilent); });
+    RegisterHandler(0x4801, [this] { ToggleOption(PageOf(Option::kPlayPage), PagePlay::kBookMarkAddSilent); });
     RegisterHandler(0x4802, [this] { AddBookmark(); });
     RegisterHandler(0x4803, [this] { EditBookmarks(); });
     RegisterHandler(0x4804, [this] { DeleteBookmarks(); });
     RegisterHandler(0x4805, [this] { DeleteAllBookmarks(); });
     RegisterHandler(0x4806, [this] { SeekBookmark(false); });
     RegisterHandler(0x4807, [this] { SeekBookmark(true); });
-    RegisterHandler(0x4808, [this] { ToggleOption(PageOf(Option::kPlayPage), kShowBookmarkThumbnail); });
-    RegisterRangeHandler(kBookmarks, [this](int index) { MoveToBookmark(index); });
-    RegisterRangeHandler(kAllBookmarks, [this](int index) { OpenBookmark(index); });
+    RegisterHandler(0x4808, [this] { ToggleOption(PageOf(Option::kPlayPage), PagePlay::kShowBookmarkThumbnail); });
 }
 
 void CommandHandler::ShowBookmarkText(const wchar_t* action, int seconds)

@@ -26,9 +26,6 @@ public:
     static constexpr int kCount = 218;
     static constexpr int kMenuCommandCount = 31;
     static constexpr int kExtraKeyCount = 23;
-    // Audio output device n is command kFirstAudioDevice + n.
-    static constexpr int kFirstAudioDevice = 0x1CB2;
-    static constexpr int kLastAudioDevice = 0x1CC5;
 
     // Number of rows; also the number of sections the user key map file holds.
     static int GetCount();
@@ -54,7 +51,7 @@ public:
     static const DefaultKey* GetExtraKeys();
 };
 
-// "<output device text> - <device name>" of command kFirstAudioDevice + n.
+// "<output device text> - <device name>" of command ItemId::kFirstAudioDevice + n.
 std::wstring GetAudioDeviceCommandName(int command);
 
 }  // namespace OvMMPlayer

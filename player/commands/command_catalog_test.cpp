@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/dshow/device_lists.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/commands/testing/language_fixture.h"
 
 using OvMMPlayer::CommandCatalog;
@@ -83,18 +84,18 @@ TEST(CommandCatalog, AudioDeviceNamesFollowTheRendererList)
     devices->Load();
     // The path's separators become "&"; a device beyond the list has no name.
     const std::wstring prefix = L"Audio.Out&put.De&vice - ";
-    EXPECT_EQ(prefix, CommandCatalog::GetDisplayName(CommandCatalog::kFirstAudioDevice + 19));
-    EXPECT_EQ(prefix, OvMMPlayer::GetAudioDeviceCommandName(CommandCatalog::kFirstAudioDevice + 25));
+    EXPECT_EQ(prefix, CommandCatalog::GetDisplayName(OvMMPlayer::ItemId::kFirstAudioDevice + 19));
+    EXPECT_EQ(prefix, OvMMPlayer::GetAudioDeviceCommandName(OvMMPlayer::ItemId::kFirstAudioDevice + 25));
     for (int n = 0; n < devices->GetCount() && n < 20; ++n)
         EXPECT_EQ(prefix + devices->GetFriendlyName(n).GetString(),
-                  CommandCatalog::GetDisplayName(CommandCatalog::kFirstAudioDevice + n));
+                  CommandCatalog::GetDisplayName(OvMMPlayer::ItemId::kFirstAudioDevice + n));
 }
 
 TEST(CommandCatalog, NamesWithoutTextsAreEmptyButTheSeekLabels)
 {
     CommandsTest::LanguageFixture language(L"<configuration><contextmenu/></configuration>");
     EXPECT_EQ(L"", CommandCatalog::GetDisplayName(0x1201));
-    EXPECT_EQ(L"", CommandCatalog::GetDisplayName(CommandCatalog::kFirstAudioDevice));
+    EXPECT_EQ(L"", CommandCatalog::GetDisplayName(OvMMPlayer::ItemId::kFirstAudioDevice));
     EXPECT_EQ(L" - Seek Next 1", CommandCatalog::GetDisplayName(0x1817));
 }
 

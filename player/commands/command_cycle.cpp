@@ -3,22 +3,9 @@
 
 #include <vector>
 
+#include "player/commands/command_bindings.h"
+
 namespace OvMMPlayer {
-
-namespace {
-
-CommandHandler::MenuBuilder& MenuBuilderHook()
-{
-    static CommandHandler::MenuBuilder builder;
-    return builder;
-}
-
-}  // namespace
-
-void CommandHandler::SetMenuBuilder(MenuBuilder builder)
-{
-    MenuBuilderHook() = std::move(builder);
-}
 
 void CommandHandler::CycleMenuItem(int menu)
 {
@@ -27,7 +14,8 @@ void CommandHandler::CycleMenuItem(int menu)
         return;
     std::vector<int> choices;
     int checked = -1;
-    if (MenuBuilderHook() && MenuBuilderHook()(GetDirector(), popup, menu)) {
+    const auto& builder = GetCommandBindings().menuBuilder;
+    if (builder && builder(GetDirector(), popup, menu)) {
         const int count = GetMenuItemCount(popup);
         for (int i = 0; i < count; ++i) {
             MENUITEMINFOW info = {};

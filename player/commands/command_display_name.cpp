@@ -6,6 +6,7 @@
 #include "framework/language/language_document.h"
 #include "framework/threading/singleton.h"
 #include "player/commands/command_catalog.h"
+#include "player/commands/menu_item_ids.h"
 
 namespace OvMMPlayer {
 
@@ -69,7 +70,7 @@ std::wstring CommandCatalog::GetRowDisplayName(int position)
 
 std::wstring CommandCatalog::GetDisplayName(int command)
 {
-    if (command >= kFirstAudioDevice && command <= kLastAudioDevice)
+    if (InRange(command, ItemId::kFirstAudioDevice, ItemId::kLastAudioDevice))
         return GetAudioDeviceCommandName(command);
     const int position = IndexOfCommand(command);
     return position < 0 ? std::wstring() : GetRowDisplayName(position);
@@ -78,7 +79,7 @@ std::wstring CommandCatalog::GetDisplayName(int command)
 std::wstring GetAudioDeviceCommandName(int command)
 {
     const CString device =
-        Singleton<AudioRendererList>::Instance()->GetFriendlyName(command - CommandCatalog::kFirstAudioDevice);
+        Singleton<AudioRendererList>::Instance()->GetFriendlyName(command - ItemId::kFirstAudioDevice);
     std::wstring name = JoinSegmentTexts(L"audio/output/device");
     if (!name.empty()) {
         for (wchar_t& c : name)

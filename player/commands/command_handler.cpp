@@ -2,6 +2,7 @@
 
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_mapper.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 
@@ -10,7 +11,6 @@ namespace OvMMPlayer {
 namespace {
 
 constexpr int kMinimizeCommand = 0x1003;
-constexpr int kCurrentMonitor = 0x2800;
 // The DVD map's defaults: previous and next chapter.
 constexpr DefaultKey kDvdKeys[] = {{0x21, 0x3002}, {0x22, 0x3003}};
 
@@ -42,11 +42,6 @@ Option::Page* CommandHandler::PageOf(int index) const
 {
     Option::Director* director = GetDirector();
     return director ? director->GetPage(index) : nullptr;
-}
-
-Option::Page* CommandHandler::GetPage(int index) const
-{
-    return PageOf(index);
 }
 
 void CommandHandler::RegisterCommands()
@@ -96,17 +91,12 @@ void CommandHandler::RegisterHandlers()
     RegisterPanScanHandlers();
     RegisterDvdHandlers();
     // Full screen on the current monitor: accepted, and nothing to change.
-    RegisterHandler(kCurrentMonitor, [] {});
+    RegisterHandler(ItemId::kCurrentMonitor, [] {});
 }
 
 void CommandHandler::RegisterHandler(int command, Handler handler)
 {
     m_handlers.emplace(command, std::move(handler));
-}
-
-void CommandHandler::RegisterRangeHandler(int firstCommand, RangeHandler handler)
-{
-    m_ranges.emplace(firstCommand, std::move(handler));
 }
 
 void CommandHandler::RegisterOSDText(int command, TextFunction text)
@@ -124,14 +114,6 @@ bool CommandHandler::Execute(int command)
         handled = ExecuteRange(command);
     ShowCommandOSD(command);
     return handled;
-}
-
-bool CommandHandler::RunPluggedRange(int firstCommand, int offset)
-{
-    auto it = m_ranges.find(firstCommand);
-    if (it != m_ranges.end())
-        it->second(offset);
-    return true;
 }
 
 bool CommandHandler::PostMenuCommand(int menu)

@@ -1,11 +1,11 @@
 #pragma once
 // Turns a command identifier into an action: the identifier's handler, else
-// the action of the identifier range it lies in, and then always the
-// command's on-screen feedback. Embedded in the player handler, which fills
-// its maps and the key maps once, at construction.
+// the action of the identifier range it lies in (command_ranges.cpp), and
+// then always the command's on-screen feedback. Embedded in the player
+// handler, which fills its maps and the key maps once, at construction.
 //
-// The three maps (handlers, range actions of other families, feedback texts)
-// are the registration points of the command families.
+// The two maps (handlers, feedback texts) are the registration points of the
+// command families.
 #include <windows.h>
 
 #include <functional>
@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 class CDialog;
-struct IBaseFilter;
 struct IDvdControl2;
 
 namespace OvMMPlayer {
@@ -28,22 +27,11 @@ class Page;
 class CommandHandler {
 public:
     using Handler = std::function<void()>;
-    using RangeHandler = std::function<void(int offset)>;
     // Replaces text with a non-empty line and returns true, or leaves it.
     using TextFunction = std::function<bool(int command, std::wstring& text)>;
 
-    // Menu identifiers, and the message that pops a menu up.
-    static constexpr int kFirstMenu = 256;
-    static constexpr int kLastMenu = 688;
+    // The message that pops a menu up.
     static constexpr UINT kMenuMessage = 0x9402;
-
-    // Ranges whose actions other command families plug in; a range without
-    // one counts as handled and does nothing.
-    static constexpr int kSubtitleCharsets = 0x8000;  // 0x8000..0x8020
-    static constexpr int kSkins = 0x803D;             // 0x803D..0x80A1
-    static constexpr int kBookmarks = 0x4809;         // 0x4809..0x48FE, the open media's
-    static constexpr int kAllBookmarks = 0x5200;      // 0x5200..0x52FE, over every bookmarked file
-    static constexpr int kAudioDevices = 0x1CB2;      // 0x1CB2..0x1CC5
 
     explicit CommandHandler(PlayerHandler* owner);
     CommandHandler(const CommandHandler&) = delete;
@@ -57,7 +45,6 @@ public:
 
     // An identifier that has a handler keeps its first one.
     void RegisterHandler(int command, Handler handler);
-    void RegisterRangeHandler(int firstCommand, RangeHandler handler);
     void RegisterOSDText(int command, TextFunction text);
     bool HasHandler(int command) const { return m_handlers.count(command) != 0; }
     bool HasOSDText(int command) const { return m_texts.count(command) != 0; }
@@ -77,8 +64,6 @@ public:
     bool SelectSubtitleLanguage(int language);
     bool SelectSubtitleGroup(int group);
     bool SelectEqualizerPreset(int preset);
-    // The action another family registered for the range; true either way.
-    bool RunPluggedRange(int firstCommand, int offset);
     void PlayDvdChapter(int title, int chapter);
     void SelectDvdSubtitleStream(int stream);
     void SelectDvdAudioStream(int stream);
@@ -144,20 +129,9 @@ public:
     HandlerView* GetView() const;
 
     // Runs the choice after the checked one among the cyclable items of a
-    // menu (item data bit 0); nothing without a checked one.
+    // menu (item data bit 0), as the bound menu builder fills it; nothing
+    // without a checked one.
     void CycleMenuItem(int menu);
-    // Fills an empty popup with a menu for CycleMenuItem; the program binds
-    // the menu generator here at start-up.
-    using MenuBuilder = std::function<bool(Option::Director* director, HMENU popup, int menu)>;
-    static void SetMenuBuilder(MenuBuilder builder);
-
-    // The modal property frame of ShowFilterProperties; tests put their own.
-    using PropertyFrame = std::function<void(IBaseFilter* filter, HWND owner)>;
-    static void SetPropertyFrame(PropertyFrame frame);
-    // The in-game overlay's agreement dialog, run modally; IDCANCEL (2)
-    // declines. Until the program binds it, the agreement counts as given.
-    using OverlayAgreement = std::function<int()>;
-    static void SetOverlayAgreement(OverlayAgreement agreement);
 
     // Handlers of the screen, playback, video, pan-and-scan and DVD commands.
     // Runs the apply callback of Play.ScreenSize once with size; the stored
@@ -169,9 +143,7 @@ public:
     void ShowSkipDialog();
     void CopyFrameToClipboard();
     void ShowSnapShotSheet();
-    // Runs the dialog modally: DoModal, or what a test put in its place.
-    using ModalRunner = std::function<INT_PTR(CDialog& dialog)>;
-    static void SetModalRunner(ModalRunner runner);
+    // Runs the dialog modally: DoModal, or the bound modal runner.
     static INT_PTR RunModal(CDialog& dialog);
 
     // Feedback texts of those families and of the open-mode and "etc" commands.
@@ -208,8 +180,6 @@ private:
     void RegisterDvdHandlers();
     void RegisterPlaybackTexts();
     void RegisterScreenTexts();
-    // The option page of the index; null before the tree exists.
-    Option::Page* GetPage(int index) const;
     // The previous or next channel of a TV player, else the playlist's entry.
     void StepPlaylistOrChannel(bool forward);
     // A text function of this handler for every identifier first..last.
@@ -218,7 +188,6 @@ private:
 
     PlayerHandler* m_owner;
     std::unordered_map<int, Handler> m_handlers;
-    std::unordered_map<int, RangeHandler> m_ranges;
     std::unordered_map<int, TextFunction> m_texts;
 };
 

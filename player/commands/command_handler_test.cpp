@@ -22,6 +22,7 @@
 #include "framework/dshow/running_filters.h"
 #include "framework/system/current_objects.h"
 #include "player/app/play_view.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_catalog.h"
 #include "player/commands/testing/fake_dvd_control.h"
 #include "player/commands/testing/language_fixture.h"
@@ -169,7 +170,7 @@ protected:
         SetPlayView(nullptr);
         director.SetPlayerHandler(nullptr);
         director.DeletePages();
-        CommandHandler::SetPropertyFrame(nullptr);
+        OvMMPlayer::GetCommandBindings().propertyFrame = nullptr;
     }
     CommandHandler* Commands() { return handler.GetCommandHandler(); }
     template <class T>
@@ -260,7 +261,7 @@ TEST_F(CommandHandlerTest, RangesTakeTheirIdentifiersAndNothingBetween)
     dynamic_cast<PageAudio*>(director.GetPage(16))->GetEqPresets()->RemoveAll();
     Singleton<RunningFilterInfo>::Instance()->Clear();
     int frames = 0;
-    CommandHandler::SetPropertyFrame([&](IBaseFilter*, HWND) { ++frames; });
+    OvMMPlayer::GetCommandBindings().propertyFrame = [&](IBaseFilter*, HWND) { ++frames; };
 
     const struct {
         int id;
@@ -504,13 +505,13 @@ TEST_F(CommandHandlerTest, FilterPropertiesOfTheRunningFilterSnapshot)
     running->Refresh(graph);
     ASSERT_EQ(2, running->GetCount());
     std::vector<std::pair<std::wstring, HWND>> frames;
-    CommandHandler::SetPropertyFrame([&](IBaseFilter* filter, HWND owner) {
+    OvMMPlayer::GetCommandBindings().propertyFrame = [&](IBaseFilter* filter, HWND owner) {
         FILTER_INFO info = {};
         filter->QueryFilterInfo(&info);
         if (info.pGraph)
             info.pGraph->Release();
         frames.emplace_back(info.achName, owner);
-    });
+    };
     EXPECT_TRUE(Commands()->Execute(0x1902 + 1));
     EXPECT_TRUE(Commands()->Execute(0x1902 + 2));  // beyond the snapshot: nothing
     EXPECT_TRUE(Commands()->Execute(0x1902));

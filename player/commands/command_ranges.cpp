@@ -11,7 +11,10 @@
 #include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
 #include "platform/ovavf/ovavf_interfaces.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_options.h"
+#include "player/commands/dvd_commands.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/graph/filter_director.h"
 #include "player/library/bookmarks.h"
 #include "player/library/media_history.h"
@@ -20,32 +23,27 @@
 #include "player/settings/director.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/settings/pages/page_set_audio_codec.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kAudioChannelMenu = 274;
-constexpr int kSetAudioValues = 16;
-constexpr int kDvdTitleMenu = 298;
-constexpr int kLastDvdTitleMenu = 425;
-constexpr int kFirstDvdChapterItem = 0x3033;
-constexpr int kLastDvdChapterItem = 0x3132;
-constexpr int kBookmarkFileMenu = 432;
-constexpr int kLastBookmarkFileMenu = 686;
-constexpr int kFirstBookmarkItem = 0x4900;
-constexpr int kLastBookmarkItem = 0x49FE;
-
-CommandHandler::PropertyFrame& PropertyFrameHook()
-{
-    static CommandHandler::PropertyFrame frame;
-    return frame;
-}
+// The output settings a preset holds: every SetAudio value before the pass-through device.
+constexpr int kSetAudioValues = Option::PageSetAudioCodec::kPassThroughOutputDevice;
 
 Option::PageAudio* AudioPage(Option::Director* director)
 {
     return director ? dynamic_cast<Option::PageAudio*>(director->GetPage(Option::kAudioPage)) : nullptr;
+}
+
+// An action that takes every identifier of its range.
+template <void (CommandHandler::*action)(int)>
+bool Taken(CommandHandler& handler, int offset)
+{
+    (handler.*action)(offset);
+    return true;
 }
 
 struct Range {
@@ -56,66 +54,36 @@ struct Range {
 
 // Tested in this order; the first that holds the identifier runs.
 const Range kRanges[] = {
-    {CommandHandler::kFirstMenu, CommandHandler::kLastMenu,
-     [](CommandHandler& h, int n) { return h.OpenMenu(CommandHandler::kFirstMenu + n); }},
-    {7739, 7771, [](CommandHandler& h, int n) { return h.SelectSubtitleLanguage(n); }},
-    {7706, 7738, [](CommandHandler& h, int n) { return h.SelectSubtitleGroup(n); }},
-    {7772, 7804,
+    {MenuId::kFirst, MenuId::kLast, [](CommandHandler& h, int n) { return h.OpenMenu(MenuId::kFirst + n); }},
+    {ItemId::kFirstLanguage, ItemId::kLastLanguage,
+     [](CommandHandler& h, int n) { return h.SelectSubtitleLanguage(n); }},
+    {ItemId::kFirstSelectAll, ItemId::kLastSelectAll,
+     [](CommandHandler& h, int n) { return h.SelectSubtitleGroup(n); }},
+    {ItemId::kFirstSubtitleStream, ItemId::kLastSubtitleStreamCommand,
      [](CommandHandler& h, int n) {
          h.GetOwner()->SelectSubtitleStream(n);
          return true;
      }},
-    {7185, 7285, [](CommandHandler& h, int n) { return h.SelectEqualizerPreset(n); }},
-    {7286, 7306,
+    {ItemId::kFirstEqualizer, ItemId::kLastEqualizerCommand,
+     [](CommandHandler& h, int n) { return h.SelectEqualizerPreset(n); }},
+    {ItemId::kFirstAudioStream, ItemId::kLastAudioStreamCommand,
      [](CommandHandler& h, int n) {
          h.GetOwner()->SelectAudioStream(n);
          return true;
      }},
-    {0x8000, 0x8020, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kSubtitleCharsets, n); }},
-    {0x8022, 0x803C,
-     [](CommandHandler& h, int n) {
-         h.OpenDiscDrive(n);
-         return true;
-     }},
-    {0x803D, 0x80A1, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kSkins, n); }},
-    {0x4809, 0x48FE, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kBookmarks, n); }},
-    {0x5200, 0x52FE, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kAllBookmarks, n); }},
-    {0x5002, 0x50FE,
-     [](CommandHandler& h, int n) {
-         h.OpenRecentFile(n);
-         return true;
-     }},
-    {0x1CB2, 0x1CC5, [](CommandHandler& h, int n) { return h.RunPluggedRange(CommandHandler::kAudioDevices, n); }},
-    {0x2801, 0x281E,
-     [](CommandHandler& h, int n) {
-         h.SelectMonitor(n);
-         return true;
-     }},
-    {0x4013, 0x4030,
-     [](CommandHandler& h, int n) {
-         h.ApplyAudioOutputPreset(n);
-         return true;
-     }},
-    {0x1902, 0x1921,
-     [](CommandHandler& h, int n) {
-         h.ShowFilterProperties(n);
-         return true;
-     }},
-    {0x4A00, 0x4AFE,
-     [](CommandHandler& h, int n) {
-         h.GoToChapter(n);
-         return true;
-     }},
-    {0x3199, 0x31FC,
-     [](CommandHandler& h, int n) {
-         h.SelectDvdAudioStream(n);
-         return true;
-     }},
-    {0x3134, 0x3197,
-     [](CommandHandler& h, int n) {
-         h.SelectDvdSubtitleStream(n);
-         return true;
-     }},
+    {ItemId::kFirstCharset, ItemId::kLastCharset, Taken<&CommandHandler::SelectSubtitleCharset>},
+    {ItemId::kFirstDrive, ItemId::kLastDrive, Taken<&CommandHandler::OpenDiscDrive>},
+    {ItemId::kFirstSkin, ItemId::kLastSkin, Taken<&CommandHandler::SelectSkin>},
+    {ItemId::kFirstCurrentMark, ItemId::kLastCurrentMark, Taken<&CommandHandler::MoveToBookmark>},
+    {ItemId::kFirstAllMark, ItemId::kLastAllMarkCommand, Taken<&CommandHandler::OpenBookmark>},
+    {ItemId::kFirstHistory, ItemId::kLastHistoryCommand, Taken<&CommandHandler::OpenRecentFile>},
+    {ItemId::kFirstAudioDevice, ItemId::kLastAudioDevice, Taken<&CommandHandler::SelectAudioDevice>},
+    {ItemId::kFirstMonitor, ItemId::kLastMonitor, Taken<&CommandHandler::SelectMonitor>},
+    {ItemId::kFirstOutputPreset, ItemId::kLastOutputPreset, Taken<&CommandHandler::ApplyAudioOutputPreset>},
+    {ItemId::kFirstFilter, ItemId::kLastFilter, Taken<&CommandHandler::ShowFilterProperties>},
+    {ItemId::kFirstChapter, ItemId::kLastChapter, Taken<&CommandHandler::GoToChapter>},
+    {ItemId::kFirstDvdAudio, ItemId::kLastDvdAudio, Taken<&CommandHandler::SelectDvdAudioStream>},
+    {ItemId::kFirstDvdSubpicture, ItemId::kLastDvdSubpicture, Taken<&CommandHandler::SelectDvdSubtitleStream>},
 };
 
 }  // namespace
@@ -128,21 +96,21 @@ bool CommandHandler::ExecuteRange(int command)
     // Compound identifiers: a menu identifier in the high half, an item in the low.
     const int high = static_cast<int>(static_cast<unsigned>(command) >> 16);
     const int low = command & 0xFFFF;
-    if (high >= kDvdTitleMenu && high <= kLastDvdTitleMenu && low >= kFirstDvdChapterItem &&
-        low <= kLastDvdChapterItem) {
-        PlayDvdChapter(high - kDvdTitleMenu, low - kFirstDvdChapterItem);
+    if (InRange(high, MenuId::kFirstDvdTitle, MenuId::kLastDvdTitleOfChapters) &&
+        InRange(low, ItemId::kFirstDvdChapter, ItemId::kLastDvdChapter)) {
+        PlayDvdChapter(high - MenuId::kFirstDvdTitle, low - ItemId::kFirstDvdChapter);
         return true;
     }
-    if (high >= kBookmarkFileMenu && high <= kLastBookmarkFileMenu && low >= kFirstBookmarkItem &&
-        low <= kLastBookmarkItem)
-        return GoToBookmarkOfFile(high - kBookmarkFileMenu, low - kFirstBookmarkItem);
+    if (InRange(high, MenuId::kFirstBookmarkFile, MenuId::kLastMadeBookmarkFile) &&
+        InRange(low, ItemId::kFirstFileMark, ItemId::kLastFileMark))
+        return GoToBookmarkOfFile(high - MenuId::kFirstBookmarkFile, low - ItemId::kFirstFileMark);
     return false;
 }
 
 bool CommandHandler::OpenMenu(int menu)
 {
     // The channel menu lists what the audio transform's control reports.
-    if (menu == kAudioChannelMenu) {
+    if (menu == MenuId::kAudioChannels) {
         CComPtr<IBaseFilter> audio = Singleton<FilterDirector>::Instance()->GetAudioTransform();
         CComPtr<IUnknown> control;
         if (!audio ||
@@ -211,13 +179,13 @@ void CommandHandler::PlayDvdChapter(int title, int chapter)
 void CommandHandler::SelectDvdSubtitleStream(int stream)
 {
     if (HandlerView* view = GetView())
-        PostMessageW(view->GetViewWindow(), WM_COMMAND, 0x6401 + stream, 0);
+        PostMessageW(view->GetViewWindow(), WM_COMMAND, kDvdFirstSubpictureStreamMessage + stream, 0);
 }
 
 void CommandHandler::SelectDvdAudioStream(int stream)
 {
     if (HandlerView* view = GetView())
-        PostMessageW(view->GetViewWindow(), WM_COMMAND, 0x6500 + stream, 0);
+        PostMessageW(view->GetViewWindow(), WM_COMMAND, kDvdFirstAudioStreamMessage + stream, 0);
 }
 
 void CommandHandler::SelectMonitor(int monitor)
@@ -268,11 +236,6 @@ void CommandHandler::ApplyAudioOutputPreset(int preset)
         SetOptionNumber(output, i, numbers[i]);
 }
 
-void CommandHandler::SetPropertyFrame(PropertyFrame frame)
-{
-    PropertyFrameHook() = std::move(frame);
-}
-
 void CommandHandler::ShowFilterProperties(int filter)
 {
     // Filter n of the snapshot the running-filter menu was built from.
@@ -281,8 +244,8 @@ void CommandHandler::ShowFilterProperties(int filter)
         return;
     HandlerView* view = GetView();
     HWND owner = view ? view->GetViewWindow() : nullptr;
-    if (PropertyFrameHook())
-        PropertyFrameHook()(shown, owner);
+    if (const auto& frame = GetCommandBindings().propertyFrame)
+        frame(shown, owner);
     else
         ShowFilterPropertyPagesSafe(shown, owner, nullptr);
 }

@@ -6,8 +6,8 @@
 
 #include "framework/files/files.h"
 #include "framework/text/ui_text.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_options.h"
-#include "player/commands/eq_preset_dialogs.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
@@ -23,23 +23,18 @@ constexpr wchar_t kImportFilter[] =
     L"|*.xef;*.q1|VazPlayer Eqaualizer File(*.xef)|*.xef|Winamp EQ Library(*.q1)|*.q1|All Files(*.*)|*.*||";
 constexpr wchar_t kExportFilter[] = L"VazPlayer Equalizer File(*.xef)|*.xef|All Files(*.*)|*.*||";
 
-EqPresetDialogs& Dialogs()
-{
-    static EqPresetDialogs dialogs;
-    return dialogs;
-}
-
 bool RunFileDialog(bool open, const wchar_t* filter, FileDialogCallback callback, void* context)
 {
-    if (Dialogs().fileDialog)
-        return Dialogs().fileDialog(open, filter, callback, context);
+    if (const auto& dialog = GetCommandBindings().eqPresetFile)
+        return dialog(open, filter, callback, context);
     return RunFileDialogInFolder(open, L"VazPlayer", filter, L"xef", callback, context);
 }
 
 // The entered text after OK; false on cancel or without a name box.
 bool AskName(const wchar_t* caption, const wchar_t* prompt, std::wstring& text)
 {
-    return Dialogs().nameBox && Dialogs().nameBox(GetUiText(caption).GetString(), GetUiText(prompt).GetString(), text);
+    const auto& box = GetCommandBindings().eqPresetName;
+    return box && box(GetUiText(caption).GetString(), GetUiText(prompt).GetString(), text);
 }
 
 bool ImportEqPresetsCallback(void* page, const wchar_t* path)
@@ -53,11 +48,6 @@ bool ExportEqPresetsCallback(void* page, const wchar_t* path)
 }
 
 }  // namespace
-
-void SetEqPresetDialogs(EqPresetDialogs dialogs)
-{
-    Dialogs() = std::move(dialogs);
-}
 
 void CommandHandler::RegisterEqPresetHandlers()
 {

@@ -5,6 +5,7 @@
 
 
 #include "framework/threading/singleton.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_handler.h"
 #include "player/commands/testing/language_fixture.h"
 #include "player/dialogs/settings/message_box.h"
@@ -41,7 +42,7 @@ protected:
     void TearDown() override
     {
         view.player.reset();
-        CommandHandler::SetModalRunner(nullptr);
+        OvMMPlayer::GetCommandBindings().modalRunner = nullptr;
         SetMessageBoxHandler(nullptr);
     }
     bool Open(const wchar_t* clip, bool videoTransform = true)
@@ -121,11 +122,11 @@ TEST_F(GraphCommands, SnapshotSheetNeedsAPlayingFileAndTheVideoTransform)
         return IDOK;
     });
     int sheets = 0;
-    CommandHandler::SetModalRunner([&](CDialog& dialog) {
+    OvMMPlayer::GetCommandBindings().modalRunner = [&](CDialog& dialog) {
         EXPECT_TRUE(dynamic_cast<CSnapShotDialog*>(&dialog));
         ++sheets;
         return static_cast<INT_PTR>(IDCANCEL);
-    });
+    };
     CommandHandler* commands = handler.GetCommandHandler();
     EXPECT_TRUE(commands->Execute(0x1A1A));  // nothing open
     ASSERT_TRUE(Open(L"keys.avi", false));

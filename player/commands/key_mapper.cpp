@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/player_handler.h"
 
 namespace OvMMPlayer {
@@ -19,14 +20,13 @@ KeyMapper::KeyMapper(PlayerHandler* owner) : m_owner(owner)
 
 bool IsDvdKeyMapCommand(int command)
 {
-    if (command >= 296 && command <= 428)
-        return true;
-    if (command >= 0x3000 && command <= 0x31FD)
+    if (InRange(command, MenuId::kDvd, MenuId::kDvdAudio) || InRange(command, ItemId::kFirstDvd, ItemId::kLastDvd))
         return true;
     // A chapter of a DVD title: the title menu in the high half.
-    const unsigned high = static_cast<unsigned>(command) >> 16;
-    const unsigned low = static_cast<unsigned>(command) & 0xFFFF;
-    return high >= 298 && high <= 426 && low >= 0x3033 && low <= 0x3132;
+    const int high = static_cast<int>(static_cast<unsigned>(command) >> 16);
+    const int low = command & 0xFFFF;
+    return InRange(high, MenuId::kFirstDvdTitle, MenuId::kLastDvdTitle) &&
+           InRange(low, ItemId::kFirstDvdChapter, ItemId::kLastDvdChapter);
 }
 
 void KeyMapper::AppendKey(int command, DWORD key)

@@ -8,15 +8,16 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
 #include "player/web/web_requests.h"
 
 namespace OvMMPlayer {
 
+using Option::PageGeneral;
+
 namespace {
 
-constexpr int kPauseWhenMinimize = 14;
-constexpr int kOpenMode = 17;
 constexpr int kOpenFile = 0x1201;
 constexpr int kOpenModes = 4;
 constexpr int kFirstOpenMode = 0x1401;
@@ -56,14 +57,14 @@ void CommandHandler::RegisterOpenHandlers()
 
 void CommandHandler::MinimizeWindow()
 {
-    if (Option::Value* value = m_owner->GetOptionValue(Option::kGeneralPage, kPauseWhenMinimize))
+    if (Option::Value* value = m_owner->GetOptionValue(Option::kGeneralPage, PageGeneral::kPauseWhenMinimize))
         if (auto* pause = dynamic_cast<Option::ValueBool*>(value))
             m_owner->Minimize(pause->Get());
 }
 
 void CommandHandler::OpenByMode()
 {
-    auto* mode = dynamic_cast<Option::ValueInt*>(m_owner->GetOptionValue(Option::kGeneralPage, kOpenMode));
+    auto* mode = dynamic_cast<Option::ValueInt*>(m_owner->GetOptionValue(Option::kGeneralPage, PageGeneral::kOpenMode));
     if (!mode || mode->Get() < 0 || mode->Get() >= kOpenModes)
         return;
     auto it = m_handlers.find(kOpenFile + mode->Get());
@@ -78,7 +79,7 @@ void CommandHandler::VisitHomepage()
 
 void CommandHandler::SetOpenMode(int mode)
 {
-    SetOptionNumber(PageOf(Option::kGeneralPage), kOpenMode, mode);
+    SetOptionNumber(PageOf(Option::kGeneralPage), PageGeneral::kOpenMode, mode);
 }
 
 void CommandHandler::OpenDiscDrive(int drive)

@@ -7,6 +7,7 @@
 
 #include "framework/shell/shell_helpers.h"
 #include "framework/threading/singleton.h"
+#include "player/commands/command_bindings.h"
 #include "player/playback/player_handler.h"
 #include "player/ui/script/script_manager.h"
 #include "player/web/web_requests.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int kDeclined = IDCANCEL;
 constexpr int kDisplayIdle = 1;
 enum MediaKind { kNone, kFile, kAddress, kDvd, kDisc, kDigitalTv, kAnalogTv };
-
-CommandHandler::OverlayAgreement& Agreement()
-{
-    static CommandHandler::OverlayAgreement agreement;
-    return agreement;
-}
 
 int MediaKindOf(const HandlerView& view)
 {
@@ -42,11 +37,6 @@ void ResetButtons()
 
 }  // namespace
 
-void CommandHandler::SetOverlayAgreement(OverlayAgreement agreement)
-{
-    Agreement() = std::move(agreement);
-}
-
 void CommandHandler::RegisterOverlayHandlers()
 {
     RegisterHandler(0x2601, [this] { ToggleOverlay(); });
@@ -58,9 +48,10 @@ void CommandHandler::ToggleOverlay()
     HandlerView* view = GetView();
     if (!view)
         return;
+    const auto& agreement = GetCommandBindings().overlayAgreement;
     if (view->IsOverlayRunning()) {
         view->StopOverlay(true);
-    } else if ((Agreement() && Agreement()() == kDeclined) || !view->StartOverlay()) {
+    } else if ((agreement && agreement() == kDeclined) || !view->StartOverlay()) {
         ResetButtons();
         return;
     }

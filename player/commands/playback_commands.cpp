@@ -4,6 +4,7 @@
 #include "player/commands/command_handler.h"
 
 #include "platform/mfcwin/dialog.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_options.h"
 #include "player/playback/bda_player.h"
 #include "player/playback/player_handler.h"
@@ -11,14 +12,14 @@
 #include "player/settings/director.h"
 #include "player/settings/page_handler.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_play.h"
+#include "player/settings/pages/page_skip.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kCorrectTempo = 3;
-constexpr int kUseSkip = 0;
 constexpr int kSeekBegin = 0x1813;
 constexpr int kFirstStepSeek = 0x1816;
 constexpr int kStepSeeks = 8;
@@ -27,12 +28,6 @@ bool IsTvPlayer(HandlerView* view)
 {
     Player::Player* player = view ? view->GetPlayer() : nullptr;
     return dynamic_cast<Player::BDAPlayer*>(player) || dynamic_cast<Player::WDMPlayer*>(player);
-}
-
-CommandHandler::ModalRunner& ModalRunnerHook()
-{
-    static CommandHandler::ModalRunner runner;
-    return runner;
 }
 
 }  // namespace
@@ -64,14 +59,14 @@ void CommandHandler::RegisterPlaybackHandlers()
             view->SetRepeatPoint(true, 0);
     });
     RegisterHandler(0x180D, [this] { ShowSkipDialog(); });
-    RegisterHandler(0x180E, [this] { ToggleOption(PageOf(Option::kSkipPage), kUseSkip); });
+    RegisterHandler(0x180E, [this] { ToggleOption(PageOf(Option::kSkipPage), Option::PageSkip::kUseSkip); });
     RegisterHandler(0x180F, [this] {
         if (HandlerView* view = GetView())
             view->ToggleSayAgain(nullptr);
     });
     RegisterHandler(0x1810, [p] { p->FrameStep(1); });
     RegisterHandler(0x1811, [p] { p->FrameStep(-1); });
-    RegisterHandler(0x1812, [this] { ToggleOption(PageOf(Option::kPlayPage), kCorrectTempo); });
+    RegisterHandler(0x1812, [this] { ToggleOption(PageOf(Option::kPlayPage), Option::PagePlay::kCorrectTempo); });
     RegisterHandler(kSeekBegin, [p] { p->SeekTo(0, kSeekBegin); });
     RegisterHandler(0x1814, [] {});
     for (int k = 0; k < kStepSeeks; ++k) {
@@ -130,14 +125,10 @@ void CommandHandler::ShowSkipDialog()
         RunModal(*dialog);
 }
 
-void CommandHandler::SetModalRunner(ModalRunner runner)
-{
-    ModalRunnerHook() = std::move(runner);
-}
-
 INT_PTR CommandHandler::RunModal(CDialog& dialog)
 {
-    return ModalRunnerHook() ? ModalRunnerHook()(dialog) : dialog.DoModal();
+    const auto& runner = GetCommandBindings().modalRunner;
+    return runner ? runner(dialog) : dialog.DoModal();
 }
 
 }  // namespace OvMMPlayer

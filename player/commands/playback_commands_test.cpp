@@ -197,10 +197,10 @@ TEST_F(PlaybackCommands, OpenModeAndEtcLines)
 TEST_F(PlaybackCommands, SkipDialogOfTheSkipPage)
 {
     std::vector<CDialog*> ran;
-    CommandHandler::SetModalRunner([&](CDialog& dialog) {
+    OvMMPlayer::GetCommandBindings().modalRunner = [&](CDialog& dialog) {
         ran.push_back(&dialog);
         return static_cast<INT_PTR>(IDCANCEL);
-    });
+    };
     OvMMPlayer::Option::Page* skip = director.GetPage(11);
     ASSERT_TRUE(skip);
     OvMMPlayer::Option::PageHandler* bound = skip->GetHandler();

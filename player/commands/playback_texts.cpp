@@ -10,18 +10,20 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_general.h"
+#include "player/settings/pages/page_seek_time.h"
+#include "player/settings/pages/page_skip.h"
 #include "splitters/base/interfaces.h"
 
 namespace OvMMPlayer {
+
+using Option::PageGeneral;
+using Option::PageSeekTime;
 
 using namespace CommandText;
 
 namespace {
 
-constexpr int kTopMost = 0;
-constexpr int kUseRunPlayComplete = 30;
-constexpr int kMoveKeyFrameUnit = 4;
-constexpr int kUseSkip = 0;
 constexpr int kRandomSeek = 0x1815;
 constexpr int kFirstStepSeek = 0x1816;
 constexpr int kLastSeek = 0x181D;
@@ -30,7 +32,7 @@ constexpr int kAviMediaKind = 0;
 bool KeyFrameSeeks(Option::Page* seekTime)
 {
     int on = 0;
-    if (!ReadOptionNumber(seekTime, kMoveKeyFrameUnit, &on) || !on)
+    if (!ReadOptionNumber(seekTime, PageSeekTime::kMoveKeyFrameUnit, &on) || !on)
         return false;
     Util::FilterDirector* director = Singleton<Util::FilterDirector>::Instance();
     if (director->GetMediaKind() == kAviMediaKind)
@@ -86,7 +88,7 @@ bool CommandHandler::PlaybackStateText(int command, std::wstring& text)
         return Put(text, Text(L"//contextmenu/general/play/repeat/clearall"));
     case 0x180E:
         // A missing value reads as off.
-        ReadOptionNumber(PageOf(Option::kSkipPage), kUseSkip, &on);
+        ReadOptionNumber(PageOf(Option::kSkipPage), Option::PageSkip::kUseSkip, &on);
         return Put(text, LabelValue(Text(L"//contextmenu/general/play/skip"), OnOff(on != 0)));
     case 0x180F:
         return Put(text, LabelValue(Text(L"//contextmenu/general/play/repeat/say_again"),
@@ -130,7 +132,7 @@ bool CommandHandler::SeekText(int command, std::wstring& text)
     if (command >= kFirstStepSeek) {
         const int k = command - kFirstStepSeek;
         int seconds = 0;
-        if (!ReadOptionNumber(PageOf(Option::kSeekTimePage), k / 2, &seconds))
+        if (!ReadOptionNumber(PageOf(Option::kSeekTimePage), PageSeekTime::kSeek1 + k / 2, &seconds))
             return false;
         CString step;
         FormatDuration(seconds, step);
@@ -153,7 +155,7 @@ bool CommandHandler::EtcText(int command, std::wstring& text)
     text.clear();
     int n = 0;
     if (topmost) {
-        if (!ReadOptionNumber(PageOf(Option::kGeneralPage), kTopMost, &n) || n < 0 || n > 2)
+        if (!ReadOptionNumber(PageOf(Option::kGeneralPage), PageGeneral::kTopMost, &n) || n < 0 || n > 2)
             return true;
         const bool always = n == 2 || (n == 0 && command == 0x2002);
         const std::wstring label =
@@ -168,7 +170,8 @@ bool CommandHandler::EtcText(int command, std::wstring& text)
         L"//contextmenu/general/etc/finish/playlist/shutdown", L"//contextmenu/general/etc/finish/play/close",
         L"//contextmenu/general/etc/finish/playlist/close"};
     const int mode = m_owner->GetFinishMode();
-    if (ReadOptionNumber(PageOf(Option::kGeneralPage), kUseRunPlayComplete, &n) && n && mode >= 0 && mode <= 4)
+    if (ReadOptionNumber(PageOf(Option::kGeneralPage), PageGeneral::kUseRunPlayComplete, &n) && n && mode >= 0 &&
+        mode <= 4)
         text = Text(kFinish[mode]);
     return true;
 }

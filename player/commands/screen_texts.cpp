@@ -5,14 +5,15 @@
 #include "player/commands/command_texts.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_video.h"
 
 namespace OvMMPlayer {
 
 using namespace CommandText;
+using Option::PageVideo;
 
 namespace {
 
-constexpr int kUseHwOverlay = 7;
 constexpr int kFirstScreen = 0x1601;
 constexpr int kLastScreen = 0x1616;
 
@@ -53,13 +54,13 @@ constexpr struct {
     const wchar_t* label;
     int value;
 } kEffects[] = {
-    {0x1A03, L"//option/video/image_processing/smooth", 15},
-    {0x1A04, L"//option/video/image_processing/sharpen", 17},
-    {0x1A05, L"//option/video/image_processing/deblock", 19},
-    {0x1A06, L"//option/video/image_processing/deinterlace", 21},
-    {0x1A07, L"//option/video/image_processing/denoise", 23},
-    {0x1A08, L"//option/video/image_processing/noise", 25},
-    {0x1A09, L"//option/video/image_processing/adjust_level", 28},
+    {0x1A03, L"//option/video/image_processing/smooth", PageVideo::kSmooth},
+    {0x1A04, L"//option/video/image_processing/sharpen", PageVideo::kSharpen},
+    {0x1A05, L"//option/video/image_processing/deblock", PageVideo::kDeblock},
+    {0x1A06, L"//option/video/image_processing/deinterlace", PageVideo::kDeinterace},
+    {0x1A07, L"//option/video/image_processing/denoise", PageVideo::kDenoise},
+    {0x1A08, L"//option/video/image_processing/noise", PageVideo::kNoise},
+    {0x1A09, L"//option/video/image_processing/adjust_level", PageVideo::kAdjustLevel},
 };
 
 // The colour steps, up and down: label and Video value of the percentage.
@@ -67,10 +68,10 @@ constexpr struct {
     const wchar_t* label;
     int value;
 } kColours[] = {
-    {L"//option/video/property/luminosity", 3},
-    {L"//option/video/property/contrast", 4},
-    {L"//option/video/property/chroma", 5},
-    {L"//option/video/property/color_tone", 6},
+    {L"//option/video/property/luminosity", PageVideo::kLuminosity},
+    {L"//option/video/property/contrast", PageVideo::kContrast},
+    {L"//option/video/property/chroma", PageVideo::kChroma},
+    {L"//option/video/property/color_tone", PageVideo::kColorTone},
 };
 
 // Lines that name the command and read no state.
@@ -139,7 +140,7 @@ bool CommandHandler::VideoEffectText(int command, std::wstring& text)
     }
     if (command == 0x1A15) {
         // A missing value reads as off.
-        ReadOptionNumber(PageOf(Option::kVideoPage), kUseHwOverlay, &n);
+        ReadOptionNumber(PageOf(Option::kVideoPage), PageVideo::kUseHwOverlay, &n);
         return Put(text, LabelValue(Text(L"//contextmenu/general/video/adjust/use_hw_overlay"), OnOff(n != 0)));
     }
     return false;

@@ -5,31 +5,26 @@
 
 #include "framework/shell/shell_helpers.h"
 #include "player/commands/command_options.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_subtitle.h"
 #include "player/web/web_requests.h"
 
 namespace OvMMPlayer {
 
-namespace {
+using Option::PageSubtitle;
 
-constexpr int kOutputDevice = 0;
-constexpr int kShowSubtitle = 1;
-constexpr int kExtendVideo = 4;
-constexpr int kExtendVideoBySize = 5;
-constexpr int kCharSet = 9;
-constexpr int kFontSize = 10;
-constexpr int kBold = 11;
-constexpr int kHorz = 25;
-constexpr int kVert = 26;
-constexpr int kLanguageMenu = 282;
+namespace {
 
 struct Toggle {
     int command;
     int value;
 };
-constexpr Toggle kToggles[] = {
-    {0x1E02, kShowSubtitle}, {0x1E0A, kExtendVideo}, {0x1E0B, kExtendVideoBySize}, {0x1E12, kBold}};
+constexpr Toggle kToggles[] = {{0x1E02, PageSubtitle::kShowSubtitle},
+                               {0x1E0A, PageSubtitle::kExtendVideo},
+                               {0x1E0B, PageSubtitle::kExtendVideoBySize},
+                               {0x1E12, PageSubtitle::kBold}};
 
 struct Step {
     int command;
@@ -37,8 +32,8 @@ struct Step {
     int delta;
 };
 constexpr Step kSteps[] = {
-    {0x1E0D, kVert, -1},    {0x1E0E, kVert, 1},     {0x1E0F, kHorz, -1},
-    {0x1E10, kHorz, 1},     {0x1E13, kFontSize, 1}, {0x1E14, kFontSize, -1},
+    {0x1E0D, PageSubtitle::kVert, -1}, {0x1E0E, PageSubtitle::kVert, 1},     {0x1E0F, PageSubtitle::kHorz, -1},
+    {0x1E10, PageSubtitle::kHorz, 1},  {0x1E13, PageSubtitle::kFontSize, 1}, {0x1E14, PageSubtitle::kFontSize, -1},
 };
 
 }  // namespace
@@ -62,27 +57,26 @@ void CommandHandler::RegisterSubtitleHandlers()
             view->CheckSubtitleOnServer();
     });
     RegisterHandler(0x1E07, [] { OpenURL(Web::SubtitleListPage().c_str()); });
-    RegisterHandler(0x1E08, [this] { SetOptionNumber(PageOf(Option::kSubtitlePage), kOutputDevice, 0); });
-    RegisterHandler(0x1E09, [this] { SetOptionNumber(PageOf(Option::kSubtitlePage), kOutputDevice, 1); });
+    RegisterHandler(0x1E08, [this] { SetOptionNumber(PageOf(Option::kSubtitlePage), PageSubtitle::kOutputDevice, 0); });
+    RegisterHandler(0x1E09, [this] { SetOptionNumber(PageOf(Option::kSubtitlePage), PageSubtitle::kOutputDevice, 1); });
     RegisterHandler(0x1E0C, [this] { ResetSubtitlePosition(); });
     RegisterHandler(0x1E15, [p] { p->ResetSubtitleTiming(); });
     RegisterHandler(0x1E16, [p] { p->SubtitleTimingEarlier(); });
     RegisterHandler(0x1E17, [p] { p->SubtitleTimingLater(); });
     RegisterHandler(0x1E18, [p] { p->SaveSubtitleTiming(); });
-    RegisterHandler(0x1E19, [this] { CycleMenuItem(kLanguageMenu); });
-    RegisterRangeHandler(kSubtitleCharsets, [this](int index) { SelectSubtitleCharset(index); });
+    RegisterHandler(0x1E19, [this] { CycleMenuItem(MenuId::kSubtitleLanguages); });
 }
 
 void CommandHandler::ResetSubtitlePosition()
 {
     Option::Page* page = PageOf(Option::kSubtitlePage);
-    ResetOption(page, kVert);
-    ResetOption(page, kHorz);
+    ResetOption(page, PageSubtitle::kVert);
+    ResetOption(page, PageSubtitle::kHorz);
 }
 
 void CommandHandler::SelectSubtitleCharset(int index)
 {
-    SetOptionNumber(PageOf(Option::kSubtitlePage), kCharSet, index);
+    SetOptionNumber(PageOf(Option::kSubtitlePage), PageSubtitle::kCharSet, index);
 }
 
 }  // namespace OvMMPlayer

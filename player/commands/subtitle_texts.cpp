@@ -8,13 +8,14 @@
 #include "player/commands/command_texts.h"
 #include "player/playback/handler_video_features.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_subtitle.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
 using namespace CommandText;
-
+using Option::PageSubtitle;
 
 struct FlagLine {
     int command;
@@ -22,10 +23,10 @@ struct FlagLine {
     int value;
 };
 constexpr FlagLine kFlagLines[] = {
-    {0x1E02, L"//common/subtitle/show", 1},
-    {0x1E0A, L"//common/subtitle/video_ext", 4},
-    {0x1E0B, L"//common/subtitle/video_ext_by_size", 5},
-    {0x1E12, L"//common/subtitle/bold", 11},
+    {0x1E02, L"//common/subtitle/show", PageSubtitle::kShowSubtitle},
+    {0x1E0A, L"//common/subtitle/video_ext", PageSubtitle::kExtendVideo},
+    {0x1E0B, L"//common/subtitle/video_ext_by_size", PageSubtitle::kExtendVideoBySize},
+    {0x1E12, L"//common/subtitle/bold", PageSubtitle::kBold},
 };
 
 // The transform's current delay, as "speed : seconds"; empty without it.
@@ -59,7 +60,7 @@ bool CommandHandler::SubtitleText(int command, std::wstring& text)
     switch (command) {
     case 0x1E08:
     case 0x1E09: {
-        if (!ReadOptionNumber(page, 0, &number) || (number != 0 && number != 1))
+        if (!ReadOptionNumber(page, PageSubtitle::kOutputDevice, &number) || (number != 0 && number != 1))
             return false;
         const wchar_t* output = number == 0 ? L"//common/subtitle/output/image" : L"//common/subtitle/output/vmr_evr";
         return Put(text, LabelValue(Text(L"//common/subtitle/output"), Text(output)));
@@ -70,14 +71,14 @@ bool CommandHandler::SubtitleText(int command, std::wstring& text)
     case 0x1E0F:
     case 0x1E10: {
         int horz = 0, vert = 0;
-        if (!ReadOptionNumber(page, 25, &horz) || !ReadOptionNumber(page, 26, &vert))
+        if (!ReadOptionNumber(page, PageSubtitle::kHorz, &horz) || !ReadOptionNumber(page, PageSubtitle::kVert, &vert))
             return false;
         const std::wstring pair = L"(" + std::to_wstring(horz) + L", " + std::to_wstring(vert) + L")";
         return Put(text, LabelValue(Text(L"//common/subtitle/pos"), pair));
     }
     case 0x1E13:
     case 0x1E14:
-        return ReadOptionNumber(page, 10, &number) &&
+        return ReadOptionNumber(page, PageSubtitle::kFontSize, &number) &&
                Put(text, LabelValue(Text(L"//common/subtitle/weight"), std::to_wstring(number)));
     case 0x1E15: return Put(text, LabelValue(Text(L"//common/subtitle/speed"), Text(L"//common/subtitle/org")));
     case 0x1E16:

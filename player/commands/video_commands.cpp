@@ -15,35 +15,31 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_video.h"
 
 #include <memory>
 
 namespace OvMMPlayer {
 
-namespace {
+using Option::PageVideo;
 
+namespace {
 
 // The effect switches, the flips and the hardware overlay.
 constexpr struct {
     int command;
     int value;
 } kToggles[] = {
-    {0x1A03, 15},  // Smooth
-    {0x1A04, 17},  // Sharpen
-    {0x1A05, 19},  // Deblock
-    {0x1A06, 21},  // Deinterace
-    {0x1A07, 23},  // Denoise
-    {0x1A08, 25},  // Noise
-    {0x1A09, 28},  // AdjustLevel
-    {0x1A0A, 13},  // FlipInput
-    {0x1A0B, 14},  // FlipHorz
-    {0x1A15, 7},   // UseHwOverlay
+    {0x1A03, PageVideo::kSmooth},       {0x1A04, PageVideo::kSharpen},   {0x1A05, PageVideo::kDeblock},
+    {0x1A06, PageVideo::kDeinterace},   {0x1A07, PageVideo::kDenoise},   {0x1A08, PageVideo::kNoise},
+    {0x1A09, PageVideo::kAdjustLevel},  {0x1A0A, PageVideo::kFlipInput}, {0x1A0B, PageVideo::kFlipHorz},
+    {0x1A15, PageVideo::kUseHwOverlay},
 };
 
 // Luminosity, Contrast, Chroma and ColorTone: up and down by 2 each.
 constexpr int kFirstColourStep = 0x1A0D;
-constexpr int kFirstColourValue = 3;
-constexpr int kColourValues = 4;
+constexpr int kFirstColourValue = PageVideo::kLuminosity;
+constexpr int kColourValues = PageVideo::kColorTone - PageVideo::kLuminosity + 1;
 constexpr int kColourStep = 2;
 
 bool HasFrameFile(const std::wstring& path)

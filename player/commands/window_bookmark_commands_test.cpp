@@ -8,8 +8,7 @@
 #include <fstream>
 
 #include "framework/shell/shell_helpers.h"
-#include "player/commands/bookmark_dialogs.h"
-#include "player/commands/eq_preset_dialogs.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/testing/command_rig.h"
 #include "player/library/bookmarks.h"
 #include "player/library/dlg_add_bookmark.h"
@@ -33,10 +32,11 @@ protected:
     WindowBookmarkCommandsTest() : CommandRig(kTexts) {}
     void TearDown() override
     {
-        OvMMPlayer::CommandHandler::SetModalRunner(nullptr);
-        OvMMPlayer::SetBookmarkDialogs({});
-        OvMMPlayer::SetEqPresetDialogs({});
-        OvMMPlayer::CommandHandler::SetOverlayAgreement(nullptr);
+        OvMMPlayer::GetCommandBindings().modalRunner = nullptr;
+        OvMMPlayer::GetCommandBindings().confirmBookmarkDelete = nullptr;
+        OvMMPlayer::GetCommandBindings().eqPresetFile = nullptr;
+        OvMMPlayer::GetCommandBindings().eqPresetName = nullptr;
+        OvMMPlayer::GetCommandBindings().overlayAgreement = nullptr;
         SetShellSeams(ShellSeams{});
         CommandRig::TearDown();
     }
@@ -127,14 +127,14 @@ TEST_F(WindowBookmarkCommandsTest, FinishModesCycleByKeyAndSwitchByMenu)
 TEST_F(WindowBookmarkCommandsTest, TheOverlayToggleReopensTheMediaByKind)
 {
     // Declined: the media stays as it was.
-    OvMMPlayer::CommandHandler::SetOverlayAgreement([] { return IDCANCEL; });
+    OvMMPlayer::GetCommandBindings().overlayAgreement = [] { return IDCANCEL; };
     Play(95.5);
     view.path = L"C:\\media\\a.avi";
     view.openType = L"file";
     EXPECT_TRUE(Commands()->Execute(0x2601));
     EXPECT_TRUE(view.Take().empty());
 
-    OvMMPlayer::CommandHandler::SetOverlayAgreement([] { return IDOK; });
+    OvMMPlayer::GetCommandBindings().overlayAgreement = [] { return IDOK; };
     EXPECT_TRUE(Commands()->Execute(0x2601));
     EXPECT_EQ(view.Take(), (std::vector<std::wstring>{L"start overlay", L"close 0", L"open C:\\media\\a.avi",
                                                       L"seek 95.500000 0", L"pause"}));
@@ -203,8 +203,7 @@ TEST_F(WindowBookmarkCommandsTest, EqualizerPresetsAddRenameSaveDeleteAndRestore
     std::vector<std::wstring> answers;
     bool ok = true;
     std::vector<std::wstring> asked;
-    OvMMPlayer::EqPresetDialogs dialogs;
-    dialogs.nameBox = [&](const std::wstring&, const std::wstring&, std::wstring& text) {
+    OvMMPlayer::GetCommandBindings().eqPresetName = [&](const std::wstring&, const std::wstring&, std::wstring& text) {
         asked.push_back(text);
         if (!answers.empty()) {
             text = answers.front();
@@ -212,7 +211,6 @@ TEST_F(WindowBookmarkCommandsTest, EqualizerPresetsAddRenameSaveDeleteAndRestore
         }
         return ok;
     };
-    OvMMPlayer::SetEqPresetDialogs(dialogs);
 
     answers = {L"Mine"};
     EXPECT_TRUE(Commands()->Execute(0x4003));
@@ -252,12 +250,12 @@ TEST_F(WindowBookmarkCommandsTest, EqualizerPresetsAddRenameSaveDeleteAndRestore
     std::ofstream(std::filesystem::path(bad)) << "<not xml";
     const std::wstring good = OptionTest::TempFolder() + L"\\good.xef";
     std::vector<std::wstring> files = {bad, good, good};
-    dialogs.fileDialog = [&](bool, const wchar_t*, FileDialogCallback callback, void* context) {
+    OvMMPlayer::GetCommandBindings().eqPresetFile = [&](bool, const wchar_t*, FileDialogCallback callback,
+                                                        void* context) {
         const std::wstring path = files.front();
         files.erase(files.begin());
         return callback(context, path.c_str());
     };
-    OvMMPlayer::SetEqPresetDialogs(dialogs);
     EXPECT_TRUE(Commands()->Execute(0x4001));
     EXPECT_EQ(2u, PresetNames().size());
     EXPECT_TRUE(Commands()->Execute(0x4002));
@@ -296,11 +294,11 @@ TEST_F(WindowBookmarkCommandsTest, BookmarksAddWithAPictureAndAreCountedOverAllF
 
     std::vector<std::wstring> proposed;
     INT_PTR answer = IDOK;
-    OvMMPlayer::CommandHandler::SetModalRunner([&](CDialog& shown) {
+    OvMMPlayer::GetCommandBindings().modalRunner = [&](CDialog& shown) {
         auto& dialog = static_cast<CDlgAddBookmark&>(shown);
         proposed.push_back(dialog.GetName().GetString());
         return answer;
-    });
+    };
     EXPECT_TRUE(Commands()->Execute(0x4802));
     EXPECT_EQ(view.Take(), (std::vector<std::wstring>{L"cursor 1", L"pause", L"osd [ Bookmark Add - 01:02:05 ]",
                                                       L"resume"}));
@@ -351,12 +349,10 @@ TEST_F(WindowBookmarkCommandsTest, BookmarksAddWithAPictureAndAreCountedOverAllF
     // Deleting asks first; a declined box deletes nothing.
     std::vector<std::wstring> questions;
     bool yes = false;
-    OvMMPlayer::BookmarkDialogs dialogs;
-    dialogs.confirm = [&](const wchar_t* text) {
+    OvMMPlayer::GetCommandBindings().confirmBookmarkDelete = [&](const wchar_t* text) {
         questions.push_back(text);
         return yes;
     };
-    OvMMPlayer::SetBookmarkDialogs(dialogs);
     EXPECT_TRUE(Commands()->Execute(0x4804));
     EXPECT_EQ(2, library->GetCurrentBookmarks()->GetCount());
     yes = true;
@@ -435,15 +431,14 @@ TEST_F(WindowBookmarkCommandsTest, AWinampLibraryImportsAndADamagedOneLosesNothi
     std::ofstream(std::filesystem::path(good), std::ios::binary) << WinampLibrary("Club");
     std::ofstream(std::filesystem::path(cut), std::ios::binary) << WinampLibrary("Cut", 100);
     std::vector<std::wstring> files = {cut, good};
-    OvMMPlayer::EqPresetDialogs dialogs;
-    dialogs.fileDialog = [&](bool open, const wchar_t* filter, FileDialogCallback callback, void* context) {
+    OvMMPlayer::GetCommandBindings().eqPresetFile = [&](bool open, const wchar_t* filter, FileDialogCallback callback,
+                                                        void* context) {
         EXPECT_TRUE(open);
         EXPECT_EQ(std::wstring(filter).rfind(L"All|*.xef;*.q1|", 0), 0u) << filter;
         const std::wstring path = files.front();
         files.erase(files.begin());
         return callback(context, path.c_str());
     };
-    OvMMPlayer::SetEqPresetDialogs(dialogs);
     EXPECT_TRUE(Commands()->Execute(0x4001));
     EXPECT_EQ(PresetNames(), std::vector<std::wstring>{L"Default"});
     EXPECT_TRUE(Commands()->Execute(0x4001));

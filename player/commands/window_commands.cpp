@@ -9,17 +9,15 @@
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/page_index.h"
+#include "player/settings/pages/page_general.h"
 #include "player/ui/skin/skin_manager.h"
 
 namespace OvMMPlayer {
 
+using Option::PageGeneral;
+
 namespace {
 
-constexpr int kTopMost = 0;
-constexpr int kSkin = 16;
-constexpr int kRemberPosition = 25;
-constexpr int kShowClock = 27;
-constexpr int kUseRunPlayComplete = 30;
 constexpr int kPlayItem = 1;  // the options window's second item, the Play page
 constexpr int kSkinFailedReloaded = 0x70000006;
 constexpr int kSkinFailed = static_cast<int>(0x80000005);
@@ -35,9 +33,9 @@ void CommandHandler::RegisterWindowHandlers()
     RegisterHandler(0x2004, [this] { SetFinishModeIfEnabled(PlayerHandler::kShutdownAfterList); });
     RegisterHandler(0x2005, [this] { RunFinishCommand(PlayerHandler::kCloseAfterFile, PlayerHandler::kCloseAfterList); });
     RegisterHandler(0x2006, [this] { SetFinishModeIfEnabled(PlayerHandler::kCloseAfterList); });
-    RegisterHandler(0x2007, [this] { ToggleOption(PageOf(Option::kGeneralPage), kRemberPosition); });
-    RegisterHandler(0x2008, [this] { ToggleOption(PageOf(Option::kGeneralPage), kShowClock); });
-    RegisterHandler(0x2009, [this] { ToggleOption(PageOf(Option::kGeneralPage), kUseRunPlayComplete); });
+    RegisterHandler(0x2007, [this] { ToggleOption(PageOf(Option::kGeneralPage), PageGeneral::kRemberPosition); });
+    RegisterHandler(0x2008, [this] { ToggleOption(PageOf(Option::kGeneralPage), PageGeneral::kShowClock); });
+    RegisterHandler(0x2009, [this] { ToggleOption(PageOf(Option::kGeneralPage), PageGeneral::kUseRunPlayComplete); });
     RegisterHandler(0x200A, [p] { p->ShutdownSystem(); });
     RegisterHandler(0x200B, [this] { SetFinishModeIfEnabled(PlayerHandler::kFinishNone); });
     RegisterHandler(0x5001, [this] {
@@ -48,7 +46,6 @@ void CommandHandler::RegisterWindowHandlers()
     RegisterHandler(0x4101, [this] { RestoreSelectedPage(); });
     RegisterHandler(0x4102, [this] { RestoreAllPages(); });
     RegisterHandler(0x4103, [] {});
-    RegisterRangeHandler(kSkins, [this](int index) { SelectSkin(index); });
     RegisterOverlayHandlers();
 }
 
@@ -56,14 +53,14 @@ void CommandHandler::SwitchTopMost(int mode)
 {
     int current = 0;
     Option::Page* general = PageOf(Option::kGeneralPage);
-    if (ReadOptionNumber(general, kTopMost, &current))
-        SetOptionNumber(general, kTopMost, current == mode ? 0 : mode);
+    if (ReadOptionNumber(general, PageGeneral::kTopMost, &current))
+        SetOptionNumber(general, PageGeneral::kTopMost, current == mode ? 0 : mode);
 }
 
 void CommandHandler::RunFinishCommand(int mode, int next)
 {
     int enabled = 0;
-    if (!ReadOptionNumber(PageOf(Option::kGeneralPage), kUseRunPlayComplete, &enabled) || !enabled)
+    if (!ReadOptionNumber(PageOf(Option::kGeneralPage), PageGeneral::kUseRunPlayComplete, &enabled) || !enabled)
         return;
     int target = mode;
     // A key steps through mode, next and none; the menu item switches mode on and off.
@@ -77,7 +74,7 @@ void CommandHandler::RunFinishCommand(int mode, int next)
 void CommandHandler::SetFinishModeIfEnabled(int mode)
 {
     int enabled = 0;
-    if (ReadOptionNumber(PageOf(Option::kGeneralPage), kUseRunPlayComplete, &enabled) && enabled)
+    if (ReadOptionNumber(PageOf(Option::kGeneralPage), PageGeneral::kUseRunPlayComplete, &enabled) && enabled)
         m_owner->SetFinishMode(mode);
 }
 
@@ -108,7 +105,7 @@ void CommandHandler::SelectSkin(int index)
     }
     const std::wstring name = skins->GetSkinName(index);
     if (!name.empty())
-        SetOptionText(PageOf(Option::kGeneralPage), kSkin, name.c_str());
+        SetOptionText(PageOf(Option::kGeneralPage), PageGeneral::kSkin, name.c_str());
 }
 
 }  // namespace OvMMPlayer

@@ -17,6 +17,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/playback/subtitle_language.h"
 #include "player/commands/command_handler.h"
+#include "player/commands/menu_item_ids.h"
 
 namespace OvMMPlayer {
 
@@ -29,9 +30,8 @@ constexpr int kUseLang = 2;
 constexpr int kSelLang = 3;
 constexpr int kPagePlay = 4;
 constexpr int kScreenSize = 0;
-// Commands 7772..7804 select subtitle stream 0..32 of the graph.
-constexpr int kSubtitleStreamCommand = 7772;
-constexpr int kSubtitleStreamCommands = 33;
+// The subtitle stream commands select stream 0..32 of the graph.
+constexpr int kSubtitleStreamCommands = ItemId::kLastSubtitleStreamCommand - ItemId::kFirstSubtitleStream + 1;
 
 std::wstring WithoutSpaces(std::wstring text)
 {
@@ -185,7 +185,7 @@ void PlayerHandler::SelectPreferredSubtitleStream()
             continue;
         if (wanted) {
             if (subtitle < kSubtitleStreamCommands)
-                m_commandHandler.Execute(kSubtitleStreamCommand + subtitle);
+                m_commandHandler.Execute(ItemId::kFirstSubtitleStream + subtitle);
             return;
         }
         ++subtitle;

@@ -56,8 +56,9 @@ public:
     // The open source's chapter list with a reference for the caller, or null.
     virtual IDSMChapterBag* GetChapterBag() const = 0;
     virtual void ShowPixelShaderDialog(int flag) = 0;
-    // The skinned message box of a result code; 2 when the user confirms.
-    virtual int ShowResultMessage(int code) = 0;
+    // The skinned message box of a result code, with the caller's text in
+    // place of the code's own when given; 2 when the user confirms.
+    virtual int ShowResultMessage(int code, const wchar_t* text = nullptr) = 0;
     // Loads "lang\<name>" as the language document; false when it does not load.
     virtual bool LoadLanguage(const wchar_t* name) = 0;
     // The logo window's overlay introduction, when the logo window exists.

@@ -80,7 +80,7 @@ public:
         calls.push_back(std::wstring(L"disc ") + root);
         return true;
     }
-    int ShowResultMessage(int code) override
+    int ShowResultMessage(int code, const wchar_t* = nullptr) override
     {
         messages.push_back(code);
         return answer;

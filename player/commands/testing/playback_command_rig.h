@@ -13,6 +13,7 @@
 
 #include "framework/system/current_objects.h"
 #include "player/app/play_view.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_handler.h"
 #include "player/commands/testing/language_fixture.h"
 #include "player/playback/player.h"
@@ -214,7 +215,7 @@ protected:
         SetPlayView(nullptr);
         director.SetPlayerHandler(nullptr);
         director.DeletePages();
-        CommandHandler::SetModalRunner(nullptr);
+        OvMMPlayer::GetCommandBindings().modalRunner = nullptr;
     }
     using CommandHandler = OvMMPlayer::CommandHandler;
     CommandHandler* Commands() { return handler.GetCommandHandler(); }

@@ -9,13 +9,14 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/dialogs/settings/key_dialogs_res.h"
-#include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/shortcut_dialogs.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 
 using OvMMPlayer::CommandCatalog;
+namespace ItemId = OvMMPlayer::ItemId;
 
 namespace {
 
@@ -39,7 +40,6 @@ constexpr DWORD kAllButtonBits = 0x01FF0000;
 // The commands that end the session after the playlist get no keys.
 constexpr int kShutDownAfterList = 0x2004;
 constexpr int kCloseAfterList = 0x2006;
-constexpr int kAutoAudioDevice = 0x1CB1;
 constexpr int kNoAction = 0x70000002;
 constexpr int kNoKeyChosen = 0x70000003;
 constexpr int kConfirmTaken = 0x01000004;
@@ -65,7 +65,9 @@ constexpr UiTextRow kTexts[] = {
 }  // namespace
 
 CDlgAddShortcut::CDlgAddShortcut(CDlgSetShortcut* owner)
-    : CfgSkinDlg(L"addshortcut", IDD_ADD_SHORTCUT, owner), showResult(CDlgMenuCust::GetResultMessages()), m_owner(owner)
+    : CfgSkinDlg(L"addshortcut", IDD_ADD_SHORTCUT, owner),
+      showResult([this](int code, const wchar_t* text) { return ShowViewResultMessage(Director(), code, text); }),
+      m_owner(owner)
 {}
 
 DWORD CDlgAddShortcut::GetKeyCode() const
@@ -100,11 +102,16 @@ void CDlgAddShortcut::SetCommand(int command)
         ShowState();
 }
 
-OvMMPlayer::KeyMapper* CDlgAddShortcut::MainKeyMap() const
+OvMMPlayer::Option::Director* CDlgAddShortcut::Director() const
 {
     OvMMPlayer::Option::Page* page = m_owner ? m_owner->GetPage() : nullptr;
-    OvMMPlayer::PlayerHandler* handler =
-        page && page->GetDirector() ? page->GetDirector()->GetPlayerHandler() : nullptr;
+    return page ? page->GetDirector() : nullptr;
+}
+
+OvMMPlayer::KeyMapper* CDlgAddShortcut::MainKeyMap() const
+{
+    OvMMPlayer::Option::Director* director = Director();
+    OvMMPlayer::PlayerHandler* handler = director ? director->GetPlayerHandler() : nullptr;
     return handler ? &handler->GetKeyMap() : nullptr;
 }
 
@@ -140,16 +147,16 @@ void CDlgAddShortcut::FillCommands()
     OvMMPlayer::KeyMapper* keys = MainKeyMap();
     SendDlgItemMessage(kCommandCombo, CB_RESETCONTENT);
     const int devices = std::min(Singleton<AudioRendererList>::Instance()->GetCount(),
-                                 CommandCatalog::kLastAudioDevice - CommandCatalog::kFirstAudioDevice + 1);
+                                 ItemId::kLastAudioDevice - ItemId::kFirstAudioDevice + 1);
     for (int i = 0; i < CommandCatalog::GetCount(); ++i) {
         const int command = CommandCatalog::GetRow(i)->command;
         if (!CommandCatalog::IsListed(command) || command == kShutDownAfterList || command == kCloseAfterList)
             continue;
         AddCommand(command, keys);
         // The output devices follow the automatic choice.
-        if (command == kAutoAudioDevice)
+        if (command == ItemId::kAutoAudioDevice)
             for (int n = 0; n < devices; ++n)
-                AddCommand(CommandCatalog::kFirstAudioDevice + n, keys);
+                AddCommand(ItemId::kFirstAudioDevice + n, keys);
     }
 }
 

@@ -11,6 +11,9 @@ class CDlgSetShortcut;
 namespace OvMMPlayer {
 class KeyMapper;
 }
+namespace OvMMPlayer::Option {
+class Director;
+}
 
 class CDlgAddShortcut : public OvMMPlayer::CfgSkinDlg {
 public:
@@ -28,7 +31,8 @@ public:
     DWORD GetMouseCode() const { return m_mouseCode; }
     CKeyCodeEdit& GetCaptureBox() { return m_capture; }
 
-    // Result-code boxes (failure, confirmation); tests answer them.
+    // Result-code boxes (failure, confirmation), the play view's unless
+    // tests answer them.
     std::function<int(int code, const wchar_t* text)> showResult;
 
 protected:
@@ -38,6 +42,8 @@ protected:
     void OnCancel() override { EndDialog(IDCANCEL); }
 
 private:
+    // The options tree of the shortcut list's page; null without one.
+    OvMMPlayer::Option::Director* Director() const;
     OvMMPlayer::KeyMapper* MainKeyMap() const;
     void FillCommands();
     void AddCommand(int command, OvMMPlayer::KeyMapper* keys);

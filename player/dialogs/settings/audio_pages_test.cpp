@@ -16,7 +16,7 @@
 #include "framework/text/media_files.h"
 #include "framework/threading/singleton.h"
 #include "player/commands/command_handler.h"
-#include "player/commands/eq_preset_dialogs.h"
+#include "player/commands/command_bindings.h"
 #include "player/dialogs/settings/audio_output_summary.h"
 #include "player/dialogs/settings/audio_page.h"
 #include "player/dialogs/settings/audio_pages_res.h"
@@ -544,7 +544,7 @@ TEST_F(AudioPagesTest, PresetNameBoxAndTheEqualizerPresetMenu)
 
     // The add command asks the program's name box.
     RemovePreset(Audio()->GetEqPresets(), L"Mine");
-    OvMMPlayer::SetEqPresetDialogs({nullptr, AskEqPresetName});
+    OvMMPlayer::GetCommandBindings().eqPresetName = AskEqPresetName;
     ModalDriver typing({[](HWND box) {
         wchar_t text[64] = {};
         ::GetDlgItemTextW(box, 1573, text, 64);
@@ -564,5 +564,5 @@ TEST_F(AudioPagesTest, PresetNameBoxAndTheEqualizerPresetMenu)
     }});
     EXPECT_FALSE(AskEqPresetName(L"Caption", L"Prompt", name));
     EXPECT_EQ(name, L"Kept");
-    OvMMPlayer::SetEqPresetDialogs({});
+    OvMMPlayer::GetCommandBindings().eqPresetName = nullptr;
 }

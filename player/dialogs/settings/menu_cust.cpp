@@ -57,26 +57,12 @@ constexpr UiTextRow kTexts[] = {
     {1748, L"//common/close"},
 };
 
-CDlgMenuCust::ResultMessages& BoundResultMessages()
-{
-    static CDlgMenuCust::ResultMessages show;
-    return show;
-}
-
 }  // namespace
 
-void CDlgMenuCust::SetResultMessages(ResultMessages show)
-{
-    BoundResultMessages() = std::move(show);
-}
-
-const CDlgMenuCust::ResultMessages& CDlgMenuCust::GetResultMessages()
-{
-    return BoundResultMessages();
-}
-
 CDlgMenuCust::CDlgMenuCust(CDlgSetShortcut* owner, OvMMPlayer::Option::Director* director)
-    : CDialog(IDD_MENU_CUST, owner), showResult(BoundResultMessages()), m_owner(owner), m_director(director)
+    : CDialog(IDD_MENU_CUST, owner),
+      showResult([this](int code, const wchar_t* text) { return ShowViewResultMessage(m_director, code, text); }),
+      m_owner(owner), m_director(director)
 {}
 
 CDlgMenuCust::~CDlgMenuCust() = default;

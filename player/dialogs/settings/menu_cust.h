@@ -27,12 +27,9 @@ public:
     CKeyCodeEdit& GetCaptureBox() { return m_capture; }
     // The key word of the checked mouse buttons and modifiers.
     DWORD GetMouseCode();
-    // Result-code boxes (failure, confirmation); tests answer them.
-    using ResultMessages = std::function<int(int code, const wchar_t* text)>;
-    ResultMessages showResult;
-    // What new key dialogs start with; the program binds its result messages.
-    static void SetResultMessages(ResultMessages show);
-    static const ResultMessages& GetResultMessages();
+    // Result-code boxes (failure, confirmation), the play view's unless
+    // tests answer them.
+    std::function<int(int code, const wchar_t* text)> showResult;
 
 protected:
     BOOL OnInitDialog() override;

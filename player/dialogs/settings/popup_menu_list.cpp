@@ -19,8 +19,8 @@ using OvMMPlayer::MenuItemKind;
 
 namespace {
 
-constexpr int kMainMenu = 256;
-constexpr int kDvdMenu = 296;
+constexpr int kMainMenu = OvMMPlayer::MenuId::kMain;
+constexpr int kDvdMenu = OvMMPlayer::MenuId::kDvd;
 constexpr int kSeparatorHeight = 4;
 constexpr int kArrowColumn = 3;
 constexpr int kOutside = 4;

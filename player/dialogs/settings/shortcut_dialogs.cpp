@@ -6,6 +6,7 @@
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/dialogs/settings/add_shortcut_dialog.h"
 #include "player/dialogs/settings/menu_cust.h"
 #include "player/dialogs/settings/settings_pages_res.h"
@@ -35,16 +36,19 @@ enum : int {
 const int kSwitches[] = {1223, 1224, 1225, 1714};
 constexpr int kConfirmDelete = 0x01000001;
 constexpr int kNoKeyChosen = 0x70000003;
-constexpr int kMainMenu = 256;
-constexpr int kDvdMenu = 296;
 
-int ResultMessage(OvMMPlayer::Option::Page* page, int code)
+OvMMPlayer::Option::Director* DirectorOf(OvMMPlayer::Option::Page* page)
 {
-    CPlayView* view = page && page->GetDirector() ? page->GetDirector()->GetPlayView() : nullptr;
-    return view ? view->ShowResultMessage(code) : 0;
+    return page ? page->GetDirector() : nullptr;
 }
 
 }  // namespace
+
+int ShowViewResultMessage(OvMMPlayer::Option::Director* director, int code, const wchar_t* text)
+{
+    CPlayView* view = director ? director->GetPlayView() : nullptr;
+    return view ? view->ShowResultMessage(code, text) : 0;
+}
 
 std::wstring KeyWordText(DWORD key)
 {
@@ -78,7 +82,7 @@ CDlgSetShortcut::CDlgSetShortcut(CWnd* parent)
                   {0x160C, IDOK},
                   {0x160D, IDCANCEL}},
                  L"shortcut", static_cast<UINT>(IDD_SET_SHORTCUT), parent),
-      confirmDelete([this] { return ResultMessage(m_page, kConfirmDelete) == kResultConfirmed; }),
+      confirmDelete([this] { return ShowViewResultMessage(DirectorOf(m_page), kConfirmDelete) == kResultConfirmed; }),
       runModal([](CDialog& dialog) { return dialog.DoModal(); })
 {}
 
@@ -87,8 +91,10 @@ std::wstring CDlgSetShortcut::PathText(int command) const
     OvMMPlayer::MenuGenerator menus(m_page ? m_page->GetDirector() : nullptr);
     std::wstring path = menus.GetCommandPath(command);
     // A command outside the menus stands under the root of its key map.
-    if (path.empty())
-        path = menus.GetCommandPath(OvMMPlayer::IsDvdKeyMapCommand(command) ? kDvdMenu : kMainMenu) + L"/ ---";
+    if (path.empty()) {
+        const int root = OvMMPlayer::IsDvdKeyMapCommand(command) ? OvMMPlayer::MenuId::kDvd : OvMMPlayer::MenuId::kMain;
+        path = menus.GetCommandPath(root) + L"/ ---";
+    }
     return path;
 }
 
@@ -276,7 +282,7 @@ BOOL CDlgSetShortcut::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 CDlgSetShortcutRV::CDlgSetShortcutRV(CWnd* parent)
     : PageDialog({{0x1900, 0}, {0x1901, 1736}, {0x1902, 1737}, {0x1903, IDOK}, {0x1904, IDCANCEL}}, L"shortcut_rv",
                  static_cast<UINT>(IDD_SET_SHORTCUT_RV), parent),
-      showFailure([this](int code) { ResultMessage(m_page, code); })
+      showFailure([this](int code) { ShowViewResultMessage(DirectorOf(m_page), code); })
 {}
 
 BOOL CDlgSetShortcutRV::OnInitDialog()

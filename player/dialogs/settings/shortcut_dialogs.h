@@ -14,6 +14,9 @@ inline constexpr DWORD kSpecialKeys[5] = {VK_RETURN, VK_SPACE, VK_ESCAPE, VK_TAB
 void FillSpecialKeyCombo(CWnd* dialog, int comboId);
 // The display text of a key word; empty when it names nothing.
 std::wstring KeyWordText(DWORD key);
+// The result-code box of the director's play view, with the caller's text in
+// place of the code's own when given; 0 without a view.
+int ShowViewResultMessage(OvMMPlayer::Option::Director* director, int code, const wchar_t* text = nullptr);
 
 class CDlgSetShortcut : public OvMMPlayer::Option::PageDialog<OvMMPlayer::CfgSkinDlg> {
 public:

@@ -11,6 +11,7 @@
 #include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/subtitle_pages_res.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_subtitle.h"
 #include "player/settings/values.h"
@@ -544,8 +545,12 @@ int BuildSubtitleCharsetMenu(HMENU menu, CPlayView* view)
 {
     OvMMPlayer::MenuItemDesc items[kCharsetCount + 1];
     for (int i = 0; i < kCharsetCount; ++i)
-        items[i] = {OvMMPlayer::MenuItemKind::OptionRadio, 0x8000 + i, OvMMPlayer::Option::CharsetTextPath(i), 12,
-                    PageSubtitle::kCharSet, i};
+        items[i] = {OvMMPlayer::MenuItemKind::OptionRadio,
+                    OvMMPlayer::ItemId::kFirstCharset + i,
+                    OvMMPlayer::Option::CharsetTextPath(i),
+                    OvMMPlayer::Option::kSubtitlePage,
+                    PageSubtitle::kCharSet,
+                    i};
     items[kCharsetCount] = {OvMMPlayer::MenuItemKind::End, 0, nullptr, -1, -1, 0};
     if (view && menu)
         OvMMPlayer::MenuGenerator(view->GetDirector()).AppendItemsTo(menu, items);

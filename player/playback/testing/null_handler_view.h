@@ -38,7 +38,7 @@ public:
     IDvdControl2* GetDvdControl() const override { return nullptr; }
     IDSMChapterBag* GetChapterBag() const override { return nullptr; }
     void ShowPixelShaderDialog(int) override {}
-    int ShowResultMessage(int) override { return 0; }
+    int ShowResultMessage(int, const wchar_t* = nullptr) override { return 0; }
     bool LoadLanguage(const wchar_t*) override { return false; }
     void RefreshOverlayIntro() override {}
     void SetSkipSetting(SkipSetting, int) override {}

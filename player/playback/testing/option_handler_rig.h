@@ -64,7 +64,7 @@ public:
     void LayoutVideo() override { ++layouts; }
     void ShowSettingFrame(int page) override { settingPages.push_back(page); }
     void ShowPixelShaderDialog(int flag) override { shaderDialogs.push_back(flag); }
-    int ShowResultMessage(int code) override
+    int ShowResultMessage(int code, const wchar_t* = nullptr) override
     {
         messages.push_back(code);
         return answer;

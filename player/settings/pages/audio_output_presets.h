@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/mfc/afxstr.h"
+#include "player/commands/menu_item_ids.h"
 
 namespace OvMMPlayer::Option {
 
@@ -36,8 +37,8 @@ struct AudioOutputPreset {
 
 class AudioOutputPresetMan {
 public:
-    static constexpr int kFirstCommand = 16403;
-    static constexpr int kLastCommand = 16432;
+    static constexpr int kFirstCommand = ItemId::kFirstOutputPreset;
+    static constexpr int kLastCommand = ItemId::kLastOutputPreset;
 
     virtual ~AudioOutputPresetMan() = default;
 

@@ -28,6 +28,7 @@ public:
         kUseNoiseReduction = 21,
         kNoiseReductionLevel = 22,
         kVolume = 23,
+        kUseChannel = 24,
         kVolumeStep = 25,
         kOutputPreset = 26,
     };

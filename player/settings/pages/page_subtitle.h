@@ -10,7 +10,9 @@ public:
 
     enum : int {
         kOutputDevice = 0,
+        kShowSubtitle = 1,
         kExtendVideo = 4,
+        kExtendVideoBySize = 5,
         kUseEmbeddedFont = 7,
         kFontName = 8,
         kCharSet = 9,

@@ -12,14 +12,23 @@ public:
     enum : int {
         kScreenRatio = 0,
         kCustomRatio = 1,
+        kUseAspectRatio = 2,
+        kLuminosity = 3,
+        kContrast = 4,
+        kChroma = 5,
+        kColorTone = 6,
+        kUseHwOverlay = 7,
         kOutput = 8,
         kVMR79Surface = 9,
+        kFlipInput = 13,
+        kFlipHorz = 14,
         kSmooth = 15,
         kSharpen = 17,
         kDeblock = 19,
         kDeinterace = 21,
         kDenoise = 23,
         kNoise = 25,
+        kAdjustLevel = 28,
         kColorSpaceOutputLevel = 33,
         kUseDXVA = 35,
         kCaptureSaveFolder = 38,
@@ -30,6 +39,8 @@ public:
         kSnapShotFontName = 53,
         kUseVideoOffset = 62,
         kVideoOffsetOption = 65,
+        kScreenNaked = 66,
+        kVideoSizeTracking = 68,
     };
 
     void FillValueTable() override;

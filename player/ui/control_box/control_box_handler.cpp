@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cwchar>
 
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/option_types.h"
@@ -24,8 +25,6 @@ namespace {
 std::atomic<ControlBoxMenuFiller> g_presetFiller{nullptr};
 std::atomic<ControlBoxMenuFiller> g_charsetFiller{nullptr};
 
-constexpr int kRatioMenu = 261;
-constexpr int kEqualizerMenu = 277;
 constexpr int kFontSize = 10;
 constexpr int kFontSizeCommand = 0x1E13;
 
@@ -149,8 +148,8 @@ ControlBoxHandler::ControlBoxHandler(Option::Director* director) : m_director(di
         {L"client_video_effect_deinterlace", Value(v, 21, kTypeBool)},
         {L"client_video_effect_level", Value(v, 28, kTypeBool)},
         {L"client_video_capture", Act(Capture)},
-        {L"client_video_aspectratio", Act(GeneratedMenu<kRatioMenu>)},
-        {L"client_audio_eq_preset", Act(GeneratedMenu<kEqualizerMenu>)},
+        {L"client_video_aspectratio", Act(GeneratedMenu<MenuId::kScreenRatios>)},
+        {L"client_audio_eq_preset", Act(GeneratedMenu<MenuId::kEqualizer>)},
         {L"client_audio_eq_on", Value(kAudioPage, 1, kTypeBool)},
         {L"client_audio_eq_reset", Act(RunCommand<0x1C11>)},
         {L"client_audio_eq_func", Act(PresetFunctions)},

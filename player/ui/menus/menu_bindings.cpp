@@ -1,6 +1,7 @@
 #include "player/ui/menus/menu_bindings.h"
 
 #include "framework/system/current_objects.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_handler.h"
 #include "player/playback/dvd_player.h"
 #include "player/ui/menus/menu_generator.h"
@@ -24,5 +25,5 @@ bool FillMenu(OvMMPlayer::Option::Director* director, HMENU popup, int menu)
 void BindMenuGenerator()
 {
     OvMMPlayer::Player::SetDvdMenuAppender(AppendDvdColumn);
-    OvMMPlayer::CommandHandler::SetMenuBuilder(FillMenu);
+    OvMMPlayer::GetCommandBindings().menuBuilder = FillMenu;
 }

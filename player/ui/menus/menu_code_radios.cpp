@@ -10,7 +10,7 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_audio.h"
-#include "player/ui/menus/menu_item_ids.h"
+#include "player/commands/menu_item_ids.h"
 
 namespace OvMMPlayer {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "player/ui/menus/menu_item_desc.h"
-#include "player/ui/menus/menu_item_ids.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/ui/menus/menu_sources.h"
 
 namespace OvMMPlayer {

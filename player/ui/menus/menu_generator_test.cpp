@@ -5,6 +5,7 @@
 
 #include "framework/dshow/dvd_menu.h"
 #include "framework/threading/singleton.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_handler.h"
 #include "player/playback/dvd_player.h"
 #include "player/playback/testing/dvd_stubs.h"
@@ -267,25 +268,24 @@ TEST(MenuGenerator, CyclingRunsTheChoiceAfterTheCheckedOne)
         {{7742}, 7742, {7742}},  // a single choice runs again
     };
     for (const Case& c : cases) {
-        OvMMPlayer::CommandHandler::SetMenuBuilder(
-            [&c](OvMMPlayer::Option::Director* director, HMENU popup, int) {
-                MenuGenerator generator(director);
-                CMenu menu;
-                menu.Attach(popup);
-                for (int id : c.items) {
-                    generator.AppendCommandItem(menu, MFT_RADIOCHECK, id, L"language");
-                    if (id == c.checked)
-                        MenuGenerator::MarkChecked(menu, id);
-                }
-                generator.AppendCommandItem(menu, 0, 0x1E19, L"not a choice");
-                menu.Detach();
-                return true;
-            });
+        OvMMPlayer::GetCommandBindings().menuBuilder = [&c](OvMMPlayer::Option::Director* director, HMENU popup, int) {
+            MenuGenerator generator(director);
+            CMenu menu;
+            menu.Attach(popup);
+            for (int id : c.items) {
+                generator.AppendCommandItem(menu, MFT_RADIOCHECK, id, L"language");
+                if (id == c.checked)
+                    MenuGenerator::MarkChecked(menu, id);
+            }
+            generator.AppendCommandItem(menu, 0, 0x1E19, L"not a choice");
+            menu.Detach();
+            return true;
+        };
         ran.clear();
         rig.Commands()->CycleMenuItem(282);
         EXPECT_EQ(ran, c.expected);
     }
-    OvMMPlayer::CommandHandler::SetMenuBuilder(nullptr);
+    OvMMPlayer::GetCommandBindings().menuBuilder = nullptr;
 }
 
 TEST(MenuGenerator, TrackingOpensAndClosesTheViewsMenuState)
@@ -311,6 +311,6 @@ TEST(MenuGenerator, TheProgramBindsTheDvdColumnAndCycling)
     // No subtitle filter: the language menu has no choice to step to.
     rig.Commands()->Execute(0x1E19);
     EXPECT_TRUE(ran.empty());
-    OvMMPlayer::CommandHandler::SetMenuBuilder(nullptr);
+    OvMMPlayer::GetCommandBindings().menuBuilder = nullptr;
     OvMMPlayer::Player::SetDvdMenuAppender(nullptr);
 }

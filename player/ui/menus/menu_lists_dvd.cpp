@@ -2,7 +2,7 @@
 #include "player/ui/menus/menu_descriptor.h"
 
 #include "framework/dshow/dvd_menu.h"
-#include "player/ui/menus/menu_item_ids.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/ui/menus/menu_item_make.h"
 
 namespace OvMMPlayer {

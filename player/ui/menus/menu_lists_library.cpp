@@ -6,19 +6,17 @@
 
 #include "framework/dshow/chapter_bag.h"
 #include "platform/atl/atlbase.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/library/bookmarks.h"
 #include "player/library/media_history.h"
 #include "player/playback/handler_view.h"
-#include "player/ui/menus/menu_item_ids.h"
+#include "player/settings/page_index.h"
+#include "player/settings/pages/page_play.h"
 #include "player/ui/menus/menu_item_make.h"
 
 namespace OvMMPlayer {
 
 namespace {
-
-constexpr int kLastBookmarkFileMenu = 686;
-constexpr int kPlayPage = 4;
-constexpr int kHistoryNum = 5;
 
 int ChapterCount(HandlerView* view)
 {
@@ -55,7 +53,7 @@ const MenuItemDesc* MenuDescriptor::BuildBookmarkItems()
     for (int j = 0; j < fileCount; ++j) {
         if (files->GetAt(j) == current)
             continue;
-        if (MenuId::kFirstBookmarkFile + j > kLastBookmarkFileMenu)
+        if (MenuId::kFirstBookmarkFile + j > MenuId::kLastMadeBookmarkFile)
             break;
         if (first)
             items[n++] = MenuSeparator();
@@ -72,7 +70,7 @@ const MenuItemDesc* MenuDescriptor::BuildHistoryItems()
     const int count = history ? history->GetCount() : 0;
     if (count <= 0)
         return GetStaticItems(MenuId::kHistory);
-    const int shown = std::clamp(Sources().Number(kPlayPage, kHistoryNum, count), 0, count);
+    const int shown = std::clamp(Sources().Number(Option::kPlayPage, Option::PagePlay::kHistoryNum, count), 0, count);
     const int prefix = GetStaticItemCount(MenuId::kHistory);
     MenuItemDesc* items = Allocate(MenuId::kHistory, prefix + shown + 1, MenuId::kHistory);
     if (!items)

@@ -14,7 +14,7 @@
 #include "player/playback/handler_view.h"
 #include "player/settings/director.h"
 #include "player/settings/pages/page_audio.h"
-#include "player/ui/menus/menu_item_ids.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/ui/menus/menu_item_make.h"
 #include "player/ui/skin/skin_manager.h"
 

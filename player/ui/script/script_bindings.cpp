@@ -11,6 +11,7 @@
 #include "framework/ui/caption.h"
 #include "framework/ui/window_place.h"
 #include "player/commands/command_handler.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/handler_neighbours.h"
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
@@ -34,7 +35,6 @@ constexpr int kCommandSeekRight = 0x1817;
 constexpr int kCommandFullScreen = 0x1611;
 constexpr int kCommandMute = 0x1C08;
 constexpr int kCommandOverlay = 0x2601;
-constexpr int kMainMenu = 256;
 
 bool SetWidgetVisible(const wchar_t* id, bool on)
 {
@@ -310,7 +310,8 @@ void ScriptPlayer::ShowMainMenu()
     if (!title || !main)
         return;
     const RECT* rect = title->GetRect();
-    ::PostMessageW(main, CommandHandler::kMenuMessage, kMainMenu, MAKELPARAM(rect->left, rect->bottom + 2));
+    ::PostMessageW(main, CommandHandler::kMenuMessage, OvMMPlayer::MenuId::kMain,
+                   MAKELPARAM(rect->left, rect->bottom + 2));
 }
 
 void ScriptPlayer::StartAndStopOS()

@@ -14,6 +14,7 @@
 #include "player/app/overlay_script_player.h"
 #include "player/app/testing/app_test_support.h"
 #include "player/app/testing/view_frame.h"
+#include "player/commands/command_bindings.h"
 #include "player/commands/command_handler.h"
 #include "player/graph/filter_director.h"
 #include "player/web/overlay/os_server.h"
@@ -50,13 +51,13 @@ protected:
         // The option tree comes with the language, as at the program's start.
         ASSERT_TRUE(view->LoadLanguageDocument(L"korean.xml"));
         OvMMPlayer::Web::SetOverlayErrorReporter([this](const wchar_t* text) { errors.push_back(text); });
-        OvMMPlayer::CommandHandler::SetOverlayAgreement([] { return IDOK; });
+        OvMMPlayer::GetCommandBindings().overlayAgreement = [] { return IDOK; };
     }
     void TearDown() override
     {
         AppTest::ViewFrameTest::TearDown();
         OvMMPlayer::Web::SetOverlayErrorReporter(nullptr);
-        OvMMPlayer::CommandHandler::SetOverlayAgreement(nullptr);
+        OvMMPlayer::GetCommandBindings().overlayAgreement = nullptr;
         OvMMPlayer::SetOverlayScriptPlayer(OvMMPlayer::GetViewScriptPlayer());
     }
     bool Pump(const std::function<bool()>& done, DWORD ms = 10000) { return AppTest::PumpUntil(done, ms); }
@@ -187,7 +188,7 @@ TEST_F(ViewOverlay, TheToggleReopensTheMediaThroughTheOtherRenderer)
     EXPECT_FALSE(view->IsOverlayRunning());
     EXPECT_EQ(GraphFilters().find("MORVA Texture Renderer"), std::string::npos) << GraphFilters();
     // Declined terms leave it off.
-    OvMMPlayer::CommandHandler::SetOverlayAgreement([] { return IDCANCEL; });
+    OvMMPlayer::GetCommandBindings().overlayAgreement = [] { return IDCANCEL; };
     view->ToggleOverlay();
     EXPECT_FALSE(view->IsOverlayRunning());
 }

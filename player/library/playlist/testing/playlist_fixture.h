@@ -29,7 +29,7 @@ public:
 
     int GetScreenMode() const override { return screenMode; }
     const std::wstring& GetMediaPath() const override { return mediaPath; }
-    int ShowResultMessage(int code) override
+    int ShowResultMessage(int code, const wchar_t* = nullptr) override
     {
         questions.push_back(code);
         return answer;

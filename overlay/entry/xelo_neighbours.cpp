@@ -1,8 +1,10 @@
-#include "overlay/entry/xelo_content.h"
+#include "overlay/entry/xelo_neighbours.h"
 
+#include "overlay/client/hook_client.h"
 #include "overlay/d3dui/d3d_framework.h"
 #include "overlay/hooks/hook_slots.h"
 #include "overlay/input/input_devices.h"
+#include "overlay/paths/overlay_paths.h"
 #include "overlay/redirect/redirector_d3d.h"
 #include "overlay/view/xelo_view.h"
 
@@ -30,15 +32,24 @@ void OnDeviceData(void* device, DWORD recordSize, void* records, DWORD count, DW
         input->OnDeviceData(device, recordSize, records, &count, flags);
 }
 
+std::wstring HostPath()
+{
+    HookClient* client = TheHookClient();
+    return client ? client->GetHostPath() : std::wstring();
+}
+
 }  // namespace
 
-OverlayContent XeloOverlayContent()
+OverlayNeighbours XeloOverlayNeighbours()
 {
-    OverlayContent content;
-    content.createRedirectorD3D8 = CreateRedirectorD3D8;
-    content.createRedirectorD3D9 = CreateRedirectorD3D9;
-    content.createPlayerWindow = CreateXeloView;
-    content.onDeviceState = OnDeviceState;
-    content.onDeviceData = OnDeviceData;
-    return content;
+    OverlayNeighbours neighbours;
+    neighbours.createRedirectorD3D8 = CreateRedirectorD3D8;
+    neighbours.createRedirectorD3D9 = CreateRedirectorD3D9;
+    neighbours.createPlayerWindow = CreateXeloView;
+    neighbours.onDeviceState = OnDeviceState;
+    neighbours.onDeviceData = OnDeviceData;
+    neighbours.libraryFilePath = GetOverlayFilePath;
+    neighbours.hostPath = HostPath;
+    neighbours.defaultLanguageFileName = GetDefaultLanguageFileName;
+    return neighbours;
 }

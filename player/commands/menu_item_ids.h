@@ -1,9 +1,44 @@
 #pragma once
-// The command identifiers of the items that the built lists put into the
-// menus: each list's first identifier (its entry 0) and its last one. The
-// lists that make the items and the captions and checks that read them
-// share these, so an item is always read by the range it was made in.
+// The menu identifiers, and the command identifiers of the items that the
+// built lists put into the menus: each list's first identifier (its entry 0)
+// and its last one. The lists that make the items, the captions and checks
+// that read them and the commands that run them share these, so an item is
+// always read and run by the range it was made in.
 namespace OvMMPlayer {
+
+namespace MenuId {
+inline constexpr int kFirst = 256;
+inline constexpr int kLast = 688;
+inline constexpr int kMain = 256;
+inline constexpr int kOpen = 257;
+inline constexpr int kOpenMode = 258;
+inline constexpr int kSkins = 259;
+inline constexpr int kFullScreenModes = 260;
+inline constexpr int kScreenRatios = 261;
+inline constexpr int kAudioStreams = 273;
+inline constexpr int kAudioChannels = 274;
+inline constexpr int kEqualizer = 277;
+inline constexpr int kSubtitleLanguages = 282;
+inline constexpr int kFilterSettings = 284;
+inline constexpr int kBookmarks = 289;
+inline constexpr int kHistory = 291;
+inline constexpr int kAudioDevices = 292;
+inline constexpr int kDvd = 296;
+inline constexpr int kDvdTitles = 297;
+inline constexpr int kFirstDvdTitle = 298;
+inline constexpr int kLastDvdTitle = 426;
+// The chapter commands reach one title menu fewer than the menus hold.
+inline constexpr int kLastDvdTitleOfChapters = kLastDvdTitle - 1;
+inline constexpr int kDvdSubpictures = 427;
+inline constexpr int kDvdAudio = 428;
+inline constexpr int kMonitors = 429;
+inline constexpr int kOutputPresets = 430;
+inline constexpr int kFirstBookmarkFile = 432;
+inline constexpr int kLastBookmarkFile = 687;
+// The last bookmark file menu that is made, and that the mark commands reach.
+inline constexpr int kLastMadeBookmarkFile = kLastBookmarkFile - 1;
+inline constexpr int kChapters = 688;
+}  // namespace MenuId
 
 namespace ItemId {
 // Drives: the base plus the drive letter.
@@ -58,6 +93,19 @@ inline constexpr int kLastAudioDevice = 7365;
 inline constexpr int kCurrentMonitor = 0x2800;
 inline constexpr int kFirstMonitor = 10241;
 inline constexpr int kLastMonitor = 10270;
+
+// The character sets of the subtitle page's list (its option radios).
+inline constexpr int kFirstCharset = 0x8000;
+inline constexpr int kLastCharset = 0x8020;
+
+// Where a command range ends elsewhere than its menu list: the stream and
+// preset commands take one entry more, the history and all-marks commands
+// one fewer.
+inline constexpr int kLastSubtitleStreamCommand = kLastSubtitleStream + 1;
+inline constexpr int kLastEqualizerCommand = kLastEqualizer + 1;
+inline constexpr int kLastAudioStreamCommand = kLastAudioStream + 1;
+inline constexpr int kLastHistoryCommand = kLastHistory - 1;
+inline constexpr int kLastAllMarkCommand = kLastAllMark - 1;
 }  // namespace ItemId
 
 inline bool InRange(int id, int first, int last)
