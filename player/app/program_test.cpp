@@ -753,9 +753,10 @@ class ProgramTextTrack : public ::testing::TestWithParam<const wchar_t*> {};
 }  // namespace
 
 // A film whose lines are a text track inside it, with the options of a fresh
-// install: each line shows at its time, the next one after it, and none once
-// the last has ended.
-TEST_P(ProgramTextTrack, ShowsEachLineOfTheTrackAtItsTime)
+// install: each line shows at its time; a seek from within the first into the
+// second shows the second (the track's lines come again from the seek
+// position); none once the last has ended.
+TEST_P(ProgramTextTrack, ShowsEachLineOfTheTrackAtItsTimeAlsoAfterASeek)
 {
     const std::wstring clip = ClipAlone(GetParam());
     ASSERT_FALSE(clip.empty());
@@ -768,16 +769,19 @@ TEST_P(ProgramTextTrack, ShowsEachLineOfTheTrackAtItsTime)
     LineWatch watch(main);
     LineSeen came;
     ASSERT_TRUE(watch.WaitFor(program, LineSeen::kNarrow, 20000, &came)) << NameOf(came);
+    PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, kSeekFiveSecondsOn, 0);
     EXPECT_TRUE(watch.WaitFor(program, LineSeen::kWide, 8000, &came)) << NameOf(came);
     EXPECT_TRUE(watch.WaitFor(program, LineSeen::kNone, 15000, &came)) << NameOf(came);
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ProgramTextTrack,
-                         ::testing::Values(L"black_text_track.mkv", L"black_text_track.mp4"),
+                         ::testing::Values(L"black_text_track.mkv", L"black_ssa_track.mkv", L"black_text_track.mp4"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
-                             return std::wstring(info.param).ends_with(L".mkv") ? std::string("Matroska")
-                                                                                : std::string("Mp4");
+                             const std::wstring name = info.param;
+                             return name.ends_with(L".mp4")      ? std::string("Mp4")
+                                    : name.find(L"ssa") != name.npos ? std::string("MatroskaSsa")
+                                                                     : std::string("Matroska");
                          });
 
 namespace {
