@@ -94,6 +94,11 @@ bool IsVistaOrLater()
            SystemQueries::IsVistaOrLater(info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion);
 }
 
+bool RunsUnderWine()
+{
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 bool IsWindows7OrLater()
 {
     OSVERSIONINFOEXW info;

@@ -14,6 +14,9 @@ bool LoadResourceData(int id, std::string& bytes, const wchar_t* type);
 LONGLONG GetPerformanceTime();
 LONGLONG PerformanceCountTo100ns(LONGLONG count, LONGLONG frequency);
 
+// Whether the program runs under Wine (its ntdll exports wine_get_version).
+bool RunsUnderWine();
+
 bool IsVistaOrLater();
 bool IsWindows7OrLater();
 // On version 6 and later: whether the policy's EnableLUA is set. A policy

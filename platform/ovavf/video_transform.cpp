@@ -306,6 +306,7 @@ HRESULT VideoTransformFilter::StartStreaming()
     m_firstInputTime = LLONG_MIN;
     m_inputBytes = 0;
     InterlockedExchange(&m_frameCount, 0);
+    InterlockedExchange64(&m_lateUntil, LLONG_MIN);
     return S_OK;
 }
 
@@ -315,7 +316,19 @@ HRESULT VideoTransformFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME st
     // sample still on its way downstream holds the receive lock.
     m_segmentStart = start;
     m_segmentRate = rate > 0 ? rate : 1.0;
+    // The segment's samples count from 0 again.
+    InterlockedExchange64(&m_lateUntil, LLONG_MIN);
     return CodecTransformFilter::NewSegment(start, stop, rate);
+}
+
+// A renderer draws every frame it is given, however late (Wine's do), and
+// tells how late it runs. Frames it could only draw after their end are not
+// delivered: a renderer slower than the film then keeps to the clock instead
+// of falling ever further behind it.
+HRESULT VideoTransformFilter::AlterQuality(Quality q)
+{
+    InterlockedExchange64(&m_lateUntil, q.Type == Famine && q.Late > 0 ? q.TimeStamp + q.Late : LLONG_MIN);
+    return S_OK;
 }
 
 LONGLONG VideoTransformFilter::FilmTime(LONGLONG sampleTime) const
@@ -382,6 +395,7 @@ void VideoTransformFilter::FlushDecoder()
     m_decoder.Flush();
     m_pipeline.Reset();
     m_lastTime = LLONG_MIN;
+    InterlockedExchange64(&m_lateUntil, LLONG_MIN);
 }
 
 void VideoTransformFilter::DeliverPicture(AVFrame* picture)
@@ -398,6 +412,16 @@ void VideoTransformFilter::DeliverPicture(AVFrame* picture)
     if (m_lastTime != LLONG_MIN && time <= m_lastTime)
         time = m_lastTime + duration;
     REFERENCE_TIME stop = time + duration;
+    if (stop <= m_lateUntil) {
+        // Over before the renderer could draw it: the film moves on without it.
+        const LONGLONG film = FilmTime(time);
+        InterlockedExchange64(&m_currentTime, film);
+        CaptureIfAsked(picture, film);
+        m_lastTime = time;
+        m_nextTime = stop;
+        InterlockedIncrement(&m_frameCount);
+        return;
+    }
     IMediaSample* out = nullptr;
     HRESULT hr = m_pOutput->GetDeliveryBuffer(&out, &time, &stop, 0);
     if (FAILED(hr)) {

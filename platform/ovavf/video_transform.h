@@ -47,6 +47,7 @@ public:
     HRESULT StartStreaming() override;
     HRESULT StopStreaming() override;
     HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+    HRESULT AlterQuality(Quality q) override;
 
     // ITransformControl: the read-only frame counters besides the stored features
     int STDMETHODCALLTYPE IsFeatureOn(int id) override;
@@ -165,6 +166,9 @@ private:
     // Samples of a segment are stamped from its start: after a seek, from the seek position.
     REFERENCE_TIME m_segmentStart = 0;
     double m_segmentRate = 1.0;
+    // The stream time the renderer had reached by its last notice of running
+    // late; a frame that ends before it goes undelivered (LLONG_MIN: not late).
+    volatile LONGLONG m_lateUntil = LLONG_MIN;
 
     // Subtitles and OSD (under m_subLock).
     mutable CRITICAL_SECTION m_subLock;

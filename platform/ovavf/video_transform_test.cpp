@@ -130,6 +130,54 @@ TEST(VideoTransformWithSystemParsers, MpegDecoderBehindTheSystemMpegSplitter)
         EXPECT_LT(MeanDifferenceYv12(native.data() + i * kYv12Bytes, frames[i].bytes.data(), kW, kH), 1.5) << i;
 }
 
+// A renderer that tells it runs late (as Wine's do, which draw every frame
+// however late): frames that would end before its clock are not delivered,
+// the rest keep their times. A flood of frames ends that, and so does a new
+// segment, whose times start again from 0 after a seek.
+TEST(VideoTransformQuality, FramesEndingBeforeTheLateRenderersClockAreNotDelivered)
+{
+    struct Case {
+        const char* name;
+        REFERENCE_TIME late;  // behind frame 0, as the renderer tells it
+        bool flood, seek;
+        std::vector<int> frames;  // delivered, by frame number of their segment
+    } const cases[] = {
+        {"three frames late", 3 * kFrameTime, false, false, {0, 3, 4, 5, 6, 7, 8, 9}},
+        {"then flooded", 3 * kFrameTime, true, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"late past the end, then a seek", 100 * kFrameTime, false, true, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransformRun run;
+        ASSERT_EQ(run.BuildAvi(L"v_mjpeg.avi", CLSID_VideoTransform, MEDIASUBTYPE_YV12), S_OK);
+        auto output = vaz::dshow::testkit::FindPin(run.transform.Get(), PINDIR_OUTPUT, false);
+        auto quality = Query<IQualityControl>(output.Get(), IID_IQualityControl);
+        ASSERT_TRUE(quality);
+        // The first frame waits in the sink, as in a renderer waiting for its time.
+        run.sink->SetHold(true);
+        ASSERT_EQ(run.graph.Run(), S_OK);
+        ASSERT_TRUE(run.sink->WaitForHeldReceive(10000));
+        EXPECT_EQ(quality->Notify(nullptr, Quality{Famine, 500, c.late, 0}), S_OK);
+        if (c.flood)
+            EXPECT_EQ(quality->Notify(nullptr, Quality{Flood, 1000, -kFrameTime, 0}), S_OK);
+        if (c.seek) {
+            LONGLONG at = 5 * kFrameTime;
+            ASSERT_EQ(run.graph.Seeking()->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr,
+                                                        AM_SEEKING_NoPositioning),
+                      S_OK);
+        }
+        run.sink->SetHold(false);
+        ASSERT_EQ(run.graph.WaitForCompletion(30000, &run.code), S_OK);
+        run.graph.Stop();
+        std::vector<int> frames;
+        for (const auto& frame : run.Frames()) {
+            EXPECT_EQ(frame.stop - frame.start, kFrameTime);
+            frames.push_back(int(frame.start / kFrameTime));
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
 // The renderer's choice of format: each arrives with its layout.
 TEST(VideoTransformOutput, EachFormatCarriesThePicture)
 {

@@ -1,6 +1,7 @@
 #include "player/app/graph_binding.h"
 
 #include "player/app/play_view.h"
+#include "player/app/result_messages.h"
 #include "player/dialogs/codecs/codec_error_dialog.h"
 #include "player/filters/video/dxva_decoder_filter.h"
 #include "player/graph/graph_neighbours.h"
@@ -10,6 +11,8 @@
 #include "player/video/presenter_factory.h"
 #include "player/video/tx_renderer.h"
 
+#include <cwchar>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -63,6 +66,17 @@ void ReadOptions(GraphOptions& options)
     }
 }
 
+// The error box ("error" of the result codes) naming the failure.
+void TellNoVideoRenderer(CPlayView*, HRESULT failure)
+{
+    wchar_t text[200];
+    std::swprintf(text, std::size(text),
+                  L"No video renderer could be made, not even the Video Renderer (0x%08lX).\r\n"
+                  L"The picture cannot be shown.",
+                  static_cast<unsigned long>(failure));
+    ShowResultMessage(static_cast<int>(0x80000001u), text);
+}
+
 // Made directly, not through COM; with no DXVA device here its output finds
 // no mode and the graph falls back to another decoder.
 HRESULT CreateBuiltInVideoDecoder(IBaseFilter** decoder)
@@ -111,6 +125,7 @@ void BindGraphToPlayer()
             view->ShowMouseCursor(true);
     };
     BindCodecErrorDialog();
+    n.noVideoRenderer = TellNoVideoRenderer;
     n.refreshFilterInfoDialog = [](CPlayView* view) {
         if (view)
             view->RefreshFilterInfoDialog(true);

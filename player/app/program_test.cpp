@@ -693,7 +693,9 @@ class ProgramSubtitles : public ::testing::TestWithParam<RendererCase> {};
 // second (the line of the film's position); after it ends the picture holds
 // no line until the end. The windowed mixing renderers take no bitmap here,
 // so the transform draws the lines into their frames, and their current
-// picture holds them.
+// picture holds them. On a loaded machine a renderer slower than the film
+// must keep to the clock: were it behind, the seek from the clock's position
+// would go past the end and be refused.
 TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
 {
     const auto installation = std::make_shared<AppTest::ProgramFolder>();
@@ -734,14 +736,14 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
 }
 
 // Under Wine the DirectDraw presenter choice (4) plays through the plain
-// renderer, as Wine's VMR-7 takes no allocator of ours. Not yet the Direct3D 9
-// presenter (6): its stream runs late after a seek. Nor the windowed VMR-9 (5):
-// on a loaded 2-core machine its current picture sometimes keeps the first
-// line for half a minute after the seek.
+// renderer, as Wine's VMR-7 takes no allocator of ours. The Direct3D 9
+// presenter (6) draws the lines itself, handed the transform's provider; its
+// picture reaches the screen through GDI under Wine.
 INSTANTIATE_TEST_SUITE_P(Renderers, ProgramSubtitles,
                          ::testing::Values(RendererCase{"Default", 8, false}, RendererCase{"VideoRenderer", 1, false},
                                            RendererCase{"Vmr7Windowed", 3, true},
-                                           RendererCase{"DirectDrawPresenter", 4, false}),
+                                           RendererCase{"DirectDrawPresenter", 4, false},
+                                           RendererCase{"Vmr9Windowed", 5, true}, RendererCase{"D3d9Presenter", 6, false}),
                          [](const ::testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
 
 namespace {
@@ -751,9 +753,10 @@ class ProgramTextTrack : public ::testing::TestWithParam<const wchar_t*> {};
 }  // namespace
 
 // A film whose lines are a text track inside it, with the options of a fresh
-// install: each line shows at its time, the next one after it, and none once
-// the last has ended.
-TEST_P(ProgramTextTrack, ShowsEachLineOfTheTrackAtItsTime)
+// install: each line shows at its time; a seek from within the first into the
+// second shows the second (the track's lines come again from the seek
+// position); none once the last has ended.
+TEST_P(ProgramTextTrack, ShowsEachLineOfTheTrackAtItsTimeAlsoAfterASeek)
 {
     const std::wstring clip = ClipAlone(GetParam());
     ASSERT_FALSE(clip.empty());
@@ -766,16 +769,19 @@ TEST_P(ProgramTextTrack, ShowsEachLineOfTheTrackAtItsTime)
     LineWatch watch(main);
     LineSeen came;
     ASSERT_TRUE(watch.WaitFor(program, LineSeen::kNarrow, 20000, &came)) << NameOf(came);
+    PostMessageW(GetDlgItem(main, kPlayViewId), WM_COMMAND, kSeekFiveSecondsOn, 0);
     EXPECT_TRUE(watch.WaitFor(program, LineSeen::kWide, 8000, &came)) << NameOf(came);
     EXPECT_TRUE(watch.WaitFor(program, LineSeen::kNone, 15000, &came)) << NameOf(came);
     EXPECT_EQ(program.CloseAndWait(20000), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ProgramTextTrack,
-                         ::testing::Values(L"black_text_track.mkv", L"black_text_track.mp4"),
+                         ::testing::Values(L"black_text_track.mkv", L"black_ssa_track.mkv", L"black_text_track.mp4"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
-                             return std::wstring(info.param).ends_with(L".mkv") ? std::string("Matroska")
-                                                                                : std::string("Mp4");
+                             const std::wstring name = info.param;
+                             return name.ends_with(L".mp4")      ? std::string("Mp4")
+                                    : name.find(L"ssa") != name.npos ? std::string("MatroskaSsa")
+                                                                     : std::string("Matroska");
                          });
 
 namespace {

@@ -51,6 +51,9 @@ struct GraphNeighbours {
     std::function<void(CPlayView* view)> showMouseCursor;
     std::function<INT_PTR(CPlayView* parent, const std::wstring& path, const std::vector<CMediaType>& types)>
         codecErrorDialog;
+    // Neither the chosen video renderer nor the plain one could be made (the
+    // plain one's failure): the user is told that no picture can show.
+    std::function<void(CPlayView* view, HRESULT failure)> noVideoRenderer;
     // A graph's end: the view's renderer and image OSD slots (1, 2) emptied,
     // the system renderer's hooked input pin restored.
     std::function<void(CPlayView* view)> clearViewOsd;

@@ -187,8 +187,12 @@ HRESULT CSourceMedia::AddVideoRenderer()
         // which took the window along, and the clip never opened.
         if (FAILED(hr) && kind != 1)
             hr = director->AddVideoRenderer(1, window);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
+            // Not even the plain one: the graph's pick is left, and the user told.
+            if (const auto& tell = GetGraphNeighbours().noVideoRenderer)
+                tell(GetPlayView(), hr);
             hr = director->ReleaseVideoRenderer();
+        }
         return hr;
     } catch (...) {
         return E_FAIL;

@@ -574,6 +574,44 @@ TEST_F(SourceMediaTest, VideoRendererOfTheOptionsOrOfTheOverlay)
     }
 }
 
+// A system whose Video Renderer cannot be made: the chosen renderer gives way
+// to it in vain, the user is told once with the failure, and the open goes on
+// without a renderer of ours. A chosen renderer that can be made tells nothing.
+TEST_F(SourceMediaTest, WithoutEvenThePlainRendererTheUserIsTold)
+{
+    constexpr HRESULT kBroken = HRESULT(0x80040154);  // REGDB_E_CLASSNOTREG
+    vaz::dshow::testkit::ScopedClassRegistration broken(CLSID_VideoRenderer,
+                                                        [](IUnknown*, REFIID, void**) { return kBroken; });
+    ASSERT_TRUE(broken.Registered());
+    std::vector<HRESULT> told;
+    GetGraphNeighbours().noVideoRenderer = [&](CPlayView* view, HRESULT failure) {
+        EXPECT_EQ(view, kView);
+        told.push_back(failure);
+    };
+    struct Case {
+        int output;
+        size_t told;
+        int kind;
+    } const cases[] = {
+        {1, 1, 0},
+        {6, 1, 0},  // no presenter here: the plain renderer, which fails too
+        {5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        told.clear();
+        output_ = c.output;
+        CSourceMedia media(FixturePath(L"clip.avi").c_str(), kView);
+        ASSERT_EQ(Director()->CreateGraph(), S_OK);
+        EXPECT_EQ(media.AddVideoRenderer(), S_OK);
+        ASSERT_EQ(told.size(), c.told);
+        if (c.told)
+            EXPECT_FAILED(told[0]);
+        EXPECT_EQ(Director()->GetRendererKind(), c.kind);
+        EXPECT_FALSE(InGraph(L"Video Renderer"));
+    }
+}
+
 TEST_F(SourceMediaTest, PreparedGraphAndDiscNavigator)
 {
     const int before = OwnerWindow::Count();

@@ -44,7 +44,8 @@ ff $v40 $a40 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 "$out
 # Black pictures for reading subtitle lines back: every light pixel is a line.
 ff -f lavfi -i color=c=black:s=320x240:r=25:d=14 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=14 \
   -c:v mpeg4 -q:v 3 -c:a pcm_s16le -ac 2 "$out/black_clip.avi"
-# The same black picture with its two lines as a text track inside the file.
+# The same black picture with its two lines as a text track inside the file (SubRip
+# and SSA in Matroska, timed text in MP4).
 lines="$out/black_lines.srt"
 printf '1\r\n00:00:02,000 --> 00:00:05,000\r\nI\r\n\r\n2\r\n00:00:06,000 --> 00:00:11,000\r\nWWWWWWWWWW\r\n\r\n' \
   >"$lines"
@@ -54,5 +55,7 @@ ff $vb $ab -i "$lines" -map 0 -map 1 -map 2 -c:v libx264 -pix_fmt yuv420p -prese
   "$out/black_text_track.mkv"
 ff $vb $ab -i "$lines" -map 0 -map 1 -map 2 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 \
   -c:s mov_text "$out/black_text_track.mp4"
+ff $vb $ab -i "$lines" -map 0 -map 1 -map 2 -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac -ac 2 -c:s ass \
+  "$out/black_ssa_track.mkv"
 rm -f "$lines"
 touch "$out/.stamp"

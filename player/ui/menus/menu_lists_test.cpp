@@ -8,11 +8,17 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "framework/dshow/media_queries.h"
+#include "framework/system/folders.h"
 #include "framework/testutil/temp_folder_test.h"
+#include "framework/threading/singleton.h"
+#include "platform/ovavf/ovavf_interfaces.h"
+#include "player/graph/filter_director.h"
 #include "player/library/bookmarks.h"
 #include "player/library/media_history.h"
 #include "player/ui/menus/testing/jpeg_bytes.h"
@@ -176,4 +182,43 @@ TEST_F(MenuListsTest, TheOpenMenuEndsWithTheOpticalDrives)
         EXPECT_EQ(drive.text.substr(0, 6), L"CD-ROM");
         EXPECT_NE(drive.text.find(drives[i].substr(0, 2) + L")"), std::wstring::npos);
     }
+}
+
+// The subtitle languages over the graph's real video transform with a file
+// loaded: the submenu open to choose from, the file's language named as the
+// transform names it and checked as the chosen one of its group (numbered
+// from 0, as the menu counts).
+TEST_F(MenuListsTest, SubtitleLanguagesListTheFileTheTransformLoaded)
+{
+    InitProgramFolder();  // the transform comes from the library beside the program
+    OvMMPlayer::Util::FilterDirector* director = Singleton<OvMMPlayer::Util::FilterDirector>::Instance();
+    ASSERT_EQ(director->CreateGraph(), S_OK);
+    ASSERT_EQ(director->SetupVideo(false), S_OK);
+    CComPtr<IUnknown> transform = director->GetTransformControl();
+    CComQIPtr<ovavf::ISubtitleControl, &ovavf::IID_ISubtitleControl> control(transform);
+    ASSERT_TRUE(control);
+    const std::filesystem::path file = dir_ / L"movie.srt";
+    std::ofstream(file, std::ios::binary) << "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n";
+    ASSERT_EQ(control->LoadSubtitleFile(CComBSTR(file.c_str())), S_OK);
+    LPWSTR name = nullptr;
+    ASSERT_EQ(control->GetLanguageName(0, &name), S_OK);
+    const std::wstring language = name;
+    CoTaskMemFree(name);
+    rig.OpenPlayer(false);
+
+    ASSERT_TRUE(rig.Build(278));
+    const ItemView* languages = rig.FindText(L"Languages");
+    ASSERT_TRUE(languages);
+    EXPECT_FALSE(languages->state & MFS_GRAYED);
+    const std::vector<ItemView> items = MenuTest::ReadMenu(rig.Build(282));
+    const auto it = std::find_if(items.begin(), items.end(), [](const ItemView& i) { return i.id == 7739u; });
+    ASSERT_NE(it, items.end()) << items.size();
+    EXPECT_EQ(it->text, language);
+    EXPECT_FALSE(it->state & MFS_GRAYED);
+    EXPECT_TRUE(it->state & MFS_CHECKED);
+    // One language of one group: no second one.
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ItemView& i) { return i.id == 7740u; }), 0);
+    control.Release();
+    transform.Release();
+    director->Reset();
 }
