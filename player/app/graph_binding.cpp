@@ -1,4 +1,5 @@
 #include "player/app/graph_binding.h"
+#include "framework/system/system_queries.h"
 
 #include "player/app/play_view.h"
 #include "player/app/result_messages.h"
@@ -35,7 +36,7 @@ bool IsPresenterKind(int kind)
 int UsableRendererKind(int kind)
 {
     const bool evr = kind == 7 || kind == 8;
-    if (evr && ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+    if (evr && RunsUnderWine())
         return kPlainRenderer;
     return kind;
 }

@@ -9,6 +9,7 @@
 #include "player/graph/graph_neighbours.h"
 #include "splitters/base/interfaces.h"
 #include "framework/dshow/ovs_class_ids.h"
+#include "framework/system/system_queries.h"
 
 #include <uuids.h>
 #include <wmsdkidl.h>
@@ -69,8 +70,7 @@ CreateSyncReaderFn SyncReaderEntry()
 // frames) plays through our own source.
 bool IsUsableEntry(const FilterOverride* entry)
 {
-    return !(entry && entry->DisplayName == L"##MS_AVI_SPLITTER##" &&
-             ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"));
+    return !(entry && entry->DisplayName == L"##MS_AVI_SPLITTER##" && RunsUnderWine());
 }
 
 void ClearPlayerKeyFrames()

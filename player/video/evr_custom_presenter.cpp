@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/dshow/graph_utils.h"
+#include "framework/system/system_queries.h"
 #include "player/video/evr_media_types.h"
 #include "player/video/evr_renderer_wrapper.h"
 #include "player/video/renderer_pin_hooks.h"
@@ -80,7 +81,7 @@ EVRCustomPresenter::EVRCustomPresenter(HWND window, HRESULT* result)
     // Wine's evr.dll (and mfplat.dll) export MFCreateVideoMediaType as an
     // unimplemented stub: calling it ends the process. There the type is
     // built from the format's values as attributes.
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+    if (RunsUnderWine())
         m_createMediaType = CreateVideoTypeFromAttributes;
     if (!m_createDeviceManager || !m_createSurfaceBuffer || !m_createSample || !m_createMediaType) {
         *result = E_FAIL;
