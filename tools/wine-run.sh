@@ -35,14 +35,27 @@ out=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
 err=$(mktemp "${TMPDIR:-/tmp}/vaz-wine.XXXXXX")
 trap 'rm -f "$out" "$err"' EXIT
 # Wine's servers must not inherit the place's lock: they outlive the program.
-"$WINE" "$@" >"$out" 2>"$err" </dev/null 7>&- &
-pid=$!
-# A test runner that gives up on the program (its time limit) stops this script;
-# the program goes with it instead of running on unseen.
-trap 'kill "$pid" 2>/dev/null' TERM INT HUP
-tail -s 0.2 --pid="$pid" -n +1 -f "$out" &
-tail -s 0.2 --pid="$pid" -n +1 -f "$err" >&2 &
-rc=0
-wait "$pid" || rc=$?
-wait
+run_once() {
+  : >"$out"; : >"$err"
+  "$WINE" "$@" >"$out" 2>"$err" </dev/null 7>&- &
+  pid=$!
+  # A test runner that gives up on the program (its time limit) stops this script;
+  # the program goes with it instead of running on unseen.
+  trap 'kill "$pid" 2>/dev/null' TERM INT HUP
+  tail -s 0.2 --pid="$pid" -n +1 -f "$out" &
+  tail -s 0.2 --pid="$pid" -n +1 -f "$err" >&2 &
+  rc=0
+  wait "$pid" || rc=$?
+  wait
+}
+start=$SECONDS
+run_once "$@"
+# About one test run in three, a test program ended within two seconds of its
+# start with a failure and not one byte of output (Wine's own messages are off),
+# on the shared prefix and on places of their own alike; run alone it always
+# passed. Such an ending of a test program says so, and it runs once more.
+if [[ "$1" == *_tests.exe ]] && [ "$rc" != 0 ] && [ $((SECONDS - start)) -le 3 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine-run: $(basename "$1") ended after $((SECONDS - start)) s with exit code $rc and no output; run again" >&2
+  run_once "$@"
+fi
 exit "$rc"
