@@ -7,12 +7,15 @@
 #include "player/graph/filter_codec_util.h"
 #include "player/graph/filter_config_model.h"
 #include "player/graph/filter_director.h"
+#include "player/graph/graph_neighbours.h"
 #include "player/graph/media_kind.h"
 #include "framework/dshow/ovs_class_ids.h"
 
 #include <uuids.h>
 
 namespace OvMMPlayer::Util {
+
+using KW::System::Threading::Sync::ScopedLock;
 
 namespace {
 
@@ -22,14 +25,17 @@ const GUID kSubtypeOgg = {0xD2855FA9, 0x61A7, 0x4DB0, {0xB9, 0x79, 0x71, 0xF2, 0
 
 }  // namespace
 
-const FilterOverride* FindCountingEntry(const GUID& subtype, bool alternate)
+std::optional<FilterOverride> FindCountingEntry(const GUID& subtype, bool alternate)
 {
     FilterCodecUtil* util = GetFilterCodecUtil();
     if (!util)
-        return nullptr;
+        return std::nullopt;
+    ScopedLock guard(GraphStateLock());
     int kind = 0, codecId = 0;
     const FilterOverride* entry = util->FindConfiguredFilter(kind, codecId, MEDIATYPE_Stream, subtype, alternate);
-    return entry && !entry->Disabled ? entry : nullptr;
+    if (!entry || entry->Disabled)
+        return std::nullopt;
+    return *entry;
 }
 
 HRESULT LoadPath(IBaseFilter* filter, const std::wstring& path)
@@ -133,7 +139,8 @@ HRESULT ConfiguredSplitterBuilder::AddOwnSource(IGraphBuilder* graph, const std:
 
 HRESULT ConfiguredSplitterBuilder::Build(IGraphBuilder* graph)
 {
-    const FilterOverride* entry = FindCountingEntry(subtype_, false);
+    const std::optional<FilterOverride> found = FindCountingEntry(subtype_, false);
+    const FilterOverride* entry = found ? &*found : nullptr;
     if (entry && entry->DisplayName == ownKey_)
         return AddOwnSource(graph, entry->Name);
     if (entry) {

@@ -112,7 +112,8 @@ HRESULT AviFilterBuilder::Build(IGraphBuilder* graph)
         UINT count = 0;
         keyFrames->CountKeyFrames(&count);
         // A file without key frames is looked up with the alternate choice.
-        const FilterOverride* entry = FindCountingEntry(MEDIASUBTYPE_Avi, count == 0);
+        const std::optional<FilterOverride> found = FindCountingEntry(MEDIASUBTYPE_Avi, count == 0);
+        const FilterOverride* entry = found ? &*found : nullptr;
         if (!IsUsableEntry(entry))
             return AddOwnSource(graph, own, L"MORVA Avi Source");
         if (entry && entry->DisplayName == kAviOwnKey)
@@ -128,7 +129,8 @@ HRESULT AviFilterBuilder::Build(IGraphBuilder* graph)
         return AddOwnSource(graph, own, L"MORVA Avi Source");
     }
 
-    const FilterOverride* entry = FindCountingEntry(MEDIASUBTYPE_Avi, false);
+    const std::optional<FilterOverride> found = FindCountingEntry(MEDIASUBTYPE_Avi, false);
+    const FilterOverride* entry = found ? &*found : nullptr;
     if (!IsUsableEntry(entry))
         return AddOwnSource(graph, own, L"MORVA Avi Source");
     if (entry && entry->DisplayName == kAviOwnKey)
@@ -176,7 +178,8 @@ HRESULT AsfFilterBuilder::Build(IGraphBuilder* graph)
 {
     const std::wstring path = Path();
     const bool unreadable = IsUnreadableBySyncReader(path);
-    const FilterOverride* entry = FindCountingEntry(MEDIASUBTYPE_Asf, unreadable);
+    const std::optional<FilterOverride> found = FindCountingEntry(MEDIASUBTYPE_Asf, unreadable);
+    const FilterOverride* entry = found ? &*found : nullptr;
     int j = unreadable ? 2 : 1;
     if (entry) {
         j = -1;

@@ -5,15 +5,17 @@
 #include <windows.h>
 #include <strmif.h>
 
+#include <optional>
 #include <string>
 
-struct FilterOverride;
+#include "player/graph/filter_config_model.h"
 
 namespace OvMMPlayer::Util {
 
-// The configured filter of MEDIATYPE_Stream with the subtype, when it exists
-// and is not disabled.
-const FilterOverride* FindCountingEntry(const GUID& subtype, bool alternate);
+// A copy of the configured filter of MEDIATYPE_Stream with the subtype, when
+// it exists and is not disabled: a settings import on the window thread makes
+// every record anew while a graph builds.
+std::optional<FilterOverride> FindCountingEntry(const GUID& subtype, bool alternate);
 // Load(path) through the filter's IFileSourceFilter; E_NOINTERFACE without one.
 HRESULT LoadPath(IBaseFilter* filter, const std::wstring& path);
 
