@@ -435,8 +435,7 @@ TEST_F(PlayViewTest, PresenterKindPlaysThroughTheVideoTransformIntoOurPresenter)
     ASSERT_TRUE(renderer);
     EXPECT_EQ(QueryFilterName(FindUpstreamFilter(renderer)), ovavf::kVideoTransformName);
     ASSERT_TRUE(view->GetPlayer()->HasAllocatorPresenter());
-    // The presenter draws into the view: no render window covers it.
-    EXPECT_FALSE(IsWindowVisible(view->GetRenderWindow()->m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(view->GetRenderWindow()->m_hWnd));  // the presenter draws there
 
     CComPtr<IUnknown> unknown = director->GetAllocatorPresenter();
     CComPtr<ISubtitlePresenter> presenter;
