@@ -5,8 +5,9 @@ WINESERVER=${VAZ_WINESERVER:-/usr/lib/wine/wineserver}
 export WINEPREFIX="$VAZ_BUILD/wineprefix"
 export WINEARCH=win64
 export WINEDEBUG=${VAZ_WINEDEBUG:--all}
-# No Mono or Gecko install prompts.
-export WINEDLLOVERRIDES="mscoree=;mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# No Mono or Gecko install prompts. Nor the menu entries and file types that
+# each start of a prefix's server would write for the Unix desktop.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 # A machine without a sound card still gets working DirectSound and waveOut renderers.
 export ALSA_CONFIG_PATH="$VAZ_BUILD/wine-alsa.conf"
 

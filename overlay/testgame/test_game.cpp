@@ -231,7 +231,10 @@ void PaceFrame(int frame)
 {
     static LARGE_INTEGER frequency, windowStart;
     if (!g_bench) {
-        Sleep(10);
+        // A frame costs Wine's software GL about 10 ms of a core; at about
+        // 30 frames a second the game leaves the other tests of a loaded
+        // machine most of it.
+        Sleep(30);
         return;
     }
     LARGE_INTEGER now;
