@@ -338,7 +338,9 @@ TEST_F(OverlayInGame, ALanguageFileThatFailsLeavesTheGameItsClicksAndKeys)
     ASSERT_TRUE(player_->SetLanguageFile(L"vaz_test_broken.xml"));
     GameRun game(L"");
     ASSERT_TRUE(game.Started());
-    EXPECT_TRUE(game.WaitForLine("frame=100")) << game.Lines();  // the first frames tried to make it
+    // The first frames tried to make it. A frame takes Wine's Direct3D tens of
+    // milliseconds of a loaded core: the limit is generous.
+    EXPECT_TRUE(game.WaitForLine("frame=100", 60000)) << game.Lines();
     game.PostToGame(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 240));
     game.PostToGame(WM_LBUTTONUP, 0, MAKELPARAM(320, 240));
     game.PostToGame(WM_KEYDOWN, 'B', 0);

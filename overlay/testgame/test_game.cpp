@@ -231,9 +231,9 @@ void PaceFrame(int frame)
 {
     static LARGE_INTEGER frequency, windowStart;
     if (!g_bench) {
-        // A frame costs Wine's software GL about 10 ms of a core; at about
-        // 30 frames a second the game leaves the other tests of a loaded
-        // machine most of it.
+        // A frame takes Wine's Direct3D (software GL, on the display of a
+        // test run) tens of milliseconds of a core: a longer pause between
+        // frames leaves the other programs of a loaded machine more of it.
         Sleep(30);
         return;
     }
