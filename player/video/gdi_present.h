@@ -65,4 +65,5 @@ private:
     int m_ready = -1;    // the newest frame to copy
     int m_copying = -1;  // the one the window thread copies now
     bool m_quit = false;
+    int m_lastIssued = -1;  // the presenting thread's last read-back, if it has a query
 };
