@@ -43,10 +43,11 @@ void CPlayView::PlaceVideoWindow()
     if (!m_hWnd)
         return;
     if (m_displayState == kDisplayVideo && m_player) {
-        const bool presenter = m_player->HasAllocatorPresenter() ||
-                               Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetRendererKind() ==
-                                   kRendererEvr;
-        if (presenter && m_renderWnd.m_hWnd) {
+        // Only the system EVR draws into the render window. Our presenters draw
+        // into the view itself: shown over them, the render window would hide
+        // their picture behind its black.
+        const bool evr = Singleton<OvMMPlayer::Util::FilterDirector>::Instance()->GetRendererKind() == kRendererEvr;
+        if (evr && m_renderWnd.m_hWnd) {
             m_renderWnd.ShowWindow(SW_SHOW);
             if (IsWindowedMode(m_screenMode))
                 ReparentSkinSections(this, &m_renderWnd);

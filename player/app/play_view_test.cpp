@@ -435,7 +435,8 @@ TEST_F(PlayViewTest, PresenterKindPlaysThroughTheVideoTransformIntoOurPresenter)
     ASSERT_TRUE(renderer);
     EXPECT_EQ(QueryFilterName(FindUpstreamFilter(renderer)), ovavf::kVideoTransformName);
     ASSERT_TRUE(view->GetPlayer()->HasAllocatorPresenter());
-    EXPECT_TRUE(IsWindowVisible(view->GetRenderWindow()->m_hWnd));  // the presenter draws there
+    // The presenter draws into the view: no render window covers it.
+    EXPECT_FALSE(IsWindowVisible(view->GetRenderWindow()->m_hWnd));
 
     CComPtr<IUnknown> unknown = director->GetAllocatorPresenter();
     CComPtr<ISubtitlePresenter> presenter;

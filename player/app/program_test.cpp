@@ -736,14 +736,14 @@ TEST_P(ProgramSubtitles, EachLineShowsAtItsTimeAlsoAfterASeek)
 }
 
 // Under Wine the DirectDraw presenter choice (4) plays through the plain
-// renderer, as Wine's VMR-7 takes no allocator of ours. Not yet the Direct3D 9
-// presenter (6): under Wine on a bare X server a device on a child window
-// shows nothing on screen.
+// renderer, as Wine's VMR-7 takes no allocator of ours. The Direct3D 9
+// presenter (6) draws the lines itself, handed the transform's provider; its
+// picture reaches the screen through GDI under Wine.
 INSTANTIATE_TEST_SUITE_P(Renderers, ProgramSubtitles,
                          ::testing::Values(RendererCase{"Default", 8, false}, RendererCase{"VideoRenderer", 1, false},
                                            RendererCase{"Vmr7Windowed", 3, true},
                                            RendererCase{"DirectDrawPresenter", 4, false},
-                                           RendererCase{"Vmr9Windowed", 5, true}),
+                                           RendererCase{"Vmr9Windowed", 5, true}, RendererCase{"D3d9Presenter", 6, false}),
                          [](const ::testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
 
 namespace {

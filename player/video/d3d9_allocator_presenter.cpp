@@ -121,6 +121,7 @@ D3D9AllocatorPresenter::~D3D9AllocatorPresenter()
     ReleaseResizers();
     // The subtitle layer holds the device; it goes first.
     AttachSubtitleLayer(nullptr, nullptr);
+    m_gdiPresent.ReleaseSurfaces();
     SafeRelease(m_device);
     SafeRelease(m_d3d);
 }
@@ -163,6 +164,7 @@ HRESULT D3D9AllocatorPresenter::OpenDevice()
 {
     delete m_compiler;
     m_compiler = nullptr;
+    m_gdiPresent.ReleaseSurfaces();
     SafeRelease(m_device);
     if (!m_d3d)
         return E_UNEXPECTED;
@@ -180,7 +182,7 @@ HRESULT D3D9AllocatorPresenter::OpenDevice()
     pp.BackBufferFormat = mode.Format;
     pp.BackBufferCount = 0;
     pp.SwapEffect = D3DSWAPEFFECT_COPY;
-    pp.hDeviceWindow = m_window;
+    pp.hDeviceWindow = m_gdiPresent.DeviceWindow(m_window);
     pp.Windowed = TRUE;
     pp.Flags = D3DPRESENTFLAG_VIDEO;
     pp.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
@@ -535,7 +537,8 @@ bool D3D9AllocatorPresenter::DrawFrame(bool all)
     }
     if (backBuffer)
         backBuffer->Release();
-    const HRESULT hr = m_device->Present(&srcPresent, &dstPresent, nullptr, nullptr);
+    const HRESULT hr = m_gdiPresent.Active() ? m_gdiPresent.Present(m_device, srcPresent, m_window, dstPresent)
+                                             : m_device->Present(&srcPresent, &dstPresent, nullptr, nullptr);
     UpdateStatistics();
 
     bool recreate = hr == D3DERR_DEVICELOST && m_device->TestCooperativeLevel() == D3DERR_DEVICENOTRESET;

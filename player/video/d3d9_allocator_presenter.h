@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "player/video/gdi_present.h"
 #include "player/video/pixel_shader_compiler.h"
 #include "player/video/presenter_settings.h"
 
@@ -107,6 +108,7 @@ protected:
     int m_lastScaler = -1;
     int m_chainResult = 0;    // the slot the shader chain ended in
     RECT m_presentRect = {};  // part of the window to present; empty: all of it
+    GdiPresent m_gdiPresent;  // under Wine the frames reach the window through GDI
     LONG m_paddingRows = 0;   // last rows of decoder padding learnt
 
 private:

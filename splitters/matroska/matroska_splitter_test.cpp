@@ -581,7 +581,8 @@ TEST(MatroskaSplitter, MediaTypesOfCodecIds)
     avc.insert(avc.end(), {1, 0, 4, 0x68, 1, 2, 3});
     Bytes vorbis2 = {1, 3, 'a', 'b', 'c', 'd'};
     Bytes vorbis3 = {2, 3, 2, 'a', 'b', 'c', 'd', 'e', 'f', 'g'};
-    const GUID subtitle = MatroskaTypes::kSubtitleMajorType;
+    const GUID subtitle = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
+    const GUID subtitleInfo = {0xA33D2F7D, 0x96BC, 0x4337, {0xB2, 0x3B, 0xA8, 0xB9, 0xFB, 0xC2, 0x95, 0xE9}};
     struct Case {
         uint64_t type;
         const char* id;
@@ -636,6 +637,7 @@ TEST(MatroskaSplitter, MediaTypesOfCodecIds)
             EXPECT_EQ(mts[i].cbFormat, c.formatSizes[i]) << i;
             if (c.type == 17 && c.cp.size()) {
                 EXPECT_EQ(mts[i].majortype, subtitle);
+                EXPECT_EQ(mts[i].formattype, subtitleInfo);
             }
         }
     }

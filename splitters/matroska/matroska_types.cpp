@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/dshow/subtitle_media_types.h"
 #include "splitters/util/dshow_utils.h"
 
 using MatroskaReader::Bytes;
@@ -17,7 +18,6 @@ using MatroskaReader::TrackEntry;
 namespace MatroskaTypes {
 
 const GUID kVorbisSubtype = {0xCDDCA2D5, 0x6D75, 0x4F98, {0x84, 0x0E, 0x73, 0x7B, 0xED, 0xD5, 0xC6, 0x3B}};
-const GUID kSubtitleMajorType = {0xE487EB08, 0x6B26, 0x4BE9, {0x9D, 0xD3, 0x99, 0x34, 0x34, 0xD3, 0x13, 0xFD}};
 
 namespace {
 const GUID kDiracFormat = {0xD2667A7E, 0x4055, 0x4244, {0xA6, 0x5F, 0xDD, 0xDD, 0xF2, 0xB7, 0x4B, 0xD7}};
@@ -25,13 +25,6 @@ const GUID kFlacFramedSubtype = {0x1541C5C0, 0xCDDF, 0x477D, {0xBC, 0x0A, 0x86, 
 const GUID kVorbisHeadersSubtype = {0x8D2FD10B, 0x5841, 0x4A6B, {0x89, 0x05, 0x58, 0x8F, 0xEC, 0x1A, 0xDE, 0xD9}};
 const GUID kVorbisHeadersFormat = {0xB36E107F, 0xA938, 0x4387, {0x93, 0xC7, 0x55, 0xE9, 0x66, 0x75, 0x74, 0x73}};
 const GUID kVorbisFormat = {0x6BDDFA7E, 0x9F22, 0x46A9, {0xAB, 0x5E, 0x88, 0x4E, 0xFF, 0x29, 0x4D, 0x9F}};
-const GUID kSubtitleFormat = {0xA33D2F7D, 0x96BC, 0x4337, {0xB2, 0x3B, 0xA8, 0xB9, 0xFC, 0x29, 0x5E, 0xA9}};
-const GUID kUtf8Subtype = {0x87C0B230, 0x03A8, 0x4FDF, {0x80, 0x10, 0xB2, 0x7A, 0x58, 0x48, 0x20, 0x0D}};
-const GUID kSsaSubtype = {0x3020560F, 0x255A, 0x4DDC, {0x80, 0x6E, 0x6C, 0x5C, 0xC6, 0xDC, 0xD7, 0x0A}};
-const GUID kAssSubtype = {0x326444F7, 0x686F, 0x47FF, {0xA4, 0xB2, 0xC8, 0xC9, 0x63, 0x07, 0xB4, 0xC2}};
-const GUID kSsfSubtype = {0x76C421C4, 0xDB89, 0x42EC, {0x93, 0x6E, 0xA9, 0xFB, 0xC1, 0x79, 0x47, 0x14}};
-const GUID kUsfSubtype = {0xB753B29A, 0x0A96, 0x45BE, {0x98, 0x5F, 0x68, 0x35, 0x1D, 0x9C, 0xAB, 0x90}};
-const GUID kVobSubSubtype = {0xF7239E31, 0x9599, 0x4E43, {0x8D, 0xD5, 0xFB, 0xAF, 0x75, 0xCF, 0x37, 0xF1}};
 const GUID kRgb32 = {0x773C9AC0, 0x3274, 0x11D0, {0xB7, 0x24, 0x00, 0xAA, 0x00, 0x6C, 0x1A, 0x01}};
 
 constexpr size_t kSeqHeaderOffset = 132;  // MPEG2VIDEOINFO up to its sequence header
@@ -449,18 +442,18 @@ bool BuildSubtitle(const TrackEntry& t, const Bytes& cp, std::vector<CMediaType>
         const char* a;
         const char* b;
         const GUID* subtype;
-    } kSubtypes[] = {{"S_TEXT/UTF8", nullptr, &kUtf8Subtype}, {"S_TEXT/SSA", "S_SSA", &kSsaSubtype},
-                     {"S_TEXT/ASS", "S_ASS", &kAssSubtype},   {"S_TEXT/SSF", "S_SSF", &kSsfSubtype},
-                     {"S_TEXT/USF", "S_USF", &kUsfSubtype},   {"S_VOBSUB", nullptr, &kVobSubSubtype}};
+    } kSubtypes[] = {{"S_TEXT/UTF8", nullptr, &PlainTextSubtype}, {"S_TEXT/SSA", "S_SSA", &SsaSubtype},
+                     {"S_TEXT/ASS", "S_ASS", &AssSubtype},   {"S_TEXT/SSF", "S_SSF", &SsfSubtype},
+                     {"S_TEXT/USF", "S_USF", &UsfSubtype},   {"S_VOBSUB", nullptr, &VobSubSubtype}};
     const GUID* subtype = nullptr;
     for (const auto& s : kSubtypes)
         if (id == s.a || (s.b && id == s.b))
             subtype = s.subtype;
     if (!subtype)
         return false;
-    mt.majortype = kSubtitleMajorType;
+    mt.majortype = SubtitleMajorType;
     mt.subtype = *subtype;
-    mt.formattype = kSubtitleFormat;
+    mt.formattype = SubtitleInfoFormat;
     BYTE* f = mt.AllocFormatBuffer(ULONG(520 + cp.size()));
     if (!f)
         return false;

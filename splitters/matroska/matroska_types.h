@@ -18,7 +18,6 @@ T FieldOf(double v)
 }
 
 extern const GUID kVorbisSubtype;  // the Vorbis decoder type, fed the headers in band
-extern const GUID kSubtitleMajorType;
 
 // The types offered for the track, best first; empty when the track gets no pin.
 // codecPrivate is the track's CodecPrivate after content decoding.
