@@ -137,7 +137,7 @@ TEST_F(CaptureRoutes, EachRouteGivesTheFrameShown)
         SCOPED_TRACE(c.kind);
         output->Set(c.kind);
         ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
-        ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
+        ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 30000));
         EXPECT_EQ(Director()->GetAllocatorPresenter() != nullptr, c.route == kPresenter);
         // The presenter gives its frame while playing; the system renderer
         // and the redelivery want the graph paused.
@@ -193,7 +193,7 @@ TEST_F(CaptureRoutes, CopyFramePutsTheFrameShownOnTheClipboard)
     for (int kind : {6, wine ? 3 : 1}) {
         output->Set(kind);
         ASSERT_TRUE(view->OpenFile(Clip(L"app_quadrants.avi").c_str(), false));
-        ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 10000));
+        ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Running; }, 30000));
         ASSERT_TRUE(view->Pause());
         ASSERT_TRUE(PumpUntil([] { return GraphState() == State_Paused; }, 5000));
         // Key frames every 12 pictures at 25 a second.

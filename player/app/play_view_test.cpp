@@ -66,7 +66,7 @@ protected:
         AppTest::ViewFrameTest::TearDown();
         EXPECT_EQ(GetPlayView(), nullptr);
     }
-    bool WaitForState(OAFilterState state, DWORD ms = 10000)
+    bool WaitForState(OAFilterState state, DWORD ms = 30000)
     {
         return PumpUntil([&] { return GraphState() == state; }, ms);
     }

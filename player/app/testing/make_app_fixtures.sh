@@ -15,10 +15,10 @@ ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v rawvideo -pix_fmt
 ff -f lavfi -i testsrc=size=160x120:rate=25:duration=4 $a -c:v mpeg2video -q:v 3 -c:a mp2 -b:a 128k -shortest \
   -f vob "$out/app_clip_mpeg2.mpg"
 # Four solid quadrants (red, green, blue, white) with sound, for reading the
-# picture back.
-q="color=c=red:s=80x64:r=25:d=2[a];color=c=lime:s=80x64:r=25:d=2[b];color=c=blue:s=80x64:r=25:d=2[c]"
-q="$q;color=c=white:s=80x64:r=25:d=2[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack"
-ff -f lavfi -i "$q" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -c:v mpeg4 -q:v 2 \
+# picture back; long enough to still play when a loaded machine has opened it.
+q="color=c=red:s=80x64:r=25:d=6[a];color=c=lime:s=80x64:r=25:d=6[b];color=c=blue:s=80x64:r=25:d=6[c]"
+q="$q;color=c=white:s=80x64:r=25:d=6[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack"
+ff -f lavfi -i "$q" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=6 -c:v mpeg4 -q:v 2 \
   -c:a pcm_s16le -ac 2 "$out/app_quadrants.avi"
 # The sample runs a minute: a user who starts the run command sees it play,
 # however long the first start of Wine takes.
