@@ -1,5 +1,6 @@
 #include "framework/dshow/filter_identity.h"
 
+#include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
 #include "framework/dshow/device_entry_retry.h"
 #include "framework/dshow/graph_text.h"
@@ -54,11 +55,6 @@ bool TextToGuid(const CString& text, GUID* guid)
     return SUCCEEDED(CLSIDFromString(const_cast<LPOLESTR>(text.GetString()), guid));
 }
 
-bool PathExists(const CString& path)
-{
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 constexpr GUID kOwnFilters[] = {
     ovavf::CLSID_VideoTransform, ovavf::CLSID_AudioTransform, CLSID_MorvaAviSource, CLSID_MorvaAviSplitter,
     CLSID_MorvaFlvSource,        CLSID_MorvaMkvSource,        CLSID_MorvaMp4Source, CLSID_MorvaMpegSource,
@@ -81,7 +77,7 @@ bool ExternalFilterDesc::Parse(const wchar_t* text)
         return false;
     const CString path = all.Mid(open + 1, close - open - 1);
     cursor.MoveTo(std::min(close + 2, all.GetLength()));
-    if (path.IsEmpty() || !PathExists(path))
+    if (path.IsEmpty() || !PathExists(path.GetString()))
         return false;
 
     const CString name = cursor.Next(L":");

@@ -44,11 +44,6 @@ bool HasContent(const std::wstring& path)
     return GetFileSize64(path.c_str()) > 0;
 }
 
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 class FileHandle {
 public:
     explicit FileHandle(const wchar_t* path)
@@ -156,7 +151,7 @@ void ResolvePortablePath(std::wstring& path, const std::wstring& programFolder)
     }
     // A drive path is moved only when it no longer exists where it was
     // stored (the drive letter of a portable medium changed).
-    if (path.size() > 1 && path[1] == L':' && !Exists(path)) {
+    if (path.size() > 1 && path[1] == L':' && !PathExists(path.c_str())) {
         std::wstring candidate = drive + path.substr(2);
         if (HasContent(candidate))
             path = candidate;
@@ -247,6 +242,11 @@ std::wstring GetMyDocumentsFolder()
     std::wstring folder = buffer;
     TrimTrailing(folder, L'\\');
     return folder;
+}
+
+bool PathExists(const wchar_t* path)
+{
+    return path && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool DirectoryExists(const wchar_t* path)

@@ -31,6 +31,8 @@ void ResolvePortablePath(std::wstring& path);
 
 std::wstring GetMyDocumentsFolder();
 bool DirectoryExists(const wchar_t* path);
+// A file or folder is there (also one that cannot be opened).
+bool PathExists(const wchar_t* path);
 // Creates the folder and its parents; false when it does not exist afterwards
 // as a folder.
 bool EnsureDirectory(const wchar_t* path);

@@ -1,5 +1,7 @@
 #include "overlay/settings/xos_option.h"
 
+#include "framework/system/folders.h"
+#include "framework/text/plain_text.h"
 #include "overlay/d3dui/d3d_window.h"
 #include "overlay/paths/settings_paths.h"
 
@@ -12,25 +14,10 @@ namespace {
 
 constexpr DWORD kMaxValue = 65536;
 
-std::wstring Trimmed(const std::wstring& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && iswspace(text[first]))
-        ++first;
-    while (last > first && iswspace(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
-bool Exists(const std::wstring& path)
-{
-    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // An entry of that name in a folder beside the library.
 bool InLibraryFolder(const wchar_t* folder, const std::wstring& name)
 {
-    return !name.empty() && Exists(SettingsPaths::LibraryFilePath(folder) + L"\\" + name);
+    return !name.empty() && PathExists((SettingsPaths::LibraryFilePath(folder) + L"\\" + name).c_str());
 }
 
 const wchar_t* BoolText(bool value)
@@ -50,9 +37,9 @@ XOSOptFile::XOSOptFile(const std::wstring& path) : section_(SettingsPaths::HostP
 std::wstring XOSOptFile::Read(const wchar_t* key, const std::wstring& fallback)
 {
     std::vector<wchar_t> buffer(kMaxValue + 1);
-    DWORD length = GetPrivateProfileStringW(section_.c_str(), key, fallback.c_str(), buffer.data(), kMaxValue,
-                                            path_.c_str());
-    return Trimmed(std::wstring(buffer.data(), length));
+    DWORD length =
+        GetPrivateProfileStringW(section_.c_str(), key, fallback.c_str(), buffer.data(), kMaxValue, path_.c_str());
+    return Trim(std::wstring(buffer.data(), length), L" \t\r\n\v\f");
 }
 
 bool XOSOptFile::ReadBool(const wchar_t* key, bool current)
@@ -164,7 +151,7 @@ void XOSOption::Load()
     bool restore = file.ReadWindowPos(&position) && rememberWindowPos;
     rememberLastFolder = file.ReadBool(L"RememberLastFolder", rememberLastFolder);
     lastFolder_ = file.ReadString(L"LastFolder", lastFolder_);
-    if (!Exists(lastFolder_))
+    if (!PathExists(lastFolder_.c_str()))
         lastFolder_.clear();
     std::wstring skin = file.ReadString(L"SkinName", skinName_);
     if (InLibraryFolder(L"skins", skin))

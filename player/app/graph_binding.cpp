@@ -75,7 +75,7 @@ void TellNoVideoRenderer(CPlayView*, HRESULT failure)
                   L"No video renderer could be made, not even the Video Renderer (0x%08lX).\r\n"
                   L"The picture cannot be shown.",
                   static_cast<unsigned long>(failure));
-    ShowResultMessage(static_cast<int>(0x80000001u), text);
+    ShowResultMessage(kErrorGeneric, text);
 }
 
 // Made directly, not through COM; with no DXVA device here its output finds

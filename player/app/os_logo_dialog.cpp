@@ -7,6 +7,7 @@
 #include "player/commands/command_options.h"
 #include "player/commands/key_codes.h"
 #include "player/settings/language_lookup.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_subtitle.h"
 #include "player/settings/director.h"
 #include "player/settings/values.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int kToggleKeyPage = 2;
-constexpr int kSubtitlePage = 12;
+using OvMMPlayer::Option::kShortcutRVPage;
+using OvMMPlayer::Option::kSubtitlePage;
 
 }  // namespace
 
@@ -29,7 +30,7 @@ void COSLogoDialog::FillIntroHtml()
     if (CPlayView* view = GetPlayView()) {
         int code = 0;
         std::wstring name;
-        if (OvMMPlayer::ReadOptionNumber(view->GetDirector()->GetPage(kToggleKeyPage), 0, &code) &&
+        if (OvMMPlayer::ReadOptionNumber(view->GetDirector()->GetPage(kShortcutRVPage), 0, &code) &&
             OvMMPlayer::KeyCodeToText(static_cast<DWORD>(code), name, false))
             page.keyName = name;
         if (auto* font = static_cast<OvMMPlayer::Option::ValueString*>(

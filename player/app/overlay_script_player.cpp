@@ -5,13 +5,14 @@
 
 #include "player/app/play_view.h"
 #include "player/commands/command_options.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kAudioPage = 16;
+using OvMMPlayer::Option::kAudioPage;
 constexpr int kStepBackward = 0x1816;  // by the first seek step
 constexpr int kStepForward = 0x1817;
 constexpr int kVolumeText = 0x1C02;

@@ -52,8 +52,6 @@ LONG WINAPI QuietFilter(EXCEPTION_POINTERS*)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-constexpr int kAskLoadDefaultSkin = 0x01000006;
-constexpr int kDefaultSkinFailed = static_cast<int>(0x80000006);
 constexpr UINT kMsgAbout = 0x6792;
 constexpr UINT kMsgSkinWidgetNotice = 0x3B49;
 constexpr UINT kMsgCreateSettingFrame = 0x3901;
@@ -109,9 +107,8 @@ CPlayView::CPlayView() : m_playerHandler(this), m_director(&m_settingFrame)
     SetPlayView(this, &m_director, static_cast<PlayViewHooks*>(this));
     KW::Window::UI::SetSkinPlayView(this);
     SetOsdHost(&m_osdSlots);
-    SetScriptPlayView(this, &m_playerHandler, [](OvMMPlayer::HandlerView* view) {
-        return static_cast<CPlayView*>(view)->Stop();
-    });
+    SetScriptPlayView(this, &m_playerHandler,
+                      [](OvMMPlayer::HandlerView* view) { return static_cast<CPlayView*>(view)->Stop(); });
 }
 
 CPlayView::~CPlayView()
@@ -232,10 +229,10 @@ int CPlayView::OnCreate(LPCREATESTRUCT cs)
         skin = value->Get().GetString();
     // A skin that does not load: the user may wear the default one or end.
     if (!m_skinManager.SetSkin(skin.c_str()) && m_skinManager.GetCurrentSkinName().empty()) {
-        if (ShowResultMessage(kAskLoadDefaultSkin) == kResultCancelled) {
+        if (ShowResultMessage(kConfirmCannotLoadSkin) == kResultCancelled) {
             GetParent()->PostMessage(WM_CLOSE);
         } else if (!m_skinManager.SetSkin(L"default")) {
-            ShowResultMessage(kDefaultSkinFailed);
+            ShowResultMessage(kErrorCannotLoadDefaultSkin);
             GetParent()->PostMessage(WM_CLOSE);
         }
     }

@@ -54,7 +54,7 @@ namespace OvMMPlayer::Player {
 class Player;
 class BDAPlayer;
 class WDMPlayer;
-}
+}  // namespace OvMMPlayer::Player
 
 // Messages of the opening road and the graph.
 inline constexpr UINT kMsgBeforeRender = 0x2C34;
@@ -70,8 +70,6 @@ inline constexpr UINT kMsgHandOver = 0x9401;
 inline constexpr UINT kMsgFitWindow = 0x3500;
 inline constexpr UINT kMsgSeekAudioNotice = 0x3900;  // the audio switcher after a seek
 inline constexpr UINT kMsgStatusText = 0x3501;
-// The view's main popup menu.
-inline constexpr int kMainMenuId = 256;
 
 // Timers of the view window.
 enum PlayViewTimer : UINT_PTR {
@@ -300,7 +298,10 @@ public:
     // Lays the video out over the whole view.
     void LayoutVideo() override;
     void ToggleFullScreen(bool on);
-    void FitWindowToVideo(int keepWidth, int subtitles) override { FitWindowToVideoEx(keepWidth != 0, true, subtitles != 0); }
+    void FitWindowToVideo(int keepWidth, int subtitles) override
+    {
+        FitWindowToVideoEx(keepWidth != 0, true, subtitles != 0);
+    }
     void FitWindowToVideoEx(bool keepWidth, bool clamp, bool subtitles);
     // Chooses the window that shows the video and moves the skin sections onto it.
     void PlaceVideoWindow();

@@ -16,6 +16,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/playback/swf_player.h"
 #include "player/playback/wdm_player.h"
+#include "player/settings/page_index.h"
 
 #include <cwctype>
 
@@ -30,7 +31,7 @@ using OvMMPlayer::Util::FilterDirector;
 namespace {
 
 constexpr CLSID kDvdNavigator = {0x9B8C4620, 0x2C1A, 0x11D0, {0x84, 0x93, 0x00, 0xA0, 0x24, 0x38, 0xAD, 0x48}};
-constexpr int kPageDevice = 19;
+using OvMMPlayer::Option::kDevicePage;
 constexpr int kTvWdmDevice = 1;
 constexpr int kOpenTypeBda = 5;
 constexpr int kOpenTypeWdm = 6;
@@ -176,7 +177,7 @@ bool CPlayView::DoOpenWDM(int run)
     if (GetPlayView() != this)
         return false;
     std::wstring device;
-    OvMMPlayer::Player::ReadOptionText(kPageDevice, kTvWdmDevice, &device);
+    OvMMPlayer::Player::ReadOptionText(kDevicePage, kTvWdmDevice, &device);
     // Nothing configured yet: the capture device the Device page proposes.
     if (device.empty())
         device = FirstCaptureDeviceWithInput();

@@ -16,6 +16,7 @@
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_general.h"
 #include "player/ui/controls/taskbar_notifier.h"
 
@@ -32,9 +33,9 @@ namespace {
 constexpr long kEventForTransform = 0x8100;
 constexpr long kEventAudioOutput = 0x8200;
 
-constexpr int kPagePlay = 4;
+using OvMMPlayer::Option::kPlayPage;
 constexpr int kScreenSize = 0;
-constexpr int kPageSetAudio = 17;
+using OvMMPlayer::Option::kSetAudioPage;
 constexpr int kFirstSpdifOption = 9;  // UseAC3SPDIF ... UseDTSHDSPDIF
 constexpr int kLastSpdifOption = 13;
 
@@ -63,7 +64,7 @@ private:
 bool AnySpdifPassThrough()
 {
     for (int value = kFirstSpdifOption; value <= kLastSpdifOption; ++value)
-        if (OptionNumber(kPageSetAudio, value))
+        if (OptionNumber(kSetAudioPage, value))
             return true;
     return false;
 }
@@ -112,7 +113,7 @@ LRESULT CPlayView::OnGraphEvent(WPARAM, LPARAM)
             break;
         case EC_STATE_CHANGE: resetButtons = true; break;
         case EC_VIDEO_SIZE_CHANGED:
-            if (OptionNumber(kPagePlay, kScreenSize) != 0)
+            if (OptionNumber(kPlayPage, kScreenSize) != 0)
                 FitWindowToVideo(1, 1);
             break;
         case EC_OLE_EVENT: break;  // its two texts are freed below, unused
@@ -259,7 +260,7 @@ void CPlayView::SendOpenedSubtitleLanguages()
     control->GetGroupLanguageCount(0, &first);
     control->GetGroupLanguageCount(1, &second);
     if (languages - second > 0 && languages - second == first && !IsStopped())
-        SendSubtitleLanguages(control, OptionNumber(kPagePlay, kScreenSize) != 0);
+        SendSubtitleLanguages(control, OptionNumber(kPlayPage, kScreenSize) != 0);
 }
 
 LRESULT CPlayView::OnPresenterNotify(WPARAM, LPARAM)

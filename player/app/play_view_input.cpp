@@ -12,6 +12,7 @@
 #include "player/app/view_options.h"
 #include "player/commands/command_handler.h"
 #include "player/commands/key_mapper.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/settings/values.h"
@@ -25,8 +26,8 @@ using OvMMPlayer::Option::PageShortcut;
 
 namespace {
 
-constexpr int kPageShortcut = 1;
-constexpr int kPagePlay = 4;
+using OvMMPlayer::Option::kPlayPage;
+using OvMMPlayer::Option::kShortcutPage;
 
 bool HasKnownScheme(const wchar_t* text)
 {
@@ -49,7 +50,7 @@ DWORD MapAppCommandToKey(int command)
 
 bool CPlayView::IsScreenSaverBlocked() const
 {
-    return OptionOn(kPagePlay, PagePlay::kProhibitScreenSaver) && IsPlaying();
+    return OptionOn(kPlayPage, PagePlay::kProhibitScreenSaver) && IsPlaying();
 }
 
 bool CPlayView::IsInputOnVideo(DWORD code) const
@@ -127,9 +128,7 @@ void CPlayView::ReadHandOverRecord()
 LRESULT CPlayView::FilterMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT dvdResult)
 {
     switch (message) {
-    case WM_ENTERIDLE:
-        ShowMouseCursor(true);
-        return 1;
+    case WM_ENTERIDLE: ShowMouseCursor(true); return 1;
     case WM_EXITSIZEMOVE: {
         POINT at{};
         ::GetCursorPos(&at);
@@ -141,12 +140,8 @@ LRESULT CPlayView::FilterMessage(HWND, UINT message, WPARAM wParam, LPARAM lPara
         LayoutSkinSections(this);
         RefreshPausedVideo(true);
         return 1;
-    case WM_KILLFOCUS:
-        BroadcastToSkinSections(KW::Window::UI::kMsgEndCapture, wParam, lParam);
-        return 1;
-    case kMsgHandOver:
-        ReadHandOverRecord();
-        return 0;
+    case WM_KILLFOCUS: BroadcastToSkinSections(KW::Window::UI::kMsgEndCapture, wParam, lParam); return 1;
+    case kMsgHandOver: ReadHandOverRecord(); return 0;
     case WM_MOUSEWHEEL:
         m_inputCode = GET_WHEEL_DELTA_WPARAM(wParam) >= 0 ? kInputWheelForward : kInputWheelBackward;
         return DispatchInput(true) ? 0 : 1;
@@ -159,8 +154,7 @@ LRESULT CPlayView::FilterMessage(HWND, UINT message, WPARAM wParam, LPARAM lPara
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
     case WM_IME_COMPOSITION:
-    case WM_IME_CHAR:
-        return 0;
+    case WM_IME_CHAR: return 0;
     case OvMMPlayer::CommandHandler::kMenuMessage: {
         const POINT at{static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
         TrackViewMenu(static_cast<int>(wParam), lParam ? &at : nullptr);
@@ -175,11 +169,11 @@ LRESULT CPlayView::FilterMessage(HWND, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_APPCOMMAND: {
         m_inputKeyData = static_cast<DWORD>(lParam);
-        if (!OptionOn(kPageShortcut, PageShortcut::kUseMultimediaKey))
+        if (!OptionOn(kShortcutPage, PageShortcut::kUseMultimediaKey))
             return 1;
         const DWORD key = MapAppCommandToKey(static_cast<short>(HIWORD(lParam) & 0x0FFF));
         const bool volume = key == VK_VOLUME_MUTE || key == VK_VOLUME_DOWN || key == VK_VOLUME_UP;
-        if (key == 0 || (volume && !OptionOn(kPageShortcut, PageShortcut::kUseMultimeidaVolumeKey)))
+        if (key == 0 || (volume && !OptionOn(kShortcutPage, PageShortcut::kUseMultimeidaVolumeKey)))
             return 1;
         m_inputCode = key;
         return DispatchInput(true) ? 0 : 1;
@@ -203,7 +197,6 @@ LRESULT CPlayView::FilterMessage(HWND, UINT message, WPARAM wParam, LPARAM lPara
         DispatchInput(true);
         return 0;
     }
-    default:
-        return 1;
+    default: return 1;
     }
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kAskOverwriteSkin = 0x0100000F;
 constexpr int kMaxCopyPrefixes = 50;
 
 // The outside file-copy object: its fifth method copies (source, target, 0).
@@ -73,7 +72,7 @@ bool CPlayView::InstallSkinFile(const wchar_t* path)
     auto target = [&] { return SingleBackslashes(folder + L"\\" + name); };
     if (_wcsicmp(target().c_str(), path) != 0) {
         if (HasContent(target()) && !SameContent(path, target().c_str()) &&
-            ShowResultMessage(kAskOverwriteSkin) != kResultConfirmed) {
+            ShowResultMessage(kConfirmSkinFileExists) != kResultConfirmed) {
             for (int i = 0; i < kMaxCopyPrefixes && HasContent(target()); ++i)
                 name = L"Copy " + name;
         }

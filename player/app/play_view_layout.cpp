@@ -10,12 +10,13 @@
 #include "player/app/window_fit.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
 
 namespace {
 
-constexpr int kPagePlay = 4;
+using OvMMPlayer::Option::kPlayPage;
 
 bool IsFullScreen(int mode)
 {
@@ -25,7 +26,7 @@ bool IsFullScreen(int mode)
 int ScreenSizeOption()
 {
     auto* value = dynamic_cast<OvMMPlayer::Option::ValueInt*>(
-        OvMMPlayer::Option::GetOptionValue(kPagePlay, OvMMPlayer::Option::PagePlay::kScreenSize));
+        OvMMPlayer::Option::GetOptionValue(kPlayPage, OvMMPlayer::Option::PagePlay::kScreenSize));
     return value ? value->Get() : -1;
 }
 

@@ -4,7 +4,9 @@
 #include "player/app/play_view.h"
 
 #include "player/app/input_codes.h"
+#include "player/commands/menu_item_ids.h"
 #include "player/playback/player.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/settings/values.h"
 #include "player/ui/skin/skin_section_registry.h"
@@ -12,14 +14,14 @@
 
 namespace {
 
-constexpr int kPageShortcut = 1;
+using OvMMPlayer::Option::kShortcutPage;
 constexpr UINT kRevealMs = 500;
 constexpr int kLowerBand = 5;
 
 bool SoftwareDoubleClick()
 {
     auto* value = dynamic_cast<OvMMPlayer::Option::ValueBool*>(
-        OvMMPlayer::Option::GetOptionValue(kPageShortcut, OvMMPlayer::Option::PageShortcut::kUseSoftwareDblClick));
+        OvMMPlayer::Option::GetOptionValue(kShortcutPage, OvMMPlayer::Option::PageShortcut::kUseSoftwareDblClick));
     return value && value->Get();
 }
 
@@ -173,6 +175,6 @@ void CPlayView::ShowContextMenu()
 {
     SetMenuOpen(true);
     ShowMouseCursor(true);
-    TrackViewMenu(kMainMenuId, nullptr);
+    TrackViewMenu(OvMMPlayer::MenuId::kMain, nullptr);
     SetMenuOpen(false);
 }

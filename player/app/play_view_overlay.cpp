@@ -16,22 +16,21 @@
 #include "player/app/view_options.h"
 #include "player/commands/command_options.h"
 #include "player/playback/player.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
+#include "player/settings/pages/page_shortcut_rv.h"
+#include "player/settings/pages/page_subtitle.h"
 #include "player/web/overlay/os_server.h"
 #include "player/web/overlay/socket_thread.h"
 
 using KW::System::Net::XMLElement;
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Web::OSServer;
+namespace Option = OvMMPlayer::Option;
 
 namespace {
 
-constexpr int kToggleKeyPage = 2;
-constexpr int kToggleKeyValue = 0;
 constexpr int kDefaultToggleKey = 121;  // F10
-constexpr int kAudioPage = 16;
-constexpr int kSubtitlePage = 12;
-constexpr int kShowSubtitle = 1;
 constexpr int kSeekWhileOverlay = 50;
 
 // What the playback controller reports goes to every overlay client.
@@ -149,10 +148,10 @@ void CPlayView::SendOverlayStatus(bool connected)
             SendOverlayMessage(server, L"<play src='%s' type='%s'/>", Escaped(m_mediaPath).GetString(),
                                GetOpenTypeName());
         else
-            SendOverlayMessage(server, L"<play src='%s' type='%s'/><position start='0' stop='%d' current='%d' duration='%d'/>",
-                               Escaped(m_mediaPath).GetString(), GetOpenTypeName(),
-                               static_cast<int>(m_player->GetStopTime()), static_cast<int>(m_player->GetPosition()),
-                               static_cast<int>(m_player->GetDuration()));
+            SendOverlayMessage(
+                server, L"<play src='%s' type='%s'/><position start='0' stop='%d' current='%d' duration='%d'/>",
+                Escaped(m_mediaPath).GetString(), GetOpenTypeName(), static_cast<int>(m_player->GetStopTime()),
+                static_cast<int>(m_player->GetPosition()), static_cast<int>(m_player->GetDuration()));
     }
     const wchar_t* status = L"stopped";
     if (m_player && m_player->GetState() == OvMMPlayer::Player::kStateRunning)
@@ -162,15 +161,16 @@ void CPlayView::SendOverlayStatus(bool connected)
     CString caption = m_captionText;
     if (caption.IsEmpty() && m_parentWindow)
         m_parentWindow->GetWindowText(caption);
-    const int volume = OptionNumber(kAudioPage, OvMMPlayer::Option::PageAudio::kVolume, 100);
+    const int volume = OptionNumber(Option::kAudioPage, Option::PageAudio::kVolume, 100);
     const int mute = m_playerHandler.GetMute() ? 1 : 0;
     if (connected)
-        SendOverlayMessage(server,
-                           L"<status type='%s'/><volume value='%d'/><mute value='%d'/><caption title='%s'/>"
-                           L"<subtitle show='%s'/><togglekey value='%d'/>",
-                           status, volume, mute, XmlEscape(caption).GetString(),
-                           OptionNumber(kSubtitlePage, kShowSubtitle, 0) ? L"true" : L"false",
-                           OptionNumber(kToggleKeyPage, kToggleKeyValue, kDefaultToggleKey));
+        SendOverlayMessage(
+            server,
+            L"<status type='%s'/><volume value='%d'/><mute value='%d'/><caption title='%s'/>"
+            L"<subtitle show='%s'/><togglekey value='%d'/>",
+            status, volume, mute, XmlEscape(caption).GetString(),
+            OptionNumber(Option::kSubtitlePage, Option::PageSubtitle::kShowSubtitle, 0) ? L"true" : L"false",
+            OptionNumber(Option::kShortcutRVPage, Option::PageShortcutRV::kToogleKeyCode, kDefaultToggleKey));
     else
         SendOverlayMessage(server, L"<status type='%s'/><volume value='%d'/><mute value='%d'/><caption title='%s'/>",
                            status, volume, mute, XmlEscape(caption).GetString());
@@ -206,7 +206,8 @@ void CPlayView::ApplyOverlaySubtitle(const XMLElement& element)
     auto present = [&](const char* name) { return element.attributes.count(name) != 0; };
     if (present("show")) {
         const bool show = LowerTrimmed(element.GetAttribute("show")) == L"true";
-        if (OvMMPlayer::SetOptionNumber(m_director.GetPage(kSubtitlePage), kShowSubtitle, show ? 1 : 0))
+        if (OvMMPlayer::SetOptionNumber(m_director.GetPage(Option::kSubtitlePage), Option::PageSubtitle::kShowSubtitle,
+                                        show ? 1 : 0))
             m_playerHandler.GetCommandHandler()->ShowCommandOSD(0x1E02);
     }
     if (present("size")) {

@@ -9,6 +9,7 @@
 #include "platform/mfcwin/multimon.h"
 #include "player/playback/player.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
@@ -23,8 +24,8 @@ using OvMMPlayer::Option::ValueString;
 
 namespace {
 
-constexpr int kPagePlay = 4;
-constexpr int kPageVideo = 14;
+using OvMMPlayer::Option::kPlayPage;
+using OvMMPlayer::Option::kVideoPage;
 constexpr int kUseAspectRatio = 2;
 constexpr UINT kCursorHideMs = 2000;
 constexpr const wchar_t* kCurrentMonitor = L"##CURRENT_MONITOR##";
@@ -42,7 +43,7 @@ bool IsFullScreen(int mode)
 RECT FullScreenRect(HWND view)
 {
     std::wstring name = kCurrentMonitor;
-    if (auto* value = dynamic_cast<ValueString*>(GetOptionValue(kPagePlay, PagePlay::kFullScreenMonitor)))
+    if (auto* value = dynamic_cast<ValueString*>(GetOptionValue(kPlayPage, PagePlay::kFullScreenMonitor)))
         name = value->Get().GetString();
     RECT area = {};
     if (name != kCurrentMonitor) {
@@ -120,7 +121,7 @@ void CPlayView::SetScreenMode(int mode)
             MaximizeOnto(main, FullScreenRect(m_hWnd));
         if (m_hWnd) {
             KillTimer(kTimerCursor);
-            auto* hide = dynamic_cast<ValueBool*>(GetOptionValue(kPagePlay, PagePlay::kHideCursor));
+            auto* hide = dynamic_cast<ValueBool*>(GetOptionValue(kPlayPage, PagePlay::kHideCursor));
             if (hide && hide->Get())
                 SetTimer(kTimerCursor, kCursorHideMs, nullptr);
         }
@@ -137,7 +138,7 @@ void CPlayView::SetScreenMode(int mode)
             ::ShowWindow(main, SW_RESTORE);
     }
 
-    auto* aspect = dynamic_cast<ValueInt*>(GetOptionValue(kPageVideo, kUseAspectRatio));
+    auto* aspect = dynamic_cast<ValueInt*>(GetOptionValue(kVideoPage, kUseAspectRatio));
     if (mode != 4 || old == 4)
         RestoreSavedAspect();
     if (mode == 4 && old != 4 && aspect) {
@@ -158,7 +159,7 @@ void CPlayView::RestoreSavedAspect()
 {
     if (m_savedAspect == -1)
         return;
-    SetAspectValue(dynamic_cast<ValueInt*>(GetOptionValue(kPageVideo, kUseAspectRatio)), m_savedAspect);
+    SetAspectValue(dynamic_cast<ValueInt*>(GetOptionValue(kVideoPage, kUseAspectRatio)), m_savedAspect);
     m_savedAspect = -1;
 }
 

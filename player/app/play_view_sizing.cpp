@@ -4,17 +4,18 @@
 
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
+#include "player/settings/page_index.h"
 
 namespace {
 
-constexpr int kPageVideo = 14;
+using OvMMPlayer::Option::kVideoPage;
 constexpr int kVideoSizeTracking = 68;
 constexpr int kCompactMode = 5;
 
 bool VideoSizeTracking()
 {
     int on = 0;
-    return OvMMPlayer::Player::ReadOptionNumber(kPageVideo, kVideoSizeTracking, &on) && on != 0;
+    return OvMMPlayer::Player::ReadOptionNumber(kVideoPage, kVideoSizeTracking, &on) && on != 0;
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
+#include "player/settings/page_index.h"
 
 using KW::System::Threading::Sync::ScopedLock;
 using OvMMPlayer::Util::FilterDirector;
 
 namespace {
 
-constexpr int kPageSubtitle = 12;
+using OvMMPlayer::Option::kSubtitlePage;
 constexpr int kOutputDevice = 0;
 
 template <typename T>
@@ -39,11 +40,10 @@ void CPlayView::UpdateSubtitlePicture()
     CComPtr<ovavf::ITransformControl> features = Ask<ovavf::ITransformControl>(unknown, ovavf::IID_ITransformControl);
     const bool burning = features && features->IsFeatureOn(ovavf::feature::kSubtitlesBurned) != 0;
     int outputDevice = 0;
-    if (!OvMMPlayer::Player::ReadOptionNumber(kPageSubtitle, kOutputDevice, &outputDevice))
+    if (!OvMMPlayer::Player::ReadOptionNumber(kSubtitlePage, kOutputDevice, &outputDevice))
         outputDevice = 0;
-    const SubtitlePictureWay way =
-        ChooseSubtitlePictureWay(burning, director->GetAllocatorPresenter() != nullptr, director->GetRendererKind(),
-                                 outputDevice);
+    const SubtitlePictureWay way = ChooseSubtitlePictureWay(burning, director->GetAllocatorPresenter() != nullptr,
+                                                            director->GetRendererKind(), outputDevice);
     CComQIPtr<IMediaSeeking> seeking(director->GetGraph().p);
     auto tellTiming = [&] {
         if (seeking)

@@ -15,6 +15,7 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 #include "player/subtitles/web/message_text.h"
 #include "player/subtitles/web/request_fields.h"
@@ -32,11 +33,10 @@ using namespace OvMMPlayer::SubtitleWeb;
 
 namespace {
 
-constexpr int kSubtitlePage = 12;
+using OvMMPlayer::Option::kSubtitlePage;
 constexpr int kSendValue = 31;
 constexpr int kRecvValue = 32;
 constexpr int kAlreadyExists = 3;
-constexpr int kConfirmReload = 0x01000007;
 constexpr double kShortestChecked = 60.0;
 
 const wchar_t* const kLanguageGroups[4][5] = {
@@ -244,8 +244,7 @@ void CPlayView::RunUploadDialog(const std::wstring& media, const std::wstring& s
     try {
         dialog.m_memberId = OvMMPlayer::Web::GetSavedLoginId();
         dialog.m_memberPassword = OvMMPlayer::Web::GetSavedLoginPassword();
-    } catch (const OvMMPlayer::Web::SavedLoginUnavailable&) {
-    }
+    } catch (const OvMMPlayer::Web::SavedLoginUnavailable&) {}
     dialog.showResult = [this](int code, const wchar_t* text) { return ShowResultMessage(code, text); };
     dialog.pausePlayback = [this] { Pause(); };
     dialog.DoModal();
@@ -327,7 +326,7 @@ LRESULT CPlayView::OnSubtitleDownloaded(WPARAM wParam, LPARAM lParam)
         subtitles->GetGroupLanguageCount(1, &group1);
         subtitles->GetGroupLanguageCount(2, &group2);
     }
-    if (count > 0 && count > group1 + group2 && ShowResultMessage(kConfirmReload) != kResultConfirmed) {
+    if (count > 0 && count > group1 + group2 && ShowResultMessage(kConfirmReloadSubtitle) != kResultConfirmed) {
         if (wasPaused)
             Resume();
         return 0;

@@ -15,6 +15,7 @@
 #include "player/playback/dvd_player.h"
 #include "player/playback/player.h"
 #include "player/playback/swf_player.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_skip.h"
@@ -30,8 +31,8 @@ using OvMMPlayer::Option::PagePlay;
 
 namespace {
 
-constexpr int kPagePlay = 4;
-constexpr int kPageSkip = 11;
+using OvMMPlayer::Option::kPlayPage;
+using OvMMPlayer::Option::kSkipPage;
 constexpr UINT kCursorHideMs = 2000;
 constexpr DWORD kClockQuietMs = 2000;
 constexpr const wchar_t* kDefaultClockFormat = L"[%TIME%] - %SRCNAME%";
@@ -63,9 +64,7 @@ bool CanSeek(OvMMPlayer::Player::Player* player)
 void CPlayView::OnTimer(UINT_PTR id)
 {
     switch (id) {
-    case kTimerCursor:
-        ShowMouseCursor(false);
-        break;
+    case kTimerCursor: ShowMouseCursor(false); break;
     case kTimerPosition:
         UpdateTimeStatus();
         CheckPlaySections();
@@ -73,19 +72,13 @@ void CPlayView::OnTimer(UINT_PTR id)
         if (m_player)
             UpdateSubtitlePicture();
         break;
-    case kTimerPausedRepaint:
-        RefreshPausedVideo(false);
-        break;
+    case kTimerPausedRepaint: RefreshPausedVideo(false); break;
     case kTimerClock:
         UpdateClock();
         SendSubtitleCheck();
         break;
-    case kTimerSections:
-        HideRevealedSections();
-        break;
-    case kTimerOsdMessage:
-        EndLogoMessage();
-        break;
+    case kTimerSections: HideRevealedSections(); break;
+    case kTimerOsdMessage: EndLogoMessage(); break;
     case kTimerSingleClick:
         KillTimer(kTimerSingleClick);
         m_inputCode |= kInputLeftClick;
@@ -102,8 +95,7 @@ void CPlayView::OnTimer(UINT_PTR id)
             KillTimer(kTimerDelayedSeek);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (id == kTimerClock)
         SendPositionToOverlay();
@@ -136,7 +128,7 @@ void CPlayView::ShowMouseCursor(bool force)
     while (count <= 0)
         count = ::ShowCursor(TRUE);
     m_cursorShowCount = count;
-    if (m_hWnd && OptionOn(kPagePlay, PagePlay::kHideCursor))
+    if (m_hWnd && OptionOn(kPlayPage, PagePlay::kHideCursor))
         SetTimer(kTimerCursor, kCursorHideMs, nullptr);
 }
 
@@ -192,7 +184,7 @@ void CPlayView::CheckPlaySections()
 
     bool reachedEnd = false;
     int target = 0;
-    auto* page = dynamic_cast<OvMMPlayer::Option::PageSkip*>(m_director.GetPage(kPageSkip));
+    auto* page = dynamic_cast<OvMMPlayer::Option::PageSkip*>(m_director.GetPage(kSkipPage));
     const bool skipped = CheckSkipSections(*this, page, position, &reachedEnd, &target);
     if (skipped || (reachedEnd && target == 0)) {
         // A range names its own end; the fixed skips their opening or closing time.
@@ -226,7 +218,8 @@ void CPlayView::UpdateClock()
         return;
     }
     CString format = kDefaultClockFormat;
-    if (auto* value = dynamic_cast<OvMMPlayer::Option::ValueString*>(GetOptionValue(0, PageGeneral::kShowClockTimeFormat));
+    if (auto* value =
+            dynamic_cast<OvMMPlayer::Option::ValueString*>(GetOptionValue(0, PageGeneral::kShowClockTimeFormat));
         value && !value->Get().IsEmpty())
         format = value->Get();
     ShowOsdMessage(ExpandClockTemplate(format, now, FileNameOf(m_mediaPath).c_str(), m_player->GetPosition(),

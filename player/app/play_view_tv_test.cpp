@@ -15,6 +15,7 @@
 #include "player/playback/testing/tv_channels.h"
 #include "player/playback/tv_channel_store.h"
 #include "player/playback/wdm_player.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 
 using AppTest::Clip;
@@ -25,14 +26,14 @@ using PlaybackTest::Printf;
 
 namespace {
 
-constexpr int kPageDevice = 19;
+using OvMMPlayer::Option::kDevicePage;
 constexpr int kBdaDevice = 0;
 constexpr int kWdmDevice = 1;
 constexpr int kTvMode = 2;
 
 void SetDeviceOption(int value, const std::wstring& text)
 {
-    OvMMPlayer::Option::Value* option = OvMMPlayer::Option::GetOptionValue(kPageDevice, value);
+    OvMMPlayer::Option::Value* option = OvMMPlayer::Option::GetOptionValue(kDevicePage, value);
     ASSERT_NE(option, nullptr);
     option->FromString(text.c_str());
 }
@@ -49,7 +50,7 @@ void SetTvMode(int mode)
 {
     // The cable and terrestrial radio buttons.
     auto* option =
-        dynamic_cast<OvMMPlayer::Option::ValueGroupBase*>(OvMMPlayer::Option::GetOptionValue(kPageDevice, kTvMode));
+        dynamic_cast<OvMMPlayer::Option::ValueGroupBase*>(OvMMPlayer::Option::GetOptionValue(kDevicePage, kTvMode));
     ASSERT_NE(option, nullptr);
     option->Select(mode);
     ASSERT_EQ(option->GetSelected(), mode);
@@ -183,7 +184,7 @@ TEST_F(PlayViewTvWithoutDevice, TheOpenTakesTheSystemsFirstCaptureDeviceWithAnIn
     EXPECT_EQ(view->GetWDMPlayer()->GetDeviceName(), card.DisplayName());
     EXPECT_EQ(view->GetWDMPlayer()->GetFriendlyName(), L"Fake TV Card");
     auto* option =
-        dynamic_cast<OvMMPlayer::Option::ValueString*>(OvMMPlayer::Option::GetOptionValue(kPageDevice, kWdmDevice));
+        dynamic_cast<OvMMPlayer::Option::ValueString*>(OvMMPlayer::Option::GetOptionValue(kDevicePage, kWdmDevice));
     ASSERT_NE(option, nullptr);
     EXPECT_STREQ(option->Get(), L"");
     view->Close(true);

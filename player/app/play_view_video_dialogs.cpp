@@ -6,12 +6,13 @@
 #include "framework/system/system_queries.h"
 #include "player/dialogs/settings/video_page.h"
 #include "player/library/capture_dialog.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_video.h"
 #include "player/video/pixel_shader_dialog.h"
 
 namespace {
 
-constexpr int kPageVideo = 14;
+using OvMMPlayer::Option::kVideoPage;
 
 }  // namespace
 
@@ -37,7 +38,7 @@ bool CPlayView::ShowImageSelectDialog()
 {
     if (!SupportsPixelShader20() && !IsVistaOrLater())
         return true;
-    OvMMPlayer::Option::Page* page = m_director.GetPage(kPageVideo);
+    OvMMPlayer::Option::Page* page = m_director.GetPage(kVideoPage);
     if (!page || !page->GetValue(OvMMPlayer::Option::PageVideo::kOutput))
         return true;
     return RunOutputLevelSelection(page, [this](CImageSelectDialog& dialog) {

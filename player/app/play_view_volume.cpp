@@ -4,6 +4,7 @@
 
 #include "player/playback/player.h"
 #include "player/playback/player_neighbours.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
 #include "player/ui/widgets/xprogress.h"
@@ -12,7 +13,7 @@ using KW::System::Threading::Sync::ScopedLock;
 
 namespace {
 
-constexpr int kPageAudio = 16;
+using OvMMPlayer::Option::kAudioPage;
 constexpr int kCommandNext = 0x1807;
 constexpr int kCommandPrevious = 0x1806;
 constexpr int kCommandSeekRight = 0x1817;
@@ -39,7 +40,7 @@ bool CPlayView::Previous()
 int CPlayView::GetVolume()
 {
     int percent = 0;
-    if (OvMMPlayer::Player::ReadOptionNumber(kPageAudio, OvMMPlayer::Option::PageAudio::kVolume, &percent))
+    if (OvMMPlayer::Player::ReadOptionNumber(kAudioPage, OvMMPlayer::Option::PageAudio::kVolume, &percent))
         return percent;
     ScopedLock guard(m_lock);
     return m_player ? m_player->GetVolume() : 0;

@@ -1,20 +1,8 @@
 #pragma once
-// Result codes shown to the user: the code's class picks one of four tables
-// (error, failure, confirmation, normal), the table the box's title and kind
-// and the code's row the language path of the message. A caller's own text
-// replaces the row's. The box is the program's message box at its
-// registration point.
+// The program's route for result messages: the box of the code's table
+// (result_boxes.h), with the mouse cursor shown first.
 
-// What a confirmation box answered.
-inline constexpr int kResultConfirmed = 2;
-inline constexpr int kResultCancelled = 4;
+#include "player/dialogs/settings/result_boxes.h"
 
-// 2 when a confirmation was answered with OK, 4 when it was cancelled or has
-// no row, 1 in every other case (also when nothing was shown).
+// What ShowResultBox answers.
 int ShowResultMessage(int code, const wchar_t* text = nullptr);
-
-// The four tables behind it.
-int ShowErrorCodeMessage(int code, const wchar_t* text);
-int ShowFailCodeMessage(int code, const wchar_t* text);
-int ShowNormalCodeMessage(int code, const wchar_t* text);
-int ShowConfirmCodeMessage(int code, const wchar_t* text);

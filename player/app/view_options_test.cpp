@@ -7,6 +7,7 @@
 
 #include "player/app/testing/view_frame.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/values.h"
@@ -15,8 +16,8 @@ namespace {
 
 using ViewOptions = AppTest::ViewFrameTest;
 
-constexpr int kGeneralPage = 0;
-constexpr int kAudioPage = 16;
+using OvMMPlayer::Option::kAudioPage;
+using OvMMPlayer::Option::kGeneralPage;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "framework/text/ui_text.h"
 #include "player/commands/command_bindings.h"
 #include "player/commands/command_options.h"
+#include "player/commands/result_codes.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
@@ -16,9 +17,6 @@ namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kConfirmDelete = 0x01000001;
-constexpr int kConfirmRestore = 0x01000003;
-constexpr int kConfirmed = 2;
 constexpr wchar_t kImportFilter[] =
     L"|*.xef;*.q1|VazPlayer Eqaualizer File(*.xef)|*.xef|Winamp EQ Library(*.q1)|*.q1|All Files(*.*)|*.*||";
 constexpr wchar_t kExportFilter[] = L"VazPlayer Equalizer File(*.xef)|*.xef|All Files(*.*)|*.*||";
@@ -76,7 +74,7 @@ int SelectedPreset(Option::PageAudio* audio)
 bool Confirmed(PlayerHandler* owner, int code)
 {
     HandlerView* view = owner->GetPlayView();
-    return view && view->ShowResultMessage(code) == kConfirmed;
+    return view && view->ShowResultMessage(code) == kResultConfirmed;
 }
 
 }  // namespace
@@ -101,8 +99,7 @@ void CommandHandler::AddEqPreset()
     if (!audio)
         return;
     std::wstring name;
-    if (!AskName(L"//option/audio/equalizer/menu/add", L"//option/audio/equalizer/menu/add/desc", name) ||
-        name.empty())
+    if (!AskName(L"//option/audio/equalizer/menu/add", L"//option/audio/equalizer/menu/add/desc", name) || name.empty())
         return;
     EqPresetList* list = audio->GetEqPresets();
     const EqPreset* selected = list->GetAt(SelectedPreset(audio));

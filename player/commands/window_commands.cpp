@@ -5,6 +5,7 @@
 
 #include "player/commands/command_options.h"
 #include "player/commands/key_mapper.h"
+#include "player/commands/result_codes.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
@@ -19,8 +20,6 @@ using Option::PageGeneral;
 namespace {
 
 constexpr int kPlayItem = 1;  // the options window's second item, the Play page
-constexpr int kSkinFailedReloaded = 0x70000006;
-constexpr int kSkinFailed = static_cast<int>(0x80000005);
 
 }  // namespace
 
@@ -29,9 +28,11 @@ void CommandHandler::RegisterWindowHandlers()
     PlayerHandler* p = m_owner;
     RegisterHandler(0x2001, [this] { SwitchTopMost(1); });
     RegisterHandler(0x2002, [this] { SwitchTopMost(2); });
-    RegisterHandler(0x2003, [this] { RunFinishCommand(PlayerHandler::kShutdownAfterFile, PlayerHandler::kShutdownAfterList); });
+    RegisterHandler(0x2003,
+                    [this] { RunFinishCommand(PlayerHandler::kShutdownAfterFile, PlayerHandler::kShutdownAfterList); });
     RegisterHandler(0x2004, [this] { SetFinishModeIfEnabled(PlayerHandler::kShutdownAfterList); });
-    RegisterHandler(0x2005, [this] { RunFinishCommand(PlayerHandler::kCloseAfterFile, PlayerHandler::kCloseAfterList); });
+    RegisterHandler(0x2005,
+                    [this] { RunFinishCommand(PlayerHandler::kCloseAfterFile, PlayerHandler::kCloseAfterList); });
     RegisterHandler(0x2006, [this] { SetFinishModeIfEnabled(PlayerHandler::kCloseAfterList); });
     RegisterHandler(0x2007, [this] { ToggleOption(PageOf(Option::kGeneralPage), PageGeneral::kRemberPosition); });
     RegisterHandler(0x2008, [this] { ToggleOption(PageOf(Option::kGeneralPage), PageGeneral::kShowClock); });
@@ -100,7 +101,7 @@ void CommandHandler::SelectSkin(int index)
         return;
     if (!skins->SelectSkin(index)) {
         // The skin worn before comes back; the stored name stays.
-        view->ShowResultMessage(skins->ReloadSkin() ? kSkinFailedReloaded : kSkinFailed);
+        view->ShowResultMessage(skins->ReloadSkin() ? kFailCannotLoadSkin : kErrorCannotLoadSkin);
         return;
     }
     const std::wstring name = skins->GetSkinName(index);

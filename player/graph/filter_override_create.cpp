@@ -3,6 +3,7 @@
 
 #include "framework/dshow/filter_create.h"
 #include "framework/dshow/filter_identity.h"
+#include "framework/system/folders.h"
 #include "platform/atl/atlbase.h"
 
 #include <shlwapi.h>
@@ -30,8 +31,7 @@ HRESULT AddUnderName(IFilterGraph2* graph, IBaseFilter* filter, const std::wstri
 
 bool FilterOverride::HasLoadablePath() const
 {
-    return !Path.empty() && !PathIsRelativeW(Path.c_str()) &&
-           GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !Path.empty() && !PathIsRelativeW(Path.c_str()) && PathExists(Path.c_str());
 }
 
 HRESULT FilterOverride::AddToGraph(IFilterGraph2* graph) const

@@ -4,13 +4,13 @@
 #include "player/library/bookmarks.h"
 #include "player/library/dialog_texts.h"
 #include "player/playback/player_neighbours.h"
+#include "player/settings/page_index.h"
 
 namespace {
 
-constexpr int kPlayPage = 4;
+using OvMMPlayer::Option::kPlayPage;
 constexpr int kBookMarkAddSilent = 14;
 constexpr int kPictureSide = 128;
-
 
 }  // namespace
 

@@ -18,12 +18,13 @@
 #include "player/playback/player_handler.h"
 #include "player/playback/testing/null_handler_view.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/settings/page_index.h"
 
 using namespace OvMMPlayer;
 
 namespace {
 
-constexpr int kVideoPage = 14;
+using OvMMPlayer::Option::kVideoPage;
 constexpr int kTimeMargin = 58;
 constexpr int kFileInfo = 52;
 constexpr int kColumns = 44;

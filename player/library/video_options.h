@@ -7,8 +7,6 @@ namespace Option {
 class Page;
 }
 
-inline constexpr int kVideoPageIndex = 14;
-
 Option::Page* GetVideoPage();
 int ReadVideoNumber(int value, int fallback);
 std::wstring ReadVideoText(int value, const wchar_t* fallback);

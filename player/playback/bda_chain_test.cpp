@@ -9,6 +9,7 @@
 #include "player/playback/testing/playback_rig.h"
 #include "player/playback/tv_channel_store.h"
 #include "player/playback/tv_scan_results.h"
+#include "player/settings/page_index.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using PlaybackTest::VirtualChannelSection;
 
 namespace {
 
-constexpr int kPageDevice = 19;
+using OvMMPlayer::Option::kDevicePage;
 constexpr int kBdaDevice = 0;
 constexpr int kTvMode = 2;
 
@@ -76,7 +77,7 @@ protected:
         GetBdaLog().Reset();
         ASSERT_TRUE(chain_.Registered());
         ASSERT_HRESULT_SUCCEEDED(Director()->CreateGraph());
-        rig_.SetText(kPageDevice, kBdaDevice, chain_.TunerDisplayName().c_str());
+        rig_.SetText(kDevicePage, kBdaDevice, chain_.TunerDisplayName().c_str());
         player_ = std::make_unique<BDAPlayer>();
         player_->SetWindows(rig_.Owner(), rig_.Video());
         player_->SetNotifyMessage(0x76F3);
@@ -149,10 +150,10 @@ TEST_F(BdaChainTest, OpenBuildsTheChainInOrderAndRendersTheDemultiplexer)
 
 TEST_F(BdaChainTest, OpenFailsWithoutItsPieces)
 {
-    rig_.SetText(kPageDevice, kBdaDevice, L"");
+    rig_.SetText(kDevicePage, kBdaDevice, L"");
     EXPECT_EQ(player_->Open(), E_FAIL) << "no tuner chosen";
 
-    rig_.SetText(kPageDevice, kBdaDevice, chain_.TunerDisplayName().c_str());
+    rig_.SetText(kDevicePage, kBdaDevice, chain_.TunerDisplayName().c_str());
     GetBdaLog().spaceName = L"DVB-T";
     player_ = std::make_unique<BDAPlayer>();
     EXPECT_EQ(player_->Open(), E_FAIL) << "no ATSC tuning space";
@@ -198,7 +199,7 @@ TEST_F(BdaChainTest, TuneValuesFollowTheCablePlanAndTheNotSetRule)
 TEST_F(BdaChainTest, CableScanNamesChannelsFromTheCableTableFirst)
 {
     Broadcast();
-    rig_.SetOption(kPageDevice, kTvMode, 0);
+    rig_.SetOption(kDevicePage, kTvMode, 0);
     ASSERT_HRESULT_SUCCEEDED(player_->Open());
     const volatile char cancel = 0;
     const std::vector<TVChannel> records = Scan(&cancel);
@@ -228,7 +229,7 @@ TEST_F(BdaChainTest, CableScanNamesChannelsFromTheCableTableFirst)
 TEST_F(BdaChainTest, TerrestrialScanTakesItsOwnTableAndLeavesTheFrequencyToTheProvider)
 {
     Broadcast();
-    rig_.SetOption(kPageDevice, kTvMode, 1);
+    rig_.SetOption(kDevicePage, kTvMode, 1);
     ASSERT_HRESULT_SUCCEEDED(player_->Open());
     const volatile char cancel = 0;
     const std::vector<TVChannel> records = Scan(&cancel);
@@ -243,7 +244,7 @@ TEST_F(BdaChainTest, TerrestrialScanTakesItsOwnTableAndLeavesTheFrequencyToThePr
 
 TEST_F(BdaChainTest, CancelDuringTheScanEndsAfterThatChannel)
 {
-    rig_.SetOption(kPageDevice, kTvMode, 0);
+    rig_.SetOption(kDevicePage, kTvMode, 0);
     ASSERT_HRESULT_SUCCEEDED(player_->Open());
     volatile char cancel = 0;
     GetBdaLog().cancelAt = &cancel;

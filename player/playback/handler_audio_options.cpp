@@ -18,6 +18,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/playback/volume_control.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xbutton.h"
 #include "player/ui/widgets/xprogress.h"
@@ -33,8 +34,8 @@ namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kAudioPage = 16;
-constexpr int kSetAudioPage = 17;
+using OvMMPlayer::Option::kAudioPage;
+using OvMMPlayer::Option::kSetAudioPage;
 constexpr int kBitCountRow = 3;
 constexpr int kOutputRow = 15;
 constexpr int kNormLevelRow = 14;

@@ -9,6 +9,7 @@
 #include "framework/dshow/media_queries.h"
 #include "framework/shell/shell_helpers.h"
 #include "framework/threading/singleton.h"
+#include "player/commands/result_codes.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/handler_video_features.h"
 #include "player/playback/picture_shaders.h"
@@ -67,8 +68,6 @@ constexpr int kYuvMatrix = 1362;
 constexpr int kInputRange = 3428;
 constexpr int kOutputRange = 3512;
 
-constexpr UINT kVisitRendererSite = 0x0100000A;
-constexpr int kConfirmed = 2;
 // No home page of the outside renderer is known; the confirmation then
 // opens nothing.
 constexpr wchar_t kOutsideRendererHomePage[] = L"";
@@ -424,7 +423,7 @@ int PlayerHandler::ApplyVideoOutput(Option::Value* value)
     CComPtr<IBaseFilter> renderer;
     if (SUCCEEDED(CreateFilterByClsid(CLSID_OutsideRenderer, &renderer)) && renderer)
         return 1;
-    if (m_playView && m_playView->ShowResultMessage(kVisitRendererSite) == kConfirmed)
+    if (m_playView && m_playView->ShowResultMessage(kConfirmCannotLoadFilter) == kResultConfirmed)
         OpenURL(kOutsideRendererHomePage);
     Option::Page* page = value->GetOwner();
     if (page && value->SetDefault(page->GetValueRow(page->IndexOfValue(value))))

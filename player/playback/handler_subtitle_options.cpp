@@ -17,6 +17,8 @@
 #include "player/playback/player_neighbours.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
+#include "player/settings/pages/page_play.h"
 #include "player/settings/pages/page_subtitle.h"
 #include "player/settings/values.h"
 #include "player/subtitles/sami_timing.h"
@@ -25,12 +27,6 @@ namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kPlayPage = 4;
-constexpr int kScreenSizeRow = 0;
-constexpr int kSubtitlePage = 12;
-constexpr int kExtendVideoRow = 4;
-constexpr int kExtendVideoBySizeRow = 5;
-constexpr int kRestrictVideoRectRow = 6;
 constexpr int kCharsetFeature = 1502;
 constexpr wchar_t kEmbeddedFontName[] = L"필기체";
 
@@ -108,7 +104,7 @@ void PlayerHandler::StepSubtitleTiming(int direction)
     int delay = 0, multiplier = 0, divisor = 0;
     int unit = 0;
     if (!control || FAILED(control->GetSubtitleTiming(&delay, &multiplier, &divisor)) ||
-        !Player::ReadValueNumber(GetOptionValue(kSubtitlePage, Option::PageSubtitle::kSyncUnit), &unit))
+        !Player::ReadValueNumber(GetOptionValue(Option::kSubtitlePage, Option::PageSubtitle::kSyncUnit), &unit))
         return;
     control->PutSubtitleTiming(delay + direction * (unit * 100 + 100), multiplier, divisor);
 }
@@ -234,7 +230,7 @@ int PlayerHandler::ApplyShowSubtitle(Option::Value* value)
     if (CComPtr<ovavf::ISubtitleControl> control = SubtitleControl())
         control->PutHideSubtitles(!show);
     if (m_playView && !m_playView->IsStopped() &&
-        (m_phase != kPhaseGraphReady || OptionNumber(kPlayPage, kScreenSizeRow, 0) != 0))
+        (m_phase != kPhaseGraphReady || OptionNumber(Option::kPlayPage, Option::PagePlay::kScreenSize, 0) != 0))
         m_playView->FitWindowToVideo(1, 1);
     if (m_playView && m_playView->IsOverlayRunning()) {
         CString element;
@@ -266,7 +262,7 @@ int PlayerHandler::ApplyExtendVideo(Option::Value* value)
     const bool on = Player::ValueNumber(value) != 0;
     SetStyleField(&ovavf::SubtitleStyle::relativeTo, on ? 0 : 1);
     if (on)
-        SetSubtitleSwitch(value->GetOwner(), kRestrictVideoRectRow, false);
+        SetSubtitleSwitch(value->GetOwner(), Option::PageSubtitle::kRestrictVideoRect, false);
     RefreshVideo();
     return 1;
 }
@@ -274,7 +270,7 @@ int PlayerHandler::ApplyExtendVideo(Option::Value* value)
 int PlayerHandler::ApplyExtendVideoBySize(Option::Value* value)
 {
     if (Player::ValueNumber(value))
-        SetSubtitleSwitch(value->GetOwner(), kRestrictVideoRectRow, false);
+        SetSubtitleSwitch(value->GetOwner(), Option::PageSubtitle::kRestrictVideoRect, false);
     RefreshVideo();
     return 1;
 }
@@ -283,13 +279,13 @@ int PlayerHandler::ApplyRestrictVideoRect(Option::Value* value)
 {
     if (Player::ValueNumber(value)) {
         Option::Page* page = value->GetOwner();
-        for (int row : {kExtendVideoRow, kExtendVideoBySizeRow})
+        for (int row : {Option::PageSubtitle::kExtendVideo, Option::PageSubtitle::kExtendVideoBySize})
             if (auto* extend = dynamic_cast<Option::ValueBool*>(page->GetValue(row)))
                 extend->Set(false);
-        page->Commit(kExtendVideoRow);
-        page->Commit(kExtendVideoBySizeRow);
-        page->Apply(kExtendVideoRow);
-        page->Apply(kExtendVideoBySizeRow);
+        page->Commit(Option::PageSubtitle::kExtendVideo);
+        page->Commit(Option::PageSubtitle::kExtendVideoBySize);
+        page->Apply(Option::PageSubtitle::kExtendVideo);
+        page->Apply(Option::PageSubtitle::kExtendVideoBySize);
     }
     RefreshVideo();
     return 1;

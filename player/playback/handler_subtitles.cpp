@@ -12,6 +12,7 @@
 #include "framework/files/path_parts.h"
 #include "player/playback/player.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 #include "player/settings/ui_thread_poster.h"
 #include "player/playback/handler_video_features.h"
 #include "player/playback/player_neighbours.h"
@@ -23,12 +24,12 @@ namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kPageExtFolder = 13;
+using OvMMPlayer::Option::kSubtitleFolderPage;
 constexpr int kFolder = 0;
 constexpr int kSearchFirst = 1;
 constexpr int kUseLang = 2;
 constexpr int kSelLang = 3;
-constexpr int kPagePlay = 4;
+using OvMMPlayer::Option::kPlayPage;
 constexpr int kScreenSize = 0;
 // The subtitle stream commands select stream 0..32 of the graph.
 constexpr int kSubtitleStreamCommands = ItemId::kLastSubtitleStreamCommand - ItemId::kFirstSubtitleStream + 1;
@@ -54,7 +55,7 @@ bool HasSubtitleExtension(const std::wstring& name)
 bool ScreenSizeFit()
 {
     int size = 0;
-    Player::ReadOptionNumber(kPagePlay, kScreenSize, &size);
+    Player::ReadOptionNumber(kPlayPage, kScreenSize, &size);
     return size != 0;
 }
 
@@ -63,7 +64,7 @@ bool ScreenSizeFit()
 bool PlayerHandler::AutoLoadSubtitle(const std::wstring& mediaPath)
 {
     int searchFirst = 0;
-    if (!Player::ReadOptionNumber(kPageExtFolder, kSearchFirst, &searchFirst))
+    if (!Player::ReadOptionNumber(kSubtitleFolderPage, kSearchFirst, &searchFirst))
         return false;
     const std::wstring name = WithoutExtension(FileNameOf(mediaPath));
     const bool fit = ScreenSizeFit();
@@ -76,7 +77,7 @@ bool PlayerHandler::AutoLoadSubtitle(const std::wstring& mediaPath)
 bool PlayerHandler::LoadSubtitleFromExtraFolders(const std::wstring& name)
 {
     std::wstring folders;
-    if (!Player::ReadOptionText(kPageExtFolder, kFolder, &folders) || folders.empty())
+    if (!Player::ReadOptionText(kSubtitleFolderPage, kFolder, &folders) || folders.empty())
         return false;
     const bool fit = ScreenSizeFit();
     size_t start = 0;
@@ -131,14 +132,14 @@ bool PlayerHandler::LoadMatchingSubtitle(const std::wstring& path, bool fit)
 bool PlayerHandler::IsPreferredSubtitleLanguage(const wchar_t* name) const
 {
     int language = 0;
-    if (!OptionOn(kPageExtFolder, kUseLang) || !Player::ReadOptionNumber(kPageExtFolder, kSelLang, &language))
+    if (!OptionOn(kSubtitleFolderPage, kUseLang) || !Player::ReadOptionNumber(kSubtitleFolderPage, kSelLang, &language))
         return false;
     return NameHasLanguageMarker(name, language);
 }
 
 void PlayerHandler::SelectPreferredSubtitleLanguage()
 {
-    if (!OptionOn(kPageExtFolder, kUseLang))
+    if (!OptionOn(kSubtitleFolderPage, kUseLang))
         return;
     CComPtr<ovavf::ISubtitleControl> subtitles = SubtitleControl();
     if (!subtitles)

@@ -7,6 +7,7 @@
 #include "player/playback/graph_rate.h"
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
+#include "player/settings/page_index.h"
 #include "player/ui/script/script_manager.h"
 #include "splitters/base/interfaces.h"
 #include "framework/dshow/ovs_class_ids.h"
@@ -23,7 +24,7 @@ namespace OvMMPlayer::Player {
 
 namespace {
 
-constexpr int kPageSeekTime = 10;
+using OvMMPlayer::Option::kSeekTimePage;
 constexpr int kMoveKeyFrameUnit = 4;
 constexpr double kNoStopTime = 31536000.0;  // 365 days
 
@@ -260,7 +261,7 @@ HRESULT Player::Seek(double seconds)
     if (seconds < 0)
         seconds = 0;
     int moveKeyFrameUnit = 0;
-    ReadOptionNumber(kPageSeekTime, kMoveKeyFrameUnit, &moveKeyFrameUnit);
+    ReadOptionNumber(kSeekTimePage, kMoveKeyFrameUnit, &moveKeyFrameUnit);
     const bool snap = moveKeyFrameUnit != 0;
     CComPtr<IKeyFrameSetting> setting =
         Query<IKeyFrameSetting>(Director()->GetSourceFilter(), __uuidof(IKeyFrameSetting));

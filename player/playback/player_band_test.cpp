@@ -9,6 +9,7 @@
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/settings/page_index.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ using PlaybackTest::Text;
 
 namespace {
 
-constexpr int kPageVideo = 14;
-constexpr int kPageSubtitle = 12;
+using OvMMPlayer::Option::kSubtitlePage;
+using OvMMPlayer::Option::kVideoPage;
 
 class RecordingPresenter final : public ISubtitlePresenter, public IPresenterVideoState {
 public:
@@ -137,19 +138,19 @@ protected:
         ASSERT_EQ(subtitles->LoadSubtitleFile(path), S_OK);
 
         // The band's options: the presenter draws the subtitles, which extend the video.
-        rig_.SetOption(kPageSubtitle, 0, 1);    // "OutputDevice"
-        rig_.SetOption(kPageSubtitle, 1, 1);    // "ShowSubtitle"
-        rig_.SetOption(kPageSubtitle, 4, 1);    // "ExtendVideo"
-        rig_.SetOption(kPageSubtitle, 5, 1);    // "ExtendVideoBySize"
-        rig_.SetText(kPageSubtitle, 8, L"");    // "FontName": the line is the font size
-        rig_.SetOption(kPageSubtitle, 10, 24);  // "FontSize"
-        rig_.SetOption(kPageSubtitle, 13, 0);   // "LineSpacing_v3"
-        rig_.SetOption(kPageSubtitle, 26, 95);  // "Vert": subtitles at the bottom
-        rig_.SetOption(kPageVideo, 62, 1);      // "UseVideoOffset"
-        rig_.SetOption(kPageVideo, 63, 0);      // "UseVideoOffsetForce"
-        rig_.SetOption(kPageVideo, 64, 1);      // "VideoOffsetSubtitleLine": two lines
-        rig_.SetOption(kPageVideo, 65, 1);      // "VideoOffsetOption"
-        rig_.SetOption(kPageVideo, 0, 2);       // 16:9
+        rig_.SetOption(kSubtitlePage, 0, 1);    // "OutputDevice"
+        rig_.SetOption(kSubtitlePage, 1, 1);    // "ShowSubtitle"
+        rig_.SetOption(kSubtitlePage, 4, 1);    // "ExtendVideo"
+        rig_.SetOption(kSubtitlePage, 5, 1);    // "ExtendVideoBySize"
+        rig_.SetText(kSubtitlePage, 8, L"");    // "FontName": the line is the font size
+        rig_.SetOption(kSubtitlePage, 10, 24);  // "FontSize"
+        rig_.SetOption(kSubtitlePage, 13, 0);   // "LineSpacing_v3"
+        rig_.SetOption(kSubtitlePage, 26, 95);  // "Vert": subtitles at the bottom
+        rig_.SetOption(kVideoPage, 62, 1);      // "UseVideoOffset"
+        rig_.SetOption(kVideoPage, 63, 0);      // "UseVideoOffsetForce"
+        rig_.SetOption(kVideoPage, 64, 1);      // "VideoOffsetSubtitleLine": two lines
+        rig_.SetOption(kVideoPage, 65, 1);      // "VideoOffsetOption"
+        rig_.SetOption(kVideoPage, 0, 2);       // 16:9
     }
 
     Rig rig_;
@@ -167,19 +168,19 @@ TEST_F(BandTest, BandHeightFollowsTheAreaWidthAndTheOptions)
     EXPECT_EQ(line, 66);
     EXPECT_EQ(player_->CalcSubtitleBandHeight(960, &line), 79);  // 33 x 2 + 4.5 x 3
     EXPECT_EQ(line, 33);
-    rig_.SetOption(kPageVideo, 64, 2);  // three lines
-    rig_.SetOption(kPageSubtitle, 13, 12);
+    rig_.SetOption(kVideoPage, 64, 2);  // three lines
+    rig_.SetOption(kSubtitlePage, 13, 12);
     // text 66, gap 33: 66 x 3 + 2 x 33 + 9 x 4
     EXPECT_EQ(player_->CalcSubtitleBandHeight(1920), 300);
 
     // Every switch of the band matters.
     struct Off {
         int page, value, number;
-    } const offs[] = {{kPageVideo, 62, 0},
-                      {kPageSubtitle, 0, 0},
-                      {kPageSubtitle, 4, 0},
-                      {kPageSubtitle, 5, 0},
-                      {kPageSubtitle, 1, 0}};
+    } const offs[] = {{kVideoPage, 62, 0},
+                      {kSubtitlePage, 0, 0},
+                      {kSubtitlePage, 4, 0},
+                      {kSubtitlePage, 5, 0},
+                      {kSubtitlePage, 1, 0}};
     for (const Off& o : offs) {
         rig_.SetOption(o.page, o.value, o.number);
         EXPECT_EQ(player_->CalcSubtitleBandHeight(1920), 0) << o.page << "/" << o.value;
@@ -206,9 +207,9 @@ TEST_F(BandTest, ThePictureMakesRoomForTheBand)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "area " << Text(c.area) << " vert " << c.vert << " option " << c.option
                                         << " mode " << c.mode << " force " << c.force);
-        rig_.SetOption(kPageSubtitle, 26, c.vert);
-        rig_.SetOption(kPageVideo, 65, c.option);
-        rig_.SetOption(kPageVideo, 63, c.force);
+        rig_.SetOption(kSubtitlePage, 26, c.vert);
+        rig_.SetOption(kVideoPage, 65, c.option);
+        rig_.SetOption(kVideoPage, 63, c.force);
         rig_.screenMode = c.mode;
         const int before = presenter_->positions;
         EXPECT_EQ(player_->UpdateVideoPosition(c.area), S_OK);

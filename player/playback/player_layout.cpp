@@ -10,6 +10,9 @@
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/running_graph_media.h"
+#include "player/settings/page_index.h"
+#include "player/settings/pages/page_subtitle.h"
+#include "player/settings/pages/page_video.h"
 
 #include <control.h>
 
@@ -17,27 +20,8 @@ namespace OvMMPlayer::Player {
 
 namespace {
 
-constexpr int kPageVideo = 14;
-constexpr int kScreenRatio = 0;
-constexpr int kCustomRatio = 1;
-constexpr int kUseAspectRatio = 2;
-constexpr int kUseVideoOffset = 62;
-constexpr int kUseVideoOffsetForce = 63;
-constexpr int kVideoOffsetSubtitleLine = 64;
-constexpr int kVideoOffsetOption = 65;
-
-constexpr int kPageSubtitle = 12;
-constexpr int kOutputDevice = 0;
-constexpr int kShowSubtitle = 1;
-constexpr int kExtendVideo = 4;
-constexpr int kExtendVideoBySize = 5;
-constexpr int kFontName = 8;
-constexpr int kCharSet = 9;
-constexpr int kFontSize = 10;
-constexpr int kBold = 11;
-constexpr int kLineSpacing = 13;
-constexpr int kVert = 26;
-constexpr int kItalic = 34;
+using Video = Option::PageVideo;
+using Subtitle = Option::PageSubtitle;
 
 int ScreenMode()
 {
@@ -90,13 +74,13 @@ SIZE Player::CalcAspectPair()
     SIZE ar = {0, 0};
     if (!keep) {
         int use = 0;
-        ReadOptionNumber(kPageVideo, kUseAspectRatio, &use);
+        ReadOptionNumber(Option::kVideoPage, Video::kUseAspectRatio, &use);
         if (ScreenMode() == 2)
             use = 0;
         if (use == 1)
             return {0, 0};
         int ratio = 0;
-        ReadOptionNumber(kPageVideo, kScreenRatio, &ratio);
+        ReadOptionNumber(Option::kVideoPage, Video::kScreenRatio, &ratio);
         switch (ratio) {
         case 1: ar = {4, 3}; break;
         case 2: ar = {16, 9}; break;
@@ -104,7 +88,7 @@ SIZE Player::CalcAspectPair()
         case 4: ar = {235, 100}; break;
         case 5: {
             int position = 0;
-            ReadOptionNumber(kPageVideo, kCustomRatio, &position);
+            ReadOptionNumber(Option::kVideoPage, Video::kCustomRatio, &position);
             ar = {position, 256};
             break;
         }
@@ -147,9 +131,10 @@ int MeasureSubtitleLineHeight(int size)
     HWND view = hook ? hook() : nullptr;
     int bold = 0, italic = 0, charSet = 0;
     std::wstring face;
-    if (!view || !ReadOptionNumber(kPageSubtitle, kBold, &bold) || !ReadOptionNumber(kPageSubtitle, kItalic, &italic) ||
-        !ReadOptionNumber(kPageSubtitle, kCharSet, &charSet) || !ReadOptionText(kPageSubtitle, kFontName, &face) ||
-        face.empty())
+    if (!view || !ReadOptionNumber(Option::kSubtitlePage, Subtitle::kBold, &bold) ||
+        !ReadOptionNumber(Option::kSubtitlePage, Subtitle::kItalic, &italic) ||
+        !ReadOptionNumber(Option::kSubtitlePage, Subtitle::kCharSet, &charSet) ||
+        !ReadOptionText(Option::kSubtitlePage, Subtitle::kFontName, &face) || face.empty())
         return 0;
     HFONT font = CreateFontW(size * 3, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic ? TRUE : FALSE, FALSE, FALSE,
                              static_cast<BYTE>(charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -176,8 +161,10 @@ int Player::CalcSubtitleBandHeight(int width, int* lineHeight)
     if (kind != 4 && kind != 6 && kind != 8 && kind != 9)
         return 0;
     int device = 0;
-    if (!OptionOn(kPageVideo, kUseVideoOffset) || !ReadOptionNumber(kPageSubtitle, kOutputDevice, &device) ||
-        device != 1 || !OptionOn(kPageSubtitle, kExtendVideo) || !OptionOn(kPageSubtitle, kExtendVideoBySize))
+    if (!OptionOn(Option::kVideoPage, Video::kUseVideoOffset) ||
+        !ReadOptionNumber(Option::kSubtitlePage, Subtitle::kOutputDevice, &device) || device != 1 ||
+        !OptionOn(Option::kSubtitlePage, Subtitle::kExtendVideo) ||
+        !OptionOn(Option::kSubtitlePage, Subtitle::kExtendVideoBySize))
         return 0;
     CComPtr<ovavf::ISubtitleControl> subtitles;
     if (CComPtr<IUnknown> control = Director()->GetTransformControl())
@@ -199,14 +186,14 @@ int Player::CalcSubtitleBandHeight(int width, int* lineHeight)
     if (count - group2 <= 0)
         return 0;
     ovavf::SubtitleStyle style;
-    if (subtitles->GetTextStyle(&style) != 0 || !OptionOn(kPageSubtitle, kShowSubtitle))
+    if (subtitles->GetTextStyle(&style) != 0 || !OptionOn(Option::kSubtitlePage, Subtitle::kShowSubtitle))
         return 0;
     int size = 24, spacing = 0, lines = 2;
-    if (!ReadOptionNumber(kPageSubtitle, kFontSize, &size))
+    if (!ReadOptionNumber(Option::kSubtitlePage, Subtitle::kFontSize, &size))
         size = 24;
-    if (!ReadOptionNumber(kPageSubtitle, kLineSpacing, &spacing))
+    if (!ReadOptionNumber(Option::kSubtitlePage, Subtitle::kLineSpacing, &spacing))
         spacing = 0;
-    if (ReadOptionNumber(kPageVideo, kVideoOffsetSubtitleLine, &lines))
+    if (ReadOptionNumber(Option::kVideoPage, Video::kVideoOffsetSubtitleLine, &lines))
         lines += 1;
     else
         lines = 2;
@@ -241,7 +228,7 @@ HRESULT Player::UpdateVideoPosition(const RECT& layout)
     }
 
     int option = 0;
-    if (band > 0 && ReadOptionNumber(kPageVideo, kVideoOffsetOption, &option)) {
+    if (band > 0 && ReadOptionNumber(Option::kVideoPage, Video::kVideoOffsetOption, &option)) {
         int shift = 0;
         if (option == 1) {
             const int room = H - v.bottom;
@@ -254,11 +241,11 @@ HRESULT Player::UpdateVideoPosition(const RECT& layout)
             }
         }
         int vert = 0;
-        if (ReadOptionNumber(kPageSubtitle, kVert, &vert) && vert < 50)
+        if (ReadOptionNumber(Option::kSubtitlePage, Subtitle::kVert, &vert) && vert < 50)
             shift = H - shift - Height(v);
         v.bottom = Height(v) + shift;
         v.top = shift;
-        if ((mode == 2 || mode == 3 || mode == 4) && OptionOn(kPageVideo, kUseVideoOffsetForce) &&
+        if ((mode == 2 || mode == 3 || mode == 4) && OptionOn(Option::kVideoPage, Video::kUseVideoOffsetForce) &&
             layout.bottom < v.bottom + band) {
             RECT r = v;
             r.bottom = layout.bottom - band;

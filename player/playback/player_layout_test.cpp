@@ -5,6 +5,7 @@
 
 #include "player/playback/player_interfaces.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/settings/page_index.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using PlaybackTest::Text;
 
 namespace {
 
-constexpr int kPageVideo = 14;
+using OvMMPlayer::Option::kVideoPage;
 constexpr int kScreenRatio = 0;
 constexpr int kCustomRatio = 1;
 constexpr int kUseAspectRatio = 2;
@@ -32,9 +33,9 @@ protected:
     }
     void Options(int ratio, int useAspect, int screenMode, int custom = 652)
     {
-        rig_.SetOption(kPageVideo, kScreenRatio, ratio);
-        rig_.SetOption(kPageVideo, kUseAspectRatio, useAspect);
-        rig_.SetOption(kPageVideo, kCustomRatio, custom);
+        rig_.SetOption(kVideoPage, kScreenRatio, ratio);
+        rig_.SetOption(kVideoPage, kUseAspectRatio, useAspect);
+        rig_.SetOption(kVideoPage, kCustomRatio, custom);
         rig_.screenMode = screenMode;
     }
     Rig rig_;

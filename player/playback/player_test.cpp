@@ -6,6 +6,7 @@
 #include "framework/threading/singleton.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/settings/page_index.h"
 #include "splitters/base/interfaces.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ using namespace OvMMPlayer::Player;
 namespace {
 
 constexpr LONGLONG kSecond = 10000000;
-constexpr int kPageSeekTime = 10;
+using OvMMPlayer::Option::kSeekTimePage;
 constexpr int kMoveKeyFrameUnit = 4;
 
 CComPtr<IKeyFrameSetting> SourceKeyFrameSetting()
@@ -208,7 +209,7 @@ TEST_F(PlayerTest, WithoutAGraphNothingHappens)
 TEST_F(PlayerTest, DurationAndStopTimeOfTheClip)
 {
     ASSERT_TRUE(rig_.Open(ClipPath(L"keys.avi")));
-    rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, 0);
+    rig_.SetOption(kSeekTimePage, kMoveKeyFrameUnit, 0);
     auto player = rig_.MakePlayer();
     EXPECT_NEAR(player->GetDuration(), 10.0, 0.05);
     EXPECT_NEAR(player->GetStopTime(), 10.0, 0.05);
@@ -218,7 +219,7 @@ TEST_F(PlayerTest, DurationAndStopTimeOfTheClip)
     // Numbers from scripts: not a number is refused, huge ones are bounded
     // by the clip, with key-frame snapping on and off.
     for (int snap : {0, 1}) {
-        rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, snap);
+        rig_.SetOption(kSeekTimePage, kMoveKeyFrameUnit, snap);
         EXPECT_EQ(player->Seek(std::nan("")), E_INVALIDARG);
         EXPECT_EQ(player->Seek(HUGE_VAL), E_INVALIDARG);
         EXPECT_NEAR(player->GetPosition(), 3.3, 0.05) << snap;
@@ -228,7 +229,7 @@ TEST_F(PlayerTest, DurationAndStopTimeOfTheClip)
         EXPECT_NEAR(player->GetPosition(), 0.0, 0.05) << snap;
         EXPECT_EQ(player->Seek(3.3), S_OK);
     }
-    rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, 0);
+    rig_.SetOption(kSeekTimePage, kMoveKeyFrameUnit, 0);
 
     // A stop time further than a year away counts as none (or is cut to the
     // end by the graph): the duration either way.
@@ -294,7 +295,7 @@ TEST_F(PlayerTest, SeeksLandOnTheFilesKeyFrames)
         SCOPED_TRACE(testing::Message() << std::string(c.clip, c.clip + wcslen(c.clip)) << " " << c.from << " -> "
                                         << c.to << " snap " << c.snap);
         ASSERT_TRUE(rig_.Open(ClipPath(c.clip)));
-        rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, c.snap ? 1 : 0);
+        rig_.SetOption(kSeekTimePage, kMoveKeyFrameUnit, c.snap ? 1 : 0);
         auto player = rig_.MakePlayer();
         ASSERT_GT(player->GetKeyFrameCount(), 0);
         ASSERT_EQ(player->Pause(), S_OK);
@@ -311,7 +312,7 @@ TEST_F(PlayerTest, SeeksLandOnTheFilesKeyFrames)
 TEST_F(PlayerTest, AFrameNumberTableSeeksInFrames)
 {
     ASSERT_TRUE(rig_.Open(ClipPath(L"keys.avi")));
-    rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, 1);
+    rig_.SetOption(kSeekTimePage, kMoveKeyFrameUnit, 1);
     auto player = rig_.MakePlayer();
     ASSERT_TRUE(player->LoadKeyFrames(Singleton<FilterDirector>::Instance()->GetSourceFilter(), true));
     ASSERT_FALSE(player->KeyFramesAreTimes());
@@ -332,7 +333,7 @@ TEST_F(PlayerTest, AFrameNumberTableSeeksInFrames)
 TEST_F(PlayerTest, WithoutATableThePositionGoesToTheSplitterAsAsked)
 {
     ASSERT_TRUE(rig_.Open(ClipPath(L"keys.avi")));
-    rig_.SetOption(kPageSeekTime, kMoveKeyFrameUnit, 1);
+    rig_.SetOption(kSeekTimePage, kMoveKeyFrameUnit, 1);
     auto player = rig_.MakePlayer();
     player->ClearKeyFrames();
     ASSERT_EQ(player->Pause(), S_OK);

@@ -4,13 +4,14 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player_neighbours.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kPageVideo = 14;
+using OvMMPlayer::Option::kVideoPage;
 constexpr int kLuminosity = 3;
 constexpr int kContrast = 4;
 constexpr int kChroma = 5;
@@ -30,7 +31,7 @@ CComPtr<ovavf::ITransformControl> VideoTransformControl()
 int OptionPercent(int value)
 {
     int n = 0;
-    Player::ReadOptionNumber(kPageVideo, value, &n);
+    Player::ReadOptionNumber(kVideoPage, value, &n);
     return n;
 }
 
@@ -106,7 +107,7 @@ bool VideoEffect::SetSaturation(Option::Value* value)
 VideoEffectOverlay::VideoEffectOverlay(ovavf::IMixerColorControl* control) : mixer_(control)
 {
     int use = 0;
-    useOverlay_ = Player::ReadOptionNumber(kPageVideo, kUseHwOverlay, &use) && use != 0;
+    useOverlay_ = Player::ReadOptionNumber(kVideoPage, kUseHwOverlay, &use) && use != 0;
 }
 
 bool VideoEffectOverlay::SetMixer(int property, int percent)
@@ -175,10 +176,10 @@ void VideoEffectOverlay::SetUseOverlay(bool use)
     SetTransformFeature(kHueFeature, 50);
     SetHue(&neutral);
     useOverlay_ = use;
-    Option::Value* luminosity = Option::GetOptionValue(kPageVideo, kLuminosity);
-    Option::Value* contrast = Option::GetOptionValue(kPageVideo, kContrast);
-    Option::Value* chroma = Option::GetOptionValue(kPageVideo, kChroma);
-    Option::Value* tone = Option::GetOptionValue(kPageVideo, kColorTone);
+    Option::Value* luminosity = Option::GetOptionValue(kVideoPage, kLuminosity);
+    Option::Value* contrast = Option::GetOptionValue(kVideoPage, kContrast);
+    Option::Value* chroma = Option::GetOptionValue(kVideoPage, kChroma);
+    Option::Value* tone = Option::GetOptionValue(kVideoPage, kColorTone);
     if (useOverlay_) {
         if (luminosity)
             SetBrightness(luminosity);

@@ -7,6 +7,7 @@
 #include "player/playback/audio_transform_sink.h"
 #include "player/playback/player_neighbours.h"
 #include "player/playback/testing/playback_rig.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using PlaybackTest::Rig;
 
 namespace {
 
-constexpr int kPageVideo = 14;
+using OvMMPlayer::Option::kVideoPage;
 
 FilterDirector* Director()
 {
@@ -107,7 +108,7 @@ TEST_F(EffectTest, TheMixerPathSetsTheMixersOwnValues)
 {
     CComPtr<ovavf::IMixerColorControl> mixer = Mixer();
     ASSERT_TRUE(mixer);
-    rig_.SetOption(kPageVideo, 7, 1);  // "UseHwOverlay"
+    rig_.SetOption(kVideoPage, 7, 1);  // "UseHwOverlay"
     VideoEffectOverlay effect(mixer);
     EXPECT_TRUE(effect.UsesOverlay());
     int minimum = 0, maximum = 0, standard = 0;
@@ -135,11 +136,11 @@ TEST_F(EffectTest, TheMixerPathSetsTheMixersOwnValues)
 
 TEST_F(EffectTest, SwitchingTheOverlayResetsBothPathsAndReappliesTheOptions)
 {
-    rig_.SetOption(kPageVideo, 3, 80);  // "Luminosity"
-    rig_.SetOption(kPageVideo, 4, 30);  // "Contrast"
-    rig_.SetOption(kPageVideo, 5, 70);  // "Chroma"
-    rig_.SetOption(kPageVideo, 6, 20);  // "ColorTone"
-    rig_.SetOption(kPageVideo, 7, 0);
+    rig_.SetOption(kVideoPage, 3, 80);  // "Luminosity"
+    rig_.SetOption(kVideoPage, 4, 30);  // "Contrast"
+    rig_.SetOption(kVideoPage, 5, 70);  // "Chroma"
+    rig_.SetOption(kVideoPage, 6, 20);  // "ColorTone"
+    rig_.SetOption(kVideoPage, 7, 0);
     VideoEffectOverlay effect(Mixer());
     ASSERT_FALSE(effect.UsesOverlay());
     ValuePercent odd(0, L"", 10);

@@ -7,6 +7,7 @@
 #include "player/playback/player_neighbours.h"
 #include "player/playback/tv_channel_store.h"
 #include "player/playback/tv_scan_results.h"
+#include "player/settings/page_index.h"
 #include "player/ui/script/script_manager.h"
 
 #include <uuids.h>
@@ -17,7 +18,7 @@ namespace OvMMPlayer::Player {
 
 namespace {
 
-constexpr int kPageDevice = 19;
+using OvMMPlayer::Option::kDevicePage;
 constexpr int kTvMode = 2;
 
 // The first major type a pin offers; GUID_NULL without one.
@@ -44,7 +45,7 @@ GUID FirstMajorType(IPin* pin)
 bool IsCableTvMode()
 {
     int selection = -1;
-    return ReadOptionNumber(kPageDevice, kTvMode, &selection) && selection == 0;
+    return ReadOptionNumber(kDevicePage, kTvMode, &selection) && selection == 0;
 }
 
 LONG WDMPlayer::TypeId()

@@ -8,6 +8,7 @@
 #include "player/playback/testing/playback_rig.h"
 #include "player/playback/tv_channel_store.h"
 #include "player/playback/tv_scan_results.h"
+#include "player/settings/page_index.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using PlaybackTest::GetCaptureLog;
 
 namespace {
 
-constexpr int kPageDevice = 19;
+using OvMMPlayer::Option::kDevicePage;
 constexpr int kTvMode = 2;
 
 FilterDirector* Director()
@@ -163,7 +164,7 @@ TEST_F(WdmPlayerTest, TuningAlwaysSetsTvModeAndCountryFirst)
 TEST_F(WdmPlayerTest, ScanPostsEveryChannelOfTheRange)
 {
     ASSERT_HRESULT_SUCCEEDED(player_->BuildGraph());
-    rig_.SetOption(kPageDevice, kTvMode, 1);  // terrestrial
+    rig_.SetOption(kDevicePage, kTvMode, 1);  // terrestrial
     const volatile char cancel = 0;
     HRESULT hr = E_FAIL;
     const std::vector<TVChannel> records = Scan(&cancel, &hr);
@@ -186,7 +187,7 @@ TEST_F(WdmPlayerTest, ScanPostsEveryChannelOfTheRange)
 TEST_F(WdmPlayerTest, CancelledScanTunesNothingMoreAndSucceeds)
 {
     ASSERT_HRESULT_SUCCEEDED(player_->BuildGraph());
-    rig_.SetOption(kPageDevice, kTvMode, 0);  // cable
+    rig_.SetOption(kDevicePage, kTvMode, 0);  // cable
     GetCaptureLog().tunerCalls.clear();
     const volatile char cancel = 1;
     HRESULT hr = E_FAIL;

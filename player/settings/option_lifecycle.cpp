@@ -2,13 +2,14 @@
 
 #include "framework/system/folders.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/settings_file.h"
 
 namespace OvMMPlayer::Option {
 
 namespace {
 
-constexpr int kFilterPriorityPage = 9;
+using OvMMPlayer::Option::kFilterPriorityPage;
 
 }  // namespace
 

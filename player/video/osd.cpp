@@ -6,11 +6,12 @@
 #include "framework/system/current_objects.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 
 namespace OvMMPlayer {
 
 namespace {
-constexpr int kSetOsdPage = 3;
+using OvMMPlayer::Option::kSetOsdPage;
 }
 
 void OSD::LoadSettings()

@@ -5,12 +5,13 @@
 #include "framework/system/current_objects.h"
 #include "player/settings/director.h"
 #include "player/settings/language_lookup.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 #include "player/video/presenter_settings.h"
 
 namespace {
 
-constexpr int kVideoPage = 14;
+using OvMMPlayer::Option::kVideoPage;
 
 OvMMPlayer::Option::ValueString* ShaderOption(OvMMPlayer::Option::Page** page)
 {

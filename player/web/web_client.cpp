@@ -1,6 +1,7 @@
 #include "player/web/web_client.h"
 
 #include "framework/net/form_post.h"
+#include "framework/system/folders.h"
 #include "framework/text/plain_text.h"
 #include "platform/atl/atlconv.h"
 #include "platform/mfc/afxexcept.h"
@@ -193,14 +194,14 @@ bool WebDownloadNamedFile(const std::wstring& url, const std::wstring& destinati
     if (rules.acceptPath && !rules.acceptPath(path.c_str()))
         return Fail(error, L"The server's file type was refused.");
     if (rules.keepExisting) {
-        if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        if (PathExists(path.c_str()))
             return Fail(error, L"A file of that name exists already: " + path);
     } else {
         ::DeleteFileW(path.c_str());
     }
     const LONGLONG length = _wtoi64(QueryText(transfer.request, HTTP_QUERY_CONTENT_LENGTH).c_str());
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, rules.keepExisting ? CREATE_NEW : CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                rules.keepExisting ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return Fail(error, FileErrorText(::GetLastError()));
     auto broken = [&](const std::wstring& text) {

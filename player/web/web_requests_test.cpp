@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "framework/system/registry.h"
 #include "framework/testutil/local_http_server.h"
 #include "framework/testutil/temp_folder_test.h"
+#include "player/web/testing/web_host_setting.h"
 #include "player/web/web_config.h"
 #include "player/web/web_requests.h"
 #include "player/web/yar_crypto.h"
@@ -18,11 +18,8 @@ namespace {
 
 void SetHosts(const std::wstring& web, const std::wstring& update)
 {
-    CRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.SetKey(WebSettingsKey().c_str(), true));
-    reg.WriteString(kWebHostValue, web.c_str());
-    reg.WriteString(kUpdateHostValue, update.c_str());
+    WebTest::SetHostValue(kWebHostValue, web);
+    WebTest::SetHostValue(kUpdateHostValue, update);
 }
 
 class WebRequestsTest : public TempFolderTest {

@@ -7,7 +7,6 @@
 
 #include "framework/dshow/graph_text.h"
 #include "framework/shell/shell_helpers.h"
-#include "framework/system/registry.h"
 #include "framework/testutil/local_http_server.h"
 #include "framework/ui/caption.h"
 #include "player/dialogs/codecs/codec_dialogs_res.h"
@@ -15,6 +14,7 @@
 #include "player/dialogs/settings/testing/dialog_rig.h"
 #include "player/graph/filter_director.h"
 #include "player/playback/player_neighbours.h"
+#include "player/web/testing/web_host_setting.h"
 #include "player/web/web_config.h"
 #include "player/web/yar_crypto.h"
 
@@ -24,6 +24,8 @@
 
 #include <string>
 #include <vector>
+
+using WebTest::SetWebHost;
 
 namespace {
 
@@ -50,14 +52,6 @@ std::wstring ComboLine(HWND dialog, int index)
     wchar_t text[512] = {};
     SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
     return text;
-}
-
-void SetWebHost(const std::wstring& host)
-{
-    CRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.SetKey(OvMMPlayer::Web::WebSettingsKey().c_str(), true));
-    reg.WriteString(OvMMPlayer::Web::kWebHostValue, host.c_str());
 }
 
 std::vector<std::wstring> g_opened;
@@ -90,15 +84,15 @@ TEST_F(CodecErrorDialogTest, NothingQualifiesShowsNothing)
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }});
     // A DVD sub-picture, and audio while the graph has no audio renderer.
-    CCodecErrorDialog dialog(nullptr, L"", {Type(MEDIATYPE_Video, kDvdSubpicture),
-                                            Type(MEDIATYPE_Audio, MEDIASUBTYPE_PCM)});
+    CCodecErrorDialog dialog(nullptr, L"",
+                             {Type(MEDIATYPE_Video, kDvdSubpicture), Type(MEDIATYPE_Audio, MEDIASUBTYPE_PCM)});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     DialogTest::Pump(150);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(dialog.ListedTypes().empty());
     // The graph's road asks first and makes no window then.
-    EXPECT_FALSE(CCodecErrorDialog::ListsAny({Type(MEDIATYPE_Video, kDvdSubpicture),
-                                              Type(MEDIATYPE_Audio, MEDIASUBTYPE_PCM)}));
+    EXPECT_FALSE(
+        CCodecErrorDialog::ListsAny({Type(MEDIATYPE_Video, kDvdSubpicture), Type(MEDIATYPE_Audio, MEDIASUBTYPE_PCM)}));
     EXPECT_TRUE(CCodecErrorDialog::ListsAny({Type(MEDIATYPE_Video, FourCCType(MAKEFOURCC('X', 'V', 'I', 'D')))}));
 }
 
@@ -108,8 +102,8 @@ TEST_F(CodecErrorDialogTest, LinesStayBoundToTheirTypes)
     // number: 39414141 for the first listed, 315A5A5A for the second.
     const GUID first = FourCCType(MAKEFOURCC('A', 'A', 'A', '9'));
     const GUID second = FourCCType(MAKEFOURCC('Z', 'Z', 'Z', '1'));
-    CCodecErrorDialog dialog(nullptr, L"", {Type(MEDIATYPE_Video, first), Type(MEDIATYPE_Stream, GUID_NULL),
-                                            Type(MEDIATYPE_Video, second)});
+    CCodecErrorDialog dialog(
+        nullptr, L"", {Type(MEDIATYPE_Video, first), Type(MEDIATYPE_Stream, GUID_NULL), Type(MEDIATYPE_Video, second)});
     std::vector<std::pair<std::wstring, GUID>> shown;
     LONG shortHeight = 0, detailHeight = 0;
     DialogTest::ModalDriver driver({[&](HWND window) {
@@ -174,8 +168,9 @@ TEST_F(CodecErrorDialogTest, SearchOpensTheCodecPageOfTheWebHostForTheShownType)
         const std::string target = request.substr(4, request.find(' ', 4) - 4);
         wchar_t version[16];
         swprintf(version, 16, L"%04d", GetBuildNumber());
-        const std::wstring expected = L"/app/codec/codec_info.html?x_guid=" + std::wstring(GuidToString(subtype).GetString()) +
-                                      L"&x_hash=&x_data=" + data + L"&x_ver=" + version + L"&x_bintype=x64";
+        const std::wstring expected = L"/app/codec/codec_info.html?x_guid=" +
+                                      std::wstring(GuidToString(subtype).GetString()) + L"&x_hash=&x_data=" + data +
+                                      L"&x_ver=" + version + L"&x_bintype=x64";
         EXPECT_EQ(std::wstring(target.begin(), target.end()), expected);
     }
     SetWebHost(L"");

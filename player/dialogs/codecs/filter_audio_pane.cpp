@@ -7,13 +7,14 @@
 #include "player/settings/director.h"
 #include "player/settings/page.h"
 #include "player/settings/page_handler.h"
+#include "player/settings/page_index.h"
 
 namespace {
 
-constexpr int kSetAudioPage = 17;
+using OvMMPlayer::Option::kSetAudioPage;
 
 const FilterRowSpec kRows[] = {
-    {L"MP3:", 38913, 39169, 0xFFFF, 0x2003},  {L"MPEG1:", 38914, 39170, 0xFFFF, 0x2001},
+    {L"MP3:", 38913, 39169, 0xFFFF, 0x2003},   {L"MPEG1:", 38914, 39170, 0xFFFF, 0x2001},
     {L"MPEG2:", 38915, 39171, 0xFFFF, 0x2002}, {L"AC3:", 38916, 39172, 0xFFFF, 0x2004},
     {L"DTS:", 38917, 39173, 0xFFFF, 0x2005},   {L"LPCM:", 38918, 39174, 0xFFFF, 0x2007},
     {L"AAC:", 38919, 39175, 0xFFFF, 0x2006},   {L"Vorbis:", 38920, 39176, 0xFFFF, 0x2008},

@@ -8,12 +8,13 @@
 #include "player/graph/graph_neighbours.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_play.h"
 #include "player/settings/values.h"
 
 namespace {
 
-constexpr int kPlayPage = 4;
+using OvMMPlayer::Option::kPlayPage;
 
 const FilterRowSpec kRows[] = {
     {L"MPEG1:", 38145, 38401, 0xFFFF, 0x1001},  {L"MPEG2:", 38146, 38402, 0xFFFF, 0x1002},
@@ -34,7 +35,8 @@ OvMMPlayer::Option::Page* PlayPage()
 
 OvMMPlayer::Option::ValueInt* DecodeMethodValue(OvMMPlayer::Option::Page* page)
 {
-    return page ? dynamic_cast<OvMMPlayer::Option::ValueInt*>(page->GetValue(OvMMPlayer::Option::PagePlay::kMultiThreadDecodMethod))
+    return page ? dynamic_cast<OvMMPlayer::Option::ValueInt*>(
+                      page->GetValue(OvMMPlayer::Option::PagePlay::kMultiThreadDecodMethod))
                 : nullptr;
 }
 

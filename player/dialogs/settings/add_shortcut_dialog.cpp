@@ -5,7 +5,7 @@
 #include "framework/dshow/device_lists.h"
 #include "framework/text/ui_text.h"
 #include "framework/threading/singleton.h"
-#include "player/app/result_messages.h"
+#include "player/commands/result_codes.h"
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
@@ -35,14 +35,12 @@ struct Button {
 };
 constexpr Button kButtons[] = {{1502, 0x01100000}, {1503, 0x01200000}, {1512, 0x01400000}, {1504, 0x01800000},
                                {1505, 0x01010000}, {1506, 0x01020000}, {1510, 0x01040000}, {1511, 0x01080000}};
-constexpr Button kModifiers[] = {{kCtrl, OvMMPlayer::kKeyCtrl}, {kAlt, OvMMPlayer::kKeyAlt}, {kShift, OvMMPlayer::kKeyShift}};
+constexpr Button kModifiers[] = {
+    {kCtrl, OvMMPlayer::kKeyCtrl}, {kAlt, OvMMPlayer::kKeyAlt}, {kShift, OvMMPlayer::kKeyShift}};
 constexpr DWORD kAllButtonBits = 0x01FF0000;
 // The commands that end the session after the playlist get no keys.
 constexpr int kShutDownAfterList = 0x2004;
 constexpr int kCloseAfterList = 0x2006;
-constexpr int kNoAction = 0x70000002;
-constexpr int kNoKeyChosen = 0x70000003;
-constexpr int kConfirmTaken = 0x01000004;
 
 constexpr UiTextRow kTexts[] = {
     {1482, L"//option/general/shortcut/addkey/set"},
@@ -247,14 +245,14 @@ BOOL CDlgAddShortcut::OnCommand(WPARAM wParam, LPARAM lParam)
 void CDlgAddShortcut::OnOK()
 {
     if (!m_command) {
-        ShowResult(kNoAction);
+        ShowResult(kFailNoActionChosen);
         return;
     }
     const DWORD key = GetKeyCode();
     // Modifiers without a button name no gesture.
     const bool modifiersOnly = key == m_mouseCode && !OvMMPlayer::KeyMapper::IsMouseCode(key);
     if (key == 0 || modifiersOnly) {
-        ShowResult(kNoKeyChosen);
+        ShowResult(kFailNoKeyChosen);
         return;
     }
     OvMMPlayer::KeyMapper* keys = MainKeyMap();
@@ -267,7 +265,7 @@ void CDlgAddShortcut::OnOK()
             question = std::wstring(GetUiText(L"//option/general/shortcut/already_definded_1").GetString()) + L" [" +
                        name + L"] " + GetUiText(L"//option/general/shortcut/already_definded_2").GetString();
         }
-        if (ShowResult(kConfirmTaken, question.c_str()) != kResultConfirmed)
+        if (ShowResult(kConfirmExist, question.c_str()) != kResultConfirmed)
             return;
     }
     EndDialog(IDOK);

@@ -8,7 +8,7 @@
 #include "framework/text/file_types.h"
 #include "framework/text/ui_text.h"
 #include "player/app/play_view.h"
-#include "player/app/result_messages.h"
+#include "player/commands/result_codes.h"
 #include "player/dialogs/settings/file_associations.h"
 #include "player/dialogs/settings/file_type_registration.h"
 #include "player/dialogs/settings/settings_pages_res.h"

@@ -11,6 +11,7 @@
 #include "player/dialogs/settings/eq_preset_menu.h"
 #include "player/dialogs/settings/renderer_combo.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
 
@@ -36,8 +37,8 @@ enum : int {
     kOutputPresetButton = 1699,
     kOutputPresetList = 1780,
 };
-constexpr int kSetAudioPage = 17;
-constexpr int kDspPluginPage = 18;
+using OvMMPlayer::Option::kDspPluginPage;
+using OvMMPlayer::Option::kSetAudioPage;
 
 struct Effect {
     int check;
@@ -99,8 +100,7 @@ CDlgSettingAudio::CDlgSettingAudio()
                   {0x512A, 1201}, {0x512B, 1207}, {0x512C, 1212}, {0x512D, 1218}, {0x512E, 1710}, {0x512F, 1276},
                   {0x5130, 1780}},
                  static_cast<UINT>(IDD_PAGE_AUDIO), nullptr),
-      runModal([](CDialog& dialog) { return dialog.DoModal(); }),
-      trackMenu(TrackAtCursor),
+      runModal([](CDialog& dialog) { return dialog.DoModal(); }), trackMenu(TrackAtCursor),
       askPresetName(AskPresetNameBySummary)
 {}
 

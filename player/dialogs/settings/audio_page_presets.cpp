@@ -5,6 +5,7 @@
 #include "player/commands/command_handler.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/pages/page_shortcut.h"
 #include "player/ui/menus/menu_generator.h"
@@ -16,7 +17,7 @@ using OvMMPlayer::Option::PageShortcut;
 
 namespace {
 enum : int { kOutputPresetList = 1780 };
-constexpr int kShortcutPage = 1;
+using OvMMPlayer::Option::kShortcutPage;
 }  // namespace
 
 void CDlgSettingAudio::FillOutputPresets()

@@ -2,6 +2,7 @@
 
 #include "framework/system/folders.h"
 #include "player/app/play_view.h"
+#include "player/commands/result_codes.h"
 #include "player/dialogs/settings/settings_pages_res.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
@@ -27,11 +28,9 @@ enum : int {
     kPauseWhenMinimize = 1015,
     kAllowMultiInstance = 1014,
 };
-const int kChecks[] = {1017, 1074, 1075, 1076, 1009, 1010, 1013, 1016, 1011, 1012, 1014,
-                       1015, 1659, 1712, 1713, 1714, 1018, 1715, 1719, 1720};
+const int kChecks[] = {1017, 1074, 1075, 1076, 1009, 1010, 1013, 1016, 1011, 1012,
+                       1014, 1015, 1659, 1712, 1713, 1714, 1018, 1715, 1719, 1720};
 const int kCombos[] = {1071, 1073, 1654};
-
-constexpr int kSkinLoadFailed = 0x70000006;
 
 }  // namespace
 
@@ -165,7 +164,7 @@ void CDlgSettingGeneral::OnSkinChanged()
     if (!view)
         return;
     if (!view->GetSkinManager()->SelectSkin(ComboSelection(kSkinList)))
-        view->ShowResultMessage(kSkinLoadFailed);
+        view->ShowResultMessage(kFailCannotLoadSkin);
     FillSkinCombo();
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/text/ui_text.h"
-#include "player/app/result_messages.h"
+#include "player/commands/result_codes.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
 #include "player/dialogs/settings/menu_cust_res.h"
@@ -35,8 +35,6 @@ enum : int {
 constexpr DWORD kMouseBit = 0x01000000;
 constexpr DWORD kButtonCodes[8] = {0x01100000, 0x01400000, 0x01200000, 0x01800000,
                                    0x01010000, 0x01020000, 0x01040000, 0x01080000};
-constexpr int kNoKeyChosen = 0x70000003;
-constexpr int kConfirmTaken = 0x01000004;
 
 constexpr UiTextRow kTexts[] = {
     {1757, L"//option/general/shortcut/addkey/key"},
@@ -177,13 +175,13 @@ void CDlgMenuCust::OnChosen(int command, int menu)
 void CDlgMenuCust::OnAdd()
 {
     const int special = static_cast<int>(SendDlgItemMessage(kSpecialCombo, CB_GETCURSEL));
-    const DWORD key = m_capture.m_dwKeyCode ? m_capture.m_dwKeyCode
+    const DWORD key = m_capture.m_dwKeyCode         ? m_capture.m_dwKeyCode
                       : special >= 0 && special < 5 ? kSpecialKeys[special]
-                                                     : 0;
+                                                    : 0;
     const DWORD mouse = GetMouseCode();
     if ((key == 0 && mouse == 0) || (mouse != 0 && !(mouse & kMouseBit))) {
         if (showResult)
-            showResult(kNoKeyChosen, nullptr);
+            showResult(kFailNoKeyChosen, nullptr);
         return;
     }
     const DWORD word = key ? key : mouse;
@@ -203,7 +201,7 @@ void CDlgMenuCust::OnAdd()
         else
             question.Format(L"%s [%s] %s", GetUiText(L"//option/general/shortcut/already_definded_1").GetString(),
                             path.c_str(), GetUiText(L"//option/general/shortcut/already_definded_2").GetString());
-        if (!showResult || showResult(kConfirmTaken, question) != kResultConfirmed)
+        if (!showResult || showResult(kConfirmExist, question) != kResultConfirmed)
             return;
     }
     if (!m_owner || !m_owner->AssignKeyToCommand(command, word))

@@ -6,15 +6,16 @@
 
 #include "framework/files/local_folder.h"
 #include "framework/text/ui_text.h"
-#include "player/dialogs/settings/message_box.h"
+#include "player/dialogs/settings/result_boxes.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_dsp_plugin.h"
 #include "player/settings/settings_file.h"
 #include "player/settings/values.h"
 
 namespace {
-constexpr int kDspPluginPage = 18;
+using OvMMPlayer::Option::kDspPluginPage;
 }
 
 bool ImportSettingsChecked(OvMMPlayer::Option::Director& director, const wchar_t* path)
@@ -33,5 +34,5 @@ bool ConfirmSettingsImport(const wchar_t* path)
 {
     const std::wstring message =
         std::wstring(GetUiText(L"//defcodes/confirm/restore").GetString()) + L"\r\n\r\n" + (path ? path : L"");
-    return ShowMessageBox(2, GetUiText(L"//defcodes/confirm").GetString(), message.c_str()) == IDOK;
+    return ShowResultBox(kConfirmRestore, message.c_str()) == kResultConfirmed;
 }

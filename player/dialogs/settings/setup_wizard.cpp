@@ -8,6 +8,7 @@
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_set_audio_codec.h"
 #include "player/settings/pages/page_subtitle.h"
 #include "player/settings/pages/page_video.h"
@@ -17,10 +18,10 @@ namespace OvMMPlayer::Option {
 
 namespace {
 
-constexpr int kVideoPage = 14;
-constexpr int kSubtitlePage = 12;
-constexpr int kSubtitleFolderPage = 13;
-constexpr int kSetAudioPage = 17;
+using OvMMPlayer::Option::kSetAudioPage;
+using OvMMPlayer::Option::kSubtitleFolderPage;
+using OvMMPlayer::Option::kSubtitlePage;
+using OvMMPlayer::Option::kVideoPage;
 
 // Sets a value through its typed setter; a change is committed and applied.
 template <class V, class T>
@@ -203,16 +204,15 @@ void CWizPageSpeaker::Apply(CWizPropSheet* sheet)
     if (!optical)
         Store<ValueInt>(director, kSetAudioPage, PageSetAudioCodec::kChannel, kChannels[choice]);
     Store<ValueInt>(director, kSetAudioPage, PageSetAudioCodec::kOutput, optical ? 2 : 0);
-    for (int flag : {PageSetAudioCodec::kUseAC3SPDIF, PageSetAudioCodec::kUseEAC3SPDIF,
-                     PageSetAudioCodec::kUseTrueHDSPDIF, PageSetAudioCodec::kUseDTSSPDIF,
-                     PageSetAudioCodec::kUseDTSHDSPDIF})
+    for (int flag :
+         {PageSetAudioCodec::kUseAC3SPDIF, PageSetAudioCodec::kUseEAC3SPDIF, PageSetAudioCodec::kUseTrueHDSPDIF,
+          PageSetAudioCodec::kUseDTSSPDIF, PageSetAudioCodec::kUseDTSHDSPDIF})
         Store<ValueBool>(director, kSetAudioPage, flag, optical);
 }
 
 CWizPropSheet::CWizPropSheet(HBITMAP header, Director* director)
     : CPropertySheet(L"", nullptr, 0, nullptr, nullptr, header),
-      m_director(director ? director : GetOptionDirector()),
-      m_handlers{&entry, &video, &subtitle, &speaker}
+      m_director(director ? director : GetOptionDirector()), m_handlers{&entry, &video, &subtitle, &speaker}
 {
     m_psh.dwFlags &= ~PSH_HASHELP;
     AddPage(&entry);

@@ -2,7 +2,7 @@
 
 #include "framework/text/ui_text.h"
 #include "player/app/play_view.h"
-#include "player/app/result_messages.h"
+#include "player/commands/result_codes.h"
 #include "player/commands/command_catalog.h"
 #include "player/commands/key_codes.h"
 #include "player/commands/key_mapper.h"
@@ -34,8 +34,6 @@ enum : int {
     kSpecialCombo = 1276,
 };
 const int kSwitches[] = {1223, 1224, 1225, 1714};
-constexpr int kConfirmDelete = 0x01000001;
-constexpr int kNoKeyChosen = 0x70000003;
 
 OvMMPlayer::Option::Director* DirectorOf(OvMMPlayer::Option::Page* page)
 {
@@ -134,8 +132,9 @@ void CDlgSetShortcut::LayoutButtons()
     ScreenToClient(&assign);
     const int removeLeft = list.right - 1 - remove.Width();
     GetDlgItem(kRemove)->SetWindowPos(nullptr, removeLeft, remove.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    GetDlgItem(kAssignKey)->SetWindowPos(nullptr, removeLeft - 10 - assign.Width(), remove.top, assign.Width(),
-                                         remove.Height(), SWP_NOZORDER);
+    GetDlgItem(kAssignKey)
+        ->SetWindowPos(nullptr, removeLeft - 10 - assign.Width(), remove.top, assign.Width(), remove.Height(),
+                       SWP_NOZORDER);
     GetDlgItem(kAssignKey)->EnableWindow(TRUE);
     GetDlgItem(kAssignKey)->ShowWindow(SW_SHOW);
 }
@@ -329,7 +328,7 @@ void CDlgSetShortcutRV::OnOK()
     const int special = ComboSelection(kSpecialCombo);
     const DWORD key = special >= 0 && special < 5 ? kSpecialKeys[special] : m_capture.m_dwKeyCode;
     if (key == 0) {
-        showFailure(kNoKeyChosen);
+        showFailure(kFailNoKeyChosen);
         return;
     }
     if (auto* value = ValueAt<ValueInt>(PageShortcutRV::kToogleKeyCode); value && value->Set(static_cast<int>(key))) {

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "player/dialogs/settings/message_box.h"
+#include "player/dialogs/settings/result_boxes.h"
 #include "framework/text/ui_text.h"
 #include "player/dialogs/settings/settings_dialogs_res.h"
 #include "player/settings/pages/page_skip.h"
@@ -81,8 +81,7 @@ void CSkipAddDlg::OnOK()
     const int end = m_fields[3] * 3600 + m_fields[4] * 60 + m_fields[5];
     if (end <= first) {
         // A section must end after it starts; the editor stays open.
-        ShowMessageBox(1, GetUiText(L"//defcodes/fail").GetString(),
-                       L"The end of a skip section must lie after its start.");
+        ShowResultBox(kFailGeneric, L"The end of a skip section must lie after its start.");
         return;
     }
     start = first;

@@ -6,9 +6,7 @@
 
 #include "framework/text/media_files.h"
 #include "player/app/play_view.h"
-#include "framework/text/ui_text.h"
-#include "player/app/result_messages.h"
-#include "player/dialogs/settings/message_box.h"
+#include "player/dialogs/settings/result_boxes.h"
 #include "player/dialogs/settings/subtitle_pages_res.h"
 #include "player/settings/director.h"
 #include "player/settings/page_index.h"
@@ -34,7 +32,6 @@ namespace {
 constexpr int kCharsetCount = 19;
 constexpr int kCharsetList = 1108;
 constexpr int kTextureList = 1709;
-constexpr int kConfirmRemoveLogin = 0x0100000C;
 
 // An edit, the spin beside it and the value it sets.
 struct EditRow {
@@ -62,8 +59,8 @@ struct Switch {
     int control;
     int command;
 };
-const Switch kSwitches[] = {{1097, 7682}, {1128, 7690}, {1129, 7691}, {1008, 0},
-                            {1658, 0},    {1130, 0},    {1729, 0},    {1631, 0}, {1632, 0}};
+const Switch kSwitches[] = {{1097, 7682}, {1128, 7690}, {1129, 7691}, {1008, 0}, {1658, 0},
+                            {1130, 0},    {1729, 0},    {1631, 0},    {1632, 0}};
 const int kLists[] = {kCharsetList, 1276, kTextureList, 1780};
 const int kColorButtons[] = {1113, 1114, 1115};
 const int kMarginSpins[] = {1050, 1051, 1052, 1053};
@@ -96,8 +93,7 @@ CPlayView* ViewOf(OvMMPlayer::Option::Page* page)
 // The General page's saved login is present; the password is wiped at once.
 bool HasSavedLogin(OvMMPlayer::Option::Page* page)
 {
-    auto* general =
-        page && page->GetDirector() ? dynamic_cast<PageGeneral*>(page->GetDirector()->GetPage(0)) : nullptr;
+    auto* general = page && page->GetDirector() ? dynamic_cast<PageGeneral*>(page->GetDirector()->GetPage(0)) : nullptr;
     std::wstring id, password;
     const bool saved = general && general->GetSavedLogin(id, password) && !id.empty() && !password.empty();
     ::SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
@@ -122,8 +118,7 @@ CDlgSettingSubtitle::CDlgSettingSubtitle()
                   {0x313C, 1709}, {0x313D, 1805}, {0x313E, 1780}},
                  static_cast<UINT>(IDD_PAGE_SUBTITLE), nullptr),
       runFontDialog([](CFontDialog& d) { return d.DoModal() == IDOK; }),
-      runColorDialog([](CColorDialog& d) { return d.DoModal() == IDOK; }),
-      runLogin([this](CWnd* owner) {
+      runColorDialog([](CColorDialog& d) { return d.DoModal() == IDOK; }), runLogin([this](CWnd* owner) {
           OvMMPlayer::Web::CLoginDialog login;
           CPlayView* view = ViewOf(m_page);
           login.showResult = [view](int code) {
@@ -131,9 +126,7 @@ CDlgSettingSubtitle::CDlgSettingSubtitle()
                   view->ShowResultMessage(code);
           };
           // Refusals and failed requests in the error box, with their own text.
-          login.showError = [](const std::wstring& text) {
-              ShowMessageBox(0, GetUiText(L"//defcodes/error").GetString(), text.c_str());
-          };
+          login.showError = [](const std::wstring& text) { ShowResultBox(kErrorGeneric, text.c_str()); };
           return login.DoModal(owner ? owner->GetSafeHwnd() : nullptr) == IDOK;
       }),
       runModal([](CDialog& dialog) { return dialog.DoModal(); })
@@ -313,7 +306,7 @@ void CDlgSettingSubtitle::OnLogin()
     auto* subtitle = static_cast<PageSubtitle*>(m_page);
     if (subtitle->IsUserAuthenticated()) {
         CPlayView* view = ViewOf(m_page);
-        if (!view || view->ShowResultMessage(kConfirmRemoveLogin) != kResultConfirmed)
+        if (!view || view->ShowResultMessage(kConfirmRemoveAuth) != kResultConfirmed)
             return;
         subtitle->SetUserAuthenticated(false);
     } else {
@@ -511,7 +504,7 @@ void CDlgSubtitleFolder::OnRemove()
     if (!folders || selected == LB_ERR)
         return;
     CPlayView* view = ViewOf(m_page);
-    if (!view || view->ShowResultMessage(0x01000001) != kResultConfirmed)
+    if (!view || view->ShowResultMessage(kConfirmDelete) != kResultConfirmed)
         return;
     const int length = static_cast<int>(SendDlgItemMessage(1442, LB_GETTEXTLEN, static_cast<WPARAM>(selected)));
     CString item;

@@ -13,8 +13,8 @@
 #include "player/dialogs/settings/message_box.h"
 #include "player/dialogs/settings/subtitle_page.h"
 #include "player/dialogs/settings/testing/dialog_rig.h"
-#include "framework/system/registry.h"
 #include "player/web/member/login_dialog.h"
+#include "player/web/testing/web_host_setting.h"
 #include "player/web/web_config.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_subtitle.h"
@@ -60,7 +60,8 @@ protected:
     void Type(CWnd* dialog, int id, const wchar_t* text) { dialog->SetDlgItemText(id, text); }
     void Click(CWnd* dialog, int id)
     {
-        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog->m_hWnd, id)));
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(::GetDlgItem(dialog->m_hWnd, id)));
     }
     std::wstring Text(int id)
     {
@@ -71,7 +72,8 @@ protected:
     void Spin(int id, int position)
     {
         page->SendDlgItemMessage(id, UDM_SETPOS32, 0, position);
-        page->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, id)));
+        page->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position),
+                          reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, id)));
     }
 
     CPlayView view;
@@ -85,11 +87,12 @@ TEST_F(SubtitlePageTest, SpinRangesAndEditsFollowTheirLimits)
     struct Range {
         int spin, low, high;
     };
-    for (const Range& r : {Range{1066, 0, 300}, Range{1067, 0, 300}, Range{1059, 0, 300}, Range{1060, 0, 300},
-                           Range{1105, -30, 100}, Range{1033, -30, 100}, Range{1104, 0, 100}, Range{1064, 0, 100},
-                           Range{1050, 0, 100}}) {
+    for (const Range& r :
+         {Range{1066, 0, 300}, Range{1067, 0, 300}, Range{1059, 0, 300}, Range{1060, 0, 300}, Range{1105, -30, 100},
+          Range{1033, -30, 100}, Range{1104, 0, 100}, Range{1064, 0, 100}, Range{1050, 0, 100}}) {
         int low = 1, high = 1;
-        page->SendDlgItemMessage(r.spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+        page->SendDlgItemMessage(r.spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                                 reinterpret_cast<LPARAM>(&high));
         EXPECT_EQ(r.low, low) << r.spin;
         EXPECT_EQ(r.high, high) << r.spin;
     }
@@ -138,12 +141,14 @@ TEST_F(SubtitlePageTest, SwitchesListsSlidersAndPickers)
     // The texture list holds its five kinds; a choice stores its index.
     EXPECT_EQ(5, page->SendDlgItemMessage(1709, CB_GETCOUNT));
     page->SendDlgItemMessage(1709, CB_SETCURSEL, 4);
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(1709, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, 1709)));
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(1709, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, 1709)));
     EXPECT_EQ(4, Value<ValueInt>(PageSubtitle::kDxTextureType)->Get());
     // The character sets in index order.
     ASSERT_EQ(19, page->SendDlgItemMessage(1108, CB_GETCOUNT));
     page->SendDlgItemMessage(1108, CB_SETCURSEL, 5);
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(1108, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, 1108)));
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(1108, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, 1108)));
     EXPECT_EQ(5, Value<ValueInt>(PageSubtitle::kCharSet)->Get());
 
     page->SendDlgItemMessage(1117, TBM_SETPOS, TRUE, 70);
@@ -217,10 +222,7 @@ TEST_F(SubtitlePageTest, LoginButtonKeepsOrForgetsTheStoredLogin)
 TEST_F(SubtitlePageTest, ALoginThatFailsShowsWhyAndStaysOpen)
 {
     // No web host: the request cannot be made and the dialog says so.
-    CRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.SetKey(OvMMPlayer::Web::WebSettingsKey().c_str(), true));
-    reg.WriteString(OvMMPlayer::Web::kWebHostValue, L"");
+    WebTest::SetWebHost(L"");
     bool stillOpen = false;
     DialogTest::ModalDriver driver({[](HWND login) {
                                         SetDlgItemTextW(login, OvMMPlayer::Web::kLoginIdEdit, L"member");
@@ -272,16 +274,18 @@ TEST_F(SubtitlePageTest, FolderDialogAddsAndRemovesWholeEntries)
     EXPECT_TRUE(boxes.empty());
     // Removing "Sub" leaves "Sub2", which it begins.
     const int sub = static_cast<int>(folder->SendDlgItemMessage(1442, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                               reinterpret_cast<LPARAM>((base + L"\\Sub").c_str())));
+                                                                reinterpret_cast<LPARAM>((base + L"\\Sub").c_str())));
     folder->SendDlgItemMessage(1442, LB_SETCURSEL, sub);
-    folder->SendMessage(WM_COMMAND, MAKEWPARAM(1442, LBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(folder->m_hWnd, 1442)));
+    folder->SendMessage(WM_COMMAND, MAKEWPARAM(1442, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(::GetDlgItem(folder->m_hWnd, 1442)));
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(folder->m_hWnd, 1250)));
     Click(folder, 1250);
     EXPECT_EQ(1u, boxes.size());
     EXPECT_EQ(base + L"\\Sub2", std::wstring(folders->Get()));
     // The last one leaves an empty list and Remove disabled.
     folder->SendDlgItemMessage(1442, LB_SETCURSEL, 0);
-    folder->SendMessage(WM_COMMAND, MAKEWPARAM(1442, LBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(folder->m_hWnd, 1442)));
+    folder->SendMessage(WM_COMMAND, MAKEWPARAM(1442, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(::GetDlgItem(folder->m_hWnd, 1442)));
     Click(folder, 1250);
     EXPECT_STREQ(L"", folders->Get());
     EXPECT_EQ(0, folder->SendDlgItemMessage(1442, LB_GETCOUNT));

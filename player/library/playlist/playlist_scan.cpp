@@ -5,6 +5,7 @@
 #include "framework/system/folders.h"
 #include "framework/text/media_files.h"
 #include "framework/files/path_parts.h"
+#include "player/commands/result_codes.h"
 #include "player/playback/player_handler.h"
 #include "player/settings/pages/page_general.h"
 #include "player/settings/pages/page_play.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kGeneral = 0;
 constexpr int kPlay = 4;
-constexpr int kSubfolderQuestion = 0x0100000D;
-constexpr int kConfirmed = 2;
 
 std::wstring WithoutTrailingSlashes(std::wstring folder)
 {
@@ -96,7 +95,7 @@ bool CPlayListDialog::AddBluRayFolder(const std::wstring& folder)
 {
     const std::wstring root = WithoutTrailingSlashes(folder);
     const int before = GetItemCount();
-    if (::GetFileAttributesW((root + L"\\BDMV\\MovieObject.bdmv").c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (PathExists((root + L"\\BDMV\\MovieObject.bdmv").c_str()))
         AddPath(root + L"\\BDMV\\STREAM", false, kBluRayStreamMinimum);
     return GetItemCount() > before;
 }
@@ -109,7 +108,7 @@ void CPlayListDialog::AddFolder(const std::wstring& folder, bool remember)
         bool recursive = false;
         HandlerView* view = m_handler.GetPlayView();
         if (HasSubFolder(WithoutTrailingSlashes(folder)) && view)
-            recursive = view->ShowResultMessage(kSubfolderQuestion) == kConfirmed;
+            recursive = view->ShowResultMessage(kConfirmSubfolderLoad) == kResultConfirmed;
         AddPath(folder, recursive, 0);
     }
     if (remember)

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "player/settings/pages/page_video.h"
+#include "player/settings/page_index.h"
 #include "player/settings/test_support.h"
 
 using namespace OptionTest;
 
 namespace {
 
-constexpr int kVideoPage = 14;
+using OvMMPlayer::Option::kVideoPage;
 // VMR surface, hardware overlay, tearing, the two level combos, the two shader buttons.
 constexpr int kControls[] = {16691, 16654, 16693, 16682, 16686, 16689, 16692};
 

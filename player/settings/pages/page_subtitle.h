@@ -13,6 +13,7 @@ public:
         kShowSubtitle = 1,
         kExtendVideo = 4,
         kExtendVideoBySize = 5,
+        kRestrictVideoRect = 6,
         kUseEmbeddedFont = 7,
         kFontName = 8,
         kCharSet = 9,

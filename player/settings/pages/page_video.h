@@ -38,6 +38,8 @@ public:
         kSnapShotFileInfo = 52,
         kSnapShotFontName = 53,
         kUseVideoOffset = 62,
+        kUseVideoOffsetForce = 63,
+        kVideoOffsetSubtitleLine = 64,
         kVideoOffsetOption = 65,
         kScreenNaked = 66,
         kVideoSizeTracking = 68,

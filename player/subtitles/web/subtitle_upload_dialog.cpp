@@ -7,8 +7,10 @@
 #include "framework/shell/shell_helpers.h"
 #include "framework/text/ui_text.h"
 #include "platform/mfcwin/ddx.h"
+#include "player/commands/result_codes.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 #include "player/settings/values.h"
 #include "player/subtitles/web/service_address.h"
 #include "player/subtitles/web/subtitle_web_res.h"
@@ -22,13 +24,10 @@ using OvMMPlayer::Option::ValueString;
 
 namespace {
 
-constexpr int kSubtitlePage = 12;
+using OvMMPlayer::Option::kSubtitlePage;
 constexpr int kLangLastUpload = 35;
 constexpr int kRemindUploadResult = 36;
-constexpr int kAskUpload = 0x01000008;
-constexpr int kAskViewPage = 0x01000009;
 constexpr int kErrorText = static_cast<int>(0x80000000);
-constexpr int kConfirmed = 2;
 
 // Commits (and with apply, applies) a Subtitle value that changed.
 template <class V, class T>
@@ -61,9 +60,7 @@ BEGIN_MESSAGE_MAP(CSubtitleUploadDialog, CDialog)
 END_MESSAGE_MAP()
 
 CSubtitleUploadDialog::CSubtitleUploadDialog()
-    : CDialog(IDD_SUBTITLE_UPLOAD, nullptr),
-      showResult([](int, const wchar_t*) { return 1; }),
-      pausePlayback([] {}),
+    : CDialog(IDD_SUBTITLE_UPLOAD, nullptr), showResult([](int, const wchar_t*) { return 1; }), pausePlayback([] {}),
       openPage([](const wchar_t* address) { return OpenURL(address); })
 {}
 
@@ -181,7 +178,7 @@ void CSubtitleUploadDialog::Upload()
                                    L"Error: " +
                                        std::wstring(GetUiText(L"//subtitle_upload_dialog/text_medianame").GetString()) +
                                        L" is empty..!!"};
-    if (showResult(kAskUpload, nullptr) != kConfirmed)
+    if (showResult(kConfirmUploadSubtitle, nullptr) != kResultConfirmed)
         return;
     m_language = SelectedLanguage();
 
@@ -206,7 +203,7 @@ void CSubtitleUploadDialog::Upload()
     if (!result.IsOk())
         throw _SubtitleUploadError{0, result.GetDescription()};
     auto* quiet = dynamic_cast<ValueBool*>(GetOptionValue(kSubtitlePage, kRemindUploadResult));
-    if (!(quiet && quiet->Get()) && showResult(kAskViewPage, nullptr) == kConfirmed) {
+    if (!(quiet && quiet->Get()) && showResult(kConfirmUploadSubtitleView, nullptr) == kResultConfirmed) {
         // Only a page of the service itself, whatever the reply names.
         const std::wstring page = result.GetAttribute(L"data");
         if (OvMMPlayer::SubtitleWeb::IsServicePage(page, OvMMPlayer::Web::GetWebHost())) {

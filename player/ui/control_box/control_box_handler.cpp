@@ -8,6 +8,10 @@
 #include "player/settings/director.h"
 #include "player/settings/option_types.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
+#include "player/settings/pages/page_audio.h"
+#include "player/settings/pages/page_subtitle.h"
+#include "player/settings/pages/page_video.h"
 #include "player/settings/values.h"
 #include "player/ui/menus/menu_generator.h"
 #include "player/ui/skin/skin_section_window.h"
@@ -25,7 +29,6 @@ namespace {
 std::atomic<ControlBoxMenuFiller> g_presetFiller{nullptr};
 std::atomic<ControlBoxMenuFiller> g_charsetFiller{nullptr};
 
-constexpr int kFontSize = 10;
 constexpr int kFontSizeCommand = 0x1E13;
 
 template <int Command>
@@ -80,13 +83,12 @@ void Charsets(ControlBoxHandler&, HandlerView* view, const wchar_t*, XWindow* wi
 
 void ResetFontSize(ControlBoxHandler& handler, HandlerView*, const wchar_t*, XWindow*)
 {
-    Option::Page* page = handler.GetDirector() ? handler.GetDirector()->GetPage(ControlBoxHandler::kSubtitlePage)
-                                               : nullptr;
+    Option::Page* page = handler.GetDirector() ? handler.GetDirector()->GetPage(Option::kSubtitlePage) : nullptr;
     if (!page)
         return;
-    if (page->ResetValue(kFontSize)) {
-        page->Commit(kFontSize);
-        page->Apply(kFontSize);
+    if (page->ResetValue(Option::PageSubtitle::kFontSize)) {
+        page->Commit(Option::PageSubtitle::kFontSize);
+        page->Apply(Option::PageSubtitle::kFontSize);
     }
     page->ShowCommandMessage(kFontSizeCommand);
 }
@@ -130,27 +132,29 @@ ControlBoxHandler::ControlBoxHandler(Option::Director* director) : m_director(di
 {
     using Option::kTypeBool;
     using Option::kTypePercent;
-    const int v = kVideoPage;
+    const int v = Option::kVideoPage;
+    using Video = Option::PageVideo;
+    using Audio = Option::PageAudio;
     m_entries = {
-        {L"client_video_brightness", Value(v, 3, kTypePercent)},
-        {L"client_video_constrast", Value(v, 4, kTypePercent)},
-        {L"client_video_saturation", Value(v, 5, kTypePercent)},
-        {L"client_video_colorton", Value(v, 6, kTypePercent)},
-        {L"client_video_brightness_reset", Reset(v, 3)},
-        {L"client_video_constrast_reset", Reset(v, 4)},
-        {L"client_video_saturation_reset", Reset(v, 5)},
-        {L"client_video_colorton_reset", Reset(v, 6)},
-        {L"client_video_effect_blur", Value(v, 15, kTypeBool)},
-        {L"client_video_effect_sharpen", Value(v, 17, kTypeBool)},
-        {L"client_video_effect_deblock", Value(v, 19, kTypeBool)},
-        {L"client_video_effect_denoise", Value(v, 23, kTypeBool)},
-        {L"client_video_effect_noise", Value(v, 25, kTypeBool)},
-        {L"client_video_effect_deinterlace", Value(v, 21, kTypeBool)},
-        {L"client_video_effect_level", Value(v, 28, kTypeBool)},
+        {L"client_video_brightness", Value(v, Video::kLuminosity, kTypePercent)},
+        {L"client_video_constrast", Value(v, Video::kContrast, kTypePercent)},
+        {L"client_video_saturation", Value(v, Video::kChroma, kTypePercent)},
+        {L"client_video_colorton", Value(v, Video::kColorTone, kTypePercent)},
+        {L"client_video_brightness_reset", Reset(v, Video::kLuminosity)},
+        {L"client_video_constrast_reset", Reset(v, Video::kContrast)},
+        {L"client_video_saturation_reset", Reset(v, Video::kChroma)},
+        {L"client_video_colorton_reset", Reset(v, Video::kColorTone)},
+        {L"client_video_effect_blur", Value(v, Video::kSmooth, kTypeBool)},
+        {L"client_video_effect_sharpen", Value(v, Video::kSharpen, kTypeBool)},
+        {L"client_video_effect_deblock", Value(v, Video::kDeblock, kTypeBool)},
+        {L"client_video_effect_denoise", Value(v, Video::kDenoise, kTypeBool)},
+        {L"client_video_effect_noise", Value(v, Video::kNoise, kTypeBool)},
+        {L"client_video_effect_deinterlace", Value(v, Video::kDeinterace, kTypeBool)},
+        {L"client_video_effect_level", Value(v, Video::kAdjustLevel, kTypeBool)},
         {L"client_video_capture", Act(Capture)},
         {L"client_video_aspectratio", Act(GeneratedMenu<MenuId::kScreenRatios>)},
         {L"client_audio_eq_preset", Act(GeneratedMenu<MenuId::kEqualizer>)},
-        {L"client_audio_eq_on", Value(kAudioPage, 1, kTypeBool)},
+        {L"client_audio_eq_on", Value(Option::kAudioPage, Audio::kUseEqualizer, kTypeBool)},
         {L"client_audio_eq_reset", Act(RunCommand<0x1C11>)},
         {L"client_audio_eq_func", Act(PresetFunctions)},
         {L"client_subtitle_size_up", Act(RunCommand<0x1E13>)},
@@ -177,7 +181,8 @@ ControlBoxHandler::ControlBoxHandler(Option::Director* director) : m_director(di
         {L"client_playback_repeat_reset", Act(ClearRepeat)},
     };
     for (int band = 0; band < 10; ++band)
-        m_entries[L"client_audio_eq" + std::to_wstring(band)] = Value(kAudioPage, 2 + band, kTypePercent);
+        m_entries[L"client_audio_eq" + std::to_wstring(band)] =
+            Value(Option::kAudioPage, Option::PageAudio::kEQ0 + band, kTypePercent);
 }
 
 ControlBoxHandler::~ControlBoxHandler() = default;

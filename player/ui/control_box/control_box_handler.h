@@ -40,10 +40,6 @@ void SetSubtitleCharsetMenuFiller(ControlBoxMenuFiller filler);
 
 class ControlBoxHandler {
 public:
-    static constexpr int kVideoPage = 14;
-    static constexpr int kAudioPage = 16;
-    static constexpr int kSubtitlePage = 12;
-
     explicit ControlBoxHandler(Option::Director* director);
     virtual ~ControlBoxHandler();
 

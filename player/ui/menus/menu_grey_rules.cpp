@@ -9,12 +9,13 @@
 #include "player/playback/handler_video_features.h"
 #include "player/playback/handler_view.h"
 #include "player/playback/player_handler.h"
+#include "player/settings/page_index.h"
 
 namespace OvMMPlayer {
 
 namespace {
 
-constexpr int kVideoPage = 14;
+using OvMMPlayer::Option::kVideoPage;
 constexpr int kUseDXVA = 35;
 
 bool NoMarksOfCurrentMedia(MediaHistoryManager* library)

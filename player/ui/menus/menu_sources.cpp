@@ -16,6 +16,7 @@
 #include "player/playback/wdm_player.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
 #include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
 
@@ -138,7 +139,7 @@ std::wstring MenuSources::Text(int page, int value) const
 
 Option::PageAudio* MenuSources::AudioPage() const
 {
-    constexpr int kAudioPage = 16;
+    using OvMMPlayer::Option::kAudioPage;
     return m_director ? dynamic_cast<Option::PageAudio*>(m_director->GetPage(kAudioPage)) : nullptr;
 }
 

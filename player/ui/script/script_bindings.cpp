@@ -17,6 +17,8 @@
 #include "player/playback/player_handler.h"
 #include "player/settings/director.h"
 #include "player/settings/page.h"
+#include "player/settings/page_index.h"
+#include "player/settings/pages/page_audio.h"
 #include "player/settings/values.h"
 #include "player/ui/skin/skin_section_registry.h"
 #include "player/ui/widgets/xbutton.h"
@@ -250,10 +252,11 @@ bool ScriptPlayer::Seek(int seconds)
 bool ScriptPlayer::SetVolume(int percent)
 {
     OvMMPlayer::Option::Director* director = m_view && m_handler ? m_handler->GetDirector() : nullptr;
-    OvMMPlayer::Option::Page* page = director ? director->GetPage(kAudioPage) : nullptr;
+    OvMMPlayer::Option::Page* page = director ? director->GetPage(OvMMPlayer::Option::kAudioPage) : nullptr;
     if (!page)
         return false;
-    auto* volume = dynamic_cast<OvMMPlayer::Option::ValuePercent*>(page->GetValue(kVolumeValue));
+    auto* volume =
+        dynamic_cast<OvMMPlayer::Option::ValuePercent*>(page->GetValue(OvMMPlayer::Option::PageAudio::kVolume));
     if (!volume)
         return false;
     const bool changed = volume->Set(percent);

@@ -57,9 +57,6 @@ public:
 
 class ScriptPlayer : public ScriptBinding {
 public:
-    static constexpr int kAudioPage = 16;
-    static constexpr int kVolumeValue = 23;
-
     bool IsStopped() const;
     bool IsPlaying() const;
     bool IsPaused() const;

@@ -11,6 +11,8 @@
 #include "framework/shell/shell_helpers.h"
 #include "framework/threading/singleton.h"
 #include "player/playback/player.h"
+#include "player/settings/page_index.h"
+#include "player/settings/pages/page_audio.h"
 #include "player/ui/control_box/testing/panel_rig.h"
 #include "player/ui/script/script_bindings.h"
 #include "player/ui/script/script_manager.h"
@@ -58,7 +60,8 @@ protected:
         check = section->AddCheckButton(L"20", L"0", L"10", L"10", L"", L"mute", L"", 0x0C89, 0, 0xFF00FF, nullptr);
         section->AddStatic(L"30", L"4", L"50", L"12", L"", L"top_title", L"", 0xFF00FF, nullptr);
         spy = CreateWindowExW(0, L"STATIC", L"spy", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        g_staticProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(spy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
+        g_staticProc =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(spy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
         check->SetHost(spy);
         LayoutSkinSections(&host);
         return section;
@@ -144,8 +147,9 @@ TEST_F(ScriptClassesTest, ShowHideAndCheckFindWidgetsInEverySection)
     EXPECT_TRUE(button->IsVisible());
 
     // Checks reach only check buttons and send 0x7623 only on a change.
-    const wchar_t* checks = L"function Test() { local c = Application.CheckButton; local u = Application.UncheckButton;"
-                            L" return \"\" + c(\"btn_play\") + c(\"mute\") + c(\"mute\") + u(\"mute\") + u(\"gone\"); }";
+    const wchar_t* checks =
+        L"function Test() { local c = Application.CheckButton; local u = Application.UncheckButton;"
+        L" return \"\" + c(\"btn_play\") + c(\"mute\") + c(\"mute\") + u(\"mute\") + u(\"gone\"); }";
     EXPECT_EQ(Result(checks), L"falsetruetruetruefalse");
     EXPECT_FALSE(check->GetCheck());
     EXPECT_EQ(g_checkMessages, 2);
@@ -207,8 +211,7 @@ TEST_F(ScriptClassesTest, WindowRowsActOnTheMainWindow)
               L"falsetrue");
     EXPECT_EQ(Result(L"function Test() { Application.Maximize(); return \"\" + Application.IsZoomed(); }"), L"1");
     EXPECT_EQ(Result(L"function Test() { Application.Restore(); return \"\" + Application.IsZoomed(); }"), L"0");
-    while (Posted(WM_CLOSE)) {
-    }
+    while (Posted(WM_CLOSE)) {}
     EXPECT_EQ(Result(L"function Test() { return \"\" + Application.Close(); }"), L"0");
     EXPECT_TRUE(Posted(WM_CLOSE));
 }
@@ -228,13 +231,13 @@ TEST_F(ScriptClassesTest, WithoutAViewOnlyStopAnswersTrue)
 TEST_F(ScriptClassesTest, SetVolumeClampsAndShowsItsLine)
 {
     auto* volume = dynamic_cast<OvMMPlayer::Option::ValuePercent*>(
-        rig.Page(ScriptPlayer::kAudioPage)->GetValue(ScriptPlayer::kVolumeValue));
+        rig.Page(OvMMPlayer::Option::kAudioPage)->GetValue(OvMMPlayer::Option::PageAudio::kVolume));
     ASSERT_TRUE(volume);
     volume->Set(50);
     const wchar_t* loud = L"function Test() { local v = Player.SetVolume; return \"\" + v(150); }";
     EXPECT_EQ(Result(loud), L"true");
     EXPECT_EQ(volume->Get(), 100);
-    EXPECT_TRUE(rig.Stored(ScriptPlayer::kAudioPage, ScriptPlayer::kVolumeValue));
+    EXPECT_TRUE(rig.Stored(OvMMPlayer::Option::kAudioPage, OvMMPlayer::Option::PageAudio::kVolume));
     EXPECT_EQ(Result(loud), L"false");
     ASSERT_EQ(rig.view.osd.size(), 2u);
     EXPECT_EQ(rig.view.osd[0], L"Volume : 100");
@@ -246,8 +249,7 @@ TEST_F(ScriptClassesTest, SetVolumeClampsAndShowsItsLine)
 TEST_F(ScriptClassesTest, MainMenuPopsUnderTheTitle)
 {
     const wchar_t* menu = L"function Test() { return \"\" + Player.ShowMainMenu(); }";
-    while (Posted(0x9402)) {
-    }
+    while (Posted(0x9402)) {}
     EXPECT_EQ(Result(menu), L"0");
     EXPECT_FALSE(Posted(0x9402));
     Section();

@@ -14,6 +14,7 @@
 #include "player/web/member/login_dialog.h"
 #include "player/web/member/login_flow.h"
 #include "player/web/member/saved_login.h"
+#include "player/web/testing/web_host_setting.h"
 #include "player/web/web_config.h"
 #include "player/web/yar_crypto.h"
 
@@ -21,15 +22,9 @@ using namespace OvMMPlayer::Web;
 using OvMMPlayer::Option::Director;
 using OvMMPlayer::Option::PageGeneral;
 
-namespace {
+using WebTest::SetWebHost;
 
-void SetWebHost(const std::wstring& host)
-{
-    CRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.SetKey(WebSettingsKey().c_str(), true));
-    reg.WriteString(kWebHostValue, host.c_str());
-}
+namespace {
 
 std::wstring StoredGeneral(const wchar_t* name)
 {

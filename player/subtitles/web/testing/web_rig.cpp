@@ -1,6 +1,5 @@
 #include "player/subtitles/web/testing/web_rig.h"
 
-#include "framework/system/registry.h"
 #include "player/subtitles/web/message_text.h"
 #include "player/subtitles/web/work_thread.h"
 #include "player/web/web_config.h"
@@ -8,14 +7,6 @@
 using namespace OvMMPlayer::SubtitleWeb;
 
 namespace SubtitleWebTest {
-
-void SetWebHost(const std::wstring& host)
-{
-    CRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    if (reg.SetKey(OvMMPlayer::Web::WebSettingsKey().c_str(), true))
-        reg.WriteString(OvMMPlayer::Web::kWebHostValue, host.c_str());
-}
 
 NotifyWindow::NotifyWindow()
 {
@@ -36,7 +27,8 @@ NotifyWindow::~NotifyWindow()
 LRESULT CALLBACK NotifyWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = reinterpret_cast<NotifyWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self || (message != kMsgSubtitleCheckAnswer && message != kMsgSubtitleSaved && message != kMsgSubtitleProgress))
+    if (!self ||
+        (message != kMsgSubtitleCheckAnswer && message != kMsgSubtitleSaved && message != kMsgSubtitleProgress))
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     Answer answer;
     answer.message = message;

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "player/web/testing/web_host_setting.h"
+
 namespace SubtitleWebTest {
 
-// Sets the "WebHost" value; an empty text clears it.
-void SetWebHost(const std::wstring& host);
+using WebTest::SetWebHost;
 
 struct Answer {
     UINT message = 0;
