@@ -64,7 +64,7 @@ vaz_xvfb() {
 # another is made again (Wine would otherwise update it in place, through the
 # links below). The first number grows with each change to vaz_prefix_setup.
 vaz_wine_stamp() {
-  echo "8 $(stat -Lc '%Y %s' "$WINE" 2>/dev/null)"
+  echo "9 $(stat -Lc '%Y %s' "$WINE" 2>/dev/null)"
 }
 
 # The build folder a place belongs to: a place is a folder of the build folder
@@ -95,13 +95,15 @@ vaz_prefix_setup() {
   # tenth of a core per prefix); nothing here uses one.
   "$WINE" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1
-  # Wine's Direct3D hands its work to a thread of its own, which spins a long
-  # while on its empty queue before it sleeps: the overlay's test game, which
-  # presents all the time, kept most of a core busy (6.5 s of 10; 0.6 s with
-  # the work on the caller's thread). Only for the game: without that thread
-  # two presenter tests read back neither their frame nor their message.
-  "$WINE" reg add 'HKCU\Software\Wine\AppDefaults\overlay_test_game.exe\Direct3D' /v csmt /t REG_DWORD /d 0 /f \
-    >/dev/null 2>&1
+  # Wine's Direct3D hands each device's work to a thread of its own, which
+  # spins a long while on its empty queue before it sleeps: the overlay's test
+  # game kept most of a core busy (6.5 s of 10; 0.6 s with the work on the
+  # caller's thread); player_video_tests took 24 s of CPU (user+sys) on 2
+  # cores with it, 20 s without; the app, program and UI tests up to 40% less.
+  # Without that thread each calling thread draws in a GL context of its own,
+  # in no order with the others; our presenters wait for their work where
+  # another thread takes over (FinishDeviceWork).
+  "$WINE" reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
   "$WINESERVER" -w
 }
 

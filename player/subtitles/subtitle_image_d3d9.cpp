@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/dshow/device_work.h"
+
 namespace {
 
 // The pools of every Direct3D 9 allocator, their live lists and each picture's
@@ -101,6 +103,7 @@ HRESULT STDMETHODCALLTYPE D3D9SubtitleImage::CopyTo(ISubtitleImage* other)
         m_background->AddDirtyRect(nullptr);
         hr = device->UpdateTexture(m_background, theirs);
     }
+    FinishDeviceWork(device);  // the presenter's thread draws the copy
     device->Release();
     return FAILED(hr) ? E_FAIL : S_OK;
 }

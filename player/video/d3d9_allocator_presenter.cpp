@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "framework/dshow/device_work.h"
 #include "framework/dshow/kept_direct3d.h"
 #include "framework/system/system_queries.h"
 #include "player/subtitles/subtitle_image_d3d9.h"
@@ -539,6 +540,7 @@ bool D3D9AllocatorPresenter::DrawFrame(bool all)
         backBuffer->Release();
     const HRESULT hr = m_gdiPresent.Active() ? m_gdiPresent.Present(m_device, srcPresent, m_window, dstPresent)
                                              : m_device->Present(&srcPresent, &dstPresent, nullptr, nullptr);
+    FinishDeviceWork(m_device);  // several threads draw frames
     UpdateStatistics();
 
     bool recreate = hr == D3DERR_DEVICELOST && m_device->TestCooperativeLevel() == D3DERR_DEVICENOTRESET;

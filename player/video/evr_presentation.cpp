@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "framework/dshow/device_work.h"
 #include "player/video/renderer_pin_hooks.h"
 
 namespace {
@@ -152,6 +153,8 @@ HRESULT EVRCustomPresenter::PullFromMixer()
             sample->Release();
             break;
         }
+        // The mixer drew the frame on this thread; another may paint it.
+        FinishDeviceWork(Device());
         if (m_eventSink) {
             CAutoLock lock(&m_presenterLock);
             LONGLONG latency = after - before;

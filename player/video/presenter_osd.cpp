@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "framework/dshow/device_work.h"
 #include "framework/system/fault_guard.h"
 #include "player/video/d3dx9_library.h"
 #include "player/video/osd_host.h"
@@ -53,6 +54,7 @@ bool PresenterOSD::CreateFont()
 namespace {
 
 struct OutlinedText {
+    IDirect3DDevice9* device;
     ID3DXFont* font;
     const wchar_t* text;
     int x, y;
@@ -68,6 +70,7 @@ void PresenterOSD::DrawText(int x, int y, const wchar_t* text)
         CreateFont();
     if (m_font && text) {
         OutlinedText call = {
+            m_device,
             m_font,
             text,
             x,
@@ -81,12 +84,15 @@ void PresenterOSD::DrawText(int x, int y, const wchar_t* text)
                 RECT r = {px, py, 0, 0};
                 t->font->DrawTextW(nullptr, t->text, length, &r, DT_NOCLIP, isOutline ? t->outline : t->fill);
             });
+            FinishDeviceWork(t->device);  // before the guard thread ends
             return S_OK;
         };
         // Held for the call: messages answered while this thread waits may
         // drop the font.
         call.font->AddRef();
         HRESULT hr = S_OK;
+        // The caller's drawing first, or it may land over the text.
+        FinishDeviceWork(m_device);
         if (RunFaultGuarded(draw, &call, &hr, nullptr)) {
             call.font->Release();
         } else {
