@@ -65,7 +65,6 @@ void GdiPresent::ReleaseSlot(Slot& slot)
 
 void GdiPresent::ReleaseSurfaces()
 {
-    m_lastIssued = -1;
     std::unique_lock<std::mutex> lock(m_lock);
     m_ready = -1;
     m_copied.wait(lock, [this] { return m_copying < 0; });
@@ -159,16 +158,6 @@ HRESULT GdiPresent::Present(IDirect3DDevice9* device, const RECT& source, HWND w
         backBuffer->Release();
         return S_OK;
     }
-    // Present holds the device at most a few frames ahead of the GPU; the
-    // read-back does not, so the frame before waits here. Without it the
-    // queued work grows while the frames come faster than a loaded machine
-    // draws them, and every call that waits for the device (the renderer's
-    // frame uploads, the read-backs) waits for all of it.
-    if (m_lastIssued >= 0)
-        if (IDirect3DQuery9* previous = m_slots[m_lastIssued].done)
-            while (previous->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE)
-                Sleep(1);
-    m_lastIssued = -1;
     // A slot the window thread neither copies nor is about to copy.
     int s = 0;
     {
@@ -193,10 +182,8 @@ HRESULT GdiPresent::Present(IDirect3DDevice9* device, const RECT& source, HWND w
     backBuffer->Release();
     if (SUCCEEDED(hr))
         hr = device->GetRenderTargetData(slot.part, slot.copy);
-    if (SUCCEEDED(hr) && slot.done) {
+    if (SUCCEEDED(hr) && slot.done)
         slot.done->Issue(D3DISSUE_END);
-        m_lastIssued = s;
-    }
     if (FAILED(hr)) {
         ReleaseSlot(slot);
         return hr;

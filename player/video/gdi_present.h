@@ -36,6 +36,8 @@ public:
     // then copies it to destination of the window's client area, as Present
     // would. A newer frame replaces one not yet copied. Present and
     // ReleaseSurfaces come from one thread at a time (the presenter's lock).
+    // The caller waits for the device's work after each frame
+    // (FinishDeviceWork), which also keeps the read-backs from queuing up.
     HRESULT Present(IDirect3DDevice9* device, const RECT& source, HWND window, const RECT& destination);
     // Before the device goes: the surfaces belong to it. Waits for a copy
     // under way.
@@ -65,5 +67,4 @@ private:
     int m_ready = -1;    // the newest frame to copy
     int m_copying = -1;  // the one the window thread copies now
     bool m_quit = false;
-    int m_lastIssued = -1;  // the presenting thread's last read-back, if it has a query
 };
