@@ -1,6 +1,7 @@
 #include "framework/system/folders.h"
 
 #include "framework/system/registry.h"
+#include "framework/testutil/host_unique.h"
 #include "framework/testutil/program_copy.h"
 #include "framework/testutil/temp_folder_test.h"
 
@@ -67,7 +68,7 @@ TEST(PortablePaths, OnlyPathsOnTheProgramsDriveAreMadePortable)
 // path can be made to exist on either or both.
 TEST(PortablePaths, StoredPathsMoveToTheProgramsDriveOnlyWhenTheyAreGone)
 {
-    const std::wstring rest = L"\\tmp\\vaz_resolve_" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring rest = L"\\tmp\\vaz_resolve_" + HostUniqueTagW();
     WriteBytes(L"Z:" + rest + L"\\f.dll", "x");
     WriteBytes(L"Z:" + rest + L"\\empty.dll", "");
     WriteBytes(L"Z:" + rest + L"\\both.dll", "z");

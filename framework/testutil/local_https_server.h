@@ -15,13 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "framework/testutil/host_unique.h"
+
 class LocalHttpsServer {
 public:
     // certs and script are host (Unix) paths.
     LocalHttpsServer(const std::string& certs, const std::string& script, int status, const std::string& body)
     {
         static int serial = 0;
-        unixDir_ = "/tmp/vaz-https-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial);
+        unixDir_ = "/tmp/vaz-https-" + HostUniqueTag() + "-" + std::to_string(++serial);
         dir_ = WindowsPath(unixDir_);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
