@@ -316,7 +316,9 @@ TEST_F(OverlayInGame, CloseButtonWhileThePlayerReportsEndsTheOverlayEveryTime)
     });
     for (int round = 0; round < 20; ++round) {
         ClickAt(game, kCloseButton);
-        bool paused = FakePlayer::ReadUntil(peer, "<pause/>", 1000).find("<pause/>") != std::string::npos;
+        // The game handles the click between frames of Wine's software GL; on two
+        // loaded cores a second has gone by before it did.
+        bool paused = FakePlayer::ReadUntil(peer, "<pause/>", 5000).find("<pause/>") != std::string::npos;
         EXPECT_TRUE(paused) << "round " << round << "\n" << game.Lines();
         if (!paused)
             break;
