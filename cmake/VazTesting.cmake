@@ -16,7 +16,7 @@ set_tests_properties(wine_cleanup PROPERTIES FIXTURES_CLEANUP wine)
 # when it ends without its summary (uncaught exception, abort, exit, watchdog).
 add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack.cpp
             ${CMAKE_SOURCE_DIR}/tools/testing/test_guard.cpp)
-target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest)
+target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest PUBLIC vaz_intercept)
 
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
 #              [OWN_DISPLAY] [HEAP_CHECKED] [COST <s>] [PARTS <filters...>])

@@ -8,6 +8,7 @@
 #include "crashhandler/crash_report.h"
 #include "crashhandler/crash_settings.h"
 #include "crashhandler/info_dialog.h"
+#include "crashhandler/own_modules.h"
 #include "framework/net/form_post.h"
 
 namespace CrashHandler {
@@ -113,6 +114,7 @@ void ReportCrash(HMODULE dbghelp, EXCEPTION_POINTERS* pointers)
     ::GetLocalTime(&now);
     const std::wstring dumpPath = DumpFilePath(GetSettings().dumpFolder, ProgramPath(), now);
     DeferSymbolLoads(dbghelp);
+    AnswerOwnModuleQueriesLocally(dbghelp);
     if (!WriteDump(writeDump, dumpPath, pointers))
         return;
     if (GetSettings().uploadHost[0])

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <dbghelp.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +24,7 @@
 
 namespace {
 
-// Wine's dbghelp takes half a minute for a dump on a loaded machine.
+// Wine's dbghelp took half a minute for a dump on a loaded machine.
 constexpr int kDialogWaitMs = 120000;
 
 std::filesystem::path HostProgram()
@@ -43,6 +46,59 @@ std::wstring ChildText(HWND dialog, int id)
 std::wstring MessageText(HWND box)
 {
     return ChildText(box, 0xFFFF);
+}
+
+// What a dump says of the crash: its exception code, and each module's file
+// name with the size of its image.
+struct DumpContents {
+    DWORD exceptionCode = 0;
+    std::vector<std::pair<std::wstring, ULONG32>> modules;
+    ULONG32 memoryRanges = 0;
+};
+
+DumpContents ReadDump(const std::filesystem::path& path)
+{
+    DumpContents contents;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return contents;
+    HANDLE mapping = ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    void* base = mapping ? ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    if (base) {
+        void* stream = nullptr;
+        ULONG size = 0;
+        if (::MiniDumpReadDumpStream(base, ExceptionStream, nullptr, &stream, &size))
+            contents.exceptionCode = static_cast<MINIDUMP_EXCEPTION_STREAM*>(stream)->ExceptionRecord.ExceptionCode;
+        if (::MiniDumpReadDumpStream(base, ModuleListStream, nullptr, &stream, &size)) {
+            const auto* list = static_cast<MINIDUMP_MODULE_LIST*>(stream);
+            for (ULONG32 i = 0; i < list->NumberOfModules; ++i) {
+                const MINIDUMP_MODULE& module = list->Modules[i];
+                const auto* name = reinterpret_cast<const MINIDUMP_STRING*>(static_cast<BYTE*>(base) +
+                                                                            module.ModuleNameRva);
+                contents.modules.emplace_back(std::wstring(name->Buffer, name->Length / sizeof(WCHAR)),
+                                              module.SizeOfImage);
+            }
+        }
+        if (::MiniDumpReadDumpStream(base, MemoryListStream, nullptr, &stream, &size))
+            contents.memoryRanges = static_cast<MINIDUMP_MEMORY_LIST*>(stream)->NumberOfMemoryRanges;
+        ::UnmapViewOfFile(base);
+    }
+    if (mapping)
+        ::CloseHandle(mapping);
+    ::CloseHandle(file);
+    return contents;
+}
+
+// The image size a program file's header gives.
+ULONG32 ImageSize(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    IMAGE_DOS_HEADER dos{};
+    in.read(reinterpret_cast<char*>(&dos), sizeof dos);
+    IMAGE_NT_HEADERS nt{};
+    in.seekg(dos.e_lfanew);
+    in.read(reinterpret_cast<char*>(&nt), sizeof nt);
+    return nt.OptionalHeader.SizeOfImage;
 }
 
 class CrashHostTest : public TempFolderTest {
@@ -128,6 +184,21 @@ TEST_F(CrashHostTest, ReportWithoutHostKeepsTheDump)
     char signature[4] = {};
     in.read(signature, 4);
     EXPECT_EQ(std::string("MDMP"), std::string(signature, 4));
+    in.close();
+    // The module list names the program and the handler by their paths, with
+    // the sizes their images have.
+    const DumpContents dump = ReadDump(dumps[0]);
+    EXPECT_EQ(0xC0000005u, dump.exceptionCode);
+    EXPECT_GT(dump.memoryRanges, 0u);
+    for (const wchar_t* file : {L"crash.host.exe", L"OvCrashHandler.dll"}) {
+        const std::filesystem::path path = HostProgram().parent_path() / file;
+        const auto found = std::find_if(dump.modules.begin(), dump.modules.end(), [&](const auto& module) {
+            return _wcsicmp(module.first.c_str(), path.wstring().c_str()) == 0;
+        });
+        ASSERT_NE(dump.modules.end(), found) << path;
+        EXPECT_EQ(ImageSize(path), found->second) << path;
+    }
+    EXPECT_GT(dump.modules.size(), 10u);
     EXPECT_TRUE(server.Requests().empty());
 }
 
