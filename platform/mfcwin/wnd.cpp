@@ -283,11 +283,27 @@ int CWnd::ReleaseDC(CDC* pDC)
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
 {
-    for (HWND hChild = ::GetTopWindow(m_hWnd); hChild; hChild = ::GetNextWindow(hChild, GW_HWNDNEXT)) {
-        ::SendMessageW(hChild, message, wParam, lParam);
-        if (bDeep && ::GetTopWindow(hChild))
-            FromHandle(hChild)->SendMessageToDescendants(message, wParam, lParam, TRUE);
+    if (bDeep) {
+        // Each descendant before its own children. The system lists a window's
+        // children in one request; stepping from sibling to sibling asks twice
+        // a window, and the idle update walks the whole tree after each timer.
+        struct Message {
+            UINT message;
+            WPARAM wParam;
+            LPARAM lParam;
+        } sent{message, wParam, lParam};
+        ::EnumChildWindows(
+            m_hWnd,
+            [](HWND hChild, LPARAM data) -> BOOL {
+                const auto* m = reinterpret_cast<const Message*>(data);
+                ::SendMessageW(hChild, m->message, m->wParam, m->lParam);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&sent));
+        return;
     }
+    for (HWND hChild = ::GetTopWindow(m_hWnd); hChild; hChild = ::GetNextWindow(hChild, GW_HWNDNEXT))
+        ::SendMessageW(hChild, message, wParam, lParam);
 }
 
 CMenu* CWnd::GetMenu() const

@@ -287,6 +287,44 @@ TEST(WndTest, TemporaryObjectsWrapForeignHandlesUntilIdle)
     ::DestroyWindow(raw);
 }
 
+std::vector<HWND> g_reached;
+
+LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == WM_PRIVATE)
+        g_reached.push_back(h);
+    return ::DefWindowProcW(h, m, w, l);
+}
+
+TEST(WndTest, MessagesToDescendantsReachEachWindowBeforeItsChildren)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VazRecordingWnd";
+    ::RegisterClassW(&wc);
+    auto make = [](HWND parent) {
+        return ::CreateWindowExW(0, L"VazRecordingWnd", L"", parent ? WS_CHILD : WS_POPUP, 0, 0, 10, 10, parent,
+                                 nullptr, nullptr, nullptr);
+    };
+    HWND root = make(nullptr);
+    HWND a = make(root);
+    HWND a1 = make(a);
+    HWND a1x = make(a1);
+    HWND a2 = make(a);
+    HWND b = make(root);
+    ASSERT_TRUE(root && a && a1 && a1x && a2 && b);
+    CWnd* wnd = CWnd::FromHandle(root);
+    g_reached.clear();
+    wnd->SendMessageToDescendants(WM_PRIVATE, 0, 0, TRUE);
+    EXPECT_EQ((std::vector<HWND>{a, a1, a1x, a2, b}), g_reached);
+    g_reached.clear();
+    wnd->SendMessageToDescendants(WM_PRIVATE, 0, 0, FALSE);
+    EXPECT_EQ((std::vector<HWND>{a, b}), g_reached);
+    AfxDeleteTempMaps();
+    ::DestroyWindow(root);
+}
+
 // ---- subclassing
 struct RawLog {
     int ownMessages = 0;
