@@ -2,13 +2,13 @@
 // as it does in the program.
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <shlwapi.h>
 
 #include <filesystem>
 #include <string>
 
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
+#include "framework/testutil/own_user_key.h"
 #include "player/app/ov_player_app.h"
 
 int main(int argc, char** argv)
@@ -30,16 +30,9 @@ int main(int argc, char** argv)
     SetDataFolder(data);
     // Options the tests set and the view saves stay in a key of this
     // process; the program the tests start reads the real one.
-    const std::wstring own = L"Software\\VazTests\\player_app_tests_" + std::to_wstring(GetCurrentProcessId());
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, own.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        RegOverridePredefKey(HKEY_CURRENT_USER, key);
-        RegCloseKey(key);
-    }
+    TestUserKey::Use(L"player_app_tests");
     const int rc = RUN_ALL_TESTS();
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    SHDeleteKeyW(HKEY_CURRENT_USER, own.c_str());
+    TestUserKey::Release(L"player_app_tests");
     SetDataFolder(L"");
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "framework/testutil/own_user_key.h"
 #include "platform/atl/atlbase.h"
 #include "platform/mfcwin/wnd.h"
 #include "player/settings/page_factory.h"
@@ -135,25 +136,14 @@ void ListKeys(HKEY key, const std::wstring& prefix, std::vector<std::wstring>& o
 
 }  // namespace
 
-std::wstring PrivateUserKey()
-{
-    return L"Software\\VazTests\\player_settings_tests_" + std::to_wstring(GetCurrentProcessId());
-}
-
 void UsePrivateCurrentUser()
 {
-    HKEY key;
-    const std::wstring path = PrivateUserKey();
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
-    ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CURRENT_USER, key));
-    RegCloseKey(key);
+    ASSERT_TRUE(TestUserKey::Use(L"player_settings_tests"));
 }
 
 void ReleasePrivateCurrentUser()
 {
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    SHDeleteKeyW(HKEY_CURRENT_USER, PrivateUserKey().c_str());
+    TestUserKey::Release(L"player_settings_tests");
 }
 
 void ClearOptionKeys()

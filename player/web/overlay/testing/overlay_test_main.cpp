@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <shlwapi.h>
 
 #include <cstdio>
 #include <string>
 
 #include "framework/files/files.h"
 #include "framework/system/folders.h"
+#include "framework/testutil/own_user_key.h"
 #include "player/app/ov_player_app.h"
 
 int main(int argc, char** argv)
@@ -26,16 +26,9 @@ int main(int argc, char** argv)
     const std::wstring data = std::wstring(temp) + L"vaz_overlay_tests_" + std::to_wstring(GetCurrentProcessId());
     EnsureDirectory(data.c_str());
     SetDataFolder(data);
-    const std::wstring own = L"Software\\VazTests\\player_overlay_tests_" + std::to_wstring(GetCurrentProcessId());
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, own.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        RegOverridePredefKey(HKEY_CURRENT_USER, key);
-        RegCloseKey(key);
-    }
+    TestUserKey::Use(L"player_overlay_tests");
     const int rc = RUN_ALL_TESTS();
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    SHDeleteKeyW(HKEY_CURRENT_USER, own.c_str());
+    TestUserKey::Release(L"player_overlay_tests");
     // The result is the tests': the overlay library they loaded stays in this
     // process under Wine, and a full run's exit code came out 5 after every
     // test had passed (not diagnosed), so nothing else runs at the end.
