@@ -5,11 +5,13 @@
 #include "platform/dshow/testkit/fixtures.h"
 #include "platform/dshow/testkit/graph_runner.h"
 #include "player/graph/fg_test_kit.h"
+#include "tools/testing/crash_stack.h"
 #include "framework/dshow/ovs_class_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <iomanip>
 #include <memory>
@@ -363,6 +365,10 @@ bool ReturnsFromAnotherThread(std::function<void()> call)
     const DWORD until = GetTickCount() + 30000;
     while (!*done && static_cast<LONG>(until - GetTickCount()) > 0)
         Sleep(10);
+    if (!*done) {
+        std::fprintf(stderr, "the call did not return in 30 s; the threads:\n");
+        PrintOtherThreads();
+    }
     return *done;
 }
 

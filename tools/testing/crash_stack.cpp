@@ -4,8 +4,11 @@
 // reaches the test's output.
 #include "crash_stack.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "platform/intercept/import_slot.h"
 
@@ -93,4 +96,36 @@ void PrintStack(CONTEXT context)
         DWORD64 frame = 0;
         RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, context.Rip, function, &context, &handlerData, &frame, nullptr);
     }
+}
+
+void PrintOtherThreads()
+{
+    const DWORD self = GetCurrentThreadId();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::pair<DWORD, CONTEXT>> threads;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == self)
+            continue;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID);
+        if (!thread)
+            continue;
+        // Walked after it runs again: a suspended thread may hold a lock the walk needs.
+        SuspendThread(thread);
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_FULL;
+        if (GetThreadContext(thread, &context))
+            threads.emplace_back(entry.th32ThreadID, context);
+        ResumeThread(thread);
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    for (const auto& [id, context] : threads) {
+        std::fprintf(stderr, "thread %lu:\n", id);
+        PrintStack(context);
+    }
+    std::fflush(stderr);
 }

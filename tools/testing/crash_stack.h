@@ -5,6 +5,11 @@
 
 void PrintStack(CONTEXT context);
 
+// The stack of every other thread of the process, to standard error: each
+// thread's registers are read while it is suspended for a moment, so a test
+// that finds a call stuck can say where it waits and go on.
+void PrintOtherThreads();
+
 // Puts the crash printer back as the process's unhandled-exception filter
 // (a library of the code under test may have replaced it).
 void InstallCrashPrinter();

@@ -89,30 +89,7 @@ void WINAPI GuardedExitProcess(UINT code)
 
 DWORD WINAPI PrintThreads(void*)
 {
-    const DWORD self = GetCurrentThreadId();
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return 0;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == self)
-            continue;
-        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID);
-        if (!thread)
-            continue;
-        // Left suspended: the program ends right after.
-        SuspendThread(thread);
-        CONTEXT context{};
-        context.ContextFlags = CONTEXT_FULL;
-        if (GetThreadContext(thread, &context)) {
-            std::fprintf(stderr, "thread %lu:\n", entry.th32ThreadID);
-            PrintStack(context);
-        }
-        CloseHandle(thread);
-    }
-    CloseHandle(snapshot);
-    std::fflush(stderr);
+    PrintOtherThreads();
     return 0;
 }
 
