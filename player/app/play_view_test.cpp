@@ -503,10 +503,12 @@ TEST_F(PlayViewTest, OsdSlotsAndMessageFollowTheMedia)
     ASSERT_TRUE(WaitForState(State_Running));
     // The presenter's OSD in slot 1, the video transform's features as the
     // image OSD of slot 2, and the file's name on screen.
-    EXPECT_TRUE(PumpUntil([&] { return slots.GetOsd(1) != nullptr; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return slots.GetOsd(1) != nullptr; }, 20000));
     EXPECT_NE(dynamic_cast<OvMMPlayer::ImageOSD*>(slots.GetOsd(2)), nullptr);
-    // The open writes its message on the view thread, after the graph runs.
-    EXPECT_TRUE(PumpUntil([&] { return slots.GetOsdMessage() == L"[ app_quadrants.avi ]"; }, 5000))
+    // The open writes its message on the view thread, after the graph runs
+    // and the presenter's first frame is up (seconds under Wine's software
+    // GL on loaded cores).
+    EXPECT_TRUE(PumpUntil([&] { return slots.GetOsdMessage() == L"[ app_quadrants.avi ]"; }, 20000))
         << ::testing::PrintToString(slots.GetOsdMessage());
 
     ASSERT_TRUE(view->Stop());
