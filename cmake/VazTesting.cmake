@@ -19,18 +19,14 @@ add_library(vaz_crash_stack OBJECT ${CMAKE_SOURCE_DIR}/tools/testing/crash_stack
 target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest PUBLIC vaz_intercept)
 
 # vaz_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>] [NO_MAIN]
-#              [OWN_DISPLAY [OWN_PREFIX]] [HEAP_CHECKED] [COST <s>] [PARTS <filters...>])
+#              [OWN_DISPLAY] [HEAP_CHECKED] [COST <s>] [PARTS <filters...>])
 # One program per area; all output lands in the build's bin folder beside the
 # deliverables, so tests load the project's own DLLs the way the player does.
-# OWN_DISPLAY runs the program on a display and in a Wine prefix no other
-# program uses meanwhile: tests that hover or click with the real cursor would
-# otherwise meet the windows other programs open on the shared display. Under
-# tools/test.sh such places are a few that CTest lends in turn ("place"
-# resources), so their Wine servers stay up from program to program (a start
-# of a server with its system processes costs about 2 CPU-seconds).
-# OWN_PREFIX (with OWN_DISPLAY) gives the program a place no other ever uses:
-# tests that point the player's web settings at a local server (in the
-# prefix's registry) would otherwise leave them to the next program.
+# OWN_DISPLAY runs the program on a display and in a Wine prefix of its own:
+# tests that hover or click with the real cursor would otherwise meet the
+# windows other programs open meanwhile on the shared display, and tests that
+# point the player's web settings at a local server (in the prefix's registry)
+# would meet another program's server or none.
 # HEAP_CHECKED runs the program (and what it starts) under Wine's heap
 # checking: freed blocks are filled, so a use after free faults at once, and
 # a damaged heap Wine reports ("err:heap:") fails the test. COST, about the
@@ -38,11 +34,11 @@ target_link_libraries(vaz_crash_stack PRIVATE GTest::gtest PUBLIC vaz_intercept)
 # CTest has no times of its own yet (a fresh clone).
 # PARTS splits a long program into tests <name>_part1 ... that run side by
 # side: one per gtest filter given, and a last one with every case no filter
-# takes (so a case no filter names still runs). Each part runs in a place as
-# OWN_DISPLAY gives, so the programs its cases start meet only each other
+# takes (so a case no filter names still runs). Each part runs in a display and
+# Wine prefix of its own, so the programs its cases start meet only each other
 # (the player's single-instance mutex is one per Wine server).
 function(vaz_add_test)
-  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY;OWN_PREFIX;HEAP_CHECKED" "NAME;TIMEOUT;COST" "SOURCES;LIBS;PARTS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;OWN_DISPLAY;HEAP_CHECKED" "NAME;TIMEOUT;COST" "SOURCES;LIBS;PARTS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vaz_common vaz_crash_stack ${T_LIBS})
   if(T_NO_MAIN)
@@ -78,11 +74,6 @@ function(vaz_add_test)
              COMMAND ${VAZ_WINE_RUN} ${_place} $<TARGET_FILE:${T_NAME}> --gtest_color=no)
     vaz_wine_test_properties(${T_NAME} ${T_TIMEOUT})
     set(_tests ${T_NAME})
-  endif()
-  # The place of its own is lent (wine-run.sh takes it instead of the folder
-  # above); when CTest runs without the places' file it is the folder above.
-  if((T_PARTS OR T_OWN_DISPLAY) AND NOT T_OWN_PREFIX)
-    set_tests_properties(${_tests} PROPERTIES RESOURCE_GROUPS "place:1")
   endif()
   foreach(_test ${_tests})
     if(T_COST)

@@ -5,14 +5,6 @@ set -Eeuo pipefail
 # A set-up step that fails ends the script before the program starts: say which.
 trap 'echo "wine-run: \"$BASH_COMMAND\" failed (exit $?) before the program started" >&2' ERR
 VAZ_BUILD=$(cd "$1" && pwd); shift
-# A place CTest lends (tools/test.sh's places file, "id:N,slots:1"): one of a
-# few of the build folder, which one program at a time uses, instead of the
-# program's own folder.
-if [ -n "${CTEST_RESOURCE_GROUP_0_PLACE:-}" ]; then
-  place=${CTEST_RESOURCE_GROUP_0_PLACE#id:}
-  VAZ_BUILD="$(dirname "$VAZ_BUILD")/place-${place%%,*}"
-  mkdir -p "$VAZ_BUILD"
-fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-env.sh"
 if [ "${VAZ_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
