@@ -64,7 +64,7 @@ vaz_xvfb() {
 # another is made again (Wine would otherwise update it in place, through the
 # links below). The first number grows with each change to vaz_prefix_setup.
 vaz_wine_stamp() {
-  echo "10 $(stat -Lc '%Y %s' "$WINE" 2>/dev/null)"
+  echo "11 $(stat -Lc '%Y %s' "$WINE" 2>/dev/null)"
 }
 
 # The build folder a place belongs to: a place is a folder of the build folder
@@ -104,13 +104,6 @@ vaz_prefix_setup() {
   # in no order with the others; our presenters wait for their work where
   # another thread takes over (FinishDeviceWork).
   "$WINE" reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  # Wine registers each sound device (an id in HKCU, an entry in HKLM) the
-  # first time a program asks for devices; programs that asked at once each
-  # registered it again, and every program's start of sound walks all the
-  # entries: after some runs the build folder's prefix had 76 of each, and a
-  # program with a sound renderer took 1.1 CPU-seconds instead of 0.75.
-  # Asked here once (Wine's diagnostics list the devices), every copy has them.
-  "$WINE" dxdiag /t 'C:\windows\temp\vaz-devices.txt' >/dev/null 2>&1 || true
   "$WINESERVER" -w
 }
 
