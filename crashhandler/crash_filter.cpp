@@ -114,7 +114,7 @@ void ReportCrash(HMODULE dbghelp, EXCEPTION_POINTERS* pointers)
     ::GetLocalTime(&now);
     const std::wstring dumpPath = DumpFilePath(GetSettings().dumpFolder, ProgramPath(), now);
     DeferSymbolLoads(dbghelp);
-    AnswerOwnModuleQueriesLocally(dbghelp);
+    AnswerOwnProcessQueriesLocally(dbghelp);
     if (!WriteDump(writeDump, dumpPath, pointers))
         return;
     if (GetSettings().uploadHost[0])

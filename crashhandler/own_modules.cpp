@@ -2,8 +2,11 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "framework/files/path_parts.h"
 #include "platform/intercept/import_slot.h"
 
 // Wine reads a process's memory through the server, its own too: one request
@@ -57,18 +60,14 @@ DWORD WINAPI OwnBaseName(HANDLE process, HMODULE module, LPWSTR name, DWORD size
 {
     if (!OwnModule(process, module) || !name || !size)
         return g_baseName(process, module, name, size);
-    // Dumps run one at a time (dbghelp is not reentrant), so one buffer does.
-    static wchar_t path[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameW(module, path, ARRAYSIZE(path));
-    if (!length || length >= ARRAYSIZE(path))
+    std::wstring path(MAX_PATH * 4, L'\0');
+    const DWORD length = GetModuleFileNameW(module, path.data(), DWORD(path.size()));
+    if (!length || length >= path.size())
         return g_baseName(process, module, name, size);
-    const wchar_t* base = path;
-    for (const wchar_t* p = path; *p; ++p)
-        if (*p == L'\\' || *p == L'/')
-            base = p + 1;
-    DWORD copied = 0;
-    for (; base[copied] && copied + 1 < size; ++copied)
-        name[copied] = base[copied];
+    path.resize(length);
+    const std::wstring base = FileNameOf(path);
+    const DWORD copied = DWORD(std::min<size_t>(base.size(), size - 1));
+    base.copy(name, copied);
     name[copied] = L'\0';
     return copied;
 }
@@ -124,7 +123,7 @@ void Redirect(HMODULE dbghelp, const char* name, Fn replacement, Fn& original)
 
 }  // namespace
 
-void AnswerOwnModuleQueriesLocally(HMODULE dbghelp)
+void AnswerOwnProcessQueriesLocally(HMODULE dbghelp)
 {
     // The names Wine's dbghelp imports (from kernel32); a dbghelp that imports
     // others keeps its own path.

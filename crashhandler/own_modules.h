@@ -10,6 +10,6 @@ namespace CrashHandler {
 // module-information queries at versions that answer for the calling process
 // directly; other processes, and memory that may not be read, still go to the
 // originals. Once per process; a slot not found stays as it is.
-void AnswerOwnModuleQueriesLocally(HMODULE dbghelp);
+void AnswerOwnProcessQueriesLocally(HMODULE dbghelp);
 
 }  // namespace CrashHandler

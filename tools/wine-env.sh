@@ -64,7 +64,7 @@ vaz_xvfb() {
 # another is made again (Wine would otherwise update it in place, through the
 # links below). The first number grows with each change to vaz_prefix_setup.
 vaz_wine_stamp() {
-  echo "11 $(stat -Lc '%Y %s' "$WINE" 2>/dev/null)"
+  echo "9 $(stat -Lc '%Y %s' "$WINE" 2>/dev/null)"
 }
 
 # The build folder a place belongs to: a place is a folder of the build folder
