@@ -2,6 +2,7 @@
 
 #include "framework/dshow/graph_utils.h"
 #include "framework/system/fault_guard.h"
+#include "player/graph/filter_list_enum.h"
 
 #include <cwchar>
 #include <optional>
@@ -26,8 +27,13 @@ CFGManager::~CFGManager()
         collected_.clear();
         // A given-up graph is left as it is: taking it apart would call the
         // filter whose thread is parked with its locks.
-        if (FAILED(abandoned_))
+        std::lock_guard<std::mutex> seen(filtersSeenLock_);
+        if (FAILED(abandoned_)) {
             inner_.Detach();
+            for (CComPtr<IBaseFilter>& filter : filtersSeen_)
+                filter.Detach();
+        }
+        filtersSeen_.clear();
         inner_.Release();
     }
     mapper_.Release();
@@ -111,12 +117,49 @@ STDMETHODIMP CFGManager::RemoveFilter(IBaseFilter* filter)
 {
     if (!filter)
         return E_UNEXPECTED;
-    return Forward([&](IFilterGraph2* graph) { return graph->RemoveFilter(filter); });
+    return Forward([&](IFilterGraph2* graph) {
+        const HRESULT hr = graph->RemoveFilter(filter);
+        if (SUCCEEDED(hr)) {
+            std::lock_guard<std::mutex> seen(filtersSeenLock_);
+            std::erase_if(filtersSeen_, [&](const CComPtr<IBaseFilter>& f) { return f.p == filter; });
+        }
+        return hr;
+    });
 }
 
+// Wine's filter enumerator walks the graph's list without the lock its
+// AddFilter and RemoveFilter take, so a walk while another thread removed a
+// filter read the freed entry. The list is copied under the builder's lock,
+// never waiting for it; while another thread builds, the copy last taken is
+// answered. Its filters are held, so none is freed under the caller.
 STDMETHODIMP CFGManager::EnumFilters(IEnumFilters** enumerator)
 {
-    return Forward([&](IFilterGraph2* graph) { return graph->EnumFilters(enumerator); }, false);
+    if (!enumerator)
+        return E_POINTER;
+    *enumerator = nullptr;
+    std::vector<CComPtr<IBaseFilter>> filters;
+    {
+        GuardAwareScope guard(lock_, GuardAwareScope::NoWait{});
+        if (!inner_)
+            return E_UNEXPECTED;
+        if (FAILED(abandoned_))
+            return abandoned_;
+        if (guard.Busy()) {
+            std::lock_guard<std::mutex> seen(filtersSeenLock_);
+            filters = filtersSeen_;
+        } else {
+            CComPtr<IFilterGraph2> graph;
+            CComPtr<IEnumFilters> walk;
+            if (FAILED(inner_->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(&graph))) || !graph ||
+                FAILED(graph->EnumFilters(&walk)) || !walk)
+                return E_UNEXPECTED;
+            for (CComPtr<IBaseFilter> filter; walk->Next(1, &filter, nullptr) == S_OK; filter.Release())
+                filters.push_back(filter);
+            std::lock_guard<std::mutex> seen(filtersSeenLock_);
+            filtersSeen_ = filters;
+        }
+    }
+    return MakeFilterListEnum(std::move(filters), enumerator);
 }
 
 STDMETHODIMP CFGManager::FindFilterByName(LPCWSTR name, IBaseFilter** filter)

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CFGManager : public CUnknown, public IGraphBuilder2, public IGraphBuilderDeadEnd, public IMediaControl {
 public:
@@ -116,6 +117,9 @@ private:
     HRESULT abandoned_ = S_OK;
     DWORD abandonFault_ = 0;
     std::atomic<OAFilterState> lastState_{State_Stopped};  // as GetState last found it
+    // The filters as EnumFilters last copied them from the system graph.
+    std::mutex filtersSeenLock_;
+    std::vector<CComPtr<IBaseFilter>> filtersSeen_;
 };
 
 // True when the file's bytes match a "Media Type" check-bytes text:

@@ -777,3 +777,63 @@ TEST(GraphBuilderThreads, StateQueriesWhileAnotherThreadAddsAndRemovesFilters)
     EXPECT_GE(changes.load(), 200);
     EXPECT_GT(queries, 0);
 }
+
+// Filters come and go on one thread while another walks the list: each walk
+// sees whole filters (the system graph's own walk read freed entries), in the
+// order the system graph keeps them.
+TEST_F(GraphBuilderTest, FiltersWalkedWhileAnotherThreadAddsAndRemovesThemStayWhole)
+{
+    Builder b;
+    CComPtr<IBaseFilter> kept = b.Add(CLSID_AVIDec, L"kept");
+    ASSERT_TRUE(kept);
+    std::atomic<bool> done{false};
+    std::thread churn([&] {
+        ComScope com(COINIT_MULTITHREADED);
+        for (int i = 0; i < 400; ++i) {
+            CComPtr<IBaseFilter> f;
+            if (SUCCEEDED(CoCreateInstance(CLSID_AVIDec, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                           reinterpret_cast<void**>(&f))) &&
+                SUCCEEDED(b.Graph()->AddFilter(f, L"passing")))
+                b.Graph()->RemoveFilter(f);
+        }
+        done = true;
+    });
+    int walks = 0;
+    while (!done) {
+        CComPtr<IEnumFilters> list;
+        ASSERT_EQ(b.Graph()->EnumFilters(&list), S_OK);
+        bool sawKept = false;
+        for (CComPtr<IBaseFilter> f; list->Next(1, &f, nullptr) == S_OK; f.Release()) {
+            FILTER_INFO info = {};
+            ASSERT_EQ(f->QueryFilterInfo(&info), S_OK);
+            if (info.pGraph)
+                info.pGraph->Release();
+            sawKept = sawKept || f == kept;
+        }
+        EXPECT_TRUE(sawKept);
+        ++walks;
+    }
+    churn.join();
+    EXPECT_GT(walks, 0);
+
+    // The copy answers as the system graph's list does.
+    CComPtr<IBaseFilter> second = b.Add(CLSID_AVIDec, L"second");
+    CComPtr<IFilterGraph2> system;
+    CComPtr<IEnumFilters> mine, theirs;
+    ASSERT_EQ(b.Graph()->EnumFilters(&mine), S_OK);
+    IBaseFilter* got[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(mine->Next(3, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_TRUE((got[0] == kept && got[1] == second) || (got[0] == second && got[1] == kept));
+    for (ULONG i = 0; i < fetched; ++i)
+        got[i]->Release();
+    CComPtr<IEnumFilters> copy;
+    ASSERT_EQ(mine->Reset(), S_OK);
+    ASSERT_EQ(mine->Skip(1), S_OK);
+    ASSERT_EQ(mine->Clone(&copy), S_OK);
+    CComPtr<IBaseFilter> last;
+    EXPECT_EQ(copy->Next(1, &last, nullptr), S_OK);
+    EXPECT_TRUE(last == kept || last == second);
+    EXPECT_EQ(mine->Skip(5), S_FALSE);
+}

@@ -7,6 +7,7 @@
 #include "player/playback/graph_rate.h"
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
+#include "player/playback/renderer_video_window.h"
 #include "player/settings/page_index.h"
 #include "player/ui/script/script_manager.h"
 #include "splitters/base/interfaces.h"
@@ -110,7 +111,7 @@ void Player::ReleaseRendering()
 void Player::Close()
 {
     Stop();
-    if (QIVideoWindow window = graph_.p) {
+    if (CComPtr<IVideoWindow> window = RendererVideoWindow(graph_.p)) {
         window->put_Visible(0);
         window->put_MessageDrain(0);
         window->put_Owner(0);
@@ -152,7 +153,7 @@ void Player::BindRendering(bool hideVideo)
     ReleaseRendering();
     audioOnly_ = false;
 
-    QIVideoWindow window = graph_.p;
+    CComPtr<IVideoWindow> window = RendererVideoWindow(graph_.p);
     QIMediaEventEx events = graph_.p;
 
     CComPtr<IUnknown> presenter = Director()->GetAllocatorPresenter();
@@ -543,7 +544,7 @@ LONGLONG Player::GetFrameDuration()
 
 void Player::SetVideoVisible(bool show)
 {
-    if (QIVideoWindow window = graph_.p)
+    if (CComPtr<IVideoWindow> window = RendererVideoWindow(graph_.p))
         window->put_Visible(show ? -1 : 0);
     if (CComPtr<IPresenterVideoState> state = Query<IPresenterVideoState>(presenter_, IID_IPresenterVideoState))
         state->SetVideoVisible(show);

@@ -9,6 +9,7 @@
 #include "player/graph/filter_director.h"
 #include "player/playback/player_interfaces.h"
 #include "player/playback/player_neighbours.h"
+#include "player/playback/renderer_video_window.h"
 #include "player/playback/running_graph_media.h"
 #include "player/settings/page_index.h"
 #include "player/settings/pages/page_subtitle.h"
@@ -290,7 +291,7 @@ HRESULT Player::UpdateVideoPosition(const RECT& layout)
         basic->SetDefaultSourcePosition();
         basic->SetDestinationPosition(x, y, w, h);
     }
-    if (QIVideoWindow window = graph_.p)
+    if (CComPtr<IVideoWindow> window = RendererVideoWindow(graph_.p))
         window->SetWindowPosition(layout.left, layout.top, W, H);
     if (displayControl_) {
         RECT area = {0, 0, W, H};
