@@ -17,8 +17,12 @@ inline std::wstring Path(const std::wstring& program)
 }
 
 // Redirects HKEY_CURRENT_USER to Path(program); false when it could not.
+// A key that an earlier run left (one that ended without Release) is dropped
+// first: each place's Wine server numbers its processes alike, so the next
+// run's process would start with that run's options.
 inline bool Use(const std::wstring& program)
 {
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, Path(program).c_str());
     HKEY key = nullptr;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, Path(program).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                           nullptr) != ERROR_SUCCESS)

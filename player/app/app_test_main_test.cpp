@@ -25,6 +25,9 @@ int main(int argc, char** argv)
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring data = std::wstring(temp) + L"player_app_tests_" + std::to_wstring(GetCurrentProcessId());
+    // What an earlier run of the same process number left goes first.
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
     CreateDirectoryW(data.c_str(), nullptr);
     CreateDirectoryW((data + L"\\config").c_str(), nullptr);
     SetDataFolder(data);
@@ -34,7 +37,6 @@ int main(int argc, char** argv)
     const int rc = RUN_ALL_TESTS();
     TestUserKey::Release(L"player_app_tests");
     SetDataFolder(L"");
-    std::error_code ec;
     std::filesystem::remove_all(data, ec);
     CoUninitialize();
     return rc;

@@ -6,6 +6,7 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "framework/files/files.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring data = std::wstring(temp) + L"vaz_overlay_tests_" + std::to_wstring(GetCurrentProcessId());
+    // What an earlier run of the same process number left goes first.
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
     EnsureDirectory(data.c_str());
     SetDataFolder(data);
     TestUserKey::Use(L"player_overlay_tests");
