@@ -27,13 +27,17 @@ CFGManager::~CFGManager()
         collected_.clear();
         // A given-up graph is left as it is: taking it apart would call the
         // filter whose thread is parked with its locks.
-        std::lock_guard<std::mutex> seen(filtersSeenLock_);
+        std::vector<CComPtr<IBaseFilter>> seen;
+        {
+            std::lock_guard<std::mutex> hold(filtersSeenLock_);
+            seen.swap(filtersSeen_);
+        }
         if (FAILED(abandoned_)) {
             inner_.Detach();
-            for (CComPtr<IBaseFilter>& filter : filtersSeen_)
+            for (CComPtr<IBaseFilter>& filter : seen)
                 filter.Detach();
         }
-        filtersSeen_.clear();
+        seen.clear();
         inner_.Release();
     }
     mapper_.Release();
@@ -120,8 +124,13 @@ STDMETHODIMP CFGManager::RemoveFilter(IBaseFilter* filter)
     return Forward([&](IFilterGraph2* graph) {
         const HRESULT hr = graph->RemoveFilter(filter);
         if (SUCCEEDED(hr)) {
+            // Let go outside the lock: the last reference may take the filter down.
+            std::vector<CComPtr<IBaseFilter>> left;
             std::lock_guard<std::mutex> seen(filtersSeenLock_);
-            std::erase_if(filtersSeen_, [&](const CComPtr<IBaseFilter>& f) { return f.p == filter; });
+            for (CComPtr<IBaseFilter>& f : filtersSeen_)
+                if (f.p == filter)
+                    left.push_back(std::move(f));
+            std::erase_if(filtersSeen_, [](const CComPtr<IBaseFilter>& f) { return !f; });
         }
         return hr;
     });
@@ -155,8 +164,9 @@ STDMETHODIMP CFGManager::EnumFilters(IEnumFilters** enumerator)
                 return E_UNEXPECTED;
             for (CComPtr<IBaseFilter> filter; walk->Next(1, &filter, nullptr) == S_OK; filter.Release())
                 filters.push_back(filter);
+            std::vector<CComPtr<IBaseFilter>> earlier = filters;
             std::lock_guard<std::mutex> seen(filtersSeenLock_);
-            filtersSeen_ = filters;
+            filtersSeen_.swap(earlier);
         }
     }
     return MakeFilterListEnum(std::move(filters), enumerator);
