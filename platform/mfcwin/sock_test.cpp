@@ -97,9 +97,13 @@ TEST_F(SocketTest, CancelBlockingCallEndsAReceiveOnAnotherThread)
 
 TEST_F(SocketTest, ConnectToAClosedPortFails)
 {
+    // Bound but not listening: the port stays this socket's, where a port
+    // closed again could be taken by a listener of another test program.
     CSocket probe;
-    UINT port = Listen(probe);
-    probe.Close();
+    ASSERT_TRUE(probe.Create(0, SOCK_STREAM, CAsyncSocket::kAllEvents, L"127.0.0.1"));
+    CString address;
+    UINT port = 0;
+    ASSERT_TRUE(probe.GetSockName(address, port));
     CSocket client;
     ASSERT_TRUE(client.Create());
     EXPECT_FALSE(client.Connect(L"127.0.0.1", port));
