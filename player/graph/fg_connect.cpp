@@ -4,6 +4,7 @@
 #include "player/graph/fg_manager.h"
 
 #include "framework/dshow/graph_utils.h"
+#include "player/graph/filter_list_enum.h"
 
 #include <d3d9.h>
 #include <evr.h>
@@ -32,16 +33,6 @@ std::vector<CComPtr<IPin>> PinsOf(IBaseFilter* filter)
     for (CComPtr<IPin> pin; pinEnum->Next(1, &pin, nullptr) == S_OK; pin.Release())
         pins.push_back(pin);
     return pins;
-}
-
-std::vector<CComPtr<IBaseFilter>> FiltersOf(IEnumFilters* filterEnum)
-{
-    std::vector<CComPtr<IBaseFilter>> filters;
-    if (!filterEnum)
-        return filters;
-    for (CComPtr<IBaseFilter> filter; filterEnum->Next(1, &filter, nullptr) == S_OK; filter.Release())
-        filters.push_back(filter);
-    return filters;
 }
 
 bool IsTildePin(IPin* pin)

@@ -162,8 +162,7 @@ STDMETHODIMP CFGManager::EnumFilters(IEnumFilters** enumerator)
             if (FAILED(inner_->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(&graph))) || !graph ||
                 FAILED(graph->EnumFilters(&walk)) || !walk)
                 return E_UNEXPECTED;
-            for (CComPtr<IBaseFilter> filter; walk->Next(1, &filter, nullptr) == S_OK; filter.Release())
-                filters.push_back(filter);
+            filters = FiltersOf(walk);
             std::vector<CComPtr<IBaseFilter>> earlier = filters;
             std::lock_guard<std::mutex> seen(filtersSeenLock_);
             filtersSeen_.swap(earlier);

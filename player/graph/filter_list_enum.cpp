@@ -1,33 +1,23 @@
 #include "player/graph/filter_list_enum.h"
 
+#include "platform/dshow/streams.h"
+
 #include <new>
 #include <utility>
 
 namespace {
 
-class FilterListEnum final : public IEnumFilters {
+class FilterListEnum final : public CUnknown, public IEnumFilters {
 public:
-    FilterListEnum(std::vector<CComPtr<IBaseFilter>> filters, size_t at) : filters_(std::move(filters)), at_(at) {}
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    FilterListEnum(std::vector<CComPtr<IBaseFilter>> filters, size_t at)
+        : CUnknown(L"filter list", nullptr), filters_(std::move(filters)), at_(at)
+    {}
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override
     {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumFilters) {
-            *ppv = static_cast<IEnumFilters*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0)
-            delete this;
-        return ULONG(left);
+        if (riid == IID_IEnumFilters)
+            return GetInterface(static_cast<IEnumFilters*>(this), ppv);
+        return CUnknown::NonDelegatingQueryInterface(riid, ppv);
     }
 
     STDMETHODIMP Next(ULONG count, IBaseFilter** out, ULONG* fetched) override
@@ -54,26 +44,38 @@ public:
         at_ = 0;
         return S_OK;
     }
-    STDMETHODIMP Clone(IEnumFilters** out) override
+    STDMETHODIMP Clone(IEnumFilters** out) override { return Make(filters_, at_, out); }
+
+    static HRESULT Make(std::vector<CComPtr<IBaseFilter>> filters, size_t at, IEnumFilters** out)
     {
         if (!out)
             return E_POINTER;
-        *out = new (std::nothrow) FilterListEnum(filters_, at_);
-        return *out ? S_OK : E_OUTOFMEMORY;
+        auto* list = new (std::nothrow) FilterListEnum(std::move(filters), at);
+        if (!list) {
+            *out = nullptr;
+            return E_OUTOFMEMORY;
+        }
+        return list->NonDelegatingQueryInterface(IID_IEnumFilters, reinterpret_cast<void**>(out));
     }
 
 private:
-    LONG refs_ = 1;
     std::vector<CComPtr<IBaseFilter>> filters_;
     size_t at_;
 };
 
 }  // namespace
 
+std::vector<CComPtr<IBaseFilter>> FiltersOf(IEnumFilters* filterEnum)
+{
+    std::vector<CComPtr<IBaseFilter>> filters;
+    if (!filterEnum)
+        return filters;
+    for (CComPtr<IBaseFilter> filter; filterEnum->Next(1, &filter, nullptr) == S_OK; filter.Release())
+        filters.push_back(filter);
+    return filters;
+}
+
 HRESULT MakeFilterListEnum(std::vector<CComPtr<IBaseFilter>> filters, IEnumFilters** out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = new (std::nothrow) FilterListEnum(std::move(filters), 0);
-    return *out ? S_OK : E_OUTOFMEMORY;
+    return FilterListEnum::Make(std::move(filters), 0, out);
 }

@@ -1,4 +1,4 @@
-// An IEnumFilters over a list of filters taken beforehand, each held.
+// Filter lists taken at once, and an IEnumFilters over such a list.
 #pragma once
 
 #include "platform/atl/atlbase.h"
@@ -7,5 +7,8 @@
 #include <strmif.h>
 
 #include <vector>
+
+// What an enumerator has left, each filter held; empty for a null one.
+std::vector<CComPtr<IBaseFilter>> FiltersOf(IEnumFilters* filterEnum);
 
 HRESULT MakeFilterListEnum(std::vector<CComPtr<IBaseFilter>> filters, IEnumFilters** out);
