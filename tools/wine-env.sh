@@ -58,6 +58,11 @@ vaz_xvfb() {
   ) 8>"$VAZ_BUILD/.xvfb.lock" || return 1
   read -r n pid < "$state"
   export DISPLAY=":$n"
+  # Xvfb holds no X resources, and without any Xlib reads the resource files
+  # again at each lookup: Wine's X11 driver looks one up at each font it
+  # selects. An empty resource file is read once.
+  : >>"$VAZ_BUILD/x-resources"
+  export XENVIRONMENT="$VAZ_BUILD/x-resources"
 }
 
 # The set-up of a prefix and the Wine install it was made with; a prefix of

@@ -62,6 +62,25 @@ std::wstring CIni::GetString(const wchar_t* key, const wchar_t* defaultValue, co
     return lastValue_;
 }
 
+std::set<std::wstring> CIni::SectionNames() const
+{
+    std::set<std::wstring> names;
+    std::wstring buffer(4096, L'\0');
+    for (;;) {
+        const DWORD got = GetPrivateProfileSectionNamesW(buffer.data(), static_cast<DWORD>(buffer.size()), path_.c_str());
+        // The system returns size - 2 when the list was cut.
+        if (got + 2 < buffer.size())
+            break;
+        buffer.assign(buffer.size() * 2, L'\0');
+    }
+    for (const wchar_t* name = buffer.c_str(); *name; name += wcslen(name) + 1) {
+        std::wstring upper(name);
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        names.insert(upper);
+    }
+    return names;
+}
+
 int CIni::GetInt(const wchar_t* key, int defaultValue, const wchar_t* section)
 {
     wchar_t text[260];

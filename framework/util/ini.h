@@ -2,6 +2,7 @@
 // read or write is one pass of the system over the file; nothing is cached.
 #pragma once
 
+#include <set>
 #include <string>
 
 class CIni {
@@ -20,6 +21,10 @@ public:
     std::wstring GetString(const wchar_t* key, const wchar_t* defaultValue = nullptr, const wchar_t* section = nullptr);
     int GetInt(const wchar_t* key, int defaultValue, const wchar_t* section = nullptr);
     bool GetBool(const wchar_t* key, bool defaultValue, const wchar_t* section = nullptr);
+
+    // The file's sections, upper-cased (the system compares them without case):
+    // one pass instead of one per section asked.
+    std::set<std::wstring> SectionNames() const;
 
     void WriteString(const wchar_t* key, const wchar_t* value, const wchar_t* section = nullptr);
     void WriteInt(const wchar_t* key, int value, const wchar_t* section = nullptr);

@@ -111,6 +111,21 @@ TEST_F(IniFile, SectionArgumentStaysCurrent)
     EXPECT_EQ(ini.GetInt(L"a", 0), 2);
 }
 
+TEST_F(IniFile, SectionNamesComeUpperCasedAllOfThemAndNoneWithoutAFile)
+{
+    EXPECT_TRUE(CIni(path_.c_str()).SectionNames().empty());
+    // More names than the first buffer holds.
+    std::ofstream file(fs::path(path_), std::ios::binary);
+    file << "[Shortcut7]\r\nCODE=1\r\n";
+    for (int n = 0; n < 800; ++n)
+        file << "[LongSectionName" << n << "]\r\nk=1\r\n";
+    file.close();
+    const std::set<std::wstring> names = CIni(path_.c_str()).SectionNames();
+    EXPECT_EQ(names.size(), 801u);
+    EXPECT_EQ(names.count(L"SHORTCUT7"), 1u);
+    EXPECT_EQ(names.count(L"LONGSECTIONNAME799"), 1u);
+}
+
 TEST_F(IniFile, LongValuesAreCutTo255Characters)
 {
     CIni ini(path_.c_str());

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <vector>
 // Per-thread state of the window layer (internal).
 #include <windows.h>
 
@@ -23,6 +25,8 @@ ThreadState& State();
 CWnd* LookupPermanent(HWND hWnd);
 bool AddPermanent(HWND hWnd, CWnd* pWnd);
 void RemovePermanent(HWND hWnd);
+// The windows of this thread that have a permanent object (no system request).
+std::vector<HWND> PermanentWindowsOfThisThread();
 // Procedures kept for handles whose object left while another procedure sat
 // on top of AfxWndProc; AfxWndProc passes their messages through.
 void AddOrphan(HWND hWnd, WNDPROC pfnSuper);

@@ -39,6 +39,18 @@ CWnd* LookupPermanent(HWND hWnd)
     return it == Permanent().end() ? nullptr : it->second;
 }
 
+std::vector<HWND> PermanentWindowsOfThisThread()
+{
+    const DWORD self = ::GetCurrentThreadId();
+    std::vector<HWND> windows;
+    std::shared_lock lock(g_mapLock);
+    for (const auto& [hWnd, pWnd] : Permanent()) {
+        if (::GetWindowThreadProcessId(hWnd, nullptr) == self)
+            windows.push_back(hWnd);
+    }
+    return windows;
+}
+
 bool AddPermanent(HWND hWnd, CWnd* pWnd)
 {
     std::unique_lock lock(g_mapLock);

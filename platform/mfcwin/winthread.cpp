@@ -131,8 +131,10 @@ BOOL CWinThread::OnIdle(LONG lCount)
         // Windows refresh the state of their controls once per idle phase.
         CWnd* pMain = GetMainWnd();
         if (pMain && pMain->m_hWnd && ::IsWindowVisible(pMain->m_hWnd)) {
+            // Only our own windows of this thread: a renderer's window on another
+            // thread would make each idle phase wait for that thread.
             pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+            pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
     }
     if (lCount >= 1) {

@@ -2,9 +2,11 @@
 #include "platform/mfcwin/afxwin.h"
 #include "platform/mfcwin/afxstate.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -281,21 +283,63 @@ int CWnd::ReleaseDC(CDC* pDC)
     return result;
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+namespace {
+
+struct DescendantMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Our own windows of this thread below the window, each after its parent.
+// From the object map, not the system's window tree: the idle update comes
+// after every timer, and the tree costs a system request per window.
+std::vector<HWND> OwnDescendants(HWND hWnd)
 {
+    std::vector<std::pair<int, HWND>> found;
+    for (HWND h : vaz_afx::PermanentWindowsOfThisThread()) {
+        if (!::IsChild(hWnd, h))
+            continue;
+        int depth = 0;
+        for (HWND up = ::GetParent(h); up && up != hWnd; up = ::GetParent(up))
+            ++depth;
+        found.emplace_back(depth, h);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<HWND> windows;
+    for (const auto& entry : found)
+        windows.push_back(entry.second);
+    return windows;
+}
+
+void CallOwn(HWND hWnd, const DescendantMessage& m)
+{
+    // An earlier call may have destroyed it.
+    if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd))
+        AfxCallWndProc(pWnd, hWnd, m.message, m.wParam, m.lParam);
+}
+
+}  // namespace
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
+{
+    const DescendantMessage sent{message, wParam, lParam};
+    if (bOnlyPerm) {
+        for (HWND hChild : OwnDescendants(m_hWnd)) {
+            if (bDeep || ::GetParent(hChild) == m_hWnd)
+                CallOwn(hChild, sent);
+        }
+        return;
+    }
     if (bDeep) {
         // Each descendant before its own children. The system lists a window's
         // children in one request; stepping from sibling to sibling asks twice
-        // a window, and the idle update walks the whole tree after each timer.
-        struct Message {
-            UINT message;
-            WPARAM wParam;
-            LPARAM lParam;
-        } sent{message, wParam, lParam};
+        // a window.
         ::EnumChildWindows(
             m_hWnd,
             [](HWND hChild, LPARAM data) -> BOOL {
-                const auto* m = reinterpret_cast<const Message*>(data);
+                const auto* m = reinterpret_cast<const DescendantMessage*>(data);
                 ::SendMessageW(hChild, m->message, m->wParam, m->lParam);
                 return TRUE;
             },

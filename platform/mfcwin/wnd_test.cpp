@@ -321,6 +321,40 @@ TEST(WndTest, MessagesToDescendantsReachEachWindowBeforeItsChildren)
     g_reached.clear();
     wnd->SendMessageToDescendants(WM_PRIVATE, 0, 0, FALSE);
     EXPECT_EQ((std::vector<HWND>{a, b}), g_reached);
+
+    // Only to our own objects of this thread, each after its parent: a and
+    // a1x have one here; b's child has one on a thread that never answers, so
+    // a send to it would never return.
+    CWnd own, ownParent;
+    ASSERT_TRUE(own.SubclassWindow(a1x));
+    ASSERT_TRUE(ownParent.SubclassWindow(a));
+    HANDLE made = ::CreateEventW(nullptr, TRUE, FALSE, nullptr), release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND foreign = nullptr;
+    std::thread other([&] {
+        // No notice to the parent: its thread waits below without answering.
+        foreign = ::CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"VazRecordingWnd", L"", WS_CHILD, 0, 0, 10, 10, b,
+                                    nullptr, nullptr, nullptr);
+        CWnd theirs;
+        theirs.SubclassWindow(foreign);
+        ::SetEvent(made);
+        ::WaitForSingleObject(release, INFINITE);
+        theirs.UnsubclassWindow();
+        ::DestroyWindow(foreign);
+    });
+    ::WaitForSingleObject(made, INFINITE);
+    ASSERT_NE(foreign, nullptr);
+    g_reached.clear();
+    wnd->SendMessageToDescendants(WM_PRIVATE, 0, 0, TRUE, TRUE);
+    EXPECT_EQ((std::vector<HWND>{a, a1x}), g_reached);
+    g_reached.clear();
+    wnd->SendMessageToDescendants(WM_PRIVATE, 0, 0, FALSE, TRUE);
+    EXPECT_EQ((std::vector<HWND>{a}), g_reached);
+    ::SetEvent(release);
+    other.join();
+    ::CloseHandle(made);
+    ::CloseHandle(release);
+    own.UnsubclassWindow();
+    ownParent.UnsubclassWindow();
     AfxDeleteTempMaps();
     ::DestroyWindow(root);
 }

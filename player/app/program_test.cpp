@@ -467,7 +467,7 @@ namespace {
 
 // The first line narrow from 2 s to 5 s, the second wide from 6 s to 11 s; the clip lasts 14 s.
 constexpr char kTwoLines[] = "1\r\n00:00:02,000 --> 00:00:05,000\r\nI\r\n\r\n"
-                             "2\r\n00:00:06,000 --> 00:00:11,000\r\nWWWWWWWWWW\r\n\r\n";
+                             "2\r\n00:00:06,000 --> 00:00:13,000\r\nWWWWWWWWWW\r\n\r\n";
 constexpr UINT kSeekFiveSecondsOn = 0x1817;
 
 // The black clip alone in a folder with its same-named subtitle file.

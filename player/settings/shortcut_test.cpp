@@ -106,19 +106,22 @@ TEST_F(ShortcutTest, DamagedAndSparseFiles)
                         "[SHORTCUT8]\r\nCODE=abc\r\nCOMMAND=4100\r\n"
                         "[SHORTCUT9]\r\nCOMMAND=4100\r\n"
                         "\x01\x02\xff\xfe=\r\n"
+                        "[Shortcut10]\r\nCODE=77\r\nCOMMAND=4102\r\n"  // names compare without case
                         "[SHORTCUT217]\r\nCODE=78\r\nCOMMAND=4103\r\n"
                         "[SHORTCUT218]\r\nCODE=79\r\nCOMMAND=4104\r\n");
     PageShortcut* page = Build();
     KeyBinding b{};
-    ASSERT_EQ(2u, page->GetKeyBindings().size());
+    ASSERT_EQ(3u, page->GetKeyBindings().size());
     ASSERT_TRUE(page->GetKeyBinding(0, b));
     EXPECT_EQ(75u, b.code);
     EXPECT_EQ(0x1003, b.command);
     ASSERT_TRUE(page->GetKeyBinding(1, b));
+    EXPECT_EQ(77u, b.code);
+    ASSERT_TRUE(page->GetKeyBinding(2, b));
     EXPECT_EQ(78u, b.code);
-    EXPECT_FALSE(page->GetKeyBinding(2, b));
+    EXPECT_FALSE(page->GetKeyBinding(3, b));
     EXPECT_EQ(0x1A13, handler.GetKeyMap().GetCommand(79));  // beyond the catalogue: the default stays
-    EXPECT_EQ(1, page->FindKeyBinding(78));
+    EXPECT_EQ(2, page->FindKeyBinding(78));
     EXPECT_EQ(-1, page->FindKeyBinding(79));
 }
 

@@ -110,21 +110,24 @@ void PrintOtherThreads()
     for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
         if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == self)
             continue;
-        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID);
-        if (!thread)
-            continue;
-        // Walked after it runs again: a suspended thread may hold a lock the walk needs.
-        SuspendThread(thread);
+        // A thread still starting (or ending) may have no context to read: it
+        // is named all the same, as it may be the one waited for.
         CONTEXT context{};
-        context.ContextFlags = CONTEXT_FULL;
-        if (GetThreadContext(thread, &context))
-            threads.emplace_back(entry.th32ThreadID, context);
-        ResumeThread(thread);
-        CloseHandle(thread);
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID);
+        if (thread) {
+            // Walked after it runs again: a suspended thread may hold a lock the walk needs.
+            SuspendThread(thread);
+            context.ContextFlags = CONTEXT_FULL;
+            if (!GetThreadContext(thread, &context))
+                context.Rip = 0;
+            ResumeThread(thread);
+            CloseHandle(thread);
+        }
+        threads.emplace_back(entry.th32ThreadID, context);
     }
     CloseHandle(snapshot);
     for (const auto& [id, context] : threads) {
-        std::fprintf(stderr, "thread %lu:\n", id);
+        std::fprintf(stderr, "thread %lu:%s\n", id, context.Rip ? "" : " (its context could not be read)");
         PrintStack(context);
     }
     std::fflush(stderr);

@@ -173,12 +173,15 @@ void PageShortcut::SetKeyMapPath(const wchar_t* path)
 int PageShortcut::SaveKeyMap(std::vector<KeyBinding>* dropped)
 {
     CIni ini(GetKeyMapPath().c_str());
+    // Each write is a pass over the file: only the sections there are removed.
+    const std::set<std::wstring> present = ini.SectionNames();
     const int count = CommandCatalog::GetCount();
     size_t next = 0;
     for (int n = 0; n < count; ++n) {
         const std::wstring section = SectionName(n);
         if (next >= m_bindings.size()) {
-            ini.WriteString(nullptr, nullptr, section.c_str());  // removes the section
+            if (present.count(section))
+                ini.WriteString(nullptr, nullptr, section.c_str());  // removes the section
             continue;
         }
         ini.WriteInt(L"CODE", static_cast<int>(m_bindings[next].code), section.c_str());
@@ -195,9 +198,13 @@ int PageShortcut::SaveKeyMap(std::vector<KeyBinding>* dropped)
 void PageShortcut::LoadKeyMap()
 {
     CIni ini(GetKeyMapPath().c_str());
+    // Read at each start: a section not in the file holds no binding.
+    const std::set<std::wstring> present = ini.SectionNames();
     const int count = CommandCatalog::GetCount();
     for (int n = 0; n < count; ++n) {
         const std::wstring section = SectionName(n);
+        if (!present.count(section))
+            continue;
         const int code = ini.GetInt(L"CODE", 0, section.c_str());
         const int command = ini.GetInt(L"COMMAND", 0, section.c_str());
         if (code != 0 && command != 0)

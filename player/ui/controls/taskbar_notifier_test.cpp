@@ -181,7 +181,9 @@ TEST_F(NotifierTest, ClicksCloseAndTheCheckBox)
     }());
     EXPECT_TRUE(notifier.CheckBox().IsCheckStyle());
 
+    // Its first step, at once: the real timer may come late on a loaded machine.
     notifier.Show(L"notice", true, 200, 6000, 200, 5);
+    Tick(CTaskbarNotifier::kTimerAppear);
     notifier.CheckBox().SendMessage(BM_CLICK);
     notifier.CheckBox().SendMessage(BM_CLICK);
     UiTest::PumpFor(20);
@@ -204,6 +206,7 @@ TEST_F(NotifierTest, ClicksCloseAndTheCheckBox)
     // Not clickable: nothing.
     parent.Forget();
     notifier.Show(L"notice", false, 200, 6000, 200, 5);
+    Tick(CTaskbarNotifier::kTimerAppear);
     notifier.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 60));
     UiTest::PumpFor(20);
     EXPECT_TRUE(parent.Heard(kMsgNotifierEvent).empty());
