@@ -156,21 +156,22 @@ public:
         return S_OK;
     }
 
-    HRESULT Run(REFERENCE_TIME) override
+    // After the filter's state reads running: an end of stream seen before
+    // (also between the pins' start and the state change) completes now.
+    void Running()
     {
-        // An end of stream seen while paused completes once running.
+        CAutoLock lock(&m_receiveLock);
         if (m_eosPending) {
             m_eosPending = false;
             m_sink->NotifyEvent(EC_COMPLETE, S_OK, 0);
         }
-        return S_OK;
     }
 
     HRESULT Inactive() override
     {
-        m_eosPending = false;
         {
             CAutoLock lock(&m_receiveLock);
+            m_eosPending = false;
             ReleaseKept();
         }
         return CBaseInputPin::Inactive();
@@ -199,7 +200,7 @@ private:
     RecordingSink* m_sink;
     CCritSec m_receiveLock;
     IMediaSample* m_kept = nullptr;
-    volatile bool m_eosPending = false;
+    bool m_eosPending = false;  // under m_receiveLock
 };
 
 RecordingSink::RecordingSink() : CBaseFilter(NAME("Recording sink"), nullptr, &m_lock, CLSID_RecordingSink)
@@ -253,6 +254,14 @@ STDMETHODIMP RecordingSink::Stop()
     WakeAllConditionVariable(&m_changed);
     if (m_position)
         m_position->ResetMediaTime();
+    return hr;
+}
+
+STDMETHODIMP RecordingSink::Run(REFERENCE_TIME start)
+{
+    HRESULT hr = CBaseFilter::Run(start);
+    if (SUCCEEDED(hr))
+        m_pin->Running();
     return hr;
 }
 

@@ -45,6 +45,7 @@ public:
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override;
     STDMETHODIMP Stop() override;
+    STDMETHODIMP Run(REFERENCE_TIME start) override;
 
     void SetAcceptor(std::function<HRESULT(const CMediaType&)> accept);
     // The class id the sink reports (for filters that only feed known sinks).
