@@ -234,7 +234,8 @@ void PaceFrame(int frame)
         // A frame takes Wine's Direct3D (software GL, on the display of a
         // test run) tens of milliseconds of a core: a longer pause between
         // frames leaves the other programs of a loaded machine more of it.
-        Sleep(30);
+        // The tests wait for lines and answers, not for a frame rate.
+        Sleep(60);
         return;
     }
     LARGE_INTEGER now;
