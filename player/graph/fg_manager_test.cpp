@@ -355,21 +355,40 @@ namespace {
 // waits for good from one that is slow on a loaded machine.
 bool ReturnsFromAnotherThread(std::function<void()> call)
 {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread([call, done] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        call();
-        CoUninitialize();
-        *done = true;
-    }).detach();
-    const DWORD until = GetTickCount() + 30000;
-    while (!*done && static_cast<LONG>(until - GetTickCount()) > 0)
-        Sleep(10);
-    if (!*done) {
-        std::fprintf(stderr, "the call did not return in 30 s; the threads:\n");
+    // The thread's steps, so a call that does not return tells where it stands.
+    struct Run {
+        std::function<void()> call;
+        std::atomic<int> step{0};
+    };
+    auto* run = new Run{std::move(call)};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* r = static_cast<Run*>(p);
+            r->step = 1;
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            r->step = 2;
+            r->call();
+            r->step = 3;
+            CoUninitialize();
+            r->step = 4;
+            return 0;
+        },
+        run, 0, nullptr);
+    if (!thread)
+        return false;
+    const bool returned = WaitForSingleObject(thread, 30000) == WAIT_OBJECT_0 && run->step == 4;
+    if (!returned) {
+        DWORD code = 0;
+        GetExitCodeThread(thread, &code);
+        std::fprintf(stderr, "the call did not return in 30 s (thread %lu at step %d, exit code %lx); the threads:\n",
+                     GetThreadId(thread), run->step.load(), code);
         PrintOtherThreads();
     }
-    return *done;
+    CloseHandle(thread);
+    if (returned)
+        delete run;  // else the thread may still use it
+    return returned;
 }
 
 }  // namespace
