@@ -291,10 +291,11 @@ struct DescendantMessage {
     LPARAM lParam;
 };
 
-// Our own windows of this thread below the window, each after its parent.
-// From the object map, not the system's window tree: the idle update comes
-// after every timer, and the tree costs a system request per window.
-std::vector<HWND> OwnDescendants(HWND hWnd)
+// Our own windows of this thread below the window (its children only, unless
+// deep), each after its parent. From the object map, not the system's window
+// tree: the idle update comes after every timer, and the tree costs a system
+// request per window.
+std::vector<HWND> OwnDescendants(HWND hWnd, bool deep)
 {
     std::vector<std::pair<int, HWND>> found;
     for (HWND h : vaz_afx::PermanentWindowsOfThisThread()) {
@@ -303,7 +304,8 @@ std::vector<HWND> OwnDescendants(HWND hWnd)
         int depth = 0;
         for (HWND up = ::GetParent(h); up && up != hWnd; up = ::GetParent(up))
             ++depth;
-        found.emplace_back(depth, h);
+        if (deep || depth == 0)
+            found.emplace_back(depth, h);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -326,10 +328,8 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 {
     const DescendantMessage sent{message, wParam, lParam};
     if (bOnlyPerm) {
-        for (HWND hChild : OwnDescendants(m_hWnd)) {
-            if (bDeep || ::GetParent(hChild) == m_hWnd)
-                CallOwn(hChild, sent);
-        }
+        for (HWND hChild : OwnDescendants(m_hWnd, bDeep))
+            CallOwn(hChild, sent);
         return;
     }
     if (bDeep) {
